@@ -1,0 +1,15 @@
+#ifndef DLMS_SERVER_FUZZSESSION_H
+#define DLMS_SERVER_FUZZSESSION_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dlms::server {
+
+// Feeds arbitrary bytes to a connected and associated session over a small in-memory object
+// model. For a libFuzzer target; always returns 0.
+int FuzzSession(const std::uint8_t* data, std::size_t size);
+
+}
+
+#endif

@@ -1,0 +1,68 @@
+#ifndef DLMS_SERVER_SESSION_H
+#define DLMS_SERVER_SESSION_H
+
+#include "dlms/server/faults.h"
+#include "dlms/server/objectmodel.h"
+#include "dlms/server/requestlog.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace dlms::server {
+
+using Frame = std::vector<std::uint8_t>;
+
+struct SessionSettings {
+    int logicalAddress = 1;
+    int physicalAddress = 17;
+    int maxInfoTransmit = 128;      // the server's capability; UA carries min(own, client's proposal)
+    int maxInfoReceive = 128;
+    int maxReceivePdu = 512;        // the server's max receive PDU size in the InitiateResponse
+    // Conformance blocks (24 bits) the server offers per client SAP; the grant is proposal AND offer.
+    std::uint32_t conformancePublic = 0x00101C;     // client 16
+    std::uint32_t conformanceReader = 0x001E1D;     // client 32
+    std::uint32_t conformanceConfigurator = 0x001E1D; // client 48
+    // A failed HLS check answers action-result 3 instead of success without return parameters.
+    bool hlsFailureAsDenied = false;
+};
+
+// The meter end of one HDLC link (IEC 62056-46) with its COSEM association (IEC 62056-53).
+// Feed it every byte received; it returns the frames to send back, in order, at once. It does no
+// I/O and keeps no clock: pacing and timeouts belong to the caller. The model must outlive the
+// session. Not thread-safe; use it from one thread.
+class Session {
+public:
+    Session(ObjectModel& model, const SessionSettings& settings = SessionSettings());
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Bytes may split or join frames anyhow; an incomplete frame waits for the next call.
+    std::vector<Frame> Receive(const std::uint8_t* data, std::size_t size);
+    std::vector<Frame> Receive(const std::vector<std::uint8_t>& data);
+
+    // An EventNotification-Request (`C2 00 <class> <LN> <attr> <Data>`) sent just before the next
+    // reply, in an I-frame or (asUi) a UI frame. `encodedValue` is the value's A-XDR bytes.
+    void PushEventNotification(int classId, const LogicalName& name, int attribute,
+                               const std::vector<std::uint8_t>& encodedValue, bool asUi = false);
+
+    Faults& GetFaults();
+    const std::vector<RequestRecord>& GetRequests() const;
+    void ClearRequests();
+
+    bool IsConnected() const;       // between UA to SNRM and DISC
+    bool IsAssociated() const;      // association open (HLS: after a successful pass 3)
+    int GetClientSap() const;       // of the current connection, 0 when none
+
+    SessionSettings& GetSettings(); // read at the next SNRM / AARQ
+
+private:
+    class Private;
+    std::unique_ptr<Private> d;
+};
+
+}
+
+#endif
