@@ -1,0 +1,76 @@
+#ifndef DLMS_HDLC_HDLCLINK_H
+#define DLMS_HDLC_HDLCLINK_H
+
+#include "dlms/codec/cgxbytebuffer.h"
+#include "dlms/hdlc/hdlcframe.h"
+
+#include <vector>
+
+namespace dlms::hdlc {
+
+// IEC 62056-46 LLC header that opens the first information field of every APDU.
+constexpr unsigned char kLlcFromClient[3] = {0xE6, 0xE6, 0x00};
+constexpr unsigned char kLlcFromServer[3] = {0xE6, 0xE7, 0x00};
+
+enum class Role { Client, Server };
+
+// One end of an HDLC connection: its own and the peer's address and the sequence variables V(S) and
+// V(R). It builds frames to the peer for either role and tracks received I-frames; it knows nothing
+// of APDUs beyond the LLC header.
+class HdlcLink {
+public:
+    explicit HdlcLink(Role role = Role::Client) : role(role) {}
+
+    Role GetRole() const { return role; }
+    // Address values as in hdlcaddress.h; a size of 0 means the width the value needs.
+    void SetOwnAddress(unsigned int value, int size = 0);
+    void SetPeerAddress(unsigned int value, int size = 0);
+    unsigned int GetOwnAddress() const { return ownAddress; }
+    unsigned int GetPeerAddress() const { return peerAddress; }
+
+    // A UA to an SNRM (or the SNRM itself) starts both counters at 0.
+    void Reset();
+    unsigned int GetSendSequence() const { return sendSequence; }
+    unsigned int GetReceiveSequence() const { return receiveSequence; }
+    void SetSendSequence(unsigned int value) { sendSequence = value & 7; }
+    void SetReceiveSequence(unsigned int value) { receiveSequence = value & 7; }
+
+    // A frame to the peer with the given control byte (U- and S-frames); info may be null.
+    void BuildFrame(unsigned char control, const CGXByteBuffer* info, CGXByteBuffer& out) const;
+    void BuildReceiveReady(CGXByteBuffer& out) const;
+    void BuildReceiveNotReady(CGXByteBuffer& out) const;
+
+    // The APDU behind this role's LLC header in I-frames of at most maxInfo information bytes (LLC
+    // included); every frame but the last has the segmentation bit. Each frame is appended to packets
+    // as its own packet and advances V(S). Returns the N(S) values of the segmented frames through
+    // segmentedSequences when given (the peer acknowledges those with RR).
+    void BuildInformationFrames(const CGXByteBuffer& apdu, unsigned int maxInfo, std::vector<CGXByteBuffer>& packets,
+                                std::vector<unsigned int>* segmentedSequences = nullptr);
+    // A later segment of the same APDU (no LLC header): one I-frame, V(S) advances.
+    void BuildInformationFrame(const unsigned char* data, unsigned long count, bool segmented, CGXByteBuffer& out);
+
+    // A received I-frame: true when its N(S) is the expected V(R) (V(R) then advances), false for a
+    // repeat that must be skipped.
+    bool AcceptInformation(unsigned char control);
+
+    // True when the frame is addressed to this station and comes from its peer.
+    bool IsForMe(const HdlcFrame& frame) const;
+    bool IsFromPeer(const HdlcFrame& frame) const;
+
+    // Removes the peer's LLC header (either direction's header is accepted) from the start of the
+    // first information field of an APDU; false when none is there.
+    static bool StripLlc(CGXByteBuffer& info);
+
+private:
+    Role role;
+    unsigned int ownAddress = 0;
+    int ownSize = 0;
+    unsigned int peerAddress = 0;
+    int peerSize = 0;
+    unsigned int sendSequence = 0;
+    unsigned int receiveSequence = 0;
+};
+
+} // namespace dlms::hdlc
+
+#endif

@@ -1,0 +1,184 @@
+// Drives the HDLC frame codec and CRC with the derived frames: building gives the bytes, parsing them
+// gives the fields back; the error rows feed damaged frames.
+#include "dlms/hdlc/hdlcframe.h"
+
+#include "dlms/codec/errorcodes.h"
+#include "dlms/hdlc/crc16.h"
+#include "dlms/hdlc/hdlcparameters.h"
+
+#include <QtTest>
+
+using namespace dlms::hdlc;
+
+namespace {
+
+QByteArray Bytes(const CGXByteBuffer& buffer)
+{
+    return QByteArray(reinterpret_cast<const char*>(buffer.GetData()), int(buffer.GetSize()));
+}
+
+const unsigned char* Raw(const QByteArray& bytes)
+{
+    return reinterpret_cast<const unsigned char*>(bytes.constData());
+}
+
+} // namespace
+
+class TestHdlcFrame : public QObject {
+    Q_OBJECT
+private slots:
+    void crc();
+    void frames_data();
+    void frames();
+    void faults_data();
+    void faults();
+    void skipsNoiseAndIdleFlags();
+    void control_data();
+    void control();
+};
+
+void TestHdlcFrame::crc()
+{
+    const QByteArray check("123456789");
+    QCOMPARE(Crc16(Raw(check), check.size()), static_cast<unsigned short>(0x906E));
+}
+
+void TestHdlcFrame::frames_data()
+{
+    QTest::addColumn<uint>("destination");
+    QTest::addColumn<uint>("source");
+    QTest::addColumn<int>("control");
+    QTest::addColumn<QByteArray>("info");
+    QTest::addColumn<QByteArray>("frame");
+    CGXByteBuffer parameters64;
+    HdlcParameters p;
+    p.maxInfoTX = 64;
+    p.maxInfoRX = 64;
+    EncodeParameters(p, parameters64);
+    CGXByteBuffer parameters128;
+    EncodeParameters(HdlcParameters(), parameters128);
+    QTest::newRow("trace SNRM to server 03") << 1u << 16u << 0x93 << QByteArray() << QByteArray::fromHex("7EA0070321930F017E");
+    QTest::newRow("SNRM defaults") << 144u << 16u << 0x93 << QByteArray() << QByteArray::fromHex("7EA00802212193 05D17E");
+    QTest::newRow("SNRM 64") << 144u << 16u << 0x93 << Bytes(parameters64)
+                             << QByteArray::fromHex("7EA01F0221219399558180120501400601400704000000010804000000 01B72C7E");
+    QTest::newRow("UA 128") << 16u << 144u << 0x73 << Bytes(parameters128)
+                            << QByteArray::fromHex("7EA01F21022173 56F48180120501800601800704000000010804000000 01533B7E");
+    QTest::newRow("UA empty") << 16u << 144u << 0x73 << QByteArray() << QByteArray::fromHex("7EA00821022173CA707E");
+    QTest::newRow("UA to client 32") << 32u << 144u << 0x73 << QByteArray() << QByteArray::fromHex("7EA00841022173 2EE97E");
+    QTest::newRow("DM") << 16u << 144u << 0x1F << QByteArray() << QByteArray::fromHex("7EA0082102211FA0D97E");
+    QTest::newRow("DISC 16") << 144u << 16u << 0x53 << QByteArray() << QByteArray::fromHex("7EA0080221215309177E");
+    QTest::newRow("DISC 48") << 144u << 48u << 0x53 << QByteArray() << QByteArray::fromHex("7EA00802216153 6F517E");
+    QTest::newRow("RR 1") << 144u << 16u << 0x31 << QByteArray() << QByteArray::fromHex("7EA0080221213 11D577E");
+    QTest::newRow("RR 2") << 144u << 16u << 0x51 << QByteArray() << QByteArray::fromHex("7EA0080221215 11B347E");
+    QTest::newRow("GET clock") << 144u << 16u << 0x32 << QByteArray::fromHex("E6E600C001C100080000010000FF0200")
+                               << QByteArray::fromHex("7EA01A022121324EC7E6E600C001C100080000010000FF0200601A7E");
+}
+
+void TestHdlcFrame::frames()
+{
+    QFETCH(uint, destination);
+    QFETCH(uint, source);
+    QFETCH(int, control);
+    QFETCH(QByteArray, info);
+    QFETCH(QByteArray, frame);
+    HdlcFrame built;
+    built.destination = destination;
+    built.source = source;
+    built.control = static_cast<unsigned char>(control);
+    built.info.Set(Raw(info), info.size());
+    CGXByteBuffer out;
+    EncodeFrame(built, out);
+    QCOMPARE(Bytes(out).toHex(' ').toUpper(), frame.toHex(' ').toUpper());
+
+    HdlcFrame parsed;
+    unsigned long consumed = 0;
+    QCOMPARE(DecodeFrame(Raw(frame), frame.size(), parsed, consumed), 0);
+    QCOMPARE(consumed, static_cast<unsigned long>(frame.size()));
+    QCOMPARE(parsed.destination, destination);
+    QCOMPARE(parsed.source, source);
+    QCOMPARE(int(parsed.control), control);
+    QCOMPARE(Bytes(parsed.info), info);
+    QVERIFY(!parsed.segmented);
+}
+
+void TestHdlcFrame::faults_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("code");
+    const QByteArray ua = QByteArray::fromHex("7EA01F2102217356F4818012050180060180070400000001080400000001533B7E");
+    QByteArray badFcs = ua;
+    badFcs[badFcs.size() - 2] = char(0x3C);
+    QByteArray badHcs = ua;
+    badHcs[7] = char(0x57);
+    QByteArray badInfo = ua;
+    badInfo[12] = char(0x07);
+    QByteArray badFormat = ua;
+    badFormat[1] = char(0xB0);
+    QByteArray noClosingFlag = ua;
+    noClosingFlag[noClosingFlag.size() - 1] = char(0x7D);
+    QTest::newRow("complete") << ua << 0;
+    QTest::newRow("truncated") << ua.left(20) << -1;
+    QTest::newRow("flag only") << QByteArray::fromHex("7E") << -1;
+    QTest::newRow("empty") << QByteArray() << -1;
+    QTest::newRow("bad FCS") << badFcs << int(DLMS_ERROR_CODE_WRONG_CRC);
+    QTest::newRow("bad HCS") << badHcs << int(DLMS_ERROR_CODE_WRONG_CRC);
+    QTest::newRow("information changed") << badInfo << int(DLMS_ERROR_CODE_WRONG_CRC);
+    QTest::newRow("format type not A") << badFormat << int(DLMS_ERROR_CODE_INVALID_DATA_FORMAT);
+    QTest::newRow("closing byte not 7E") << noClosingFlag << int(DLMS_ERROR_CODE_INVALID_DATA_FORMAT);
+    QTest::newRow("length shorter than header") << QByteArray::fromHex("7EA004210273 7E") << int(DLMS_ERROR_CODE_INVALID_DATA_FORMAT);
+    QTest::newRow("address without end bit") << QByteArray::fromHex("7EA00802020202020202 7E") << int(DLMS_ERROR_CODE_INVALID_DATA_FORMAT);
+}
+
+void TestHdlcFrame::faults()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, code);
+    HdlcFrame parsed;
+    parsed.control = 0x55;
+    unsigned long consumed = 12345;
+    QCOMPARE(DecodeFrame(Raw(bytes), bytes.size(), parsed, consumed), code);
+    if (code != 0) {
+        QCOMPARE(int(parsed.control), 0x55);
+        QCOMPARE(consumed, 12345ul);
+    }
+}
+
+void TestHdlcFrame::skipsNoiseAndIdleFlags()
+{
+    const QByteArray bytes = QByteArray::fromHex("00FF7E7E7EA0082102211FA0D97E");
+    HdlcFrame parsed;
+    unsigned long consumed = 0;
+    QCOMPARE(DecodeFrame(Raw(bytes), bytes.size(), parsed, consumed), 0);
+    QCOMPARE(int(parsed.control), 0x1F);
+    QCOMPARE(consumed, static_cast<unsigned long>(bytes.size()));
+}
+
+void TestHdlcFrame::control_data()
+{
+    QTest::addColumn<int>("control");
+    QTest::addColumn<int>("type");
+    QTest::newRow("I 10") << 0x10 << int(FrameType::Information);
+    QTest::newRow("I FE") << 0xFE << int(FrameType::Information);
+    QTest::newRow("RR 31") << 0x31 << int(FrameType::ReceiveReady);
+    QTest::newRow("RNR 35") << 0x35 << int(FrameType::ReceiveNotReady);
+    QTest::newRow("REJ 39") << 0x39 << int(FrameType::Reject);
+    QTest::newRow("SNRM") << 0x93 << int(FrameType::Snrm);
+    QTest::newRow("DISC") << 0x53 << int(FrameType::Disc);
+    QTest::newRow("UA") << 0x73 << int(FrameType::Ua);
+    QTest::newRow("UA without final bit") << 0x63 << int(FrameType::Ua);
+    QTest::newRow("DM") << 0x1F << int(FrameType::Dm);
+    QTest::newRow("FRMR") << 0x97 << int(FrameType::Frmr);
+    QTest::newRow("UI") << 0x13 << int(FrameType::Ui);
+}
+
+void TestHdlcFrame::control()
+{
+    QFETCH(int, control);
+    QFETCH(int, type);
+    QCOMPARE(int(TypeOf(static_cast<unsigned char>(control))), type);
+    QCOMPARE(int(InformationControl(1, 2)), 0x52);
+    QCOMPARE(int(ReceiveReadyControl(1)), 0x31);
+}
+
+QTEST_APPLESS_MAIN(TestHdlcFrame)
+#include "tst_hdlcframe.moc"

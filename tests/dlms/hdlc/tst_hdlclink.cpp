@@ -1,0 +1,166 @@
+// Drives one HDLC station in both roles: I-frame numbering, segmentation with the LLC header, RR and
+// the acceptance of received frames.
+#include "dlms/hdlc/hdlclink.h"
+
+#include "dlms/hdlc/hdlcframe.h"
+
+#include <QtTest>
+
+using namespace dlms::hdlc;
+
+namespace {
+
+QByteArray Bytes(const CGXByteBuffer& buffer)
+{
+    return QByteArray(reinterpret_cast<const char*>(buffer.GetData()), int(buffer.GetSize()));
+}
+
+HdlcFrame Parse(const CGXByteBuffer& buffer)
+{
+    HdlcFrame frame;
+    unsigned long consumed = 0;
+    if (DecodeFrame(buffer.GetData(), buffer.GetSize(), frame, consumed) != 0)
+        frame.control = 0;
+    return frame;
+}
+
+} // namespace
+
+class TestHdlcLink : public QObject {
+    Q_OBJECT
+private slots:
+    void clientIFrame();
+    void segmentation_data();
+    void segmentation();
+    void serverFrames();
+    void acceptance();
+    void stripLlc_data();
+    void stripLlc();
+};
+
+void TestHdlcLink::clientIFrame()
+{
+    HdlcLink link(Role::Client);
+    link.SetOwnAddress(16);
+    link.SetPeerAddress(144);
+    link.SetSendSequence(1);
+    link.SetReceiveSequence(1);
+    CGXByteBuffer apdu = CGXByteBuffer::FromHexString("C001C100080000010000FF0200");
+    std::vector<CGXByteBuffer> packets;
+    link.BuildInformationFrames(apdu, 128, packets);
+    QCOMPARE(packets.size(), size_t(1));
+    QCOMPARE(Bytes(packets[0]), QByteArray::fromHex("7EA01A022121324EC7E6E600C001C100080000010000FF0200601A7E"));
+    QCOMPARE(link.GetSendSequence(), 2u);
+    CGXByteBuffer rr;
+    link.BuildReceiveReady(rr);
+    QCOMPARE(Bytes(rr), QByteArray::fromHex("7EA00802212131 1D577E"));
+}
+
+void TestHdlcLink::segmentation_data()
+{
+    QTest::addColumn<int>("apduSize");
+    QTest::addColumn<int>("maxInfo");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("fits exactly") << 61 << 64 << 1;
+    QTest::newRow("one byte over") << 62 << 64 << 2;
+    QTest::newRow("three frames") << 300 << 128 << 3;
+    QTest::newRow("tiny segments") << 10 << 4 << 4;
+}
+
+void TestHdlcLink::segmentation()
+{
+    QFETCH(int, apduSize);
+    QFETCH(int, maxInfo);
+    QFETCH(int, frames);
+    HdlcLink link(Role::Client);
+    link.SetOwnAddress(16);
+    link.SetPeerAddress(144);
+    CGXByteBuffer apdu;
+    for (int i = 0; i < apduSize; ++i)
+        apdu.SetUInt8(static_cast<unsigned char>(i));
+    std::vector<CGXByteBuffer> packets;
+    std::vector<unsigned int> segmented;
+    link.BuildInformationFrames(apdu, maxInfo, packets, &segmented);
+    QCOMPARE(int(packets.size()), frames);
+    QCOMPARE(int(segmented.size()), frames - 1);
+    CGXByteBuffer joined;
+    for (int i = 0; i < frames; ++i) {
+        const HdlcFrame frame = Parse(packets[i]);
+        QCOMPARE(frame.segmented, i + 1 < frames);
+        QVERIFY(int(frame.info.GetSize()) <= maxInfo);
+        QCOMPARE(SendSequenceOf(frame.control), unsigned(i) & 7);
+        if (i + 1 < frames)
+            QCOMPARE(segmented[i], unsigned(i));
+        joined.Set(frame.info);
+    }
+    QVERIFY(HdlcLink::StripLlc(joined));
+    QCOMPARE(Bytes(joined), Bytes(apdu));
+}
+
+void TestHdlcLink::serverFrames()
+{
+    HdlcLink link(Role::Server);
+    link.SetOwnAddress(144);
+    link.SetPeerAddress(16);
+    link.SetSendSequence(2);
+    link.SetReceiveSequence(3);
+    std::vector<CGXByteBuffer> packets;
+    link.BuildInformationFrames(CGXByteBuffer::FromHexString("C701C10000"), 128, packets);
+    const HdlcFrame frame = Parse(packets[0]);
+    QCOMPARE(int(frame.control), 0x74);
+    QCOMPARE(frame.destination, 16u);
+    QCOMPARE(frame.source, 144u);
+    QCOMPARE(Bytes(frame.info), QByteArray::fromHex("E6E700C701C10000"));
+    CGXByteBuffer dm;
+    link.BuildFrame(kControlDm, nullptr, dm);
+    QCOMPARE(Bytes(dm), QByteArray::fromHex("7EA0082102211FA0D97E"));
+}
+
+void TestHdlcLink::acceptance()
+{
+    HdlcLink link(Role::Client);
+    link.SetOwnAddress(16);
+    link.SetPeerAddress(144);
+    QVERIFY(link.AcceptInformation(0x30));
+    QCOMPARE(link.GetReceiveSequence(), 1u);
+    QVERIFY(!link.AcceptInformation(0x30));
+    QCOMPARE(link.GetReceiveSequence(), 1u);
+    HdlcFrame frame;
+    frame.destination = 16;
+    frame.destinationSize = 1;
+    frame.source = 144;
+    frame.sourceSize = 2;
+    QVERIFY(link.IsForMe(frame));
+    QVERIFY(link.IsFromPeer(frame));
+    frame.destination = 32;
+    QVERIFY(!link.IsForMe(frame));
+    frame.source = 145;
+    QVERIFY(!link.IsFromPeer(frame));
+    link.Reset();
+    QCOMPARE(link.GetReceiveSequence(), 0u);
+    QCOMPARE(link.GetSendSequence(), 0u);
+}
+
+void TestHdlcLink::stripLlc_data()
+{
+    QTest::addColumn<QByteArray>("info");
+    QTest::addColumn<bool>("stripped");
+    QTest::addColumn<QByteArray>("rest");
+    QTest::newRow("from server") << QByteArray::fromHex("E6E700C4") << true << QByteArray::fromHex("C4");
+    QTest::newRow("from client") << QByteArray::fromHex("E6E600C0") << true << QByteArray::fromHex("C0");
+    QTest::newRow("none") << QByteArray::fromHex("C401C1") << false << QByteArray::fromHex("C401C1");
+    QTest::newRow("too short") << QByteArray::fromHex("E6E7") << false << QByteArray::fromHex("E6E7");
+}
+
+void TestHdlcLink::stripLlc()
+{
+    QFETCH(QByteArray, info);
+    QFETCH(bool, stripped);
+    QFETCH(QByteArray, rest);
+    CGXByteBuffer buffer(reinterpret_cast<const unsigned char*>(info.constData()), info.size());
+    QCOMPARE(HdlcLink::StripLlc(buffer), stripped);
+    QCOMPARE(Bytes(buffer), rest);
+}
+
+QTEST_APPLESS_MAIN(TestHdlcLink)
+#include "tst_hdlclink.moc"
