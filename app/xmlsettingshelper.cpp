@@ -1,0 +1,453 @@
+#include "app/xmlsettingshelper.h"
+
+#include "settingstexts.h"
+
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextCodec>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <openssl/evp.h>
+
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr int blockSize = 16;                 // AES
+constexpr int languageBytes = 254;            // WindowParams::Language holds this much text and a NUL
+constexpr char paddingMarker = char(0x80);    // ISO/IEC 7816-4: 0x80, then zeros to the block end
+constexpr int utf8Mib = 106;                  // IANA MIBenum of UTF-8
+
+using Leaf = std::pair<const char*, std::function<void(const QString&)>>;
+
+// Walks the tokens after a section's start tag up to its end tag (or the end of the document,
+// or a reader error) and hands the text of every known leaf, at any depth, to its setter.
+// Unknown elements are walked into, so a known leaf inside a wrapper is still found.
+void readSection(QXmlStreamReader& reader, const QString& section, std::initializer_list<Leaf> leaves)
+{
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == section)
+            return;
+        if (!reader.isStartElement())
+            continue;
+        for (const Leaf& leaf : leaves) {
+            if (reader.name() != QLatin1String(leaf.first))
+                continue;
+            const QString text = reader.readElementText();
+            if (!reader.hasError())
+                leaf.second(text);
+            break;
+        }
+    }
+}
+
+// A text that is not a decimal number gives 0; a number keeps the low bits that fit the field.
+template <typename T>
+std::function<void(const QString&)> number(T& field)
+{
+    return [&field](const QString& text) {
+        bool ok = false;
+        const qlonglong value = text.toLongLong(&ok);
+        field = ok ? static_cast<T>(value) : T(0);
+    };
+}
+
+// Only the exact text "true" is true.
+std::function<void(const QString&)> boolean(bool& field)
+{
+    return [&field](const QString& text) { field = text == QLatin1String("true"); };
+}
+
+std::function<void(const QString&)> plain(QString& field)
+{
+    return [&field](const QString& text) { field = text; };
+}
+
+// A text that the whole pattern does not match is replaced by the fallback.
+std::function<void(const QString&)> matching(QString& field, const char* pattern, const QString& fallback)
+{
+    return [&field, pattern, fallback](const QString& text) {
+        const QRegularExpression re(QRegularExpression::anchoredPattern(QLatin1String(pattern)));
+        field = re.match(text).hasMatch() ? text : fallback;
+    };
+}
+
+// Cuts at a character boundary, so the stored text stays valid UTF-8.
+void storeLanguage(char (&field)[256], const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    if (bytes.size() > languageBytes) {
+        int cut = languageBytes;
+        while (cut > 0 && (uchar(bytes.at(cut)) & 0xC0) == 0x80)
+            --cut;
+        bytes.truncate(cut);
+    }
+    std::memset(field, 0, sizeof field);
+    std::memcpy(field, bytes.constData(), size_t(bytes.size()));
+}
+
+QString associationName(qint32 association)
+{
+    switch (association) {
+    case 48: return QStringLiteral("Configurator");
+    case 32: return QStringLiteral("Read");
+    default: return QStringLiteral("Public");
+    }
+}
+
+// AES-256-CBC over whole blocks, padding left to the caller. Empty on a library failure.
+QByteArray aes256Cbc(const QByteArray& key, const QByteArray& iv, const QByteArray& data, bool encrypt)
+{
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    QByteArray out(data.size() + blockSize, Qt::Uninitialized);
+    auto* outBytes = reinterpret_cast<unsigned char*>(out.data());
+    int updated = 0;
+    int finished = 0;
+    if (!ctx
+        || EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr,
+                             reinterpret_cast<const unsigned char*>(key.constData()),
+                             reinterpret_cast<const unsigned char*>(iv.constData()), encrypt ? 1 : 0) != 1
+        || EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1
+        || EVP_CipherUpdate(ctx.get(), outBytes, &updated,
+                            reinterpret_cast<const unsigned char*>(data.constData()), data.size()) != 1
+        || EVP_CipherFinal_ex(ctx.get(), outBytes + updated, &finished) != 1)
+        return {};
+    out.resize(updated + finished);
+    return out;
+}
+
+QString undecipherable(const char* reason)
+{
+    qDebug().noquote() << QStringLiteral("Cannot decipher the password in the settings file (%1); it is left empty.")
+                              .arg(QLatin1String(reason));
+    return {};
+}
+
+} // namespace
+
+QString getStrBoolValue(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+XmlSettingsHelper::XmlSettingsHelper()
+    : fileName(QStringLiteral("ConfigKorvane.xml"))
+    , keyText(QStringLiteral(KORVANE_SETTINGS_KEY_TEXT))
+    , ivText(QStringLiteral(KORVANE_SETTINGS_IV_TEXT))
+    , key(QCryptographicHash::hash(keyText.toUtf8(), QCryptographicHash::Sha256))
+    , iv(QCryptographicHash::hash(ivText.toUtf8(), QCryptographicHash::Md5))
+    , nameDocumentElement(QStringLiteral("nameDocument"))
+    , linkDocumentElement(QStringLiteral("linkDocument"))
+{
+}
+
+void XmlSettingsHelper::InitDefaultSettings(AppSettings& settings)
+{
+    AppSettings defaults;
+    defaults.documentsParams.ListDocuments.swap(settings.documentsParams.ListDocuments);
+    settings = std::move(defaults);
+}
+
+void XmlSettingsHelper::read(AppSettings& settings)
+{
+    InitDefaultSettings(settings);
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug().noquote() << QStringLiteral("Cannot read file %1(%2).").arg(fileName, file.errorString());
+        return;
+    }
+
+    QXmlStreamReader reader(&file);
+    int document = 0;
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (!reader.isStartElement())
+            continue;
+        const QString name = reader.name().toString();
+        if (name == QLatin1String("Window")) {
+            ParseElementWindow(reader, settings.windowParams);
+        } else if (name == QLatin1String("Net")) {
+            ParseElementNet(reader, settings.connectionParams.netParams);
+        } else if (name == QLatin1String("Serial")) {
+            ParseElementSerial(reader, settings.connectionParams.serialParams);
+        } else if (name == QLatin1String("Dlms")) {
+            ParseElementDLMS(reader, settings.connectionParams.dlmsParams);
+        } else if (name == QLatin1String("MediaType")) {
+            const QString text = reader.readElementText();
+            if (!reader.hasError())
+                settings.connectionParams.MediaType = text == QLatin1String("Net") ? 1 : 0;
+        } else if (name == QLatin1String("UseListDocuments")) {
+            const QString text = reader.readElementText();
+            if (!reader.hasError())
+                boolean(settings.documentsParams.UseListDocuments)(text);
+        } else if (name == QLatin1String("Document") + QString::number(document)) {
+            ParseElementDocumentation(reader, settings.documentsParams);
+            ++document;
+        }
+    }
+    if (reader.hasError())
+        qDebug().noquote() << QStringLiteral("Settings file %1 is damaged at line %2 (%3); the rest keeps its defaults.")
+                                  .arg(fileName)
+                                  .arg(reader.lineNumber())
+                                  .arg(reader.errorString());
+}
+
+void XmlSettingsHelper::ParseElementWindow(QXmlStreamReader& reader, WindowParams& params)
+{
+    readSection(reader, QStringLiteral("Window"), {
+        {"Width", number(params.Width)},
+        {"Height", number(params.Height)},
+        {"Maximized", boolean(params.Maximized)},
+        {"ShowLogger", boolean(params.ShowLogger)},
+        {"Language", [&params](const QString& text) { storeLanguage(params.Language, text); }},
+        {"PhysicalQuantity", number(params.PhysicalQuantity)},
+        {"MaxCountRowsLog", number(params.MaxCountRowsLog)},
+    });
+}
+
+void XmlSettingsHelper::ParseElementNet(QXmlStreamReader& reader, NetParams& params)
+{
+    // Octets above 255 pass: the pattern only checks the dotted form.
+    readSection(reader, QStringLiteral("Net"), {
+        {"Protocol", plain(params.Protocol)},
+        {"HostName", matching(params.HostName, "[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}",
+                              QStringLiteral("127.0.0.1"))},
+        {"Port", number(params.Port)},
+    });
+}
+
+void XmlSettingsHelper::ParseElementSerial(QXmlStreamReader& reader, SerialParams& params)
+{
+    readSection(reader, QStringLiteral("Serial"), {
+        {"PortName", plain(params.PortName)},
+        {"BaudRate", number(params.BaudRate)},
+        {"DataBits", number(params.DataBits)},
+        {"Parity", number(params.Parity)},
+        {"StopBits", number(params.StopBits)},
+        {"DtrEnable", boolean(params.DtrEnable)},
+        {"RtsEnable", boolean(params.RtsEnable)},
+        {"IsModemConnection", boolean(params.IsModemConnection)},
+        {"CommandWaitTime", number(params.CommandWaitTime)},
+        {"ConnectionWaitTime", number(params.ConnectionWaitTime)},
+        {"PhoneNumber", matching(params.PhoneNumber, "[+,0-9]{1,12}", QString())},
+    });
+}
+
+void XmlSettingsHelper::ParseElementDLMS(QXmlStreamReader& reader, DlmsParams& params)
+{
+    readSection(reader, QStringLiteral("Dlms"), {
+        // Any other name, also in another case, leaves the association as it was.
+        {"Association", [&params](const QString& text) {
+             const QByteArray name = text.toUtf8();
+             if (name == "Configurator")
+                 params.Association = 48;
+             else if (name == "Read")
+                 params.Association = 32;
+             else if (name == "Public")
+                 params.Association = 16;
+         }},
+        {"Password", [this, &params](const QString& text) { params.Password = DecryptData(text.toUtf8()); }},
+        {"PhysicalId", number(params.PhysicalId)},
+        {"LogicalId", number(params.LogicalId)},
+        {"MaxWaitTime", number(params.MaxWaitTime)},
+        {"LimitPacketSize", boolean(params.LimitPacketSize)},
+        {"PacketSize", number(params.PacketSize)},
+        {"Delay", number(params.Delay)},
+    });
+}
+
+void XmlSettingsHelper::ParseElementDocumentation(QXmlStreamReader& reader, DocumentsParams& params)
+{
+    params.ListDocuments.clear();
+    // An entry whose name or link is empty leaves its other value pending for the next entry.
+    QString name;
+    QString link;
+    while (!reader.atEnd() && !reader.hasError()) {
+        reader.readNext();
+        if (reader.isEndElement() && reader.name() == QLatin1String("Documents"))
+            return;
+        if (!reader.isStartElement())
+            continue;
+        if (reader.name() == nameDocumentElement) {
+            const QString text = reader.readElementText();
+            if (!reader.hasError())
+                name = text;
+        } else if (reader.name() == linkDocumentElement) {
+            const QString text = reader.readElementText();
+            if (!reader.hasError())
+                link = text;
+        }
+        if (!name.isEmpty() && !link.isEmpty()) {
+            params.ListDocuments.append({name, link});
+            name.clear();
+            link.clear();
+        }
+    }
+}
+
+void XmlSettingsHelper::write(AppSettings& settings)
+{
+    if (!QFile::exists(fileName))
+        InitDefaultSettings(settings);
+
+    // The document goes to a temporary file that replaces the old one only when complete.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        qDebug().noquote() << QStringLiteral("Cannot open file for write %1(%2).").arg(fileName, file.errorString());
+        return;
+    }
+
+    const WindowParams& window = settings.windowParams;
+    const NetParams& net = settings.connectionParams.netParams;
+    const SerialParams& serial = settings.connectionParams.serialParams;
+    const DlmsParams& dlms = settings.connectionParams.dlmsParams;
+    const DocumentsParams& documents = settings.documentsParams;
+
+    QXmlStreamWriter xml(&file);
+    xml.setCodec("UTF-8");
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument(QStringLiteral("1.0"), true);
+    xml.writeStartElement(QStringLiteral("Settings"));
+
+    xml.writeStartElement(QStringLiteral("Window"));
+    xml.writeTextElement(QStringLiteral("Width"), QString::number(window.Width));
+    xml.writeTextElement(QStringLiteral("Height"), QString::number(window.Height));
+    xml.writeTextElement(QStringLiteral("Maximized"), getStrBoolValue(window.Maximized));
+    xml.writeTextElement(QStringLiteral("ShowLogger"), getStrBoolValue(window.ShowLogger));
+    xml.writeTextElement(QStringLiteral("Language"),
+                         QString::fromUtf8(window.Language, int(qstrnlen(window.Language, sizeof window.Language))));
+    xml.writeTextElement(QStringLiteral("PhysicalQuantity"), QString::number(window.PhysicalQuantity));
+    xml.writeTextElement(QStringLiteral("MaxCountRowsLog"), QString::number(window.MaxCountRowsLog));
+    xml.writeEndElement();
+
+    xml.writeStartElement(QStringLiteral("Documents"));
+    xml.writeTextElement(QStringLiteral("UseListDocuments"), getStrBoolValue(documents.UseListDocuments));
+    for (int i = 0; i < documents.ListDocuments.size(); ++i) {
+        xml.writeStartElement(QStringLiteral("Document") + QString::number(i));
+        xml.writeTextElement(nameDocumentElement, documents.ListDocuments.at(i).name);
+        xml.writeTextElement(linkDocumentElement, documents.ListDocuments.at(i).link);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+
+    xml.writeStartElement(QStringLiteral("Connection"));
+
+    xml.writeStartElement(QStringLiteral("Net"));
+    xml.writeTextElement(QStringLiteral("Protocol"), net.Protocol);
+    xml.writeTextElement(QStringLiteral("HostName"), net.HostName);
+    xml.writeTextElement(QStringLiteral("Port"), QString::number(net.Port));
+    xml.writeEndElement();
+
+    xml.writeStartElement(QStringLiteral("Serial"));
+    xml.writeTextElement(QStringLiteral("PortName"), serial.PortName);
+    xml.writeTextElement(QStringLiteral("BaudRate"), QString::number(serial.BaudRate));
+    xml.writeTextElement(QStringLiteral("DataBits"), QString::number(serial.DataBits));
+    xml.writeTextElement(QStringLiteral("Parity"), QString::number(serial.Parity));
+    xml.writeTextElement(QStringLiteral("StopBits"), QString::number(serial.StopBits));
+    xml.writeTextElement(QStringLiteral("DtrEnable"), getStrBoolValue(serial.DtrEnable));
+    xml.writeTextElement(QStringLiteral("RtsEnable"), getStrBoolValue(serial.RtsEnable));
+    xml.writeTextElement(QStringLiteral("IsModemConnection"), getStrBoolValue(serial.IsModemConnection));
+    xml.writeTextElement(QStringLiteral("CommandWaitTime"), QString::number(serial.CommandWaitTime));
+    xml.writeTextElement(QStringLiteral("ConnectionWaitTime"), QString::number(serial.ConnectionWaitTime));
+    xml.writeTextElement(QStringLiteral("PhoneNumber"), serial.PhoneNumber);
+    xml.writeEndElement();
+
+    xml.writeStartElement(QStringLiteral("Dlms"));
+    xml.writeTextElement(QStringLiteral("Association"), associationName(dlms.Association));
+    xml.writeTextElement(QStringLiteral("Password"), EncryptData(dlms.Password));
+    xml.writeTextElement(QStringLiteral("PhysicalId"), QString::number(dlms.PhysicalId));
+    xml.writeTextElement(QStringLiteral("LogicalId"), QString::number(dlms.LogicalId));
+    xml.writeTextElement(QStringLiteral("MaxWaitTime"), QString::number(dlms.MaxWaitTime));
+    xml.writeTextElement(QStringLiteral("LimitPacketSize"), getStrBoolValue(dlms.LimitPacketSize));
+    xml.writeTextElement(QStringLiteral("PacketSize"), QString::number(dlms.PacketSize));
+    xml.writeTextElement(QStringLiteral("Delay"), QString::number(dlms.Delay));
+    xml.writeEndElement();
+
+    xml.writeTextElement(QStringLiteral("MediaType"),
+                         settings.connectionParams.MediaType == 1 ? QStringLiteral("Net") : QStringLiteral("Serial"));
+    xml.writeEndElement();
+
+    xml.writeEndElement();
+    xml.writeEndDocument();
+
+    // QSaveFile::commit() misses an error of its final flush and would put a cut file in place.
+    QString failure;
+    if (xml.hasError())
+        failure = QStringLiteral("the XML writer failed");
+    else if (!file.flush())
+        failure = file.errorString();
+    if (!failure.isEmpty())
+        file.cancelWriting();
+    else if (!file.commit())
+        failure = file.errorString();
+    if (!failure.isEmpty())
+        qDebug().noquote() << QStringLiteral("Cannot write file %1(%2).").arg(fileName, failure);
+}
+
+QString XmlSettingsHelper::EncryptData(const QString& text)
+{
+    QByteArray data = text.toUtf8();
+    if (data.isEmpty())
+        return {};
+    // Whole blocks used to go out bare, which read back wrongly when they ended in 0x80 (taken for
+    // padding) or held a zero byte (taken for the end of the text). Those now get a full padding
+    // block; readers that strip 7816-4 padding read both forms.
+    const bool bareIsExact = data.size() % blockSize == 0 && !data.contains('\0') && data.back() != paddingMarker;
+    if (!bareIsExact) {
+        data.append(paddingMarker);
+        data.append(QByteArray((blockSize - data.size() % blockSize) % blockSize, '\0'));
+    }
+    const QByteArray cipher = aes256Cbc(key, iv, data, true);
+    if (cipher.isEmpty()) {
+        qDebug() << "Cannot encipher the password for the settings file; it is written empty.";
+        return {};
+    }
+    return QString::fromLatin1(cipher.toBase64());
+}
+
+QString XmlSettingsHelper::DecryptData(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    const QByteArray::FromBase64Result base64 =
+        QByteArray::fromBase64Encoding(bytes, QByteArray::AbortOnBase64DecodingErrors);
+    if (!base64)
+        return undecipherable("not Base64");
+    if (base64.decoded.isEmpty() || base64.decoded.size() % blockSize != 0)
+        return undecipherable("not whole cipher blocks");
+    QByteArray data = aes256Cbc(key, iv, base64.decoded, false);
+    if (data.isEmpty())
+        return undecipherable("cipher failure");
+
+    int end = data.size();
+    while (end > 0 && data.at(end - 1) == '\0')
+        --end;
+    if (end > 0 && data.at(end - 1) == paddingMarker) {
+        if (data.size() - (end - 1) > blockSize)
+            return undecipherable("padding longer than a block");
+        data.truncate(end - 1);
+    } else {
+        // A bare text of whole blocks ends at its first zero byte, if any.
+        const int zero = data.indexOf('\0');
+        if (zero >= 0)
+            data.truncate(zero);
+    }
+
+    // Bytes that are not UTF-8 text mean the wrong key or a damaged value. A leading byte-order
+    // mark is part of the password, not a header.
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    const QString text = QTextCodec::codecForMib(utf8Mib)->toUnicode(data.constData(), data.size(), &state);
+    if (state.invalidChars > 0 || state.remainingChars > 0)
+        return undecipherable("not UTF-8 text");
+    return text;
+}

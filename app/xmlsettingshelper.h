@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/abstractdata.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QXmlStreamReader;
+
+// "true" or "false", the form of every boolean in the settings file.
+QString getStrBoolValue(bool value);
+
+// The settings file "ConfigKorvane.xml" in the current working directory.
+// Every user makes its own instance and its own AppSettings; the file is not locked and a
+// write replaces it whole (through a temporary file, so a failed write leaves the old one).
+// read() never writes the file. The DLMS password is kept AES-256-CBC enciphered in Base64.
+class XmlSettingsHelper : public AbstractData
+{
+public:
+    XmlSettingsHelper();
+
+    void read(AppSettings& settings) override;
+    // When the file does not exist yet, the record is first reset to the defaults.
+    void write(AppSettings& settings) override;
+
+    // Every field except ListDocuments, which stays as it is.
+    void InitDefaultSettings(AppSettings& settings);
+
+    QString EncryptData(const QString& text);
+    // Gives the empty text, with a debug line, for a value that does not decipher to UTF-8 text.
+    QString DecryptData(const QByteArray& bytes);
+
+    // Each takes the reader on the section's start tag and leaves it on its end tag.
+    void ParseElementWindow(QXmlStreamReader& reader, WindowParams& params);
+    void ParseElementNet(QXmlStreamReader& reader, NetParams& params);
+    void ParseElementSerial(QXmlStreamReader& reader, SerialParams& params);
+    void ParseElementDLMS(QXmlStreamReader& reader, DlmsParams& params);
+    // Gathers every entry up to the end of "Documents" into a fresh ListDocuments.
+    void ParseElementDocumentation(QXmlStreamReader& reader, DocumentsParams& params);
+
+private:
+    QString fileName;
+    QString keyText;
+    QString ivText;
+    QByteArray key;  // SHA-256 of keyText's UTF-8 bytes
+    QByteArray iv;   // MD5 of ivText's UTF-8 bytes
+    QString nameDocumentElement;
+    QString linkDocumentElement;
+};

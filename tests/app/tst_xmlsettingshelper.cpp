@@ -1,0 +1,696 @@
+// Drives XmlSettingsHelper against real files in a temporary working directory: round trips, files
+// written by hand, damaged and odd values, failed writes, and the password cipher against answers
+// computed with the openssl command line.
+
+#include "app/xmlsettingshelper.h"
+
+#include "settingstexts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+#include <cstring>
+
+namespace {
+
+const QString fileName = QStringLiteral("ConfigKorvane.xml");
+
+// Every field as "section/name" -> text, so a failed comparison names the field.
+QMap<QString, QString> fields(const AppSettings& s)
+{
+    const WindowParams& w = s.windowParams;
+    const NetParams& n = s.connectionParams.netParams;
+    const SerialParams& p = s.connectionParams.serialParams;
+    const DlmsParams& d = s.connectionParams.dlmsParams;
+    QStringList documents;
+    for (const DocumentInfo& info : s.documentsParams.ListDocuments)
+        documents << info.name + QLatin1Char('|') + info.link;
+    const auto num = [](qlonglong v) { return QString::number(v); };
+    return {
+        {"Window/Width", num(w.Width)},
+        {"Window/Height", num(w.Height)},
+        {"Window/Maximized", getStrBoolValue(w.Maximized)},
+        {"Window/ShowLogger", getStrBoolValue(w.ShowLogger)},
+        {"Window/Language", QString::fromUtf8(w.Language, int(qstrnlen(w.Language, sizeof w.Language)))},
+        {"Window/PhysicalQuantity", num(w.PhysicalQuantity)},
+        {"Window/MaxCountRowsLog", num(w.MaxCountRowsLog)},
+        {"Net/Protocol", n.Protocol},
+        {"Net/HostName", n.HostName},
+        {"Net/Port", num(n.Port)},
+        {"Serial/PortName", p.PortName},
+        {"Serial/BaudRate", num(p.BaudRate)},
+        {"Serial/Parity", num(p.Parity)},
+        {"Serial/StopBits", num(p.StopBits)},
+        {"Serial/DataBits", num(p.DataBits)},
+        {"Serial/RtsEnable", getStrBoolValue(p.RtsEnable)},
+        {"Serial/DtrEnable", getStrBoolValue(p.DtrEnable)},
+        {"Serial/IsModemConnection", getStrBoolValue(p.IsModemConnection)},
+        {"Serial/CommandWaitTime", num(p.CommandWaitTime)},
+        {"Serial/ConnectionWaitTime", num(p.ConnectionWaitTime)},
+        {"Serial/PhoneNumber", p.PhoneNumber},
+        {"Dlms/Association", num(d.Association)},
+        {"Dlms/Password", d.Password},
+        {"Dlms/PhysicalId", num(d.PhysicalId)},
+        {"Dlms/LogicalId", num(d.LogicalId)},
+        {"Dlms/MaxWaitTime", num(d.MaxWaitTime)},
+        {"Dlms/LimitPacketSize", getStrBoolValue(d.LimitPacketSize)},
+        {"Dlms/PacketSize", num(d.PacketSize)},
+        {"Dlms/Delay", num(d.Delay)},
+        {"Connection/MediaType", num(s.connectionParams.MediaType)},
+        {"Documents/UseListDocuments", getStrBoolValue(s.documentsParams.UseListDocuments)},
+        {"Documents/ListDocuments", documents.join(QLatin1Char(';'))},
+    };
+}
+
+QStringList lines(const QMap<QString, QString>& map)
+{
+    QStringList out;
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        out << it.key() + QLatin1Char('=') + it.value();
+    return out;
+}
+
+// The defaults, written out field by field rather than taken from the record's initialisers.
+QMap<QString, QString> defaultFields()
+{
+    return {
+        {"Window/Width", "1024"}, {"Window/Height", "768"}, {"Window/Maximized", "true"},
+        {"Window/ShowLogger", "true"}, {"Window/Language", "ru_RU"}, {"Window/PhysicalQuantity", "0"},
+        {"Window/MaxCountRowsLog", "1000"},
+        {"Net/Protocol", "TCP"}, {"Net/HostName", "127.0.0.1"}, {"Net/Port", "1024"},
+        {"Serial/PortName", "COM1"}, {"Serial/BaudRate", "9600"}, {"Serial/Parity", "2"},
+        {"Serial/StopBits", "0"}, {"Serial/DataBits", "8"}, {"Serial/RtsEnable", "true"},
+        {"Serial/DtrEnable", "true"}, {"Serial/IsModemConnection", "false"}, {"Serial/CommandWaitTime", "3"},
+        {"Serial/ConnectionWaitTime", "30"}, {"Serial/PhoneNumber", ""},
+        {"Dlms/Association", "16"}, {"Dlms/Password", ""}, {"Dlms/PhysicalId", "1"}, {"Dlms/LogicalId", "1"},
+        {"Dlms/MaxWaitTime", "15"}, {"Dlms/LimitPacketSize", "false"}, {"Dlms/PacketSize", "127"},
+        {"Dlms/Delay", "15"},
+        {"Connection/MediaType", "1"},
+        {"Documents/UseListDocuments", "false"}, {"Documents/ListDocuments", ""},
+    };
+}
+
+// A record with every field away from its default.
+AppSettings everyFieldChanged()
+{
+    AppSettings s;
+    WindowParams& w = s.windowParams;
+    w.Width = 1920;
+    w.Height = 1080;
+    w.Maximized = false;
+    w.ShowLogger = false;
+    std::strcpy(w.Language, "en_US");
+    w.PhysicalQuantity = 2;
+    w.MaxCountRowsLog = 5000;
+    NetParams& n = s.connectionParams.netParams;
+    n.Protocol = QStringLiteral("UDP");
+    n.HostName = QStringLiteral("10.1.2.3");
+    n.Port = 4059;
+    SerialParams& p = s.connectionParams.serialParams;
+    p.PortName = QStringLiteral("/dev/ttyUSB0");
+    p.BaudRate = 19200;
+    p.Parity = 1;
+    p.StopBits = 2;
+    p.DataBits = 7;
+    p.RtsEnable = false;
+    p.DtrEnable = false;
+    p.IsModemConnection = true;
+    p.CommandWaitTime = 5;
+    p.ConnectionWaitTime = 300;
+    p.PhoneNumber = QStringLiteral("+79991234567");
+    DlmsParams& d = s.connectionParams.dlmsParams;
+    d.Association = 48;
+    d.Password = QStringLiteral("Пароль 1");
+    d.PhysicalId = 17;
+    d.LogicalId = 16383;
+    d.MaxWaitTime = 30;
+    d.LimitPacketSize = true;
+    d.PacketSize = 128;
+    d.Delay = 20;
+    s.connectionParams.MediaType = 0;
+    s.documentsParams.UseListDocuments = true;
+    s.documentsParams.ListDocuments = {{QStringLiteral("Руководство <A&B>"), QStringLiteral("/docs/manual.pdf")},
+                                       {QStringLiteral("Site"), QStringLiteral("https://example.org/?a=1&b=2")}};
+    return s;
+}
+
+QByteArray readFile()
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QByteArray& content)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), qint64(content.size()));
+}
+
+// The texts the known cipher answers below were computed with.
+const char knownKeyText[] = "Kv7#q";
+const char knownIvText[] = "Korvane meter configurator settings vector: field engineers guard it in 2026";
+
+bool knownCipherTexts()
+{
+    return qstrcmp(KORVANE_SETTINGS_KEY_TEXT, knownKeyText) == 0 && qstrcmp(KORVANE_SETTINGS_IV_TEXT, knownIvText) == 0;
+}
+
+} // namespace
+
+class TestXmlSettingsHelper : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void noFileGivesDefaultsAndCreatesNothing();
+    void firstWriteStoresDefaults();
+    void defaultsRoundTrip();
+    void roundTrip_data();
+    void roundTrip();
+    void writtenLayout();
+    void handWrittenFile();
+    void tolerantReading_data();
+    void tolerantReading();
+    void readNeverWrites_data();
+    void readNeverWrites();
+    void documentsWithoutDocument0KeepList();
+    void unopenableFileForWrite();
+    void failedWriteKeepsOldFile();
+
+    void cipherKnownAnswer_data();
+    void cipherKnownAnswer();
+    void cipherRoundTrip_data();
+    void cipherRoundTrip();
+    void undecipherablePassword_data();
+    void undecipherablePassword();
+    void undecipherablePasswordInFile();
+
+private:
+    QTemporaryDir* dir = nullptr;
+    QString previousDir;
+};
+
+void TestXmlSettingsHelper::init()
+{
+    previousDir = QDir::currentPath();
+    dir = new QTemporaryDir;
+    QVERIFY(dir->isValid());
+    QVERIFY(QDir::setCurrent(dir->path()));
+}
+
+void TestXmlSettingsHelper::cleanup()
+{
+    QDir::setCurrent(previousDir);
+    delete dir;
+    dir = nullptr;
+}
+
+void TestXmlSettingsHelper::noFileGivesDefaultsAndCreatesNothing()
+{
+    XmlSettingsHelper store;
+    AppSettings settings = everyFieldChanged();
+    settings.documentsParams.ListDocuments.clear();
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot read file ConfigKorvane\\.xml\\(.+\\)\\.$")));
+    store.read(settings);
+    QCOMPARE(lines(fields(settings)), lines(defaultFields()));
+    QVERIFY(!QFile::exists(fileName));
+}
+
+void TestXmlSettingsHelper::firstWriteStoresDefaults()
+{
+    // Without a file, the first write resets the caller's record to the defaults, except its documents.
+    XmlSettingsHelper store;
+    AppSettings settings = everyFieldChanged();
+    store.write(settings);
+    QVERIFY(QFile::exists(fileName));
+
+    QMap<QString, QString> expected = defaultFields();
+    expected["Documents/ListDocuments"] = fields(everyFieldChanged())["Documents/ListDocuments"];
+    QCOMPARE(lines(fields(settings)), lines(expected));
+
+    AppSettings reread;
+    store.read(reread);
+    QCOMPARE(lines(fields(reread)), lines(expected));
+}
+
+void TestXmlSettingsHelper::defaultsRoundTrip()
+{
+    XmlSettingsHelper store;
+    AppSettings settings;
+    store.write(settings);
+    QVERIFY(readFile().contains("<Password></Password>"));
+    AppSettings reread = everyFieldChanged();
+    reread.documentsParams.ListDocuments.clear();
+    store.read(reread);
+    QCOMPARE(lines(fields(reread)), lines(defaultFields()));
+}
+
+void TestXmlSettingsHelper::roundTrip_data()
+{
+    QTest::addColumn<int>("association");
+    QTest::addColumn<int>("mediaType");
+    QTest::addColumn<QString>("password");
+
+    QTest::newRow("configurator over serial") << 48 << 0 << QStringLiteral("Пароль 1");
+    QTest::newRow("reader over network") << 32 << 1 << QStringLiteral("12345678");
+    QTest::newRow("public client, no password") << 16 << 1 << QString();
+    QTest::newRow("16-byte password ending in byte 0x80") << 48 << 1 << QStringLiteral("abcdefghijklmnЀ");
+    QTest::newRow("password of 32 bytes") << 48 << 1 << QStringLiteral("0123456789abcdef0123456789abcdef");
+}
+
+void TestXmlSettingsHelper::roundTrip()
+{
+    QFETCH(int, association);
+    QFETCH(int, mediaType);
+    QFETCH(QString, password);
+
+    XmlSettingsHelper store;
+    AppSettings first;
+    store.write(first);  // a file must exist, or the write stores the defaults
+
+    AppSettings settings = everyFieldChanged();
+    settings.connectionParams.dlmsParams.Association = association;
+    settings.connectionParams.dlmsParams.Password = password;
+    settings.connectionParams.MediaType = mediaType;
+    const QStringList expected = lines(fields(settings));
+    store.write(settings);
+    QCOMPARE(lines(fields(settings)), expected);
+
+    AppSettings reread;
+    XmlSettingsHelper().read(reread);
+    QCOMPARE(lines(fields(reread)), expected);
+    QVERIFY(!readFile().contains(password.toUtf8()) || password.isEmpty());
+}
+
+void TestXmlSettingsHelper::writtenLayout()
+{
+    XmlSettingsHelper store;
+    AppSettings settings;
+    store.write(settings);
+    settings = everyFieldChanged();
+    settings.connectionParams.dlmsParams.Association = 32;
+    settings.connectionParams.dlmsParams.Password.clear();
+    store.write(settings);
+
+    const QByteArray expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<Settings>\n"
+        "    <Window>\n"
+        "        <Width>1920</Width>\n"
+        "        <Height>1080</Height>\n"
+        "        <Maximized>false</Maximized>\n"
+        "        <ShowLogger>false</ShowLogger>\n"
+        "        <Language>en_US</Language>\n"
+        "        <PhysicalQuantity>2</PhysicalQuantity>\n"
+        "        <MaxCountRowsLog>5000</MaxCountRowsLog>\n"
+        "    </Window>\n"
+        "    <Documents>\n"
+        "        <UseListDocuments>true</UseListDocuments>\n"
+        "        <Document0>\n"
+        "            <nameDocument>Руководство &lt;A&amp;B&gt;</nameDocument>\n"
+        "            <linkDocument>/docs/manual.pdf</linkDocument>\n"
+        "        </Document0>\n"
+        "        <Document1>\n"
+        "            <nameDocument>Site</nameDocument>\n"
+        "            <linkDocument>https://example.org/?a=1&amp;b=2</linkDocument>\n"
+        "        </Document1>\n"
+        "    </Documents>\n"
+        "    <Connection>\n"
+        "        <Net>\n"
+        "            <Protocol>UDP</Protocol>\n"
+        "            <HostName>10.1.2.3</HostName>\n"
+        "            <Port>4059</Port>\n"
+        "        </Net>\n"
+        "        <Serial>\n"
+        "            <PortName>/dev/ttyUSB0</PortName>\n"
+        "            <BaudRate>19200</BaudRate>\n"
+        "            <DataBits>7</DataBits>\n"
+        "            <Parity>1</Parity>\n"
+        "            <StopBits>2</StopBits>\n"
+        "            <DtrEnable>false</DtrEnable>\n"
+        "            <RtsEnable>false</RtsEnable>\n"
+        "            <IsModemConnection>true</IsModemConnection>\n"
+        "            <CommandWaitTime>5</CommandWaitTime>\n"
+        "            <ConnectionWaitTime>300</ConnectionWaitTime>\n"
+        "            <PhoneNumber>+79991234567</PhoneNumber>\n"
+        "        </Serial>\n"
+        "        <Dlms>\n"
+        "            <Association>Read</Association>\n"
+        "            <Password></Password>\n"
+        "            <PhysicalId>17</PhysicalId>\n"
+        "            <LogicalId>16383</LogicalId>\n"
+        "            <MaxWaitTime>30</MaxWaitTime>\n"
+        "            <LimitPacketSize>true</LimitPacketSize>\n"
+        "            <PacketSize>128</PacketSize>\n"
+        "            <Delay>20</Delay>\n"
+        "        </Dlms>\n"
+        "        <MediaType>Serial</MediaType>\n"
+        "    </Connection>\n"
+        "</Settings>\n";
+    QCOMPARE(QString::fromUtf8(readFile()), QString::fromUtf8(expected));
+}
+
+void TestXmlSettingsHelper::handWrittenFile()
+{
+    if (!knownCipherTexts())
+        QSKIP("The cipher texts of this build differ from the ones the password below was enciphered with.");
+    writeFile("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<Settings>\n"
+              "  <Window>\n"
+              "    <Width>1280</Width><Height>1024</Height>\n"
+              "    <Maximized>false</Maximized>\n"
+              "    <ShowLogger>true</ShowLogger>\n"
+              "    <Language>uk_UA</Language>\n"
+              "    <PhysicalQuantity>1</PhysicalQuantity>\n"
+              "    <MaxCountRowsLog>250</MaxCountRowsLog>\n"
+              "  </Window>\n"
+              "  <Documents>\n"
+              "    <UseListDocuments>true</UseListDocuments>\n"
+              "    <Document0><nameDocument>Паспорт</nameDocument><linkDocument>C:/docs/passport.pdf</linkDocument></Document0>\n"
+              "    <Document1><nameDocument>Help</nameDocument><linkDocument>http://help.example</linkDocument></Document1>\n"
+              "  </Documents>\n"
+              "  <Connection>\n"
+              "    <Net><Protocol>TCP</Protocol><HostName>192.168.0.7</HostName><Port>4059</Port></Net>\n"
+              "    <Serial>\n"
+              "      <PortName>COM7</PortName><BaudRate>115200</BaudRate><DataBits>7</DataBits>\n"
+              "      <Parity>0</Parity><StopBits>2</StopBits><DtrEnable>false</DtrEnable>\n"
+              "      <RtsEnable>true</RtsEnable><IsModemConnection>true</IsModemConnection>\n"
+              "      <CommandWaitTime>4</CommandWaitTime><ConnectionWaitTime>60</ConnectionWaitTime>\n"
+              "      <PhoneNumber>+380441234</PhoneNumber>\n"
+              "    </Serial>\n"
+              "    <Dlms>\n"
+              "      <Association>Configurator</Association>\n"
+              "      <Password>67bjgDIw2lLjCJY4H/J7bw6ekEUBFo3IpRjdii6bkZI=</Password>\n"
+              "      <PhysicalId>300</PhysicalId><LogicalId>2</LogicalId><MaxWaitTime>20</MaxWaitTime>\n"
+              "      <LimitPacketSize>true</LimitPacketSize><PacketSize>64</PacketSize><Delay>5</Delay>\n"
+              "    </Dlms>\n"
+              "    <MediaType>Serial</MediaType>\n"
+              "  </Connection>\n"
+              "</Settings>\n");
+    AppSettings settings;
+    XmlSettingsHelper().read(settings);
+    const QMap<QString, QString> expected = {
+        {"Window/Width", "1280"}, {"Window/Height", "1024"}, {"Window/Maximized", "false"},
+        {"Window/ShowLogger", "true"}, {"Window/Language", "uk_UA"}, {"Window/PhysicalQuantity", "1"},
+        {"Window/MaxCountRowsLog", "250"},
+        {"Net/Protocol", "TCP"}, {"Net/HostName", "192.168.0.7"}, {"Net/Port", "4059"},
+        {"Serial/PortName", "COM7"}, {"Serial/BaudRate", "115200"}, {"Serial/Parity", "0"},
+        {"Serial/StopBits", "2"}, {"Serial/DataBits", "7"}, {"Serial/RtsEnable", "true"},
+        {"Serial/DtrEnable", "false"}, {"Serial/IsModemConnection", "true"}, {"Serial/CommandWaitTime", "4"},
+        {"Serial/ConnectionWaitTime", "60"}, {"Serial/PhoneNumber", "+380441234"},
+        {"Dlms/Association", "48"}, {"Dlms/Password", "Пароль счётчика"}, {"Dlms/PhysicalId", "300"},
+        {"Dlms/LogicalId", "2"}, {"Dlms/MaxWaitTime", "20"}, {"Dlms/LimitPacketSize", "true"},
+        {"Dlms/PacketSize", "64"}, {"Dlms/Delay", "5"},
+        {"Connection/MediaType", "0"},
+        {"Documents/UseListDocuments", "true"},
+        {"Documents/ListDocuments", "Паспорт|C:/docs/passport.pdf;Help|http://help.example"},
+    };
+    QCOMPARE(lines(fields(settings)), lines(expected));
+}
+
+void TestXmlSettingsHelper::tolerantReading_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected");
+
+    const auto window = [](const char* leaves) {
+        return QByteArray("<?xml version=\"1.0\"?><Settings><Window>") + leaves + "</Window></Settings>";
+    };
+    const auto connection = [](const char* inside) {
+        return QByteArray("<?xml version=\"1.0\"?><Settings><Connection>") + inside + "</Connection></Settings>";
+    };
+
+    QTest::newRow("Maximized in capitals is false") << window("<Maximized>TRUE</Maximized>") << "Window/Maximized" << "false";
+    QTest::newRow("ShowLogger 1 is false") << window("<ShowLogger>1</ShowLogger>") << "Window/ShowLogger" << "false";
+    QTest::newRow("Width not a number is 0") << window("<Width>wide</Width>") << "Window/Width" << "0";
+    QTest::newRow("Width -1 keeps 32 bits") << window("<Width>-1</Width>") << "Window/Width" << "4294967295";
+    QTest::newRow("Width in a wrapper is read") << window("<Frame><Size><Width>800</Width></Size></Frame>")
+                                                << "Window/Width" << "800";
+    QTest::newRow("Width outside Window is ignored")
+        << QByteArray("<Settings><Width>800</Width><Window><Height>600</Height></Window></Settings>")
+        << "Window/Width" << "1024";
+    QTest::newRow("unknown element beside a known one") << window("<Colour>red</Colour><Height>600</Height>")
+                                                        << "Window/Height" << "600";
+    QTest::newRow("leaf name is case-sensitive") << window("<height>600</height>") << "Window/Height" << "768";
+    QTest::newRow("Language longer than 254 bytes is cut")
+        << window(QByteArray("<Language>" + QByteArray(300, 'x') + "</Language>").constData())
+        << "Window/Language" << QString(254, QLatin1Char('x'));
+    QTest::newRow("Language cut keeps whole characters")
+        << window(QByteArray("<Language>" + QByteArray(201, 'a') + QString(30, QChar(0x44F)).toUtf8() + "</Language>")
+                      .constData())
+        << "Window/Language" << QString(201, QLatin1Char('a')) + QString(26, QChar(0x44F));
+
+    QTest::newRow("HostName octet above 255 stays") << connection("<Net><HostName>192.168.1.300</HostName></Net>")
+                                                    << "Net/HostName" << "192.168.1.300";
+    QTest::newRow("HostName localhost") << connection("<Net><HostName>localhost</HostName></Net>")
+                                        << "Net/HostName" << "127.0.0.1";
+    QTest::newRow("HostName of three octets") << connection("<Net><HostName>10.0.0</HostName></Net>")
+                                              << "Net/HostName" << "127.0.0.1";
+    QTest::newRow("Port above 32 bits keeps the low bits") << connection("<Net><Port>4294967297</Port></Net>")
+                                                           << "Net/Port" << "1";
+
+    QTest::newRow("PhoneNumber with plus and comma stays") << connection("<Serial><PhoneNumber>+7,123</PhoneNumber></Serial>")
+                                                           << "Serial/PhoneNumber" << "+7,123";
+    QTest::newRow("PhoneNumber with a blank") << connection("<Serial><PhoneNumber>+7 123</PhoneNumber></Serial>")
+                                              << "Serial/PhoneNumber" << "";
+    QTest::newRow("PhoneNumber of 13 digits") << connection("<Serial><PhoneNumber>1234567890123</PhoneNumber></Serial>")
+                                              << "Serial/PhoneNumber" << "";
+    QTest::newRow("ConnectionWaitTime keeps 16 bits") << connection("<Serial><ConnectionWaitTime>70000</ConnectionWaitTime></Serial>")
+                                                      << "Serial/ConnectionWaitTime" << "4464";
+    QTest::newRow("StopBits 256 keeps 8 bits") << connection("<Serial><StopBits>256</StopBits></Serial>")
+                                               << "Serial/StopBits" << "0";
+
+    QTest::newRow("Association in lower case leaves 16") << connection("<Dlms><Association>configurator</Association></Dlms>")
+                                                         << "Dlms/Association" << "16";
+    QTest::newRow("Association Read") << connection("<Dlms><Association>Read</Association></Dlms>")
+                                      << "Dlms/Association" << "32";
+    QTest::newRow("PacketSize 300 keeps 8 bits") << connection("<Dlms><PacketSize>300</PacketSize></Dlms>")
+                                                 << "Dlms/PacketSize" << "44";
+    QTest::newRow("MediaType in lower case is serial") << connection("<MediaType>net</MediaType>")
+                                                       << "Connection/MediaType" << "0";
+    QTest::newRow("MediaType Net") << connection("<MediaType>Net</MediaType>") << "Connection/MediaType" << "1";
+    QTest::newRow("MediaType empty is serial") << connection("<MediaType/>") << "Connection/MediaType" << "0";
+
+    const QByteArray documents = "<Settings><Documents><UseListDocuments>true</UseListDocuments>"
+                                 "<Document0><nameDocument>A</nameDocument><linkDocument>a.pdf</linkDocument></Document0>"
+                                 "<Document1><nameDocument></nameDocument><linkDocument>b.pdf</linkDocument></Document1>"
+                                 "<Document2><nameDocument>C</nameDocument><linkDocument></linkDocument></Document2>"
+                                 "</Documents></Settings>";
+    QTest::newRow("entry without name pairs with the next one") << documents << "Documents/ListDocuments"
+                                                                << "A|a.pdf;C|b.pdf";
+    QTest::newRow("UseListDocuments") << documents << "Documents/UseListDocuments" << "true";
+
+    // Damaged files: what was read before the damage stays, the rest keeps its defaults.
+    const QByteArray truncated = "<?xml version=\"1.0\"?><Settings><Connection><Serial><BaudRate>19200</BaudRate>"
+                                 "<DataBits>7";
+    QTest::newRow("truncated in Serial keeps what came before") << truncated << "Serial/BaudRate" << "19200";
+    QTest::newRow("truncated in Serial leaves the cut value") << truncated << "Serial/DataBits" << "8";
+    QTest::newRow("truncated in Serial leaves Dlms") << truncated << "Dlms/PacketSize" << "127";
+    const QByteArray mismatched = "<Settings><Window><Width>800</Width></Oops><Height>600</Height></Window></Settings>";
+    QTest::newRow("mismatched tag keeps what came before") << mismatched << "Window/Width" << "800";
+    QTest::newRow("mismatched tag stops reading") << mismatched << "Window/Height" << "768";
+    const QByteArray nested = "<Settings><Window><Width><x/></Width><Height>600</Height></Window></Settings>";
+    QTest::newRow("leaf holding an element stops reading") << nested << "Window/Height" << "768";
+    QTest::newRow("leaf holding an element is not stored") << nested << "Window/Width" << "1024";
+    QTest::newRow("not XML") << QByteArray("\x01\x02 garbage \xff") << "Window/Width" << "1024";
+    QTest::newRow("empty file") << QByteArray() << "Net/HostName" << "127.0.0.1";
+}
+
+void TestXmlSettingsHelper::tolerantReading()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+
+    writeFile(content);
+    AppSettings settings;
+    XmlSettingsHelper().read(settings);
+    const QMap<QString, QString> values = fields(settings);
+    QVERIFY2(values.contains(field), qPrintable(field));
+    QCOMPARE(values.value(field), expected);
+}
+
+void TestXmlSettingsHelper::readNeverWrites_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("damaged XML") << QByteArray("<Settings><Window><Width>800</Wid");
+    QTest::newRow("not XML") << QByteArray("\x00\x01\x02", 3);
+    QTest::newRow("unknown root") << QByteArray("<Other><Width>1</Width></Other>");
+}
+
+void TestXmlSettingsHelper::readNeverWrites()
+{
+    QFETCH(QByteArray, content);
+    writeFile(content);
+    const QDateTime modified = QFileInfo(fileName).lastModified();
+    for (int i = 0; i < 2; ++i) {
+        AppSettings settings;
+        XmlSettingsHelper().read(settings);
+    }
+    QCOMPARE(readFile(), content);
+    QCOMPARE(QFileInfo(fileName).lastModified(), modified);
+}
+
+void TestXmlSettingsHelper::documentsWithoutDocument0KeepList()
+{
+    writeFile("<Settings><Documents><Document1><nameDocument>B</nameDocument><linkDocument>b.pdf</linkDocument>"
+              "</Document1></Documents></Settings>");
+    AppSettings settings;
+    settings.documentsParams.ListDocuments = {{QStringLiteral("Kept"), QStringLiteral("kept.pdf")}};
+    XmlSettingsHelper().read(settings);
+    QCOMPARE(fields(settings).value("Documents/ListDocuments"), QStringLiteral("Kept|kept.pdf"));
+}
+
+void TestXmlSettingsHelper::unopenableFileForWrite()
+{
+    QVERIFY(QDir().mkdir(fileName));
+    AppSettings settings = everyFieldChanged();
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression(QStringLiteral("^Cannot open file for write ConfigKorvane\\.xml\\(.+\\)\\.$")));
+    XmlSettingsHelper().write(settings);
+    QVERIFY(QFileInfo(fileName).isDir());
+}
+
+void TestXmlSettingsHelper::failedWriteKeepsOldFile()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Needs a file-size limit to make the write fail half-way.");
+#else
+    XmlSettingsHelper store;
+    AppSettings settings;
+    store.write(settings);
+    const QByteArray before = readFile();
+    QVERIFY(before.size() > 200);
+
+    // With the file size limited below the document's size, every write fails part of the way.
+    settings = everyFieldChanged();
+    rlimit previous{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 100;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot write file ConfigKorvane\\.xml")));
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    store.write(settings);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(readFile(), before);
+    QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{fileName});
+#endif
+}
+
+void TestXmlSettingsHelper::cipherKnownAnswer_data()
+{
+    // Computed with: openssl enc -aes-256-cbc -nopad -K <SHA-256 of the key text> -iv <MD5 of the IV text>,
+    // fed the UTF-8 text after ISO/IEC 7816-4 padding (0x80, then zeros to the block end).
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("base64");
+
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("one byte") << QStringLiteral("1") << QStringLiteral("yaQkemdp8V3T2c4Z2T9H3Q==");
+    QTest::newRow("six bytes") << QStringLiteral("secret") << QStringLiteral("8qQ1EMgCmjMrkHO2rySY5A==");
+    QTest::newRow("15 bytes, one block") << QStringLiteral("123456789012345") << QStringLiteral("e2Gb1iohi77syUpqg8UM/A==");
+    QTest::newRow("16 ASCII bytes, one bare block")
+        << QStringLiteral("1234567890123456") << QStringLiteral("VA9fjGnnyL9OhF4lorMVlw==");
+    QTest::newRow("17 bytes, two blocks")
+        << QStringLiteral("12345678901234567") << QStringLiteral("VA9fjGnnyL9OhF4lorMVl7bcRguOxCeHc7Ufg/NFMz4=");
+    QTest::newRow("Cyrillic, 30 bytes") << QStringLiteral("Пароль счётчика")
+                                        << QStringLiteral("67bjgDIw2lLjCJY4H/J7bw6ekEUBFo3IpRjdii6bkZI=");
+    QTest::newRow("16 bytes ending in 0x80 get a padding block")
+        << QStringLiteral("abcdefghijklmnЀ") << QStringLiteral("60Gdf6eCVF6DKTchpU64fJXowtJ77OWwERXnF7//HP0=");
+    QTest::newRow("zero byte inside") << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd")
+                                      << QStringLiteral("5vwm8ZtxxT0M/OBsl8g+Dw==");
+}
+
+void TestXmlSettingsHelper::cipherKnownAnswer()
+{
+    if (!knownCipherTexts())
+        QSKIP("The cipher texts of this build differ from the ones the answers were computed with.");
+    QFETCH(QString, text);
+    QFETCH(QString, base64);
+    XmlSettingsHelper store;
+    QCOMPARE(store.EncryptData(text), base64);
+    QCOMPARE(store.DecryptData(base64.toLatin1()), text);
+}
+
+void TestXmlSettingsHelper::cipherRoundTrip_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("base64Length");
+
+    for (int n = 1; n <= 33; ++n)
+        QTest::addRow("%d ASCII bytes", n) << QString(n, QLatin1Char('p')) << 4 * ((((n + 15) / 16) * 16 + 2) / 3);
+    QTest::newRow("32 bytes ending in 0x80") << QString(30, QLatin1Char('x')) + QChar(0x400) << 64;
+    QTest::newRow("16 bytes ending in 0x80 and a zero") << QString(13, QLatin1Char('x')) + QChar(0x400) + QChar(0)
+                                                        << 44;
+    QTest::newRow("16 bytes ending in a zero") << QString(15, QLatin1Char('x')) + QChar(0) << 44;
+    QTest::newRow("zero byte first") << QChar(0) + QStringLiteral("abc") << 24;
+    QTest::newRow("byte-order mark first") << QChar(0xFEFF) + QStringLiteral("abc") << 24;
+    QTest::newRow("surrogate pair") << QStringLiteral("ключ 🔑") << 24;
+}
+
+void TestXmlSettingsHelper::cipherRoundTrip()
+{
+    QFETCH(QString, text);
+    QFETCH(int, base64Length);
+    XmlSettingsHelper store;
+    const QString cipher = store.EncryptData(text);
+    QCOMPARE(cipher.size(), base64Length);
+    QCOMPARE(store.DecryptData(cipher.toLatin1()), text);
+    QCOMPARE(XmlSettingsHelper().DecryptData(cipher.toLatin1()), text);
+}
+
+void TestXmlSettingsHelper::undecipherablePassword_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("needsKnownTexts");
+
+    QTest::newRow("not Base64") << QByteArray("@@@@not base64@@@@") << false;
+    QTest::newRow("part of a block") << QByteArray("AAAA") << false;
+    QTest::newRow("a block and a half") << QByteArray("yaQkemdp8V3T2c4Z2T9H3QAAAAAAAAA=") << false;
+    // 16 bytes 0xFF enciphered: not UTF-8 once deciphered, as with a foreign key.
+    QTest::newRow("deciphers to non-UTF-8 bytes") << QByteArray("6zoP+cR6x28/m8CzLSsKpQ==") << true;
+    // "abc", 0x80 and 28 zeros: padding longer than a block.
+    QTest::newRow("padding longer than a block") << QByteArray("b6MCpBXyf7bQRex4Sgeetf5LLyDakD2HOw1jarN61CE=") << true;
+}
+
+void TestXmlSettingsHelper::undecipherablePassword()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, needsKnownTexts);
+    if (needsKnownTexts && !knownCipherTexts())
+        QSKIP("The cipher texts of this build differ from the ones the value was enciphered with.");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot decipher the password")));
+    QCOMPARE(XmlSettingsHelper().DecryptData(value), QString());
+}
+
+void TestXmlSettingsHelper::undecipherablePasswordInFile()
+{
+    writeFile("<Settings><Connection><Dlms><Association>Read</Association><Password>%%%</Password>"
+              "<PhysicalId>5</PhysicalId></Dlms></Connection></Settings>");
+    AppSettings settings;
+    settings.connectionParams.dlmsParams.Password = QStringLiteral("stale");
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot decipher the password")));
+    XmlSettingsHelper().read(settings);
+    QCOMPARE(settings.connectionParams.dlmsParams.Password, QString());
+    QCOMPARE(settings.connectionParams.dlmsParams.Association, 32);
+    QCOMPARE(settings.connectionParams.dlmsParams.PhysicalId, quint16(5));
+}
+
+QTEST_GUILESS_MAIN(TestXmlSettingsHelper)
+#include "tst_xmlsettingshelper.moc"
