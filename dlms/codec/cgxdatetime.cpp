@@ -195,11 +195,17 @@ std::string CGXDateTime::ToString() const
 
 bool CGXDateTime::operator==(const CGXDateTime& other) const
 {
-    return value.tm_year == other.value.tm_year && value.tm_mon == other.value.tm_mon
-        && value.tm_mday == other.value.tm_mday && value.tm_hour == other.value.tm_hour
-        && value.tm_min == other.value.tm_min && value.tm_sec == other.value.tm_sec
-        && millisecond == other.millisecond && deviation == other.deviation && status == other.status
-        && skip == other.skip;
+    // Fields that are not specified hold no value, so only the mask and the specified fields count.
+    auto same = [&](DATETIME_SKIPS field, int a, int b) { return Skipped(skip, field) || a == b; };
+    return skip == other.skip && same(DATETIME_SKIPS_YEAR, value.tm_year, other.value.tm_year)
+        && same(DATETIME_SKIPS_MONTH, value.tm_mon, other.value.tm_mon)
+        && same(DATETIME_SKIPS_DAY, value.tm_mday, other.value.tm_mday)
+        && same(DATETIME_SKIPS_HOUR, value.tm_hour, other.value.tm_hour)
+        && same(DATETIME_SKIPS_MINUTE, value.tm_min, other.value.tm_min)
+        && same(DATETIME_SKIPS_SECOND, value.tm_sec, other.value.tm_sec)
+        && same(DATETIME_SKIPS_MS, millisecond, other.millisecond)
+        && same(DATETIME_SKIPS_DEVITATION, deviation, other.deviation)
+        && same(DATETIME_SKIPS_STATUS, status, other.status);
 }
 
 CGXDate::CGXDate()

@@ -49,6 +49,7 @@ public:
     std::string ToDateString() const;
     std::string ToTimeString() const;
 
+    // Same skip mask and the same specified fields (skipped fields are not compared).
     bool operator==(const CGXDateTime& other) const;
     bool operator!=(const CGXDateTime& other) const { return !(*this == other); }
 
