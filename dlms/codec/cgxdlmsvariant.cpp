@@ -4,6 +4,7 @@
 #include "dlms/codec/errorcodes.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <locale>
@@ -235,6 +236,20 @@ std::string FormatDouble(double d)
         text = "0";
     }
     return text;
+}
+
+// The double nearest to the shortest decimal that reads back as f: 50.4f prints as "50.4", not as
+// the "50.400002" its binary value would give.
+double FloatAsDecimal(float f)
+{
+    if (!std::isfinite(f)) {
+        return f;
+    }
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, f);
+    double d = f;
+    std::from_chars(text, written.ptr, d);
+    return d;
 }
 
 } // namespace
@@ -541,7 +556,7 @@ std::string CGXDLMSVariant::ToString() const
     case DLMS_DATA_TYPE_BOOLEAN:
         return boolVal ? "True" : "False";
     case DLMS_DATA_TYPE_FLOAT32:
-        return FormatDouble(fltVal);
+        return FormatDouble(FloatAsDecimal(fltVal));
     case DLMS_DATA_TYPE_FLOAT64:
         return FormatDouble(dblVal);
     case DLMS_DATA_TYPE_OCTET_STRING:
