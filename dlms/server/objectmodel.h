@@ -1,25 +1,20 @@
 #ifndef DLMS_SERVER_OBJECTMODEL_H
 #define DLMS_SERVER_OBJECTMODEL_H
 
+#include "dlms/codec/cgxdatetime.h"
+#include "dlms/codec/cgxdlmsvariant.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 class CGXDLMSObject;
-class CGXDLMSVariant;
-class CGXDateTime;
 
 namespace dlms::server {
 
-// Six bytes as they travel on the wire (A.B.C.D.E.F).
-using LogicalName = std::array<std::uint8_t, 6>;
-
-// "1.0.99.1.0.255" for the bytes 01 00 63 01 00 FF.
-std::string LogicalNameText(const LogicalName& name);
-// Exactly six dotted numbers of 0..255; false leaves name as it was.
-bool ParseLogicalName(const std::string& text, LogicalName& name);
+// Six bytes as they travel on the wire (A.B.C.D.E.F); CGXDLMSObject::LogicalNameToString gives the text.
+using LogicalName = std::array<unsigned char, 6>;
 
 // Logical names the association layer itself works with.
 inline constexpr LogicalName kCurrentAssociation{0, 0, 40, 0, 0, 255};
@@ -77,8 +72,9 @@ public:
     // secret written during one association applies from the next.
     virtual std::vector<std::uint8_t> Secret(const LogicalName& association) = 0;
 
-    // The server's HLS challenge StoC. The default draws from OpenSSL's generator; tests and
-    // recorded-session replays override it to get reproducible bytes.
+    // The server's HLS challenge StoC (8..64 bytes). The default draws from OpenSSL's generator;
+    // tests and recorded-session replays override it to get reproducible bytes. Empty refuses the
+    // association (result rejected-transient).
     virtual std::vector<std::uint8_t> NewChallenge(std::size_t length);
 };
 

@@ -20,6 +20,7 @@ struct SessionSettings {
     int maxInfoTransmit = 128;      // the server's capability; UA carries min(own, client's proposal)
     int maxInfoReceive = 128;
     int maxReceivePdu = 512;        // the server's max receive PDU size in the InitiateResponse
+    int maxSendPdu = 0;             // 0: only the client's max receive PDU limits a GET reply (blocks)
     // Conformance blocks (24 bits) the server offers per client SAP; the grant is proposal AND offer.
     std::uint32_t conformancePublic = 0x00101C;     // client 16
     std::uint32_t conformanceReader = 0x001E1D;     // client 32
