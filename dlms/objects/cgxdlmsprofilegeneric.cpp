@@ -1,0 +1,333 @@
+#include "dlms/objects/cgxdlmsprofilegeneric.h"
+
+#include "dlms/codec/errorcodes.h"
+#include "dlms/objects/cgxdlmsclock.h"
+#include "dlms/objects/cgxdlmsdemandregister.h"
+#include "dlms/objects/cgxdlmsobjectfactory.h"
+#include "dlms/objects/cgxdlmsregister.h"
+#include "dlms/objects/objectcodec.h"
+
+#include <ctime>
+#include <map>
+
+using namespace dlms::objects;
+
+namespace {
+
+const int kInvalid = DLMS_ERROR_CODE_INVALID_PARAMETER;
+
+struct CaptureEntry {
+    int classId = 0;
+    std::array<unsigned char, 6> logicalName{};
+    int attributeIndex = 0;
+    int dataIndex = 0;
+};
+
+int ToCaptureEntry(const CGXDLMSVariant& value, CaptureEntry& entry)
+{
+    int64_t classId = 0;
+    int64_t attributeIndex = 0;
+    int64_t dataIndex = 0;
+    if (!IsStructure(value, 4) || ToInteger(value.Arr[0], 0, 0xFFFF, classId) != 0
+        || ToLogicalName(value.Arr[1], entry.logicalName) != 0
+        || ToInteger(value.Arr[2], -128, 127, attributeIndex) != 0
+        || ToInteger(value.Arr[3], 0, 0xFFFF, dataIndex) != 0)
+        return kInvalid;
+    entry.classId = static_cast<int>(classId);
+    entry.attributeIndex = static_cast<int>(attributeIndex);
+    entry.dataIndex = static_cast<int>(dataIndex);
+    return 0;
+}
+
+bool IsDateTimeColumn(DLMS_OBJECT_TYPE type, int attribute)
+{
+    switch (type) {
+    case DLMS_OBJECT_TYPE_CLOCK: return attribute == 2 || attribute == 5 || attribute == 6;
+    case DLMS_OBJECT_TYPE_EXTENDED_REGISTER: return attribute == 5;
+    case DLMS_OBJECT_TYPE_DEMAND_REGISTER: return attribute == 6 || attribute == 7;
+    default: return false;
+    }
+}
+
+// The standard's "Unix time" Data object (IEC 62056-6-1, 0.0.1.1.0.255).
+const std::array<unsigned char, 6> kUnixTime{0, 0, 1, 1, 0, 255};
+
+} // namespace
+
+CGXDLMSProfileGeneric::CGXDLMSProfileGeneric() : CGXDLMSProfileGeneric(std::string())
+{
+}
+
+CGXDLMSProfileGeneric::CGXDLMSProfileGeneric(const std::string& logicalName)
+    : CGXDLMSObject(DLMS_OBJECT_TYPE_PROFILE_GENERIC, logicalName, 1)
+{
+    sortObject = Structure({CGXDLMSVariant(static_cast<unsigned short>(0)), Octets(std::array<unsigned char, 6>{}),
+                            CGXDLMSVariant(static_cast<signed char>(0)), CGXDLMSVariant(static_cast<unsigned short>(0))});
+}
+
+CGXDLMSProfileGeneric::CGXDLMSProfileGeneric(const CGXDLMSProfileGeneric& other) : CGXDLMSObject(other)
+{
+    CopyFrom(other);
+}
+
+CGXDLMSProfileGeneric& CGXDLMSProfileGeneric::operator=(const CGXDLMSProfileGeneric& other)
+{
+    if (this != &other) {
+        CGXDLMSObject::operator=(other);
+        CopyFrom(other);
+    }
+    return *this;
+}
+
+CGXDLMSProfileGeneric::~CGXDLMSProfileGeneric() = default;
+
+void CGXDLMSProfileGeneric::CopyFrom(const CGXDLMSProfileGeneric& other)
+{
+    std::vector<std::unique_ptr<CGXDLMSObject>> objects;
+    std::vector<std::unique_ptr<CGXDLMSCaptureObject>> descriptors;
+    std::map<const CGXDLMSObject*, CGXDLMSObject*> objectMap;
+    std::map<const CGXDLMSCaptureObject*, CGXDLMSCaptureObject*> descriptorMap;
+    for (const auto& owned : other.ownedObjects) {
+        objects.push_back(owned->Clone());
+        objectMap[owned.get()] = objects.back().get();
+    }
+    for (const auto& owned : other.ownedDescriptors) {
+        descriptors.push_back(std::make_unique<CGXDLMSCaptureObject>(*owned));
+        descriptorMap[owned.get()] = descriptors.back().get();
+    }
+    CaptureObjects pairs;
+    for (const auto& pair : other.captureObjects) {
+        auto object = objectMap.find(pair.first);
+        auto descriptor = descriptorMap.find(pair.second);
+        pairs.emplace_back(object != objectMap.end() ? object->second : pair.first,
+                           descriptor != descriptorMap.end() ? descriptor->second : pair.second);
+    }
+    captureObjects = std::move(pairs);
+    ownedObjects = std::move(objects);
+    ownedDescriptors = std::move(descriptors);
+    buffer = other.buffer;
+    capturePeriod = other.capturePeriod;
+    sortMethod = other.sortMethod;
+    sortObject = other.sortObject;
+    entriesInUse = other.entriesInUse;
+    profileEntries = other.profileEntries;
+}
+
+std::unique_ptr<CGXDLMSObject> CGXDLMSProfileGeneric::Clone() const
+{
+    return std::make_unique<CGXDLMSProfileGeneric>(*this);
+}
+
+void CGXDLMSProfileGeneric::ClearBuffer()
+{
+    buffer.clear();
+    entriesInUse = 0;
+}
+
+void CGXDLMSProfileGeneric::AddCaptureObject(CGXDLMSObject* object, int attributeIndex, int dataIndex)
+{
+    ownedDescriptors.push_back(std::make_unique<CGXDLMSCaptureObject>(attributeIndex, dataIndex));
+    captureObjects.emplace_back(object, ownedDescriptors.back().get());
+}
+
+int CGXDLMSProfileGeneric::GetAttributeCount() const
+{
+    return 8;
+}
+
+int CGXDLMSProfileGeneric::GetMethodCount() const
+{
+    return 2;
+}
+
+DLMS_DATA_TYPE CGXDLMSProfileGeneric::GetFixedDataType(int attribute) const
+{
+    switch (attribute) {
+    case 2:
+    case 3: return DLMS_DATA_TYPE_ARRAY;
+    case 4:
+    case 7:
+    case 8: return DLMS_DATA_TYPE_UINT32;
+    case 5: return DLMS_DATA_TYPE_ENUM;
+    case 6: return DLMS_DATA_TYPE_STRUCTURE;
+    default: return CGXDLMSObject::GetFixedDataType(attribute);
+    }
+}
+
+int CGXDLMSProfileGeneric::GetValue(int attribute, CGXDLMSVariant& out, DATETIME_SKIPS dateTimeSkips)
+{
+    switch (attribute) {
+    case 2: {
+        std::vector<CGXDLMSVariant> rows;
+        rows.reserve(buffer.size());
+        for (const Row& row : buffer) {
+            std::vector<CGXDLMSVariant> cells;
+            cells.reserve(row.size());
+            for (const CGXDLMSVariant& cell : row) {
+                if (cell.vt == DLMS_DATA_TYPE_DATETIME)
+                    cells.push_back(DateTimeOctets(cell.dateTime, dateTimeSkips));
+                else
+                    cells.push_back(cell);
+            }
+            rows.push_back(Structure(std::move(cells)));
+        }
+        out = Array(std::move(rows));
+        return 0;
+    }
+    case 3: {
+        std::vector<CGXDLMSVariant> entries;
+        for (const auto& pair : captureObjects) {
+            if (pair.first == nullptr || pair.second == nullptr)
+                return kInvalid;
+            int attributeIndex = pair.second->GetAttributeIndex();
+            int dataIndex = pair.second->GetDataIndex();
+            int classId = pair.first->GetObjectType();
+            if (attributeIndex < -128 || attributeIndex > 127 || dataIndex < 0 || dataIndex > 0xFFFF
+                || classId < 0 || classId > 0xFFFF)
+                return kInvalid;
+            entries.push_back(Structure({CGXDLMSVariant(static_cast<unsigned short>(classId)),
+                                         Octets(pair.first->GetLogicalNameBytes()),
+                                         CGXDLMSVariant(static_cast<signed char>(attributeIndex)),
+                                         CGXDLMSVariant(static_cast<unsigned short>(dataIndex))}));
+        }
+        out = Array(std::move(entries));
+        return 0;
+    }
+    case 4: out = CGXDLMSVariant(static_cast<unsigned int>(capturePeriod)); return 0;
+    case 5:
+        if (sortMethod < 0 || sortMethod > 255)
+            return kInvalid;
+        out = CGXDLMSVariant::Enum(static_cast<unsigned char>(sortMethod));
+        return 0;
+    case 6: out = sortObject; return 0;
+    case 7: out = CGXDLMSVariant(static_cast<unsigned int>(entriesInUse)); return 0;
+    case 8: out = CGXDLMSVariant(static_cast<unsigned int>(profileEntries)); return 0;
+    default: return CGXDLMSObject::GetValue(attribute, out, dateTimeSkips);
+    }
+}
+
+int CGXDLMSProfileGeneric::SetValue(int attribute, CGXDLMSVariant& in)
+{
+    int64_t number = 0;
+    switch (attribute) {
+    case 2: return StoreBuffer(in);
+    case 3: return StoreCaptureObjects(in);
+    case 4:
+    case 7:
+    case 8:
+        if (ToInteger(in, 0, 0xFFFFFFFFLL, number) != 0)
+            return kInvalid;
+        (attribute == 4 ? capturePeriod : attribute == 7 ? entriesInUse : profileEntries) = static_cast<uint32_t>(number);
+        return 0;
+    case 5:
+        if (ToInteger(in, 0, 255, number) != 0)
+            return kInvalid;
+        sortMethod = static_cast<int>(number);
+        return 0;
+    case 6: {
+        CaptureEntry entry;
+        if (ToCaptureEntry(in, entry) != 0)
+            return kInvalid;
+        sortObject = in;
+        return 0;
+    }
+    default: return CGXDLMSObject::SetValue(attribute, in);
+    }
+}
+
+int CGXDLMSProfileGeneric::StoreCaptureObjects(const CGXDLMSVariant& value)
+{
+    if (value.vt != DLMS_DATA_TYPE_ARRAY)
+        return kInvalid;
+    std::vector<CaptureEntry> entries(value.Arr.size());
+    for (size_t i = 0; i < value.Arr.size(); ++i) {
+        if (ToCaptureEntry(value.Arr[i], entries[i]) != 0)
+            return kInvalid;
+    }
+    ClearBuffer();
+    captureObjects.clear();
+    ownedObjects.clear();
+    ownedDescriptors.clear();
+    for (const CaptureEntry& entry : entries) {
+        ownedObjects.push_back(CGXDLMSObjectFactory::CreateObject(static_cast<DLMS_OBJECT_TYPE>(entry.classId)));
+        ownedObjects.back()->SetLogicalNameBytes(entry.logicalName);
+        ownedDescriptors.push_back(std::make_unique<CGXDLMSCaptureObject>(entry.attributeIndex, entry.dataIndex));
+        captureObjects.emplace_back(ownedObjects.back().get(), ownedDescriptors.back().get());
+    }
+    return 0;
+}
+
+int CGXDLMSProfileGeneric::StoreBuffer(const CGXDLMSVariant& value)
+{
+    if (captureObjects.empty())
+        return kInvalid;
+    if (value.vt != DLMS_DATA_TYPE_ARRAY)
+        return kInvalid;
+    const size_t columns = captureObjects.size();
+    for (const CGXDLMSVariant& row : value.Arr) {
+        if ((row.vt != DLMS_DATA_TYPE_STRUCTURE && row.vt != DLMS_DATA_TYPE_ARRAY) || row.Arr.size() != columns)
+            return kInvalid;
+    }
+    // The last known time of each column, for null clock cells (IEC 62056-6-2 profile compression).
+    std::vector<const CGXDLMSVariant*> previous(columns, nullptr);
+    if (!buffer.empty() && buffer.back().size() == columns) {
+        for (size_t c = 0; c < columns; ++c)
+            previous[c] = &buffer.back()[c];
+    }
+    std::vector<Row> rows;
+    rows.reserve(value.Arr.size());
+    for (const CGXDLMSVariant& source : value.Arr) {
+        Row row;
+        row.reserve(columns);
+        for (size_t c = 0; c < columns; ++c) {
+            const CGXDLMSVariant& cell = source.Arr[c];
+            CGXDLMSObject* object = captureObjects[c].first;
+            const CGXDLMSCaptureObject* descriptor = captureObjects[c].second;
+            if (object == nullptr || descriptor == nullptr) {
+                row.push_back(cell);
+                continue;
+            }
+            const DLMS_OBJECT_TYPE type = object->GetObjectType();
+            const int attribute = descriptor->GetAttributeIndex();
+            CGXDateTime time;
+            if (IsDateTimeColumn(type, attribute) && cell.vt == DLMS_DATA_TYPE_OCTET_STRING
+                && ToDateTime(cell, time) == 0) {
+                row.push_back(CGXDLMSVariant(time));
+            } else if (type == DLMS_OBJECT_TYPE_CLOCK && attribute == 2 && cell.vt == DLMS_DATA_TYPE_NONE
+                       && capturePeriod != 0 && previous[c] != nullptr
+                       && previous[c]->vt == DLMS_DATA_TYPE_DATETIME) {
+                CGXDateTime next = previous[c]->dateTime;
+                CGXDLMSClock::AddSeconds(next, capturePeriod);
+                row.push_back(CGXDLMSVariant(next));
+            } else if (type == DLMS_OBJECT_TYPE_DATA && attribute == 2 && cell.vt == DLMS_DATA_TYPE_UINT32
+                       && object->GetLogicalNameBytes() == kUnixTime) {
+                row.push_back(CGXDLMSVariant(CGXDateTime(static_cast<time_t>(cell.ulVal))));
+            } else if ((type == DLMS_OBJECT_TYPE_REGISTER || type == DLMS_OBJECT_TYPE_EXTENDED_REGISTER)
+                       && attribute == 2) {
+                auto* reg = dynamic_cast<CGXDLMSRegister*>(object);
+                row.push_back(reg != nullptr ? ScaledValue(cell, reg->GetScalerExponent()) : cell);
+            } else if (type == DLMS_OBJECT_TYPE_DEMAND_REGISTER && (attribute == 2 || attribute == 3)) {
+                auto* demand = dynamic_cast<CGXDLMSDemandRegister*>(object);
+                row.push_back(demand != nullptr ? ScaledValue(cell, demand->GetScalerExponent()) : cell);
+            } else {
+                row.push_back(cell);
+            }
+        }
+        rows.push_back(std::move(row));
+        for (size_t c = 0; c < columns; ++c)
+            previous[c] = &rows.back()[c];
+    }
+    buffer.reserve(buffer.size() + rows.size());
+    for (Row& row : rows)
+        buffer.push_back(std::move(row));
+    entriesInUse += static_cast<uint32_t>(rows.size());
+    return 0;
+}
+
+int CGXDLMSProfileGeneric::Invoke(int method, CGXDLMSVariant& parameter)
+{
+    if (method != 1)
+        return CGXDLMSObject::Invoke(method, parameter);
+    ClearBuffer();
+    return 0;
+}
