@@ -29,7 +29,8 @@ struct Aare {
     unsigned char errorValue = 0;
 };
 
-// Server side. 0, or 258 for a responding-authentication-value longer than 127 bytes.
+// Server side: appends the AARE; a confirmed-service error takes the place of the InitiateResponse.
+// Returns 0.
 int BuildAare(const Aare& aare, CGXByteBuffer& apdu);
 
 // Client side: the structure only. Unknown optional fields are skipped by tag and length.

@@ -26,8 +26,8 @@ struct Aarq {
     InitiateRequest initiate;
 };
 
-// Builds the AARQ the client sends; mechanismId (DLMS_AUTHENTICATION) selects the authentication
-// fields. Returns 0, or 258 for a mechanism above 7 or an authentication value longer than 127 bytes.
+// Builds the AARQ the client sends (appended to apdu); a mechanismId other than NONE adds the
+// authentication fields. Returns 0.
 int BuildAarq(const Aarq& aarq, CGXByteBuffer& apdu);
 
 // Server side. Fields the meter does not use (protocol-version, AP titles, implementation

@@ -19,8 +19,9 @@ struct ActionResponse {
 // Appends the APDU; 0, or 258 when return data is announced and data is not exactly one Data.
 int BuildActionResponse(const ActionResponse& response, CGXByteBuffer& apdu);
 
-// Client side. 0 (non-zero results are fields); 271 for another tag, another choice or a bad
-// Data tag; 272 when truncated. The position is past the APDU on success and unchanged on failure.
+// Client side. 0 (non-zero results are fields); 271 for another tag, an unknown choice or a bad
+// Data tag; 254 for the with-list and parameter-block forms; 270 for return parameters flagged as
+// an error whose result is 0; 272 when truncated. The position is past the APDU on success and unchanged on failure.
 int ParseActionResponse(CGXByteBuffer& apdu, ActionResponse& response);
 
 } // namespace dlms::services

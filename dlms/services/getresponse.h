@@ -28,7 +28,8 @@ int BuildGetResponse(const GetResponse& response, CGXByteBuffer& apdu);
 
 // Client side. Reads one APDU from the position: 0 (also when the meter reports a non-zero
 // dataAccessResult: that is a value of the record, not a parse failure); 271 for another tag, an
-// unknown choice or a Data tag that does not exist; 254 for GET-Response-With-List; 272 when
+// unknown choice or a Data tag that does not exist; 254 for GET-Response-With-List; 270 for a
+// result flagged as an error whose data-access-result is 0; 272 when
 // truncated or a length or count exceeds the bytes present. The position is past the APDU on
 // success and unchanged on failure.
 int ParseGetResponse(CGXByteBuffer& apdu, GetResponse& response);

@@ -1,0 +1,64 @@
+#ifndef TESTS_DLMS_SERVICES_APDUCHECK_H
+#define TESTS_DLMS_SERVICES_APDUCHECK_H
+
+#include "dlms/codec/cgxbytebuffer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtTest>
+
+// Conversions between Qt Test columns and CGXByteBuffer, and the checks every APDU parser shares.
+namespace apducheck {
+
+inline CGXByteBuffer ToBuffer(const QByteArray& bytes)
+{
+    return CGXByteBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                         static_cast<unsigned long>(bytes.size()));
+}
+
+inline QByteArray ToBytes(const CGXByteBuffer& buffer)
+{
+    return QByteArray(reinterpret_cast<const char*>(buffer.GetData()), static_cast<int>(buffer.GetSize()));
+}
+
+inline QByteArray Hex(const char* text)
+{
+    return QByteArray::fromHex(QByteArray(text));
+}
+
+// Every proper prefix of a complete APDU must be refused with a code, position left at 0.
+template <class Record, class Parser>
+void CheckTruncations(const QByteArray& apdu, Parser parse)
+{
+    for (int n = 0; n < apdu.size(); ++n) {
+        CGXByteBuffer buffer = ToBuffer(apdu.left(n));
+        Record record;
+        const int ret = parse(buffer, record);
+        QVERIFY2(ret != 0, qPrintable(QString("prefix of %1 bytes accepted").arg(n)));
+        QCOMPARE(buffer.GetPosition(), 0ul);
+    }
+}
+
+// Single-byte corruptions of a valid APDU: whatever the code, the parser must neither crash nor read
+// past the buffer (the sanitizer build checks that), and a failure leaves the position at 0.
+template <class Record, class Parser>
+void CheckCorruptions(const QByteArray& apdu, Parser parse)
+{
+    const unsigned char values[] = {0x00, 0x01, 0x7F, 0x80, 0x81, 0x84, 0xFF};
+    for (int i = 0; i < apdu.size(); ++i) {
+        for (unsigned char v : values) {
+            QByteArray corrupt = apdu;
+            corrupt[i] = static_cast<char>(v);
+            CGXByteBuffer buffer = ToBuffer(corrupt);
+            Record record;
+            if (parse(buffer, record) != 0)
+                QCOMPARE(buffer.GetPosition(), 0ul);
+            else
+                QVERIFY(buffer.GetPosition() <= buffer.GetSize());
+        }
+    }
+}
+
+} // namespace apducheck
+
+#endif
