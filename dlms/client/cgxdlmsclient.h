@@ -1,0 +1,182 @@
+#ifndef DLMS_CLIENT_CGXDLMSCLIENT_H
+#define DLMS_CLIENT_CGXDLMSCLIENT_H
+
+#include "dlms/client/cgxhdlcsettings.h"
+#include "dlms/client/cgxreplydata.h"
+#include "dlms/codec/cgxbytebuffer.h"
+#include "dlms/codec/cgxdatetime.h"
+#include "dlms/codec/cgxdlmsvariant.h"
+#include "dlms/codec/enums.h"
+#include "dlms/hdlc/hdlclink.h"
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+class CGXDLMSObject;
+class CGXDLMSProfileGeneric;
+
+namespace dlms::services {
+struct CosemAttributeDescriptor;
+}
+
+// A DLMS/COSEM client with logical-name referencing over HDLC (IEC 62056-46/-53). It builds request
+// packets and parses reply bytes; it never performs I/O. Every request builder appends complete
+// HDLC frames, one packet per frame, to the caller's vector and returns 0 or a DLMS_ERROR_CODE; a
+// failing builder appends nothing. Nothing throws.
+//
+// Frame numbering assumes the caller sends the packets in order, each intermediate HDLC segment being
+// answered by an RR and each complete request APDU by one reply APDU, as the link of the application
+// does with window size 1.
+class CGXDLMSClient {
+public:
+    // password: the bytes up to the terminating zero (null for none). Only logical-name referencing
+    // over HDLC is implemented; other choices make the request builders return 254.
+    CGXDLMSClient(bool useLogicalNameReferencing = true, int clientAddress = 16, int serverAddress = 1,
+                  DLMS_AUTHENTICATION authentication = DLMS_AUTHENTICATION_NONE, const char* password = nullptr,
+                  DLMS_INTERFACE_TYPE interfaceType = DLMS_INTERFACE_TYPE_HDLC);
+    virtual ~CGXDLMSClient();
+    CGXDLMSClient(const CGXDLMSClient&) = delete;
+    CGXDLMSClient& operator=(const CGXDLMSClient&) = delete;
+
+    // IEC 62056-46 server address of a logical and a physical address: logical << 7 | physical when
+    // both are below 0x80 and size is below 4, else logical << 14 | physical when both are below
+    // 0x4000, else 258 (which is also a valid address; callers keep both within 1..16383).
+    static int GetServerAddress(int logicalAddress, int physicalAddress, int addressSize = 0);
+
+    bool GetUseLogicalNameReferencing() const { return useLogicalNameReferencing; }
+    DLMS_INTERFACE_TYPE GetInterfaceType() const { return interfaceType; }
+    int GetClientAddress() const { return clientAddress; }
+    void SetClientAddress(int value);
+    int GetServerAddress() const { return serverAddress; }
+    void SetServerAddress(int value);
+    DLMS_AUTHENTICATION GetAuthentication() const { return authentication; }
+    void SetAuthentication(DLMS_AUTHENTICATION value) { authentication = value; }
+    const CGXByteBuffer& GetPassword() const { return password; }
+    void SetPassword(const CGXByteBuffer& value) { password = value; }
+
+    bool GetAutoIncreaseInvokeID() const { return autoIncreaseInvokeId; }
+    void SetAutoIncreaseInvokeID(bool value) { autoIncreaseInvokeId = value; }
+    unsigned char GetGbtWindowSize() const { return gbtWindowSize; }
+    void SetGbtWindowSize(unsigned char value) { gbtWindowSize = value; }
+    CGXHdlcSettings& GetHdlcSettings() { return hdlcSettings; }
+    unsigned short GetMaxReceivePDUSize() const { return maxReceivePduSize; }
+    // Below 64 gives 258: too small for any AARE.
+    int SetMaxReceivePDUSize(unsigned short value);
+    const std::string& GetManufacturerId() const { return manufacturerId; }
+    void SetManufacturerId(const std::string& value) { manufacturerId = value; }
+    DATETIME_SKIPS GetDateTimeSkips() const { return dateTimeSkips; }
+    // OR-ed into the skips of every date-time the client encodes.
+    void SetDateTimeSkips(DATETIME_SKIPS value) { dateTimeSkips = value; }
+    // The conformance block of the AARQ; 00 1E 5D unless changed.
+    DLMS_CONFORMANCE GetProposedConformance() const { return proposedConformance; }
+    void SetProposedConformance(DLMS_CONFORMANCE value) { proposedConformance = value; }
+    // What the AARE granted; NONE before an association.
+    DLMS_CONFORMANCE GetNegotiatedConformance() const { return negotiatedConformance; }
+    // The meter's maximum receive PDU size from the AARE (0 before an association).
+    unsigned short GetServerMaxPDUSize() const { return serverMaxPduSize; }
+    // HLS: a fixed client challenge (8..64 bytes) replaces the random one for reproducible exchanges;
+    // an empty buffer restores the random challenge. Anything else gives 258.
+    int SetFixedChallenge(const CGXByteBuffer& challenge);
+    const CGXByteBuffer& GetClientChallenge() const { return clientChallenge; }
+
+    // SNRM (parameters only when they differ from the defaults); resets the frame counters.
+    int SNRMRequest(std::vector<CGXByteBuffer>& packets);
+    // Adopts the UA's parameters with the directions swapped; an empty field leaves the defaults.
+    // 258 for a malformed field or a value outside the CGXHdlcSettings ranges (settings unchanged).
+    int ParseUAResponse(CGXByteBuffer& data);
+    int AARQRequest(std::vector<CGXByteBuffer>& packets);
+    // 0, or the codes of an AARE refusal (266, 273-279, 0x40000000 | ...), 271/272 for a bad APDU.
+    int ParseAAREResponse(CGXByteBuffer& data);
+    // HLS pass 3: 258 for an empty password, 279 when the AARE brought no server challenge.
+    int GetApplicationAssociationRequest(std::vector<CGXByteBuffer>& packets);
+    // HLS pass 4 on the encoded Data of the ACTION reply: 0, or 279.
+    int ParseApplicationAssociationResponse(CGXByteBuffer& data);
+
+    int Read(CGXDLMSObject* object, int attribute, std::vector<CGXByteBuffer>& packets);
+    // SET of what the object holds: one request, or data blocks when it exceeds the meter's PDU size
+    // (258 when block transfer with set was not granted or the value does not fit).
+    int Write(CGXDLMSObject* object, int attribute, std::vector<CGXByteBuffer>& packets);
+    // A NONE parameter is sent as absent.
+    int Method(CGXDLMSObject* object, int method, CGXDLMSVariant& parameter, std::vector<CGXByteBuffer>& packets);
+    // Range read of the buffer by the first clock column (0.0.1.0.0.255 when there is none). Empties
+    // the profile's buffer first.
+    int ReadRowsByRange(CGXDLMSProfileGeneric* profile, CGXDateTime& from, CGXDateTime& to,
+                        std::vector<CGXByteBuffer>& packets);
+    // The same with hundredths not specified.
+    int ReadRowsByRange(CGXDLMSProfileGeneric* profile, struct tm* from, struct tm* to,
+                        std::vector<CGXByteBuffer>& packets);
+    // FRAME set: an RR frame; else BLOCK: GET-Request-Next for the last block received; else 258.
+    int ReceiverReady(DLMS_DATA_REQUEST_TYPES type, CGXByteBuffer& packet);
+    // One DISC frame; the negotiated state is dropped and the settings made before the SNRM restored.
+    int DisconnectRequest(std::vector<CGXByteBuffer>& packets);
+
+    // Parses everything received for the current packet from the buffer's position, advancing the
+    // position past each frame it consumes (bytes of an incomplete frame stay). Returns -1 while a
+    // frame is incomplete or after moving a notification into notify; 0 for a complete reply, a
+    // segment or block that needs ReceiverReady, a UA or DM (see the reply's command), or an RR
+    // answering an intermediate request segment; -2 for RNR/REJ, -3 for FRMR; 1-250 for the meter's
+    // result; 257, 261, 265, 269, 270, 271, 272, 281 for protocol faults; exception-response and
+    // confirmed-service-error codes. A frame with a bad check or format is not consumed and changes
+    // nothing.
+    int GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyData& notify);
+
+    // Stores a read value in the object (its SetValue rule): 0, or 258 when the value does not fit.
+    int UpdateValue(CGXDLMSObject& target, int attributeIndex, CGXDLMSVariant& value);
+
+protected:
+    // The ciphering level in force; a plain client never ciphers.
+    virtual DLMS_SECURITY GetSecurityLevel() const { return DLMS_SECURITY_NONE; }
+
+private:
+    int CheckReady() const;
+    void PrepareLink();
+    // Frames one request APDU as I-frames; receiveOffset predicts the replies received before it goes.
+    void AddApdu(const CGXByteBuffer& apdu, std::vector<CGXByteBuffer>& packets, unsigned int receiveOffset = 0);
+    void StartRequest();
+    int HandleFrame(const dlms::hdlc::HdlcFrame& frame, CGXReplyData& reply, CGXReplyData& notify, bool& skip);
+    int HandleInformation(const dlms::hdlc::HdlcFrame& frame, bool unnumbered, CGXReplyData& reply,
+                          CGXReplyData& notify);
+    int HandleNotification(CGXByteBuffer& apdu, CGXReplyData& notify);
+    int HandleApdu(CGXByteBuffer& apdu, CGXReplyData& reply);
+    int HandleGetResponse(CGXByteBuffer& apdu, CGXReplyData& reply);
+    int HandleSetResponse(CGXByteBuffer& apdu);
+    int HandleActionResponse(CGXByteBuffer& apdu, CGXReplyData& reply);
+    int BuildRangeRead(CGXDLMSProfileGeneric* profile, const CGXDateTime& from, const CGXDateTime& to,
+                       std::vector<CGXByteBuffer>& packets);
+
+    bool useLogicalNameReferencing;
+    DLMS_INTERFACE_TYPE interfaceType;
+    int clientAddress;
+    int serverAddress;
+    DLMS_AUTHENTICATION authentication;
+    CGXByteBuffer password;
+    bool autoIncreaseInvokeId = false;
+    unsigned char gbtWindowSize = 1;
+    CGXHdlcSettings hdlcSettings;
+    unsigned short maxReceivePduSize = 0xFFFF;
+    std::string manufacturerId;
+    DATETIME_SKIPS dateTimeSkips = DATETIME_SKIPS_NONE;
+    DLMS_CONFORMANCE proposedConformance;
+
+    // Settings as the application made them before the SNRM, restored by DisconnectRequest.
+    CGXHdlcSettings configuredHdlcSettings;
+    bool connectionOpen = false;
+
+    DLMS_CONFORMANCE negotiatedConformance = DLMS_CONFORMANCE_NONE;
+    unsigned short serverMaxPduSize = 0;
+    CGXByteBuffer fixedChallenge;
+    CGXByteBuffer clientChallenge;
+    CGXByteBuffer serverChallenge;
+
+    dlms::hdlc::HdlcLink link;
+    // N(S) of the request frames sent with the segmentation bit; the meter acknowledges each with RR.
+    std::vector<unsigned int> segmentedSequences;
+    // Number of the last GET block received (0: none yet).
+    unsigned long blockIndex = 0;
+    // SET with data blocks: blocks of the request and the last block the meter acknowledged.
+    unsigned long setBlockCount = 0;
+    unsigned long setBlockAcknowledged = 0;
+};
+
+#endif
