@@ -1,0 +1,369 @@
+// Drives CGXDLMSClient::GetData with meter frames built by a server-role HDLC station: single replies
+// with their result codes, damaged and foreign frames, and the multi-step flows (HDLC segments, GET
+// blocks, notifications, RR answers to request segments).
+#include "dlms/client/cgxdlmsclient.h"
+
+#include "dlms/codec/errorcodes.h"
+#include "dlms/hdlc/hdlcframe.h"
+#include "dlms/hdlc/hdlclink.h"
+#include "dlms/objects/cgxdlmsdata.h"
+
+#include <QtTest>
+
+using namespace dlms::hdlc;
+
+namespace {
+
+constexpr int kClient = 16;
+constexpr int kServer = 144;
+
+QByteArray Bytes(const CGXByteBuffer& buffer)
+{
+    return QByteArray(reinterpret_cast<const char*>(buffer.GetData()), int(buffer.GetSize()));
+}
+
+CGXByteBuffer Buffer(const QByteArray& bytes)
+{
+    return CGXByteBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
+}
+
+// A meter frame from server 144 to client 16.
+QByteArray ServerFrame(unsigned char control, const QByteArray& info = QByteArray(), bool segmented = false,
+                       unsigned int destination = kClient, unsigned int source = kServer)
+{
+    HdlcFrame frame;
+    frame.destination = destination;
+    frame.source = source;
+    frame.control = control;
+    frame.segmented = segmented;
+    frame.info = Buffer(info);
+    CGXByteBuffer out;
+    EncodeFrame(frame, out);
+    return Bytes(out);
+}
+
+// An I-frame carrying an APDU from the meter (LLC added when first is set).
+QByteArray ServerI(unsigned int ns, unsigned int nr, const QByteArray& apduHex, bool segmented = false, bool first = true)
+{
+    QByteArray info = QByteArray::fromHex(apduHex);
+    if (first)
+        info.prepend(QByteArray::fromHex("E6E700"));
+    return ServerFrame(InformationControl(ns, nr), info, segmented);
+}
+
+// A client that has just sent its first GET (V(S) 1, V(R) 0).
+struct Fixture {
+    CGXDLMSClient client{true, kClient, kServer};
+    CGXDLMSData data{"0.0.96.1.0.255"};
+
+    Fixture()
+    {
+        std::vector<CGXByteBuffer> packets;
+        client.Read(&data, 2, packets);
+    }
+};
+
+} // namespace
+
+class TestGetData : public QObject {
+    Q_OBJECT
+private slots:
+    void singleReply_data();
+    void singleReply();
+    void positionAfterNoise();
+    void segmentedReply();
+    void getBlocks();
+    void getBlocksWrongNumber();
+    void getBlocksFirstNumberAccepted();
+    void notificationBeforeReply();
+    void segmentedNotification();
+    void uiNotification();
+    void requestSegmentsAcknowledged();
+    void repeatedFrameSkipped();
+    void setBlocks();
+};
+
+void TestGetData::singleReply_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("consumed");
+    QTest::addColumn<QByteArray>("data");
+
+    const QByteArray get = ServerI(0, 1, "C401C100090341 4243");
+    QByteArray badFcs = get;
+    badFcs[badFcs.size() - 2] = char(badFcs.at(badFcs.size() - 2) ^ 0x01);
+    QTest::newRow("GET data") << get << 0 << int(DLMS_COMMAND_GET_RESPONSE) << true << QByteArray::fromHex("0903414243");
+    QTest::newRow("GET without LLC") << ServerI(0, 1, "C401C100090341 4243", false, false) << 0
+                                     << int(DLMS_COMMAND_GET_RESPONSE) << true << QByteArray::fromHex("0903414243");
+    QTest::newRow("GET read-write denied") << ServerI(0, 1, "C401C10103") << 3 << int(DLMS_COMMAND_GET_RESPONSE) << true << QByteArray();
+    QTest::newRow("GET object unavailable") << ServerI(0, 1, "C401C1010B") << 11 << int(DLMS_COMMAND_GET_RESPONSE) << true << QByteArray();
+    QTest::newRow("SET result") << ServerI(0, 1, "C501C104") << 4 << int(DLMS_COMMAND_SET_RESPONSE) << true << QByteArray();
+    QTest::newRow("SET success") << ServerI(0, 1, "C501C100") << 0 << int(DLMS_COMMAND_SET_RESPONSE) << true << QByteArray();
+    QTest::newRow("ACTION without return") << ServerI(0, 1, "C701C10000") << 0 << int(DLMS_COMMAND_METHOD_RESPONSE) << true << QByteArray();
+    QTest::newRow("ACTION result") << ServerI(0, 1, "C701C10B00") << 11 << int(DLMS_COMMAND_METHOD_RESPONSE) << true << QByteArray();
+    QTest::newRow("ACTION return data") << ServerI(0, 1, "C701C10001001101") << 0 << int(DLMS_COMMAND_METHOD_RESPONSE) << true
+                                        << QByteArray::fromHex("1101");
+    QTest::newRow("ACTION return access result") << ServerI(0, 1, "C701C100010103") << 3 << int(DLMS_COMMAND_METHOD_RESPONSE)
+                                                 << true << QByteArray();
+    QTest::newRow("exception response") << ServerI(0, 1, "D80102") << int(0x80000102u) << int(DLMS_COMMAND_EXCEPTION_RESPONSE)
+                                        << true << QByteArray();
+    QTest::newRow("exception with counter") << ServerI(0, 1, "D8010600000005") << int(0x80000106u)
+                                            << int(DLMS_COMMAND_EXCEPTION_RESPONSE) << true << QByteArray();
+    QTest::newRow("confirmed service error") << ServerI(0, 1, "0E060503") << 0x40060503 << int(DLMS_COMMAND_CONFIRMED_SERVICE_ERROR)
+                                             << true << QByteArray();
+    QTest::newRow("UA") << ServerFrame(0x73, QByteArray::fromHex("818012050180060180070400000001080400000001")) << 0
+                        << int(DLMS_COMMAND_UA) << true << QByteArray::fromHex("818012050180060180070400000001080400000001");
+    QTest::newRow("DM") << ServerFrame(0x1F) << 0 << int(DLMS_COMMAND_DISCONNECT_MODE) << true << QByteArray();
+    QTest::newRow("FRMR") << ServerFrame(0x97, QByteArray::fromHex("102000")) << -3 << 0 << true << QByteArray();
+    QTest::newRow("RNR") << ServerFrame(0x35) << -2 << 0 << true << QByteArray();
+    QTest::newRow("REJ") << ServerFrame(0x39) << -2 << 0 << true << QByteArray();
+    QTest::newRow("RR while reply awaited") << ServerFrame(0x31) << 281 << 0 << true << QByteArray();
+    QTest::newRow("bad FCS") << badFcs << 269 << 0 << false << QByteArray();
+    QTest::newRow("truncated frame") << get.left(get.size() - 3) << -1 << 0 << false << QByteArray();
+    QTest::newRow("not HDLC") << QByteArray::fromHex("7E B0 08 21 02 21 73 CA 70 7E") << 265 << 0 << false << QByteArray();
+    QTest::newRow("for another client") << ServerFrame(0x1F, QByteArray(), false, 32) << -1 << 0 << true << QByteArray();
+    QTest::newRow("from another server") << ServerFrame(0x1F, QByteArray(), false, kClient, 145) << 261 << 0 << false << QByteArray();
+    QTest::newRow("unknown APDU") << ServerI(0, 1, "E00000") << 270 << 0 << true << QByteArray();
+    QTest::newRow("empty information") << ServerI(0, 1, "") << 270 << 0 << true << QByteArray();
+    QTest::newRow("APDU cut short") << ServerI(0, 1, "C401C10009054142") << 272 << 0 << true << QByteArray();
+    QTest::newRow("unknown data tag") << ServerI(0, 1, "C401C100FF") << 271 << 0 << true << QByteArray();
+    QTest::newRow("huge count") << ServerI(0, 1, "C401C1000184FFFFFFFF") << 272 << 0 << true << QByteArray();
+    QTest::newRow("server SNRM") << ServerFrame(0x93) << 270 << 0 << true << QByteArray();
+}
+
+void TestGetData::singleReply()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(int, code);
+    QFETCH(int, command);
+    QFETCH(bool, consumed);
+    QFETCH(QByteArray, data);
+    Fixture f;
+    CGXByteBuffer buffer = Buffer(input);
+    CGXReplyData reply;
+    CGXReplyData notify;
+    QCOMPARE(f.client.GetData(buffer, reply, notify), code);
+    QCOMPARE(buffer.GetPosition(), consumed ? buffer.GetSize() : 0ul);
+    QCOMPARE(int(reply.GetCommand()), command);
+    QCOMPARE(Bytes(reply.GetData()), data);
+    QVERIFY(!reply.IsMoreData());
+    QVERIFY(!notify.IsComplete());
+}
+
+void TestGetData::positionAfterNoise()
+{
+    Fixture f;
+    const QByteArray first = ServerI(0, 1, "C401C100110A");
+    CGXByteBuffer buffer = Buffer(QByteArray::fromHex("00FF") + first + QByteArray::fromHex("7EA0"));
+    CGXReplyData reply;
+    CGXReplyData notify;
+    QCOMPARE(f.client.GetData(buffer, reply, notify), 0);
+    QCOMPARE(buffer.GetPosition(), static_cast<unsigned long>(first.size() + 2));
+    QCOMPARE(reply.GetValue().ToInteger(), 10);
+}
+
+void TestGetData::segmentedReply()
+{
+    Fixture f;
+    CGXReplyData reply;
+    CGXReplyData notify;
+    CGXByteBuffer part1 = Buffer(ServerI(0, 1, "C401C100090A3031", true));
+    QCOMPARE(f.client.GetData(part1, reply, notify), 0);
+    QCOMPARE(int(reply.GetMoreData()), int(DLMS_DATA_REQUEST_TYPES_FRAME));
+    QVERIFY(!reply.IsComplete());
+    CGXByteBuffer rr;
+    QCOMPARE(f.client.ReceiverReady(reply.GetMoreData(), rr), 0);
+    QCOMPARE(Bytes(rr), QByteArray::fromHex("7EA00802212131 1D577E"));
+    CGXByteBuffer part2 = Buffer(ServerI(1, 1, "3233343536373839", false, false));
+    QCOMPARE(f.client.GetData(part2, reply, notify), 0);
+    QVERIFY(!reply.IsMoreData());
+    QVERIFY(reply.IsComplete());
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(reply.GetValue().byteArr.data()), 10), QByteArray("0123456789"));
+}
+
+void TestGetData::getBlocks()
+{
+    Fixture f;
+    CGXReplyData reply;
+    CGXReplyData notify;
+    CGXByteBuffer block1 = Buffer(ServerI(0, 1, "C402C1 00 00000001 00 04 090A3031"));
+    QCOMPARE(f.client.GetData(block1, reply, notify), 0);
+    QCOMPARE(int(reply.GetMoreData()), int(DLMS_DATA_REQUEST_TYPES_BLOCK));
+    CGXByteBuffer next;
+    QCOMPARE(f.client.ReceiverReady(DLMS_DATA_REQUEST_TYPES_BLOCK, next), 0);
+    HdlcFrame frame;
+    unsigned long consumed = 0;
+    QCOMPARE(DecodeFrame(next.GetData(), next.GetSize(), frame, consumed), 0);
+    QCOMPARE(int(frame.control), 0x32);
+    QCOMPARE(Bytes(frame.info), QByteArray::fromHex("E6E600C002C100000001"));
+    CGXByteBuffer block2 = Buffer(ServerI(1, 2, "C402C1 01 00000002 00 08 3233343536373839"));
+    QCOMPARE(f.client.GetData(block2, reply, notify), 0);
+    QVERIFY(!reply.IsMoreData());
+    QVERIFY(reply.IsComplete());
+    QCOMPARE(Bytes(reply.GetData()), QByteArray::fromHex("090A30313233343536373839"));
+    QCOMPARE(int(reply.GetValue().vt), int(DLMS_DATA_TYPE_OCTET_STRING));
+}
+
+void TestGetData::getBlocksWrongNumber()
+{
+    Fixture f;
+    CGXReplyData reply;
+    CGXReplyData notify;
+    CGXByteBuffer block1 = Buffer(ServerI(0, 1, "C402C1 00 00000001 00 04 090A3031"));
+    QCOMPARE(f.client.GetData(block1, reply, notify), 0);
+    CGXByteBuffer next;
+    QCOMPARE(f.client.ReceiverReady(DLMS_DATA_REQUEST_TYPES_BLOCK, next), 0);
+    CGXByteBuffer block3 = Buffer(ServerI(1, 2, "C402C1 01 00000003 00 08 3233343536373839"));
+    QCOMPARE(f.client.GetData(block3, reply, notify), 257);
+    QCOMPARE(Bytes(reply.GetData()), QByteArray::fromHex("090A3031"));
+    CGXByteBuffer failed = Buffer(ServerI(2, 2, "C402C1 01 00000002 01 0E"));
+    QCOMPARE(f.client.GetData(failed, reply, notify), 14);
+}
+
+void TestGetData::getBlocksFirstNumberAccepted()
+{
+    Fixture f;
+    CGXReplyData reply;
+    CGXReplyData notify;
+    CGXByteBuffer block5 = Buffer(ServerI(0, 1, "C402C1 00 00000005 00 02 1101"));
+    QCOMPARE(f.client.GetData(block5, reply, notify), 0);
+    CGXByteBuffer next;
+    QCOMPARE(f.client.ReceiverReady(DLMS_DATA_REQUEST_TYPES_BLOCK, next), 0);
+    QVERIFY(Bytes(next).contains(QByteArray::fromHex("C002C100000005")));
+    // The data of block 5 was a whole value; block 6 brings a second one which is left over.
+    CGXByteBuffer block6 = Buffer(ServerI(1, 2, "C402C1 01 00000006 00 00"));
+    QCOMPARE(f.client.GetData(block6, reply, notify), 0);
+    QCOMPARE(reply.GetValue().ToInteger(), 1);
+}
+
+void TestGetData::notificationBeforeReply()
+{
+    Fixture f;
+    CGXReplyData reply;
+    CGXReplyData notify;
+    const QByteArray event = ServerI(0, 0, "C2 00 0001 0000600B00FF 02 1105");
+    const QByteArray answer = ServerI(1, 1, "C401C1001107");
+    CGXByteBuffer buffer = Buffer(event + answer);
+    QCOMPARE(f.client.GetData(buffer, reply, notify), -1);
+    QVERIFY(notify.IsComplete());
+    QCOMPARE(int(notify.GetCommand()), int(DLMS_COMMAND_EVENT_NOTIFICATION));
+    QCOMPARE(notify.GetValue().ToInteger(), 5);
+    QCOMPARE(buffer.GetPosition(), static_cast<unsigned long>(event.size()));
+    QVERIFY(!reply.IsComplete());
+    notify.Clear();
+    QCOMPARE(f.client.GetData(buffer, reply, notify), 0);
+    QCOMPARE(reply.GetValue().ToInteger(), 7);
+    QVERIFY(!notify.IsComplete());
+}
+
+void TestGetData::segmentedNotification()
+{
+    Fixture f;
+    CGXReplyData reply;
+    CGXReplyData notify;
+    CGXByteBuffer part1 = Buffer(ServerI(0, 0, "0F 00000001 00 0906 3031", true));
+    QCOMPARE(f.client.GetData(part1, reply, notify), -1);
+    QVERIFY(!notify.IsComplete());
+    QCOMPARE(int(notify.GetMoreData()), int(DLMS_DATA_REQUEST_TYPES_FRAME));
+    CGXByteBuffer part2 = Buffer(ServerI(1, 0, "32333435", false, false));
+    QCOMPARE(f.client.GetData(part2, reply, notify), -1);
+    QVERIFY(notify.IsComplete());
+    QCOMPARE(int(notify.GetCommand()), int(DLMS_COMMAND_DATA_NOTIFICATION));
+    QCOMPARE(Bytes(notify.GetData()), QByteArray::fromHex("0906303132333435"));
+    QVERIFY(!reply.IsComplete());
+    QVERIFY(!reply.IsMoreData());
+}
+
+void TestGetData::uiNotification()
+{
+    Fixture f;
+    CGXReplyData reply;
+    CGXReplyData notify;
+    CGXByteBuffer ui = Buffer(ServerFrame(0x13, QByteArray::fromHex("E6E7000F0000000100 1101")));
+    QCOMPARE(f.client.GetData(ui, reply, notify), -1);
+    QVERIFY(notify.IsComplete());
+    // A UI frame does not advance V(R): the reply still comes as N(S) 0.
+    CGXByteBuffer answer = Buffer(ServerI(0, 1, "C401C1001102"));
+    QCOMPARE(f.client.GetData(answer, reply, notify), 0);
+    QCOMPARE(reply.GetValue().ToInteger(), 2);
+}
+
+void TestGetData::requestSegmentsAcknowledged()
+{
+    CGXDLMSClient client(true, kClient, kServer);
+    QCOMPARE(client.GetHdlcSettings().SetMaxInfoTX(32), 0);
+    CGXDLMSData data("0.0.96.1.0.255");
+    CGXDLMSVariant parameter(CGXByteBuffer::FromHexString("000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F"));
+    std::vector<CGXByteBuffer> packets;
+    QCOMPARE(client.Method(&data, 1, parameter, packets), 0);
+    QCOMPARE(packets.size(), size_t(2));
+    CGXReplyData reply;
+    CGXReplyData notify;
+    CGXByteBuffer rr = Buffer(ServerFrame(0x31));
+    QCOMPARE(client.GetData(rr, reply, notify), 0);
+    QVERIFY(!reply.IsMoreData());
+    CGXByteBuffer wrongRr = Buffer(ServerFrame(0x51));
+    QCOMPARE(client.GetData(wrongRr, reply, notify), 281);
+    CGXByteBuffer answer = Buffer(ServerI(0, 2, "C701C10000"));
+    QCOMPARE(client.GetData(answer, reply, notify), 0);
+}
+
+void TestGetData::repeatedFrameSkipped()
+{
+    Fixture f;
+    CGXReplyData reply;
+    CGXReplyData notify;
+    const QByteArray answer = ServerI(0, 1, "C401C1001103");
+    CGXByteBuffer first = Buffer(answer);
+    QCOMPARE(f.client.GetData(first, reply, notify), 0);
+    reply.Clear();
+    CGXByteBuffer repeat = Buffer(answer);
+    QCOMPARE(f.client.GetData(repeat, reply, notify), -1);
+    QCOMPARE(repeat.GetPosition(), repeat.GetSize());
+    QVERIFY(!reply.IsComplete());
+}
+
+void TestGetData::setBlocks()
+{
+    CGXDLMSClient client(true, kClient, kServer);
+    std::vector<CGXByteBuffer> packets;
+    QCOMPARE(client.SNRMRequest(packets), 0);
+    packets.clear();
+    QCOMPARE(client.AARQRequest(packets), 0);
+    CGXReplyData reply;
+    CGXReplyData notify;
+    // AARE granting block transfer with set and a 64-byte server PDU.
+    CGXByteBuffer aare = Buffer(ServerI(0, 1, "6129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000181D00400007"));
+    QCOMPARE(client.GetData(aare, reply, notify), 0);
+    QCOMPARE(client.ParseAAREResponse(reply.GetData()), 0);
+    QCOMPARE(int(client.GetServerMaxPDUSize()), 64);
+    CGXDLMSData data("0.0.96.1.0.255");
+    CGXDLMSVariant value(std::string(100, 'x'));
+    QCOMPARE(data.SetValue(2, value), 0);
+    packets.clear();
+    QCOMPARE(client.Write(&data, 2, packets), 0);
+    QVERIFY(packets.size() >= 2);
+    // Block APDUs after the first carry N(R) advanced by the meter's answers to the earlier blocks.
+    for (size_t i = 0; i < packets.size(); ++i) {
+        HdlcFrame frame;
+        unsigned long consumed = 0;
+        QCOMPARE(DecodeFrame(packets[i].GetData(), packets[i].GetSize(), frame, consumed), 0);
+        QCOMPARE(int(frame.control), int(InformationControl(unsigned(i + 1), unsigned(i + 1))));
+    }
+    const int blocks = int(packets.size());
+    for (int i = 1; i < blocks; ++i) {
+        reply.Clear();
+        CGXByteBuffer ack = Buffer(ServerI(unsigned(i), unsigned(i + 1), QString("C502C1%1").arg(i, 8, 16, QChar('0')).toLatin1()));
+        QCOMPARE(client.GetData(ack, reply, notify), 0);
+    }
+    reply.Clear();
+    CGXByteBuffer wrong = Buffer(ServerI(unsigned(blocks), unsigned(blocks + 1), QString("C503C100%1").arg(blocks + 1, 8, 16, QChar('0')).toLatin1()));
+    QCOMPARE(client.GetData(wrong, reply, notify), 257);
+    CGXByteBuffer last = Buffer(ServerI(unsigned(blocks + 1), unsigned(blocks + 1), QString("C503C100%1").arg(blocks, 8, 16, QChar('0')).toLatin1()));
+    QCOMPARE(client.GetData(last, reply, notify), 0);
+}
+
+QTEST_APPLESS_MAIN(TestGetData)
+#include "tst_getdata.moc"
