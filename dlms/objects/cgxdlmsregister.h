@@ -64,6 +64,8 @@ public:
     void SetCaptureTime(const CGXDateTime& value) { captureTime = value; }
 
     int GetAttributeCount() const override;
+    using CGXDLMSRegister::GetValue;
+    using CGXDLMSRegister::SetValue;
     int GetValue(int attribute, CGXDLMSVariant& value, DATETIME_SKIPS dateTimeSkips) override;
     int SetValue(int attribute, CGXDLMSVariant& value) override;
 
