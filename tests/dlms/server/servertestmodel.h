@@ -6,6 +6,7 @@
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsdata.h"
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
+#include "dlms/objects/objectcodec.h"
 #include "dlms/server/objectmodel.h"
 
 #include <map>
@@ -44,7 +45,7 @@ public:
         profile->AddCaptureObject(status, 2, 0);
         profile->AddCaptureObject(energy, 2, 0);
         for (int hour = 0; hour < 4; ++hour)
-            rows.push_back({CGXDLMSVariant(CGXDateTime(2024, 1, 15, hour, 0, 0)),
+            rows.push_back({dlms::objects::DateTimeOctets(CGXDateTime(2024, 1, 15, hour, 0, 0), kUnspecified),
                             CGXDLMSVariant(static_cast<unsigned char>(hour == 2 ? 0x80 : 0)),
                             CGXDLMSVariant(static_cast<unsigned int>(100 + hour))});
     }
@@ -105,7 +106,9 @@ public:
                            std::vector<dlms::server::ProfileRow>& selected) override
     {
         for (const dlms::server::ProfileRow& row : rows) {
-            time_t at = row[0].dateTime.ToEpochTime();
+            CGXDateTime time;
+            dlms::objects::ToDateTime(row[0], time);
+            time_t at = time.ToEpochTime();
             if (at >= from.ToEpochTime() && at <= to.ToEpochTime())
                 selected.push_back(row);
         }
@@ -155,6 +158,8 @@ public:
     CGXDLMSProfileGeneric* profile = nullptr;
 
 private:
+    static constexpr DATETIME_SKIPS kUnspecified = static_cast<DATETIME_SKIPS>(DATETIME_SKIPS_DEVITATION | DATETIME_SKIPS_STATUS);
+
     template <typename T>
     T* Add(const std::string& logicalName)
     {
