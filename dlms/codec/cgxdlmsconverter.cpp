@@ -86,14 +86,14 @@ const char* ExceptionMessage(unsigned serviceError)
 const char* CGXDLMSConverter::GetErrorMessage(int code)
 {
     const unsigned bits = static_cast<unsigned>(code);
-    // The exception bit makes the code negative, so it is tested before the plain negative codes.
-    if ((bits & DLMS_ERROR_TYPE_EXCEPTION_RESPONSE) != 0 && code < DLMS_ERROR_CODE_UNACCEPTABLE_FRAME) {
+    // -1..-3 carry every flag bit as well; only the codes below them are exception responses.
+    if (code < DLMS_ERROR_CODE_UNACCEPTABLE_FRAME) {
         return ExceptionMessage(bits & 0xFF);
     }
-    if ((bits & DLMS_ERROR_TYPE_CONFIRMED_SERVICE_ERROR) != 0) {
+    if (code >= 0 && (bits & DLMS_ERROR_TYPE_CONFIRMED_SERVICE_ERROR) != 0) {
         return "Confirmed service error.";
     }
-    if ((bits & DLMS_ERROR_TYPE_COMMUNICATION_ERROR) != 0) {
+    if (code >= 0 && (bits & DLMS_ERROR_TYPE_COMMUNICATION_ERROR) != 0) {
         return "Connection error.";
     }
     for (const auto& entry : kErrorTexts) {
