@@ -207,10 +207,15 @@ void HdlcServer::HandleInformation(const hdlc::HdlcFrame& frame, std::vector<Fra
         Emit(hdlc::ReceiveNotReadyControl(receiveSequence), false, nullptr, out);
         return;
     }
+    CGXByteBuffer info = frame.info;
+    if (request.GetSize() == 0 && !info.Compare(kRequestLlc, sizeof(kRequestLlc))) {
+        Emit(hdlc::kControlFrmr, false, nullptr, out);
+        return;
+    }
     receiveSequence = (receiveSequence + 1) & 7;
     // A new request abandons whatever part of the previous reply the client did not fetch.
     pendingSegments.clear();
-    request.Set(frame.info);
+    request.Set(info, info.GetPosition());
     if (frame.segmented) {
         Emit(hdlc::ReceiveReadyControl(receiveSequence), false, nullptr, out);
         return;
@@ -218,10 +223,6 @@ void HdlcServer::HandleInformation(const hdlc::HdlcFrame& frame, std::vector<Fra
     CGXByteBuffer apdu;
     apdu.Set(request);
     request.Clear();
-    if (!apdu.Compare(kRequestLlc, sizeof(kRequestLlc))) {
-        Emit(hdlc::kControlFrmr, false, nullptr, out);
-        return;
-    }
     CGXByteBuffer reply;
     if (handler.HandleApdu(static_cast<int>(clientAddress), apdu, reply))
         SendReply(reply, out);
