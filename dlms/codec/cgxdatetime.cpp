@@ -48,8 +48,16 @@ void AppendField(std::string& text, bool skipped, int value, int width)
 
 CGXDateTime::CGXDateTime()
 {
+    // Every variant makes one of these, so decoding a profile buffer makes thousands per second;
+    // breaking the clock down once per second keeps that off the decoder's path.
+    thread_local time_t cachedSecond = -1;
+    thread_local struct tm cachedFields {};
     const time_t now = time(nullptr);
-    localtime_r(&now, &value);
+    if (now != cachedSecond) {
+        localtime_r(&now, &cachedFields);
+        cachedSecond = now;
+    }
+    value = cachedFields;
     skip = kDeviationStatusSkips;
     Normalise();
 }
