@@ -422,11 +422,6 @@ CGXDLMSVariant CGXDLMSVariant::Enum(unsigned char value)
     return v;
 }
 
-CGXDLMSVariant::CGXDLMSVariant(const CGXDLMSVariant& other) = default;
-CGXDLMSVariant& CGXDLMSVariant::operator=(const CGXDLMSVariant& other) = default;
-CGXDLMSVariant::CGXDLMSVariant(CGXDLMSVariant&& other) noexcept = default;
-CGXDLMSVariant& CGXDLMSVariant::operator=(CGXDLMSVariant&& other) noexcept = default;
-
 void CGXDLMSVariant::Clear()
 {
     vt = DLMS_DATA_TYPE_NONE;

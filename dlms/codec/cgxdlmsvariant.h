@@ -67,11 +67,6 @@ public:
     static CGXDLMSVariant Make(DLMS_DATA_TYPE type);
     static CGXDLMSVariant Enum(unsigned char value);
 
-    CGXDLMSVariant(const CGXDLMSVariant& other);
-    CGXDLMSVariant& operator=(const CGXDLMSVariant& other);
-    CGXDLMSVariant(CGXDLMSVariant&& other) noexcept;
-    CGXDLMSVariant& operator=(CGXDLMSVariant&& other) noexcept;
-
     // Back to NONE (the date-time part keeps its moment).
     void Clear();
 
