@@ -6,7 +6,8 @@
 
 #include <string>
 
-// A readable XML dump of A-XDR data for debug lines (pushed notifications).
+// A readable XML dump of A-XDR data for debug lines (pushed notifications). Both output types give
+// the same simple form; nothing reads the standard form back.
 class CGXDLMSTranslator {
 public:
     explicit CGXDLMSTranslator(DLMS_TRANSLATOR_OUTPUT_TYPE type = DLMS_TRANSLATOR_OUTPUT_TYPE_SIMPLE_XML);
