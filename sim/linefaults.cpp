@@ -1,0 +1,40 @@
+#include "sim/linefaults.h"
+
+#include "sim/hdlcscanner.h"
+
+#include <QMutexLocker>
+
+void LineFaults::setPlan(const LineFaultPlan& plan)
+{
+    QMutexLocker lock(&mutex);
+    current = plan;
+    frameCount = 0;
+}
+
+LineFaultPlan LineFaults::plan() const
+{
+    QMutexLocker lock(&mutex);
+    return current;
+}
+
+int LineFaults::onFrame()
+{
+    QMutexLocker lock(&mutex);
+    ++frameCount;
+    return frameCount >= current.delayFromFrame ? current.delayMs : 0;
+}
+
+bool LineFaults::allowsReply(const QByteArray& bytes) const
+{
+    QMutexLocker lock(&mutex);
+    if (current.dropAtBlock <= 0)
+        return true;
+    const HdlcScanner::Frame frame = HdlcScanner::parse(bytes);
+    const QByteArray& info = frame.information;
+    // GET-Response-With-Datablock: E6 E7 00 C4 02 <invoke> <last> <block number, 4 bytes>.
+    if (info.size() < 11 || !info.startsWith(QByteArray::fromHex("E6E700C402")))
+        return true;
+    const quint32 block = (quint32(quint8(info[7])) << 24) | (quint32(quint8(info[8])) << 16)
+        | (quint32(quint8(info[9])) << 8) | quint8(info[10]);
+    return int(block) != current.dropAtBlock;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+
+// Faults of the line itself, beside the protocol faults of the server core: late replies, and a
+// line that drops while a long reply is under way. Frames count from 1 since the plan was set.
+struct LineFaultPlan
+{
+    int delayMs = 0;            // replies leave this late ...
+    int delayFromFrame = 0;     // ... from this received frame on (0: every frame)
+    int dropAtBlock = 0;        // drop the line instead of sending GET data block number n
+};
+
+class LineFaults
+{
+public:
+    void setPlan(const LineFaultPlan& plan);
+    LineFaultPlan plan() const;
+
+    // Delay for the replies to the frame just received.
+    int onFrame();
+    // False when the line must drop instead of sending this reply frame.
+    bool allowsReply(const QByteArray& frame) const;
+
+private:
+    mutable QMutex mutex;
+    LineFaultPlan current;
+    int frameCount = 0;
+};

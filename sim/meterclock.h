@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QElapsedTimer>
+
+// The meter's wall clock: a start time (fixed for reproducible data, or the host's time) that runs
+// on from the moment of construction, plus whatever the client set or shifted. Local time, no zone.
+class MeterClock
+{
+public:
+    explicit MeterClock(const QDateTime& start = QDateTime());
+
+    QDateTime now() const;
+    void set(const QDateTime& time);
+    void shift(int seconds);
+    // A stopped clock keeps its time, so tests can compare values that depend on it.
+    void setRunning(bool running);
+    bool isRunning() const { return running; }
+
+private:
+    QDateTime base;
+    QElapsedTimer elapsed;
+    bool running = true;
+};

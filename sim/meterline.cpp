@@ -1,0 +1,160 @@
+#include "sim/meterline.h"
+
+#include <QSocketNotifier>
+#include <QTcpSocket>
+
+#include <cerrno>
+#include <unistd.h>
+
+MeterLine::MeterLine(QTcpSocket* tcp, std::unique_ptr<LineSession> lineSession, LineFaults* lineFaults,
+                     const LineSettings& lineSettings, FrameObserver frameObserver, QObject* parent)
+    : QObject(parent), socket(tcp), session(std::move(lineSession)), faults(lineFaults),
+      settings(lineSettings), observer(std::move(frameObserver))
+{
+    socket->setParent(this);
+    modem.setDialAnswer(settings.dialAnswer);
+    connect(socket, &QTcpSocket::readyRead, this, [this] { received(socket->readAll()); });
+    connect(socket, &QTcpSocket::disconnected, this, [this] {
+        dead = true;
+        emit closed();
+    });
+    connect(&pacer, &QTimer::timeout, this, &MeterLine::pace);
+    session->reset();
+}
+
+MeterLine::MeterLine(int masterFd, std::unique_ptr<LineSession> lineSession, LineFaults* lineFaults,
+                     const LineSettings& lineSettings, FrameObserver frameObserver, QObject* parent)
+    : QObject(parent), fd(masterFd), session(std::move(lineSession)), faults(lineFaults),
+      settings(lineSettings), observer(std::move(frameObserver))
+{
+    modem.setDialAnswer(settings.dialAnswer);
+    notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &MeterLine::readPty);
+    connect(&pacer, &QTimer::timeout, this, &MeterLine::pace);
+    session->reset();
+}
+
+MeterLine::~MeterLine() = default;
+
+void MeterLine::readPty()
+{
+    char chunk[4096];
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n > 0)
+        received(QByteArray(chunk, int(n)));
+}
+
+void MeterLine::received(const QByteArray& bytes)
+{
+    if (!settings.modem) {
+        toSession(bytes);
+        return;
+    }
+    const ModemFrontEnd::Output out = modem.receive(bytes);
+    if (out.connected || out.hungUp) {
+        scanner.clear();
+        session->reset();
+    }
+    if (!out.toLine.isEmpty())
+        writeNow(out.toLine);
+    if (!out.toMeter.isEmpty())
+        toSession(out.toMeter);
+}
+
+void MeterLine::toSession(const QByteArray& bytes)
+{
+    for (const QByteArray& frame : scanner.feed(bytes)) {
+        if (observer)
+            observer(frame, true);
+        const QVector<QByteArray> replies = session->receive(frame);
+        const int delayMs = qMax(faults->onFrame(), session->replyDelayMs());
+        if (replies.isEmpty())
+            continue;
+        if (delayMs > 0) {
+            QPointer<MeterLine> self(this);
+            QTimer::singleShot(delayMs, this, [self, replies] {
+                if (self)
+                    self->sendReplies(replies);
+            });
+        } else {
+            sendReplies(replies);
+        }
+    }
+}
+
+void MeterLine::sendReplies(const QVector<QByteArray>& frames)
+{
+    for (const QByteArray& frame : frames) {
+        if (!faults->allowsReply(frame)) {
+            cut();
+            return;
+        }
+        if (observer)
+            observer(frame, false);
+        send(frame);
+    }
+}
+
+void MeterLine::send(const QByteArray& bytes)
+{
+    if (dead)
+        return;
+    // A meter's replies reach a modem line only while the call is up.
+    if (settings.modem && !modem.isOnline())
+        return;
+    writeNow(bytes);
+}
+
+void MeterLine::writeNow(const QByteArray& bytes)
+{
+    if (settings.baudRate <= 0) {
+        if (socket)
+            socket->write(bytes);
+        else if (fd >= 0)
+            (void)::write(fd, bytes.constData(), size_t(bytes.size()));
+        return;
+    }
+    if (outgoing.isEmpty()) {
+        pacedFor.start();
+        pacedBytes = 0;
+    }
+    outgoing += bytes;
+    if (!pacer.isActive())
+        pacer.start(2);
+    pace();
+}
+
+void MeterLine::pace()
+{
+    // Each byte is a start bit, eight data bits and a stop bit on the wire.
+    const qint64 due = pacedFor.elapsed() * settings.baudRate / 10000 + 1 - pacedBytes;
+    const int count = int(qMin<qint64>(due, outgoing.size()));
+    if (count > 0) {
+        const QByteArray chunk = outgoing.left(count);
+        outgoing.remove(0, count);
+        pacedBytes += count;
+        if (socket)
+            socket->write(chunk);
+        else if (fd >= 0)
+            (void)::write(fd, chunk.constData(), size_t(chunk.size()));
+    }
+    if (outgoing.isEmpty())
+        pacer.stop();
+}
+
+void MeterLine::cut()
+{
+    outgoing.clear();
+    pacer.stop();
+    scanner.clear();
+    session->reset();
+    if (socket) {
+        dead = true;
+        socket->abort();
+        emit closed();
+        return;
+    }
+    // A serial line cannot be unplugged from here; with a modem the carrier drops.
+    if (settings.modem)
+        writeNow(modem.dropCarrier());
+}

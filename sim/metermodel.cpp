@@ -1,0 +1,441 @@
+#include "sim/metermodel.h"
+
+#include <QJsonArray>
+#include <QMutexLocker>
+
+#include <cmath>
+
+namespace {
+
+QString faultKey(const QString& logicalName, int index, int client)
+{
+    return QStringLiteral("%1/%2/%3").arg(logicalName).arg(index).arg(client);
+}
+
+bool isDateBytes(const AxdrValue& value)
+{
+    return value.tag() == AxdrValue::DateTime
+        || (value.tag() == AxdrValue::OctetString && value.toBytes().size() == 12);
+}
+
+int jsonInt(const QJsonValue& value)
+{
+    return value.isString() ? value.toString().toInt() : value.toInt();
+}
+
+int scalerOf(const MeterObjectSpec& spec)
+{
+    const AxdrValue scalerUnit = spec.attributes.value(spec.classId == 5 ? 4 : 3);
+    if (scalerUnit.tag() != AxdrValue::Structure || scalerUnit.items().isEmpty())
+        return 0;
+    return int(scalerUnit.items().first().toInteger());
+}
+
+AxdrValue asStoredType(const AxdrValue& stored, double value)
+{
+    const AxdrValue::Tag tag = stored.isNull() ? AxdrValue::UInt32 : stored.tag();
+    if (tag == AxdrValue::Float32 || tag == AxdrValue::Float64)
+        return AxdrValue::real(tag, value);
+    qint64 raw = qint64(std::llround(value));
+    if (tag == AxdrValue::UInt32)
+        raw = qint64(quint32(raw));
+    else if (tag == AxdrValue::UInt16)
+        raw = qint64(quint16(raw));
+    return AxdrValue::integer(tag, raw);
+}
+
+}
+
+MeterModel::MeterModel(const MeterDescription& description, const QDateTime& clockStart)
+    : meter(description),
+      meterClock(clockStart),
+      loadModel(quint32(description.intParameter(QStringLiteral("seed"), 1)),
+                description.intParameter(QStringLiteral("phases"), 1),
+                description.intParameter(QStringLiteral("tariffs"), 4))
+{
+    for (const MeterObjectSpec& spec : meter.objects()) {
+        ObjectState state;
+        state.spec = spec;
+        if (spec.behaviour.contains("profile"))
+            state.profile.reset(new ProfileGenerator(spec.behaviour.value("profile").toObject(), &loadModel));
+        indexByName.insert(spec.logicalName, objects.size());
+        objects << state;
+    }
+}
+
+bool MeterModel::hasObject(const QString& logicalName) const
+{
+    QMutexLocker lock(&mutex);
+    return indexByName.contains(logicalName);
+}
+
+QByteArray MeterModel::secret(const QString& logicalName) const
+{
+    QMutexLocker lock(&mutex);
+    const auto it = indexByName.constFind(logicalName);
+    if (it == indexByName.constEnd())
+        return QByteArray();
+    return objects[*it].spec.attributes.value(7).toBytes();
+}
+
+ObjectFault MeterModel::faultFor(int client, const QString& logicalName, int index) const
+{
+    QMutexLocker lock(&mutex);
+    for (const QString& key : {faultKey(logicalName, index, client), faultKey(logicalName, index, 0),
+                               faultKey(logicalName, 0, client), faultKey(logicalName, 0, 0)}) {
+        const auto it = faults.constFind(key);
+        if (it != faults.constEnd())
+            return *it;
+    }
+    return ObjectFault();
+}
+
+int MeterModel::checkedFault(int client, const QString& logicalName, int index) const
+{
+    for (const QString& key : {faultKey(logicalName, index, client), faultKey(logicalName, index, 0),
+                               faultKey(logicalName, 0, client), faultKey(logicalName, 0, 0)}) {
+        const auto it = faults.constFind(key);
+        if (it != faults.constEnd())
+            return it->result;
+    }
+    return Success;
+}
+
+void MeterModel::setFault(const QString& logicalName, int index, int client, const ObjectFault& fault)
+{
+    QMutexLocker lock(&mutex);
+    faults.insert(faultKey(logicalName, index, client), fault);
+}
+
+void MeterModel::clearFaults()
+{
+    QMutexLocker lock(&mutex);
+    faults.clear();
+}
+
+QVector<RequestRecord> MeterModel::requests() const
+{
+    QMutexLocker lock(&mutex);
+    return requestLog;
+}
+
+void MeterModel::clearRequests()
+{
+    QMutexLocker lock(&mutex);
+    requestLog.clear();
+}
+
+void MeterModel::log(RequestRecord::Service service, int client, int classId, const QString& logicalName,
+                     int index, int selector, const AxdrValue* value, int result)
+{
+    RequestRecord record;
+    record.service = service;
+    record.client = client;
+    record.classId = classId;
+    record.logicalName = logicalName;
+    record.index = index;
+    record.selector = selector;
+    record.result = result;
+    if (value) {
+        record.valueTag = value->tag();
+        record.raw = value->encode();
+    }
+    requestLog << record;
+    if (observer)
+        observer(record);
+}
+
+void MeterModel::setObserver(std::function<void(const RequestRecord&)> callback)
+{
+    QMutexLocker lock(&mutex);
+    observer = std::move(callback);
+}
+
+const MeterModel::ObjectState* MeterModel::findLocked(const QString& logicalName) const
+{
+    const auto it = indexByName.constFind(logicalName);
+    return it == indexByName.constEnd() ? nullptr : &objects[*it];
+}
+
+int MeterModel::classOf(const QString& logicalName) const
+{
+    QMutexLocker lock(&mutex);
+    const ObjectState* object = findLocked(logicalName);
+    return object ? object->spec.classId : 0;
+}
+
+int MeterModel::allowed(const ObjectState& object, int client, Operation operation, int index) const
+{
+    const int fault = checkedFault(client, object.spec.logicalName, index);
+    if (fault != Success)
+        return fault;
+    if (object.spec.unavailable)
+        return ObjectUnavailable;
+    const bool granted = operation == Read ? object.spec.mayRead(client, index)
+        : operation == Write ? object.spec.mayWrite(client, index) : object.spec.mayInvoke(client, index);
+    return granted ? Success : ReadWriteDenied;
+}
+
+int MeterModel::access(int client, const QString& logicalName, Operation operation, int index) const
+{
+    QMutexLocker lock(&mutex);
+    const ObjectState* object = findLocked(logicalName);
+    return object ? allowed(*object, client, operation, index) : ObjectUndefined;
+}
+
+int MeterModel::get(int client, int classId, const QString& logicalName, int attribute, AxdrValue& value)
+{
+    QMutexLocker lock(&mutex);
+    const ObjectState* found = findLocked(logicalName);
+    int result = ObjectUndefined;
+    if (found && found->spec.classId == classId) {
+        ObjectState& object = objects[indexByName.value(logicalName)];
+        result = allowed(object, client, Read, attribute);
+        if (result == Success)
+            result = read(object, attribute, value);
+    }
+    if (result != Success)
+        value = AxdrValue();
+    log(RequestRecord::Get, client, classId, logicalName, attribute, 0, nullptr, result);
+    return result;
+}
+
+int MeterModel::set(int client, int classId, const QString& logicalName, int attribute, const AxdrValue& value)
+{
+    QMutexLocker lock(&mutex);
+    const ObjectState* found = findLocked(logicalName);
+    int result = ObjectUndefined;
+    if (found && found->spec.classId == classId) {
+        ObjectState& object = objects[indexByName.value(logicalName)];
+        result = allowed(object, client, Write, attribute);
+        if (result == Success)
+            result = write(object, attribute, value);
+    }
+    log(RequestRecord::Set, client, classId, logicalName, attribute, 0, &value, result);
+    return result;
+}
+
+int MeterModel::action(int client, int classId, const QString& logicalName, int method,
+                       const AxdrValue& parameter, AxdrValue& returned)
+{
+    QMutexLocker lock(&mutex);
+    const ObjectState* found = findLocked(logicalName);
+    int result = ObjectUndefined;
+    if (found && found->spec.classId == classId) {
+        ObjectState& object = objects[indexByName.value(logicalName)];
+        result = allowed(object, client, Invoke, method);
+        if (result == Success)
+            result = invoke(object, method, parameter, returned);
+    }
+    log(RequestRecord::Action, client, classId, logicalName, method, 0, &parameter, result);
+    return result;
+}
+
+int MeterModel::rowsByRange(int client, const QString& logicalName, const QDateTime& from, const QDateTime& to,
+                            QVector<AxdrValue>& rows)
+{
+    QMutexLocker lock(&mutex);
+    const ObjectState* object = findLocked(logicalName);
+    int result = object && object->profile ? allowed(*object, client, Read, 2) : int(ObjectUndefined);
+    if (result == Success)
+        rows = rowValues(*object, object->profile->rowsInRange(from, to, meterClock.now(), object->clearedAt));
+    log(RequestRecord::Get, client, 7, logicalName, 2, 1, nullptr, result);
+    return result;
+}
+
+int MeterModel::rowsByEntry(int client, const QString& logicalName, quint32 fromEntry, quint32 toEntry,
+                            QVector<AxdrValue>& rows)
+{
+    QMutexLocker lock(&mutex);
+    const ObjectState* object = findLocked(logicalName);
+    int result = object && object->profile ? allowed(*object, client, Read, 2) : int(ObjectUndefined);
+    if (result == Success) {
+        const QVector<ProfileGenerator::Row> all = object->profile->allRows(meterClock.now(), object->clearedAt);
+        const int first = int(qMax<quint32>(1, fromEntry));
+        const int last = toEntry == 0 ? all.size() : int(qMin<quint32>(quint32(all.size()), toEntry));
+        rows = rowValues(*object, first <= last ? all.mid(first - 1, last - first + 1)
+                                                : QVector<ProfileGenerator::Row>());
+    }
+    log(RequestRecord::Get, client, 7, logicalName, 2, 2, nullptr, result);
+    return result;
+}
+
+QVector<AxdrValue> MeterModel::rowValues(const ObjectState& object, const QVector<ProfileGenerator::Row>& rows) const
+{
+    QVector<AxdrValue> values;
+    values.reserve(rows.size());
+    for (const ProfileGenerator::Row& row : rows)
+        values << object.profile->rowValue(row, {});
+    // A meter that drops a cell: the client must cope with a short row.
+    if (!values.isEmpty() && !values.first().items().isEmpty()) {
+        for (const QString& key : faults.keys()) {
+            if (key.startsWith(object.spec.logicalName + QLatin1Char('/')) && faults.value(key).wrongCellCount) {
+                values.first().items().removeLast();
+                break;
+            }
+        }
+    }
+    return values;
+}
+
+AxdrValue MeterModel::behaviourValue(const ObjectState& object, int attribute) const
+{
+    const MeterObjectSpec& spec = object.spec;
+    const QDateTime now = meterClock.now();
+    const bool valueAttribute = attribute == 2 || (spec.classId == 5 && attribute == 3);
+    if (spec.classId == 8 && attribute == 2)
+        return AxdrValue::dateTime(now);
+    if (spec.classId == 4 && attribute == 5)
+        return AxdrValue::dateTime(now);
+    if (!valueAttribute)
+        return AxdrValue();
+    const double unit = std::pow(10.0, scalerOf(spec));
+    if (spec.behaviour.contains("energy")) {
+        const QJsonObject energy = spec.behaviour.value("energy").toObject();
+        const int tariff = jsonInt(energy.value("tariff"));
+        return asStoredType(spec.attributes.value(attribute),
+                            double(loadModel.energy(energy.value("q").toString(), tariff, now)) / unit);
+    }
+    if (spec.behaviour.contains("instant")) {
+        const QJsonObject instant = spec.behaviour.value("instant").toObject();
+        return asStoredType(spec.attributes.value(attribute),
+                            loadModel.instant(instant.value("q").toString(), jsonInt(instant.value("phase")), now) / unit);
+    }
+    return AxdrValue();
+}
+
+AxdrValue MeterModel::objectList() const
+{
+    QVector<AxdrValue> entries;
+    for (const ObjectState& object : objects) {
+        const AxdrValue rights = AxdrValue::list(AxdrValue::Structure,
+            {AxdrValue::list(AxdrValue::Array, {}), AxdrValue::list(AxdrValue::Array, {})});
+        entries << AxdrValue::list(AxdrValue::Structure,
+            {AxdrValue::integer(AxdrValue::UInt16, object.spec.classId),
+             AxdrValue::integer(AxdrValue::UInt8, object.spec.version),
+             AxdrValue::logicalName(object.spec.logicalName), rights});
+    }
+    return AxdrValue::list(AxdrValue::Array, entries);
+}
+
+int MeterModel::read(ObjectState& object, int attribute, AxdrValue& value)
+{
+    const MeterObjectSpec& spec = object.spec;
+    if (spec.classId == 7 && object.profile) {
+        const ProfileGenerator& profile = *object.profile;
+        switch (attribute) {
+        case 2:
+            value = AxdrValue::list(AxdrValue::Array,
+                                    rowValues(object, profile.allRows(meterClock.now(), object.clearedAt)));
+            return Success;
+        case 3:
+            value = spec.attributes.contains(3) ? spec.attributes.value(3) : profile.captureObjects();
+            return Success;
+        case 4:
+            value = spec.attributes.contains(4) ? spec.attributes.value(4)
+                                                : AxdrValue::integer(AxdrValue::UInt32, profile.capturePeriod());
+            return Success;
+        case 5:
+            value = AxdrValue::integer(AxdrValue::Enum, 1);
+            return Success;
+        case 6: {
+            const auto& columns = profile.columns();
+            value = columns.isEmpty() ? AxdrValue::list(AxdrValue::Structure,
+                {AxdrValue::integer(AxdrValue::UInt16, 0), AxdrValue::logicalName("0.0.0.0.0.0"),
+                 AxdrValue::integer(AxdrValue::Int8, 0), AxdrValue::integer(AxdrValue::UInt16, 0)})
+                : profile.captureObjects().items().first();
+            return Success;
+        }
+        case 7:
+            value = AxdrValue::integer(AxdrValue::UInt32,
+                                       profile.allRows(meterClock.now(), object.clearedAt).size());
+            return Success;
+        case 8:
+            value = AxdrValue::integer(AxdrValue::UInt32, profile.profileEntries());
+            return Success;
+        default: return ObjectUndefined;
+        }
+    }
+    if (spec.classId == 15 && attribute == 2) {
+        value = objectList();
+        return Success;
+    }
+    const AxdrValue running = behaviourValue(object, attribute);
+    if (!running.isNull()) {
+        value = running;
+        return Success;
+    }
+    if (!spec.attributes.contains(attribute))
+        return ObjectUndefined;
+    value = spec.attributes.value(attribute);
+    return Success;
+}
+
+int MeterModel::write(ObjectState& object, int attribute, const AxdrValue& value)
+{
+    MeterObjectSpec& spec = object.spec;
+    const bool known = spec.attributes.contains(attribute) || !behaviourValue(object, attribute).isNull()
+        || (spec.classId == 7 && attribute >= 2 && attribute <= 8);
+    if (!known)
+        return ObjectUndefined;
+    const AxdrValue stored = spec.attributes.value(attribute);
+    const bool dates = isDateBytes(stored) && isDateBytes(value);
+    if (!stored.isNull() && stored.tag() != value.tag() && !dates)
+        return TypeUnmatched;
+    if (spec.classId == 8 && attribute == 2) {
+        if (!isDateBytes(value))
+            return TypeUnmatched;
+        const QDateTime time = AxdrValue::dateTimeFromBytes(value.toBytes());
+        if (!time.isValid())
+            return OtherReason;
+        meterClock.set(time);
+        return Success;
+    }
+    spec.attributes.insert(attribute, value);
+    // The limiter acts on its normal threshold at once.
+    if (spec.classId == 71 && attribute == 4)
+        spec.attributes.insert(3, value);
+    return Success;
+}
+
+int MeterModel::invoke(ObjectState& object, int method, const AxdrValue& parameter, AxdrValue& returned)
+{
+    Q_UNUSED(returned);
+    MeterObjectSpec& spec = object.spec;
+    switch (spec.classId) {
+    case 8:
+        if (method == 6) {
+            if (!parameter.isNumber() || parameter.toInteger() < -900 || parameter.toInteger() > 900)
+                return OtherReason;
+            meterClock.shift(int(parameter.toInteger()));
+        }
+        return Success;
+    case 7:
+        if (method == 1)
+            object.clearedAt = meterClock.now();
+        return Success;
+    case 70: {
+        const int mode = int(spec.attributes.value(4).toInteger());
+        if (method == 1) {
+            spec.attributes.insert(2, AxdrValue::integer(AxdrValue::Boolean, 0));
+            spec.attributes.insert(3, AxdrValue::integer(AxdrValue::Enum, 0));
+        } else if (method == 2) {
+            // Blue Book: modes 2 and 4 wait for the customer; the others close the relay at once.
+            const bool waits = mode == 2 || mode == 4;
+            spec.attributes.insert(2, AxdrValue::integer(AxdrValue::Boolean, waits ? 0 : 1));
+            spec.attributes.insert(3, AxdrValue::integer(AxdrValue::Enum, waits ? 2 : 1));
+        }
+        return Success;
+    }
+    case 20:
+        if (method == 1) {
+            for (int a = 2; a <= 5; ++a) {
+                if (spec.attributes.contains(a + 4))
+                    spec.attributes.insert(a, spec.attributes.value(a + 4));
+            }
+        }
+        return Success;
+    default:
+        return Success;
+    }
+}

@@ -1,0 +1,202 @@
+#include "sim/meterserver.h"
+
+#include <QFile>
+#include <QMutexLocker>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+MeterServer::MeterServer(const MeterDescription& description, const QDateTime& clockStart)
+    : meterModel(description, clockStart)
+{
+    dlms::server::SessionSettings settings;
+    settings.logicalAddress = description.intParameter(QStringLiteral("logicalAddress"), 1);
+    settings.physicalAddress = description.intParameter(QStringLiteral("physicalAddress"), 16);
+    board.setSettings(settings);
+    thread.setObjectName(QStringLiteral("meter-sim"));
+    context = new QObject;
+    context->moveToThread(&thread);
+    thread.start();
+}
+
+MeterServer::~MeterServer()
+{
+    close();
+    runOnThread([this] { delete context; context = nullptr; });
+    thread.quit();
+    thread.wait();
+}
+
+void MeterServer::runOnThread(const std::function<void()>& work)
+{
+    if (QThread::currentThread() == &thread)
+        work();
+    else
+        QMetaObject::invokeMethod(context, work, Qt::BlockingQueuedConnection);
+}
+
+void MeterServer::setSessionFactory(SessionFactory sessionFactory)
+{
+    QMutexLocker lock(&mutex);
+    factory = std::move(sessionFactory);
+}
+
+std::unique_ptr<LineSession> MeterServer::makeSession()
+{
+    SessionFactory make;
+    {
+        QMutexLocker lock(&mutex);
+        make = factory;
+    }
+    if (make)
+        return make(&meterModel);
+    return std::unique_ptr<LineSession>(new DlmsLineSession(&meterModel, &board));
+}
+
+void MeterServer::setLineSettings(const LineSettings& settings)
+{
+    QMutexLocker lock(&mutex);
+    lineSettings = settings;
+}
+
+QString MeterServer::errorString() const
+{
+    QMutexLocker lock(&mutex);
+    return error;
+}
+
+void MeterServer::recordExchange(const QByteArray& frame, bool fromClient)
+{
+    std::function<void(const Exchange&)> observer;
+    Exchange exchange{frame, fromClient};
+    {
+        QMutexLocker lock(&mutex);
+        exchangeLog << exchange;
+        observer = exchangeObserver;
+    }
+    if (observer)
+        observer(exchange);
+}
+
+QVector<MeterServer::Exchange> MeterServer::exchanges() const
+{
+    QMutexLocker lock(&mutex);
+    return exchangeLog;
+}
+
+void MeterServer::clearExchanges()
+{
+    QMutexLocker lock(&mutex);
+    exchangeLog.clear();
+}
+
+void MeterServer::setExchangeObserver(std::function<void(const Exchange&)> observer)
+{
+    QMutexLocker lock(&mutex);
+    exchangeObserver = std::move(observer);
+}
+
+quint16 MeterServer::listenTcp(const QHostAddress& address, quint16 port)
+{
+    quint16 bound = 0;
+    runOnThread([&] {
+        delete tcpServer;
+        tcpServer = new QTcpServer(context);
+        if (!tcpServer->listen(address, port)) {
+            QMutexLocker lock(&mutex);
+            error = tcpServer->errorString();
+            return;
+        }
+        bound = tcpServer->serverPort();
+        QObject::connect(tcpServer, &QTcpServer::newConnection, context, [this] {
+            while (QTcpSocket* socket = tcpServer->nextPendingConnection()) {
+                LineSettings settings;
+                {
+                    QMutexLocker lock(&mutex);
+                    settings = lineSettings;
+                }
+                auto* line = new MeterLine(socket, makeSession(), &faults, settings,
+                                           [this](const QByteArray& f, bool c) { recordExchange(f, c); },
+                                           context);
+                QObject::connect(line, &MeterLine::closed, line, &QObject::deleteLater);
+            }
+        });
+    });
+    return bound;
+}
+
+QString MeterServer::openPty(const QString& symlink)
+{
+    QString path;
+    runOnThread([&] {
+        auto fail = [&](const QString& what) {
+            QMutexLocker lock(&mutex);
+            error = what;
+        };
+        const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+            if (master >= 0)
+                ::close(master);
+            fail(QStringLiteral("cannot create a pseudo-terminal"));
+            return;
+        }
+        const QString slave = QString::fromLocal8Bit(::ptsname(master));
+        // Holding the slave open keeps the master readable between clients (no EIO on hang-up).
+        const int keep = ::open(slave.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+        if (keep < 0) {
+            ::close(master);
+            fail(QStringLiteral("cannot open %1").arg(slave));
+            return;
+        }
+        termios raw;
+        ::tcgetattr(keep, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(keep, TCSANOW, &raw);
+        ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
+        if (!symlink.isEmpty()) {
+            QFile::remove(symlink);
+            if (!QFile::link(slave, symlink)) {
+                ::close(keep);
+                ::close(master);
+                fail(QStringLiteral("cannot make the link %1").arg(symlink));
+                return;
+            }
+            ptySymlink = symlink;
+        }
+        LineSettings settings;
+        {
+            QMutexLocker lock(&mutex);
+            settings = lineSettings;
+        }
+        new MeterLine(master, makeSession(), &faults, settings,
+                      [this](const QByteArray& f, bool c) { recordExchange(f, c); }, context);
+        ptyMaster = master;
+        ptyKeepOpen = keep;
+        path = slave;
+    });
+    return path;
+}
+
+void MeterServer::close()
+{
+    runOnThread([this] {
+        if (!context)
+            return;
+        delete tcpServer;
+        tcpServer = nullptr;
+        for (MeterLine* line : context->findChildren<MeterLine*>(QString(), Qt::FindDirectChildrenOnly))
+            delete line;
+        if (ptyKeepOpen >= 0)
+            ::close(ptyKeepOpen);
+        if (ptyMaster >= 0)
+            ::close(ptyMaster);
+        ptyKeepOpen = ptyMaster = -1;
+        if (!ptySymlink.isEmpty())
+            QFile::remove(ptySymlink);
+        ptySymlink.clear();
+    });
+}
