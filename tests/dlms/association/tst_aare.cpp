@@ -24,6 +24,7 @@ private slots:
     void refused();
     void truncated();
     void corrupted();
+    void randomInputs();
 };
 
 namespace {
@@ -276,6 +277,11 @@ void TestAare::truncated()
 void TestAare::corrupted()
 {
     CheckCorruptions<Aare>(Hex(kRecordedHigh), Parse);
+}
+
+void TestAare::randomInputs()
+{
+    CheckRandomInputs<Aare>(0x61, Parse);
 }
 
 QTEST_APPLESS_MAIN(TestAare)

@@ -22,6 +22,7 @@ private slots:
     void refused();
     void truncated();
     void corrupted();
+    void randomInputs();
 };
 
 namespace {
@@ -210,6 +211,11 @@ void TestAarq::truncated()
 void TestAarq::corrupted()
 {
     CheckCorruptions<Aarq>(Hex(kRecordedHigh), Parse);
+}
+
+void TestAarq::randomInputs()
+{
+    CheckRandomInputs<Aarq>(0x60, Parse);
 }
 
 QTEST_APPLESS_MAIN(TestAarq)

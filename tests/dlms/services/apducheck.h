@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtTest>
 
+#include <random>
+
 // Conversions between Qt Test columns and CGXByteBuffer, and the checks every APDU parser shares.
 namespace apducheck {
 
@@ -56,6 +58,31 @@ void CheckCorruptions(const QByteArray& apdu, Parser parse)
             else
                 QVERIFY(buffer.GetPosition() <= buffer.GetSize());
         }
+    }
+}
+
+// Pseudo-random inputs that start with the APDU's tag (and a small choice byte) so that they get past
+// the first checks; a fixed seed keeps every run the same. The contract is that of CheckCorruptions.
+template <class Record, class Parser>
+void CheckRandomInputs(unsigned char tag, Parser parse)
+{
+    std::mt19937 random(20261214u);
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray input;
+        input.append(static_cast<char>(tag));
+        input.append(static_cast<char>(random() % 8));
+        const int size = static_cast<int>(random() % 48);
+        for (int i = 0; i < size; ++i) {
+            // Mostly small values: they are the counts, flags and tags that lead deeper.
+            const unsigned value = random() % 4 == 0 ? random() % 256 : random() % 16;
+            input.append(static_cast<char>(value));
+        }
+        CGXByteBuffer buffer = ToBuffer(input);
+        Record record;
+        if (parse(buffer, record) != 0)
+            QCOMPARE(buffer.GetPosition(), 0ul);
+        else
+            QVERIFY(buffer.GetPosition() <= buffer.GetSize());
     }
 }
 

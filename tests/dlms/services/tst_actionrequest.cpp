@@ -20,6 +20,7 @@ private slots:
     void refused_data();
     void refused();
     void buildRefused();
+    void randomInputs();
 };
 
 void TestActionRequest::roundTrip_data()
@@ -135,6 +136,11 @@ void TestActionRequest::buildRefused()
     CGXByteBuffer built = ToBuffer(Hex("AA"));
     QCOMPARE(BuildActionRequest(request, built), int(DLMS_ERROR_CODE_INVALID_PARAMETER));
     QCOMPARE(ToBytes(built), Hex("AA"));
+}
+
+void TestActionRequest::randomInputs()
+{
+    CheckRandomInputs<ActionRequest>(0xC3, ParseActionRequest);
 }
 
 QTEST_APPLESS_MAIN(TestActionRequest)

@@ -18,6 +18,7 @@ private slots:
     void refused_data();
     void refused();
     void buildRefused();
+    void randomInputs();
 };
 
 void TestActionResponse::roundTrip_data()
@@ -107,6 +108,11 @@ void TestActionResponse::buildRefused()
     CGXByteBuffer built = ToBuffer(Hex("AA"));
     QCOMPARE(BuildActionResponse(response, built), int(DLMS_ERROR_CODE_INVALID_PARAMETER));
     QCOMPARE(ToBytes(built), Hex("AA"));
+}
+
+void TestActionResponse::randomInputs()
+{
+    CheckRandomInputs<ActionResponse>(0xC7, ParseActionResponse);
 }
 
 QTEST_APPLESS_MAIN(TestActionResponse)

@@ -18,6 +18,7 @@ private slots:
     void refused_data();
     void refused();
     void buildRefused();
+    void randomInputs();
 };
 
 namespace {
@@ -148,6 +149,11 @@ void TestGetRequest::buildRefused()
     CGXByteBuffer built = ToBuffer(Hex("AA"));
     QCOMPARE(BuildGetRequest(request, built), int(DLMS_ERROR_CODE_INVALID_PARAMETER));
     QCOMPARE(ToBytes(built), Hex("AA"));
+}
+
+void TestGetRequest::randomInputs()
+{
+    CheckRandomInputs<GetRequest>(0xC0, ParseGetRequest);
 }
 
 QTEST_APPLESS_MAIN(TestGetRequest)

@@ -19,6 +19,7 @@ private slots:
     void refused();
     void buildRefused_data();
     void buildRefused();
+    void randomInputs();
 };
 
 void TestGetResponse::roundTrip_data()
@@ -138,6 +139,11 @@ void TestGetResponse::buildRefused()
     CGXByteBuffer built = ToBuffer(Hex("AA"));
     QCOMPARE(BuildGetResponse(response, built), int(DLMS_ERROR_CODE_INVALID_PARAMETER));
     QCOMPARE(ToBytes(built), Hex("AA"));
+}
+
+void TestGetResponse::randomInputs()
+{
+    CheckRandomInputs<GetResponse>(0xC4, ParseGetResponse);
 }
 
 QTEST_APPLESS_MAIN(TestGetResponse)

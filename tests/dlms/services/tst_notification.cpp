@@ -20,6 +20,7 @@ private slots:
     void refused_data();
     void refused();
     void buildRefused();
+    void randomInputs();
 };
 
 namespace {
@@ -153,6 +154,12 @@ void TestNotification::buildRefused()
     event.data = ToBuffer(Hex("11"));
     QCOMPARE(BuildEventNotification(event, built), int(DLMS_ERROR_CODE_INVALID_PARAMETER));
     QCOMPARE(built.GetSize(), 0ul);
+}
+
+void TestNotification::randomInputs()
+{
+    CheckRandomInputs<DataNotification>(0x0F, ParseDataNotification);
+    CheckRandomInputs<EventNotification>(0xC2, ParseEventNotification);
 }
 
 QTEST_APPLESS_MAIN(TestNotification)

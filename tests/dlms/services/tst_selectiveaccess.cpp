@@ -20,6 +20,7 @@ private slots:
     void refused_data();
     void refused();
     void buildRefused();
+    void randomInputs();
 };
 
 namespace {
@@ -172,6 +173,12 @@ void TestSelectiveAccess::buildRefused()
     CGXByteBuffer built;
     QCOMPARE(BuildRangeDescriptor(range, built), int(DLMS_ERROR_CODE_INVALID_PARAMETER));
     QCOMPARE(built.GetSize(), 0ul);
+}
+
+void TestSelectiveAccess::randomInputs()
+{
+    CheckRandomInputs<RangeDescriptor>(0x02, ParseRange);
+    CheckRandomInputs<EntryDescriptor>(0x02, ParseEntry);
 }
 
 QTEST_APPLESS_MAIN(TestSelectiveAccess)

@@ -20,6 +20,7 @@ private slots:
     void buildRefused();
     void split_data();
     void split();
+    void randomInputs();
 };
 
 namespace {
@@ -213,6 +214,11 @@ void TestSetRequest::split()
         joined += ToBytes(parsed.data);
     }
     QCOMPARE(joined, data);
+}
+
+void TestSetRequest::randomInputs()
+{
+    CheckRandomInputs<SetRequest>(0xC1, ParseSetRequest);
 }
 
 QTEST_APPLESS_MAIN(TestSetRequest)

@@ -16,6 +16,7 @@ private slots:
     void roundTrip();
     void refused_data();
     void refused();
+    void randomInputs();
 };
 
 void TestSetResponse::roundTrip_data()
@@ -80,6 +81,11 @@ void TestSetResponse::refused()
     SetResponse parsed;
     QCOMPARE(ParseSetResponse(buffer, parsed), code);
     QCOMPARE(buffer.GetPosition(), 0ul);
+}
+
+void TestSetResponse::randomInputs()
+{
+    CheckRandomInputs<SetResponse>(0xC5, ParseSetResponse);
 }
 
 QTEST_APPLESS_MAIN(TestSetResponse)
