@@ -14,3 +14,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -q
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "${missing[@]}"
 fi
+# Fuzzing (clang with libFuzzer, -DKORVANE_FUZZ=ON) and benchmarks (Google Benchmark, -DKORVANE_BENCH=ON).
+for p in clang libclang-rt-dev libbenchmark-dev; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || {
+        SUDO=""
+        [ "$(id -u)" -eq 0 ] || SUDO=sudo
+        DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q "$p"
+    }
+done
