@@ -1,0 +1,197 @@
+// Loads the shipped meter files and small fixtures written to a temporary folder: the variants the
+// configurator tells apart, and how includes, overrides, patches, repeats and parameters combine.
+#include "sim/meterdescription.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString text(const MeterDescription& meter, const QString& ln)
+{
+    const MeterObjectSpec* spec = meter.find(ln);
+    return spec ? QString::fromLatin1(spec->attributes.value(2).toBytes()) : QString();
+}
+
+int count(const MeterDescription& meter, const QString& prefix)
+{
+    int n = 0;
+    for (const MeterObjectSpec& spec : meter.objects())
+        n += spec.logicalName.startsWith(prefix) ? 1 : 0;
+    return n;
+}
+
+int columns(const MeterDescription& meter, const QString& ln)
+{
+    const MeterObjectSpec* spec = meter.find(ln);
+    return spec ? spec->behaviour.value("profile").toObject().value("columns").toArray().size() : -1;
+}
+
+}
+
+class TestMeterDescription : public QObject
+{
+    Q_OBJECT
+private slots:
+    void shipped_data();
+    void shipped();
+    void captureObjectsExist_data();
+    void captureObjectsExist();
+    void combine();
+    void refuse_data();
+    void refuse();
+
+private:
+    bool write(const QString& name, const QByteArray& json);
+    QTemporaryDir dir;
+};
+
+bool TestMeterDescription::write(const QString& name, const QByteArray& json)
+{
+    QFile file(dir.filePath(name));
+    return file.open(QIODevice::WriteOnly) && file.write(json) == json.size();
+}
+
+void TestMeterDescription::shipped_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("firmware");      // 0.0.96.1.8.255, empty when absent
+    QTest::addColumn<QString>("deviceName");    // 0.0.42.0.0.255
+    QTest::addColumn<bool>("threePhase");
+    QTest::addColumn<int>("importRegisters");   // 1.0.1.8.t.255: total and tariffs
+    QTest::addColumn<int>("factoryMode");
+    QTest::addColumn<bool>("profile5");         // 1.0.94.7.5.255
+    QTest::addColumn<int>("voltageJournalColumns");
+    QTest::newRow("single phase, build below 417") << "single-fw410.json" << "0111004101" << "1.0.410" << "KRV1.0.410" << false << 5 << 0 << false << 5;
+    QTest::newRow("single phase, build 417") << "single-fw417.json" << "0112004171" << "1.0.417" << "KRV1.0.417" << false << 5 << 0 << false << 25;
+    QTest::newRow("single phase, build 512, factory") << "single-fw512.json" << "0114005121" << "1.0.512" << "KRV1.0.512" << false << 9 << 1 << true << 25;
+    QTest::newRow("single phase, build 916") << "single-fw916.json" << "0151009161" << "1.0.916" << "KRV1.0.916" << false << 9 << 0 << true << 25;
+    QTest::newRow("three phase, build 450") << "three-fw450.json" << "0131004501" << "1.0.450" << "KRV1.0.450" << true << 5 << 0 << true << 25;
+    QTest::newRow("three phase, build 920") << "three-fw920.json" << "0134009201" << "1.0.920" << "KRV1.0.920" << true << 5 << 0 << true << 25;
+    QTest::newRow("three phase, V5") << "three-v5.json" << "0164055121" << "" << "V5.512" << true << 9 << 1 << true << 25;
+}
+
+void TestMeterDescription::shipped()
+{
+    QFETCH(QString, file);
+    QString error;
+    const MeterDescription meter = MeterDescription::load(MeterDescription::meterDirectory() + "/" + file, error);
+    QVERIFY2(meter.isValid(), qPrintable(error));
+    QFETCH(QString, serial);
+    QFETCH(QString, firmware);
+    QFETCH(QString, deviceName);
+    QFETCH(bool, threePhase);
+    QFETCH(int, importRegisters);
+    QFETCH(int, factoryMode);
+    QFETCH(bool, profile5);
+    QFETCH(int, voltageJournalColumns);
+    QCOMPARE(text(meter, "0.0.96.1.0.255"), serial);
+    QCOMPARE(text(meter, "0.0.96.1.8.255"), firmware);
+    QCOMPARE(text(meter, "0.0.42.0.0.255"), deviceName);
+    QCOMPARE(meter.find("1.0.52.7.0.255") != nullptr, threePhase);
+    QCOMPARE(meter.find("1.0.32.7.0.255") != nullptr, threePhase);
+    QCOMPARE(count(meter, "1.0.1.8."), importRegisters);
+    QCOMPARE(count(meter, "1.0.15.8."), importRegisters);
+    QCOMPARE(meter.find("1.2.3.4.5.255")->attributes.value(2).toInteger(), factoryMode);
+    QCOMPARE(meter.find("1.0.94.7.5.255") != nullptr, profile5);
+    QVERIFY(meter.find("1.0.94.7.0.255"));
+    QCOMPARE(columns(meter, "0.0.99.98.0.255"), voltageJournalColumns);
+    for (int journal : {0, 1, 2, 3, 4, 6, 7, 8, 9, 13, 15, 16, 18})
+        QVERIFY2(meter.find(QString("0.0.99.98.%1.255").arg(journal)), qPrintable(QString::number(journal)));
+}
+
+void TestMeterDescription::captureObjectsExist_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString& file : QDir(MeterDescription::meterDirectory()).entryList({"*.json"}, QDir::Files))
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+// The client reads the scaler of every register it finds among the capture objects.
+void TestMeterDescription::captureObjectsExist()
+{
+    QFETCH(QString, file);
+    QString error;
+    const MeterDescription meter = MeterDescription::load(MeterDescription::meterDirectory() + "/" + file, error);
+    QVERIFY2(meter.isValid(), qPrintable(error));
+    for (const MeterObjectSpec& spec : meter.objects()) {
+        for (const QJsonValue& column : spec.behaviour.value("profile").toObject().value("columns").toArray()) {
+            const QJsonObject c = column.toObject();
+            const int classId = c.value("class").toInt();
+            if (classId != 3)
+                continue;
+            const MeterObjectSpec* target = meter.find(c.value("ln").toString());
+            QVERIFY2(target, qPrintable(spec.logicalName + " captures missing " + c.value("ln").toString()));
+            QCOMPARE(target->classId, classId);
+            QVERIFY2(target->attributes.contains(3), qPrintable(target->logicalName));
+        }
+    }
+}
+
+void TestMeterDescription::combine()
+{
+    QVERIFY(dir.isValid());
+    QVERIFY(write("base.json", R"({
+        "parameters": {"serial": "0000", "tariffs": 4},
+        "defaultAccess": {"16": "", "32": "r", "48": "rw"},
+        "objects": [
+          {"class": 1, "ln": "0.0.96.1.0.255", "value": {"type": "octetstring", "ascii": "${serial}"}},
+          {"class": 1, "ln": "0.0.96.2.0.255", "value": {"type": "uint16", "value": 1}, "attributes": {"3": {"type": "uint8", "value": 9}}},
+          {"class": 1, "ln": "0.0.96.3.0.255", "value": {"type": "uint8", "value": 1}},
+          {"each": {"t": "1..${tariffs}"}, "class": 3, "ln": "1.0.1.8.{t}.255", "value": {"type": "uint32", "value": "{t}"}},
+          {"each": {"c|q": ["31|1", "51|2"]}, "class": 3, "ln": "1.0.{c}.7.0.255", "value": {"type": "uint8", "value": "{q}"}}
+        ]})"));
+    QVERIFY(write("variant.json", R"({
+        "include": "base.json",
+        "parameters": {"serial": "0131", "tariffs": 8},
+        "objects": [
+          {"class": 1, "ln": "0.0.96.2.0.255", "patch": true, "value": {"type": "uint16", "value": 2}},
+          {"class": 1, "ln": "0.0.96.3.0.255", "value": {"type": "uint16", "value": 5}, "access": {"16": "r"}}
+        ],
+        "remove": ["1.0.51.7.0.255"]})"));
+    QString error;
+    const MeterDescription meter = MeterDescription::load(dir.filePath("variant.json"), error);
+    QVERIFY2(meter.isValid(), qPrintable(error));
+    QCOMPARE(text(meter, "0.0.96.1.0.255"), QString("0131"));
+    QCOMPARE(count(meter, "1.0.1.8."), 8);
+    QCOMPARE(meter.find("1.0.1.8.7.255")->attributes.value(2).toInteger(), 7);
+    QCOMPARE(meter.find("1.0.31.7.0.255")->attributes.value(2).toInteger(), 1);
+    QVERIFY(!meter.find("1.0.51.7.0.255"));
+    const MeterObjectSpec* patched = meter.find("0.0.96.2.0.255");
+    QCOMPARE(patched->attributes.value(2).toInteger(), 2);
+    QCOMPARE(patched->attributes.value(3).toInteger(), 9);
+    const MeterObjectSpec* replaced = meter.find("0.0.96.3.0.255");
+    QCOMPARE(int(replaced->attributes.value(2).tag()), int(AxdrValue::UInt16));
+    QVERIFY(replaced->mayRead(16, 2));
+    QVERIFY(!replaced->mayRead(32, 2));
+    QVERIFY(!patched->mayRead(16, 2));
+    QVERIFY(patched->mayRead(16, 1));
+    QVERIFY(patched->mayWrite(48, 2));
+    QVERIFY(!patched->mayWrite(32, 2));
+}
+
+void TestMeterDescription::refuse_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing include") << QByteArray(R"({"include": "nowhere.json", "objects": []})") << "cannot open";
+    QTest::newRow("five-part logical name") << QByteArray(R"({"objects": [{"class": 1, "ln": "0.0.96.1.255"}]})") << "six-part";
+    QTest::newRow("unknown type") << QByteArray(R"({"objects": [{"class": 1, "ln": "0.0.96.1.0.255", "value": {"type": "uint24", "value": 1}}]})") << "unknown type";
+    QTest::newRow("no objects") << QByteArray(R"({"objects": []})") << "no objects";
+    QTest::newRow("includes itself") << QByteArray(R"({"include": "refused.json", "objects": []})") << "too deep";
+    QTest::newRow("not JSON") << QByteArray("{\"objects\": [") << "refused.json";
+}
+
+void TestMeterDescription::refuse()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, reason);
+    QVERIFY(write("refused.json", json));
+    QString error;
+    QVERIFY(!MeterDescription::load(dir.filePath("refused.json"), error).isValid());
+    QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+QTEST_GUILESS_MAIN(TestMeterDescription)
+#include "tst_meterdescription.moc"
