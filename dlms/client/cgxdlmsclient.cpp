@@ -304,11 +304,12 @@ int CGXDLMSClient::ParseApplicationAssociationResponse(CGXByteBuffer& data)
         return DLMS_ERROR_CODE_AUTHENTICATION_FAILURE;
     }
     CGXByteBuffer expected;
-    if (association::Mechanism2Function(password, clientChallenge, expected) != 0)
-        return DLMS_ERROR_CODE_AUTHENTICATION_FAILURE;
     CGXByteBuffer received(value.byteArr);
-    if (!association::SecretsEqual(received, expected))
+    if (association::Mechanism2Function(password, clientChallenge, expected) != 0
+        || !association::SecretsEqual(received, expected)) {
+        data.SetPosition(position);
         return DLMS_ERROR_CODE_AUTHENTICATION_FAILURE;
+    }
     return DLMS_ERROR_CODE_OK;
 }
 

@@ -120,6 +120,7 @@ private slots:
     void storeRows();
     void write_data();
     void write();
+    void writeBlocksNotGranted();
     void action_data();
     void action();
     void actionFrame();
@@ -478,6 +479,25 @@ void TestCGXDLMSClient::write()
     }
     QCOMPARE(packets.size(), size_t(1));
     QCOMPARE(Hex(ApduOf(packets[0])), apdu);
+}
+
+void TestCGXDLMSClient::writeBlocksNotGranted()
+{
+    CGXDLMSClient client(true, 16, 144);
+    // Granted: get, set, action and block transfer with get only; server PDU 64.
+    CGXByteBuffer aare = CGXByteBuffer::FromHexString(
+        "6129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000101D00400007");
+    QCOMPARE(client.ParseAAREResponse(aare), 0);
+    CGXDLMSData data("0.0.96.1.0.255");
+    data.SetValue(CGXDLMSVariant(std::string(100, 'x')));
+    std::vector<CGXByteBuffer> packets;
+    QCOMPARE(client.Write(&data, 2, packets), 258);
+    QVERIFY(packets.empty());
+    data.SetValue(CGXDLMSVariant(std::string(10, 'x')));
+    QCOMPARE(client.Write(&data, 2, packets), 0);
+    QCOMPARE(packets.size(), size_t(1));
+    QCOMPARE(client.Write(nullptr, 2, packets), 258);
+    QCOMPARE(client.Read(&data, 0, packets), 258);
 }
 
 void TestCGXDLMSClient::action_data()
