@@ -25,7 +25,10 @@ unsigned long RoundUpToBlock(unsigned long size)
 
 int Mechanism2Function(const CGXByteBuffer& secret, const CGXByteBuffer& challenge, CGXByteBuffer& result)
 {
-    if (secret.GetSize() == 0 || challenge.GetSize() == 0)
+    // The cipher call counts in int; no genuine challenge or secret comes near that.
+    constexpr unsigned long kLimit = 0x10000;
+    if (secret.GetSize() == 0 || challenge.GetSize() == 0 || secret.GetSize() > kLimit
+        || challenge.GetSize() > kLimit)
         return DLMS_ERROR_CODE_INVALID_PARAMETER;
     unsigned char key[kBlock] = {};
     for (unsigned long i = 0; i < kBlock && i < secret.GetSize(); ++i)
