@@ -5,9 +5,13 @@
 
 #include "dlms/codec/errorcodes.h"
 #include "dlms/hdlc/hdlcframe.h"
+#include "dlms/objects/cgxdlmsassociationlogicalname.h"
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsdata.h"
+#include "dlms/objects/cgxdlmsiechdlcsetup.h"
+#include "dlms/objects/cgxdlmslimiter.h"
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
+#include "dlms/objects/cgxdlmspushsetup.h"
 #include "dlms/objects/cgxdlmsregister.h"
 
 #include <QtTest>
@@ -418,61 +422,111 @@ void TestCGXDLMSClient::storeRows()
     QCOMPARE(client.UpdateValue(empty, 2, reply.GetValue()), 258);
 }
 
+namespace {
+
+// The object a SET row writes, holding the row's value.
+std::unique_ptr<CGXDLMSObject> MakeWriteObject(const QString& kind, const QString& logicalName, const CGXDLMSVariant& value)
+{
+    const std::string name = logicalName.toStdString();
+    if (kind == "data") {
+        auto data = std::make_unique<CGXDLMSData>(name);
+        data->SetValue(value);
+        return data;
+    }
+    if (kind == "register") {
+        auto reg = std::make_unique<CGXDLMSRegister>(name);
+        reg->SetScaler(0.1);
+        reg->SetValue(value);
+        return reg;
+    }
+    if (kind == "clock") {
+        auto clock = std::make_unique<CGXDLMSClock>(name);
+        clock->GetTime() = CGXDateTime(2024, 3, 13, 15, 20, 30, 0);
+        return clock;
+    }
+    if (kind == "limiter") {
+        auto limiter = std::make_unique<CGXDLMSLimiter>(name);
+        limiter->SetThresholdNormal(value);
+        limiter->SetMinOverThresholdDuration(value.ToInteger());
+        return limiter;
+    }
+    if (kind == "hdlc setup") {
+        auto setup = std::make_unique<CGXDLMSIecHdlcSetup>(name);
+        setup->SetCommunicationSpeed(DLMS_BAUD_RATE_9600);
+        setup->SetDeviceAddress(value.ToInteger());
+        return setup;
+    }
+    if (kind == "push setup") {
+        auto push = std::make_unique<CGXDLMSPushSetup>(name);
+        push->SetRandomisationStartInterval(value.ToInteger());
+        push->SetNumberOfRetries(value.ToInteger());
+        return push;
+    }
+    auto association = std::make_unique<CGXDLMSAssociationLogicalName>(name);
+    association->SetSecret(CGXByteBuffer(value.byteArr));
+    return association;
+}
+
+} // namespace
+
 void TestCGXDLMSClient::write_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("logicalName");
+    QTest::addColumn<int>("attribute");
     QTest::addColumn<CGXDLMSVariant>("value");
     QTest::addColumn<int>("declared");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("apdu");
-    QTest::newRow("Data UINT8 255") << "data" << "0.1.96.11.98.255" << CGXDLMSVariant(255) << int(DLMS_DATA_TYPE_UINT8) << 0
+    QTest::newRow("register 50.4") << "register" << "1.0.14.35.0.255" << 2 << CGXDLMSVariant(50.4) << int(DLMS_DATA_TYPE_UINT32) << 0
+                                   << Hex("C101C100030100 0E2300FF020006000001F8");
+    QTest::newRow("limiter threshold 40000") << "limiter" << "0.0.17.0.0.255" << 4 << CGXDLMSVariant(40000)
+                                             << int(DLMS_DATA_TYPE_UINT32) << 0 << Hex("C101C100470000110000FF04000600009C40");
+    QTest::newRow("limiter duration off") << "limiter" << "0.0.17.0.0.255" << 6 << CGXDLMSVariant(-1) << 0 << 0
+                                          << Hex("C101C100470000110000FF060006FFFFFFFF");
+    QTest::newRow("Data UINT8 255") << "data" << "0.1.96.11.98.255" << 2 << CGXDLMSVariant(255) << int(DLMS_DATA_TYPE_UINT8) << 0
                                    << Hex("C101C100010001600B62FF02001 1FF");
-    QTest::newRow("Data UINT32 0") << "data" << "1.2.3.4.5.255" << CGXDLMSVariant(0) << int(DLMS_DATA_TYPE_UINT32) << 0
+    QTest::newRow("Data UINT32 0") << "data" << "1.2.3.4.5.255" << 2 << CGXDLMSVariant(0) << int(DLMS_DATA_TYPE_UINT32) << 0
                                   << Hex("C101C100010102030405FF02000600000000");
-    QTest::newRow("Data UINT32 1800") << "data" << "1.0.0.8.4.255" << CGXDLMSVariant(1800) << int(DLMS_DATA_TYPE_UINT32) << 0
+    QTest::newRow("Data UINT32 1800") << "data" << "1.0.0.8.4.255" << 2 << CGXDLMSVariant(1800) << int(DLMS_DATA_TYPE_UINT32) << 0
                                      << Hex("C101C100010100000804FF02000600000708");
-    QTest::newRow("serial as hex text") << "data" << "0.0.96.1.0.255" << CGXDLMSVariant("31323334353637383930313233")
+    QTest::newRow("serial as hex text") << "data" << "0.0.96.1.0.255" << 2 << CGXDLMSVariant("31323334353637383930313233")
                                         << int(DLMS_DATA_TYPE_OCTET_STRING) << 0
                                         << Hex("C101C100010000600100FF0200090D31323334353637383930313233");
-    QTest::newRow("200 under INT8") << "data" << "1.0.0.4.2.255" << CGXDLMSVariant(200) << int(DLMS_DATA_TYPE_INT8) << 258 << QString();
-    QTest::newRow("register 50.4") << "register" << "1.0.14.35.0.255" << CGXDLMSVariant(50.4) << int(DLMS_DATA_TYPE_UINT32) << 0
-                                   << Hex("C101C100030100 0E2300FF020006000001F8");
-    QTest::newRow("register -5 under UINT32") << "register" << "1.0.14.35.0.255" << CGXDLMSVariant(-5.0)
-                                              << int(DLMS_DATA_TYPE_UINT32) << 258 << QString();
-    QTest::newRow("clock") << "clock" << "0.0.1.0.0.255" << CGXDLMSVariant() << 0 << 0
+    QTest::newRow("LLS secret") << "association" << "0.0.40.0.2.255" << 7
+                                << CGXDLMSVariant(reinterpret_cast<const unsigned char*>("12345678"), 8) << 0 << 0
+                                << Hex("C101C1000F0000280002FF0700090831323334353637 38");
+    QTest::newRow("HDLC speed 9600, declared type ignored") << "hdlc setup" << "0.0.22.0.0.255" << 2 << CGXDLMSVariant(16)
+                                                            << int(DLMS_DATA_TYPE_UINT32) << 0 << Hex("C101C100170000160000FF02001605");
+    QTest::newRow("HDLC device address 16") << "hdlc setup" << "0.1.22.0.0.255" << 9 << CGXDLMSVariant(16) << 0 << 0
+                                            << Hex("C101C100170001160000FF0900120010");
+    QTest::newRow("push randomisation 10 s") << "push setup" << "0.0.25.9.0.255" << 5 << CGXDLMSVariant(10) << 0 << 0
+                                             << Hex("C101C100280000190900FF050012000A");
+    QTest::newRow("push retries 3") << "push setup" << "0.0.25.9.0.255" << 6 << CGXDLMSVariant(3) << 0 << 0
+                                    << Hex("C101C100280000190900FF06001103");
+    QTest::newRow("clock") << "clock" << "0.0.1.0.0.255" << 2 << CGXDLMSVariant() << 0 << 0
                            << Hex("C101C100080000010000FF0200090C07E8030D030F141E008000FF");
+    QTest::newRow("200 under INT8") << "data" << "1.0.0.4.2.255" << 2 << CGXDLMSVariant(200) << int(DLMS_DATA_TYPE_INT8) << 258 << QString();
+    QTest::newRow("register -5 under UINT32") << "register" << "1.0.14.35.0.255" << 2 << CGXDLMSVariant(-5.0)
+                                              << int(DLMS_DATA_TYPE_UINT32) << 258 << QString();
 }
 
 void TestCGXDLMSClient::write()
 {
     QFETCH(QString, kind);
     QFETCH(QString, logicalName);
+    QFETCH(int, attribute);
     QFETCH(CGXDLMSVariant, value);
     QFETCH(int, declared);
     QFETCH(int, code);
     QFETCH(QString, apdu);
     CGXDLMSClient client(true, 16, 144);
     client.SetDateTimeSkips(static_cast<DATETIME_SKIPS>(0x300));
-    std::unique_ptr<CGXDLMSObject> object;
-    if (kind == "data") {
-        auto data = std::make_unique<CGXDLMSData>(logicalName.toStdString());
-        data->SetValue(value);
-        object = std::move(data);
-    } else if (kind == "register") {
-        auto reg = std::make_unique<CGXDLMSRegister>(logicalName.toStdString());
-        reg->SetScaler(0.1);
-        reg->SetValue(value);
-        object = std::move(reg);
-    } else {
-        auto clock = std::make_unique<CGXDLMSClock>(logicalName.toStdString());
-        clock->GetTime() = CGXDateTime(2024, 3, 13, 15, 20, 30, 0);
-        object = std::move(clock);
-    }
+    std::unique_ptr<CGXDLMSObject> object = MakeWriteObject(kind, logicalName, value);
     if (declared)
-        object->SetDataType(2, static_cast<DLMS_DATA_TYPE>(declared));
+        object->SetDataType(attribute, static_cast<DLMS_DATA_TYPE>(declared));
     std::vector<CGXByteBuffer> packets;
-    QCOMPARE(client.Write(object.get(), 2, packets), code);
+    QCOMPARE(client.Write(object.get(), attribute, packets), code);
     if (code != 0) {
         QVERIFY(packets.empty());
         return;
