@@ -21,6 +21,7 @@ struct AccessFault {
 struct Faults {
     bool silent = false;        // never answer anything
     int silentFromFrame = 0;    // 0 off; N: no answer to the Nth frame addressed to the server and on
+    int silentFromRequest = 0;  // 0 off; N: no answer to the Nth request APDU and on (AARQ counts)
     int dmReplies = 0;          // answer the next n frames with DM instead
     int frmrReplies = 0;        // answer the next n frames with FRMR instead
     int rnrReplies = 0;         // answer the next n I-frames with RNR and drop them (the client resends)

@@ -27,8 +27,15 @@ class FuzzModel : public ObjectModel {
 public:
     CGXDLMSObject* FindObject(int classId, const LogicalName& name) override
     {
-        object = std::make_unique<FuzzObject>(static_cast<DLMS_OBJECT_TYPE>(classId), name);
-        return object.get();
+        // Only class ids the enumeration names: anything else is no object of this meter.
+        for (DLMS_OBJECT_TYPE type : {DLMS_OBJECT_TYPE_DATA, DLMS_OBJECT_TYPE_REGISTER, DLMS_OBJECT_TYPE_PROFILE_GENERIC,
+                                      DLMS_OBJECT_TYPE_CLOCK, DLMS_OBJECT_TYPE_ASSOCIATION_LOGICAL_NAME}) {
+            if (type == classId) {
+                object = std::make_unique<FuzzObject>(type, name);
+                return object.get();
+            }
+        }
+        return nullptr;
     }
     int Access(int, CGXDLMSObject&, Operation, int index) override { return index == 9 ? 3 : 0; }
     int GetAttribute(int, CGXDLMSObject&, int attribute, CGXDLMSVariant& value) override

@@ -212,6 +212,11 @@ void HdlcServer::HandleInformation(const hdlc::HdlcFrame& frame, std::vector<Fra
         Emit(hdlc::kControlFrmr, false, nullptr, out);
         return;
     }
+    // A silent meter leaves V(R) alone, so the client's retry is a new request once the fault ends.
+    if (!frame.segmented && faults.silentFromRequest > 0 && requestsSeen + 1 >= faults.silentFromRequest)
+        return;
+    if (!frame.segmented)
+        ++requestsSeen;
     receiveSequence = (receiveSequence + 1) & 7;
     // A new request abandons whatever part of the previous reply the client did not fetch.
     pendingSegments.clear();

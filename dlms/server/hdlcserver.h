@@ -63,6 +63,7 @@ private:
     unsigned int sendSequence = 0;      // V(S)
     unsigned int receiveSequence = 0;   // V(R)
     int framesSeen = 0;
+    int requestsSeen = 0;
     CGXByteBuffer request;              // segments of the request APDU so far
     std::vector<CGXByteBuffer> pendingSegments; // reply segments waiting for the client's RR
     Frame lastFrame;                    // the last numbered frame sent, for a repeat

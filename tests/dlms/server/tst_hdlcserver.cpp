@@ -95,6 +95,7 @@ private slots:
     void disconnect();
     void faults_data();
     void faults();
+    void silenceEnds();
     void notification_data();
     void notification();
     void splitAndJoinedBytes();
@@ -364,6 +365,7 @@ void tst_HdlcServer::faults_data()
     QTest::newRow("none") << "none" << 1 << ua << 1 << info << true;
     QTest::newRow("always silent") << "silent" << 0 << 0 << 0 << 0 << false;
     QTest::newRow("silent from the second frame") << "silentFrom2" << 1 << ua << 0 << 0 << false;
+    QTest::newRow("silent from the first request") << "silentRequest1" << 1 << ua << 0 << 0 << false;
     QTest::newRow("DM once") << "dm" << 1 << dm << 1 << dm << true;
     QTest::newRow("FRMR once") << "frmr" << 1 << frmr << 1 << dm << true;
     QTest::newRow("RNR once") << "rnr" << 1 << ua << 1 << rnr << true;
@@ -382,6 +384,7 @@ void tst_HdlcServer::faults()
     Faults& faults = session->GetFaults();
     faults.silent = fault == "silent";
     faults.silentFromFrame = fault == "silentFrom2" ? 2 : 0;
+    faults.silentFromRequest = fault == "silentRequest1" ? 1 : 0;
     faults.dmReplies = fault == "dm" ? 1 : 0;
     faults.frmrReplies = fault == "frmr" ? 1 : 0;
     faults.rnrReplies = fault == "rnr" ? 1 : 0;
@@ -403,6 +406,23 @@ void tst_HdlcServer::faults()
     replies = session->Receive(aarq);
     QCOMPARE(!replies.empty() && TypeOf(replies[0]) == dlms::hdlc::FrameType::Information, retryAnswered);
     QCOMPARE(session->IsAssociated(), retryAnswered);
+}
+
+void tst_HdlcServer::silenceEnds()
+{
+    session->GetFaults().silentFromRequest = 2;
+    Connect();
+    QCOMPARE(int(session->Receive(Build(dlms::hdlc::InformationControl(0, 0), LlsAarq())).size()), 1);
+    Frame get = Build(dlms::hdlc::InformationControl(1, 1),
+                      CGXByteBuffer::FromHexString("E6 E6 00 C0 01 C1 00 01 00 00 60 01 00 FF 02 00"));
+    QVERIFY(session->Receive(get).empty());
+    session->GetFaults().silentFromRequest = 0;
+    // The client's retry is answered as the request it is, not as a repeat of the AARQ.
+    std::vector<Frame> replies = session->Receive(get);
+    QCOMPARE(int(replies.size()), 1);
+    HdlcFrame answer;
+    QCOMPARE(Parse(replies[0], answer), 0);
+    QCOMPARE(answer.info.ToHexString(0, 6), std::string("E6 E7 00 C4 01 C1"));
 }
 
 void tst_HdlcServer::notification_data()
