@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/appsettings.h"
+
+#include <QByteArray>
+#include <QSerialPort>
+#include <QString>
+
+// The serial transport: an optical probe or an RS-485 line.
+// Lives on the device worker's thread and blocks it through Qt's waitFor* calls; it needs no
+// event loop. Reads return the number of bytes read, 0 when none came, -1 on a line error.
+class krSerial : public QSerialPort
+{
+    Q_OBJECT
+
+public:
+    krSerial();
+
+    // Sets the name and line parameters, opens the port for reading and writing, then drives
+    // RTS and DTR as the settings ask (optical heads draw their power from those lines).
+    // A port that cannot drive the lines (a pseudo-terminal, some USB adapters) still opens.
+    bool Open(const SerialParams& params);
+    // Settings values outside the known lists fall back to 9600 baud, 8 data bits, even parity
+    // and one stop bit. Flow control is always none.
+    bool setParamSerialPort(const SerialParams& params);
+    // Discards both directions' buffers and closes; harmless on a closed port.
+    void Close();
+
+    // False when the port is in an error state (other than a time-out); the port's error is
+    // reset either way and bytesWaiting receives the number of bytes already received.
+    bool ClearCommError(QString& errorText, qint64& bytesWaiting);
+
+    // Waits up to 100 ms when nothing has been received yet, then reads at most count bytes.
+    // -1 on a closed port or a failed line (a vanished device).
+    qint64 ReadData(char* data, int count);
+    // Waits up to 100 ms for more bytes, then replaces data by everything received.
+    // On a closed port data is left as it was.
+    void ReadData(QByteArray& data);
+    // Writes and waits up to 100 ms for the bytes to leave; the count written, or -1 when the
+    // port is closed or the line failed.
+    qint64 SendData(const char* data, int count);
+    qint64 SendData(const QByteArray& data);
+
+signals:
+    // One modem exchange text ("Tx: ..." or "Rx: ..."); only the modem transport emits it.
+    void regSpecialMessage(QString text);
+
+public slots:
+    // A resource error (the adapter has gone) closes the port at once; other errors wait for
+    // ClearCommError.
+    void handleError(QSerialPort::SerialPortError error);
+
+protected:
+    // Sets DTR; a port without modem lines only leaves a debug line.
+    void driveDtr(bool level);
+
+private:
+    void driveRts(bool level);
+    bool lineFailed() const;
+
+    bool closing = false;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "link/krserial.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The modem transport: an AT-command modem on a serial port that dials the meter's line.
+// Each exchange text goes out through regSpecialMessage. Blocks the calling thread like krSerial.
+class krTerminal : public krSerial
+{
+    Q_OBJECT
+
+public:
+    // Takes the phone number and the two waits (seconds in the settings) from params.
+    explicit krTerminal(const SerialParams& params);
+
+    // Resets the modem's line state with DTR, wakes it with "AT" (twice at most) and dials.
+    // True once the modem reports CONNECT. A phone number with anything but dial characters is
+    // refused before the line is touched: false, with InvalidPhoneNumberText() as the exchange text.
+    bool InitTerminal();
+    // Leaves the data mode ("+++") and hangs up ("ATH0"); the answers are not checked.
+    void CloseTerminal();
+    // True when the answer that arrives within waitMs (plus 100 ms for its rest) contains expected.
+    // False at once on a closed port.
+    bool SendATCommand(const QByteArray& command, int waitMs, const QByteArray& expected);
+
+    // Digits, '+', '*', '#', ',', the dial modifiers P, T and W (either case) and blanks, with at
+    // least one character that is not a blank. Nothing else may follow "ATD", or a setting could
+    // append commands of its own.
+    static bool IsDialString(const QByteArray& number);
+    bool HasValidPhoneNumber() const;
+    static QString InvalidPhoneNumberText();
+
+    void setCommandWaitMs(int ms);
+    void setConnectionWaitMs(int ms);
+    // The DTR drop before dialling and the escape guard time around "+++"; 1000 ms each.
+    void setLineResetWaitMs(int ms);
+    void setEscapeGuardMs(int ms);
+
+private:
+    QByteArray phoneNumber;
+    int connectionWaitMs;
+    int commandWaitMs;
+    int lineResetWaitMs = 1000;
+    int escapeGuardMs = 1000;
+};
