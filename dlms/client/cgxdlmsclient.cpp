@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using namespace dlms;
 
@@ -633,7 +634,7 @@ int CGXDLMSClient::HandleNotification(CGXByteBuffer& apdu, CGXReplyData& notify)
     notify.SetCommand(static_cast<DLMS_COMMAND>(tag));
     notify.GetData().Clear();
     notify.GetData().Set(body);
-    notify.GetValue() = value;
+    notify.GetValue() = std::move(value);
     notify.SetMoreData(DLMS_DATA_REQUEST_TYPES_NONE);
     notify.SetComplete(true);
     return DLMS_ERROR_CODE_FALSE;
@@ -698,7 +699,7 @@ int CGXDLMSClient::HandleGetResponse(CGXByteBuffer& apdu, CGXReplyData& reply)
         response.data.SetPosition(0);
         reply.GetData().Clear();
         reply.GetData().Set(response.data);
-        reply.GetValue() = value;
+        reply.GetValue() = std::move(value);
         reply.SetCommand(DLMS_COMMAND_GET_RESPONSE);
         reply.SetMoreData(DLMS_DATA_REQUEST_TYPES_NONE);
         reply.SetComplete(true);
@@ -725,7 +726,7 @@ int CGXDLMSClient::HandleGetResponse(CGXByteBuffer& apdu, CGXReplyData& reply)
     reply.GetData().SetPosition(0);
     if (ret != 0)
         return ret;
-    reply.GetValue() = value;
+    reply.GetValue() = std::move(value);
     reply.SetComplete(true);
     return DLMS_ERROR_CODE_OK;
 }
@@ -772,7 +773,7 @@ int CGXDLMSClient::HandleActionResponse(CGXByteBuffer& apdu, CGXReplyData& reply
         response.data.SetPosition(0);
         reply.GetData().Clear();
         reply.GetData().Set(response.data);
-        reply.GetValue() = value;
+        reply.GetValue() = std::move(value);
     }
     reply.SetCommand(DLMS_COMMAND_METHOD_RESPONSE);
     reply.SetMoreData(DLMS_DATA_REQUEST_TYPES_NONE);
