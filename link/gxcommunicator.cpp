@@ -1,0 +1,1099 @@
+#include "link/gxcommunicator.h"
+
+#include "dlms/client/cgxdlmssecureclient.h"
+#include "dlms/client/cgxreplydata.h"
+#include "dlms/codec/cgxbytebuffer.h"
+#include "dlms/codec/cgxdatetime.h"
+#include "dlms/codec/cgxdlmsconverter.h"
+#include "dlms/codec/cgxdlmstranslator.h"
+#include "dlms/codec/cgxdlmsvariant.h"
+#include "dlms/codec/errorcodes.h"
+#include "dlms/objects/cgxdlmsobject.h"
+#include "dlms/objects/cgxdlmsprofilegeneric.h"
+#include "link/krnet.h"
+#include "link/krserial.h"
+#include "link/krterminal.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QTime>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+const char* const readFailedText = QT_TRANSLATE_NOOP("GXCommunicator", "Ошибка чтения данных");
+const char* const writeFailedText = QT_TRANSLATE_NOOP("GXCommunicator", "Ошибка записи данных");
+const char* const modemSilentText = QT_TRANSLATE_NOOP("GXCommunicator", "Не удалось получить ответ от модема");
+const char* const accessErrorText = QT_TRANSLATE_NOOP("GXCommunicator", "Ошибка доступа: Проверьте параметры подключения");
+
+const QString traceFileName = QStringLiteral("trace.txt");
+const qint64 traceFileLimit = 1048576;
+const unsigned char hdlcFlag = 0x7E;
+// A GetData result that only asks for more bytes (or says a notification was split off).
+const int moreBytesNeeded = -1;
+// The meter's answers "read-write denied", "object undefined" and "object unavailable".
+bool isAccessRefusal(int code)
+{
+    return code == DLMS_ERROR_CODE_READ_WRITE_DENIED || code == DLMS_ERROR_CODE_UNDEFINED_OBJECT
+           || code == DLMS_ERROR_CODE_UNAVAILABLE_OBJECT;
+}
+
+QString stampNow()
+{
+    return QTime::currentTime().toString(QStringLiteral("HH:mm:ss:zzz"));
+}
+
+// Two upper-case digits and "_" per byte; a masked byte shows as "**_".
+void appendHex(QString& text, const unsigned char* data, unsigned long from, unsigned long count,
+               const std::vector<bool>* mask)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    text.reserve(text.size() + static_cast<int>(count) * 3);
+    for (unsigned long i = from; i < from + count; ++i) {
+        if (mask && i < mask->size() && (*mask)[i]) {
+            text += QLatin1String("**_");
+            continue;
+        }
+        text += QLatin1Char(digits[data[i] >> 4]);
+        text += QLatin1Char(digits[data[i] & 0x0F]);
+        text += QLatin1Char('_');
+    }
+}
+
+// IEC 62056-46 frame layout, counted from the opening flag.
+struct FrameLayout {
+    unsigned long total = 0;  // both flags included
+    unsigned long infoStart = 0;
+    unsigned long infoEnd = 0;
+    bool hasInfo = false;
+    bool segmented = false;
+};
+
+// 1 with the layout, 0 when the header is not complete yet, -1 when the bytes open no frame.
+int parseFrameLayout(const unsigned char* p, unsigned long available, FrameLayout& layout)
+{
+    if (available < 3)
+        return 0;
+    if ((p[1] & 0xF0) != 0xA0)
+        return -1;
+    const unsigned long length = ((p[1] & 0x07u) << 8) | p[2];
+    unsigned long i = 3;
+    for (int address = 0; address < 2; ++address) {
+        int bytes = 0;
+        for (;;) {
+            if (i >= available)
+                return 0;
+            ++bytes;
+            if (p[i++] & 1)
+                break;
+            if (bytes == 4)
+                return -1;
+        }
+    }
+    if (i >= available)
+        return 0;
+    const unsigned long control = i;
+    if (length < control + 2)
+        return -1;
+    layout.total = length + 2;
+    layout.segmented = (p[1] & 0x08) != 0;
+    // Only I-frames carry the APDUs that can hold a secret; UI frames bring notifications.
+    layout.hasInfo = length > control + 2 && (p[control] & 1) == 0;
+    layout.infoStart = control + 3;
+    layout.infoEnd = length - 1;
+    return 1;
+}
+
+// A BER or A-XDR length at pos: 1 with the value, 0 when more bytes are needed, -1 when malformed.
+int readLength(const QByteArray& data, int& pos, unsigned long& value)
+{
+    if (pos >= data.size())
+        return 0;
+    const unsigned char first = static_cast<unsigned char>(data[pos]);
+    if (first < 0x80) {
+        value = first;
+        ++pos;
+        return 1;
+    }
+    const int count = first & 0x7F;
+    if (count == 0 || count > 4)
+        return -1;
+    if (pos + count >= data.size())
+        return 0;
+    value = 0;
+    for (int i = 1; i <= count; ++i)
+        value = (value << 8) | static_cast<unsigned char>(data[pos + i]);
+    pos += count + 1;
+    return 1;
+}
+
+bool isStringTag(unsigned char tag)
+{
+    return tag == DLMS_DATA_TYPE_OCTET_STRING || tag == DLMS_DATA_TYPE_STRING || tag == DLMS_DATA_TYPE_STRING_UTF8;
+}
+
+}  // namespace
+
+// Follows the APDUs carried by the frames of one direction of one request and marks the bytes of
+// the secret they carry, so that a secret split over HDLC segments or GET blocks is masked too.
+// The secret's place is known from the APDU header, which always comes before it.
+class GXCommunicator::SecretScanner
+{
+public:
+    explicit SecretScanner(SecretContext context) : context(context) {}
+
+    // frame starts at its opening flag; available may end inside it. Only a complete frame
+    // advances the scanner; a partial one is marked from a copy.
+    void scanFrame(const unsigned char* frame, unsigned long available, std::vector<bool>& mask, unsigned long base)
+    {
+        FrameLayout layout;
+        if (parseFrameLayout(frame, available, layout) != 1 || !layout.hasInfo)
+            return;
+        const bool complete = available >= layout.total;
+        if (!complete) {
+            SecretScanner copy(*this);
+            copy.scanInfo(frame, available, layout, mask, base);
+            return;
+        }
+        scanInfo(frame, available, layout, mask, base);
+        if (!layout.segmented)
+            apduOpen = false;
+    }
+
+private:
+    void scanInfo(const unsigned char* frame, unsigned long available, const FrameLayout& layout,
+                  std::vector<bool>& mask, unsigned long base)
+    {
+        unsigned long i = layout.infoStart;
+        const unsigned long end = std::min(available, layout.infoEnd);
+        if (!apduOpen && i < end) {
+            apduOpen = true;
+            apdu.clear();
+            regionState = 0;
+            // The LLC header (E6 E6 00 or E6 E7 00) opens the first frame of an APDU only.
+            llcLeft = frame[i] == 0xE6 ? 3 : 0;
+        }
+        for (; i < end; ++i) {
+            if (llcLeft > 0) {
+                --llcLeft;
+                continue;
+            }
+            apdu.append(static_cast<char>(frame[i]));
+            if (regionState == 0)
+                regionState = locate();
+            const unsigned long offset = static_cast<unsigned long>(apdu.size() - 1);
+            if (regionState == 1 && offset >= regionStart && offset - regionStart < regionLength)
+                mask[base + i] = true;
+        }
+    }
+
+    // 1 when the secret's place is known, 0 when more of the APDU is needed, -1 when it has none.
+    int locate()
+    {
+        switch (context) {
+        case SecretContext::Password:
+            return locateCallingAuthentication();
+        case SecretContext::SecretWrite:
+            return locateSetValue();
+        case SecretContext::SecretRead:
+            return locateGetValue();
+        case SecretContext::None:
+            break;
+        }
+        return -1;
+    }
+
+    unsigned char at(int i) const { return static_cast<unsigned char>(apdu[i]); }
+
+    // A string value (tag, length, bytes) at pos.
+    int locateString(int pos)
+    {
+        if (pos >= apdu.size())
+            return 0;
+        if (!isStringTag(at(pos)))
+            return -1;
+        ++pos;
+        unsigned long length = 0;
+        const int r = readLength(apdu, pos, length);
+        if (r != 1)
+            return r;
+        regionStart = static_cast<unsigned long>(pos);
+        regionLength = length;
+        return 1;
+    }
+
+    // Raw data of a data block (A-XDR length, bytes) at pos, all of it secret.
+    int locateRawBlock(int pos)
+    {
+        unsigned long length = 0;
+        const int r = readLength(apdu, pos, length);
+        if (r != 1)
+            return r;
+        regionStart = static_cast<unsigned long>(pos);
+        regionLength = length;
+        return 1;
+    }
+
+    // The first block's raw data opens with the value's own tag and length; later blocks are
+    // value bytes only.
+    int locateBlock(int rawLengthPos)
+    {
+        if (!blockSeen) {
+            int pos = rawLengthPos;
+            unsigned long length = 0;
+            const int r = readLength(apdu, pos, length);
+            if (r != 1)
+                return r;
+            const int found = locateString(pos);
+            if (found != 0)
+                blockSeen = true;
+            return found;
+        }
+        return locateRawBlock(rawLengthPos);
+    }
+
+    // AARQ (IEC 62056-53): calling-authentication-value [AC] holding a GraphicString [80].
+    int locateCallingAuthentication()
+    {
+        if (apdu.isEmpty())
+            return 0;
+        if (at(0) != DLMS_COMMAND_AARQ)
+            return -1;
+        int pos = 1;
+        unsigned long aarqLength = 0;
+        int r = readLength(apdu, pos, aarqLength);
+        if (r != 1)
+            return r;
+        const unsigned long end = static_cast<unsigned long>(pos) + aarqLength;
+        while (static_cast<unsigned long>(pos) < end) {
+            if (pos >= apdu.size())
+                return 0;
+            const unsigned char tag = at(pos++);
+            unsigned long length = 0;
+            r = readLength(apdu, pos, length);
+            if (r != 1)
+                return r;
+            if (tag == 0xAC) {
+                if (pos >= apdu.size())
+                    return 0;
+                if (at(pos) != 0x80)
+                    return -1;
+                ++pos;
+                unsigned long valueLength = 0;
+                r = readLength(apdu, pos, valueLength);
+                if (r != 1)
+                    return r;
+                regionStart = static_cast<unsigned long>(pos);
+                regionLength = valueLength;
+                return 1;
+            }
+            pos += static_cast<int>(length);
+        }
+        return -1;
+    }
+
+    // SET-Request: Normal C1 01 inv descriptor(9) 00 Data; first block C1 02 inv descriptor(9) 00
+    // last(1) number(4) raw; further blocks C1 03 inv last(1) number(4) raw.
+    int locateSetValue()
+    {
+        if (apdu.size() < 2)
+            return 0;
+        if (at(0) != DLMS_COMMAND_SET_REQUEST)
+            return -1;
+        switch (at(1)) {
+        case 1:
+            if (apdu.size() < 13)
+                return 0;
+            return at(12) == 0 ? locateString(13) : -1;
+        case 2:
+            if (apdu.size() < 13)
+                return 0;
+            return at(12) == 0 ? locateBlock(18) : -1;
+        case 3:
+            return locateRawBlock(8);
+        default:
+            return -1;
+        }
+    }
+
+    // GET-Response: Normal C4 01 inv 00 Data; with data block C4 02 inv last(1) number(4) 00 raw.
+    int locateGetValue()
+    {
+        if (apdu.size() < 4)
+            return 0;
+        if (at(0) != DLMS_COMMAND_GET_RESPONSE)
+            return -1;
+        switch (at(1)) {
+        case 1:
+            return at(3) == 0 ? locateString(4) : -1;
+        case 2:
+            if (apdu.size() < 9)
+                return 0;
+            return at(8) == 0 ? locateBlock(9) : -1;
+        default:
+            return -1;
+        }
+    }
+
+    SecretContext context;
+    QByteArray apdu;
+    bool apduOpen = false;
+    bool blockSeen = false;
+    int llcLeft = 0;
+    int regionState = 0;
+    unsigned long regionStart = 0;
+    unsigned long regionLength = 0;
+};
+
+// Sets the secret context for the requests of one operation and restores the previous one, also
+// when a reconnect runs inside the operation.
+class GXCommunicator::SecretScope
+{
+public:
+    SecretScope(GXCommunicator* owner, SecretContext context) : owner(owner), previous(owner->secretContext)
+    {
+        owner->secretContext = context;
+    }
+    ~SecretScope() { owner->secretContext = previous; }
+    SecretScope(const SecretScope&) = delete;
+    SecretScope& operator=(const SecretScope&) = delete;
+
+    // Association LN (class 15) attribute 7 is the secret of an association.
+    static bool carriesSecret(CGXDLMSObject* object, int attribute)
+    {
+        return object && object->GetObjectType() == DLMS_OBJECT_TYPE_ASSOCIATION_LOGICAL_NAME && attribute == 7;
+    }
+
+private:
+    GXCommunicator* owner;
+    SecretContext previous;
+};
+
+GXCommunicator::GXCommunicator(CGXDLMSSecureClient* client, ConnectionParams* params, GX_TRACE_LEVEL traceLevel)
+    : QObject(nullptr),
+      traceLevel(traceLevel),
+      client(client),
+      waitTime(params ? static_cast<int>(params->dlmsParams.MaxWaitTime) : 15),
+      connectionParams(params)
+{
+    std::memset(receiveBuffer, 0, sizeof(receiveBuffer));
+}
+
+GXCommunicator::~GXCommunicator()
+{
+    delete serial;
+    delete net;
+}
+
+int GXCommunicator::Connect(QString host, unsigned int port)
+{
+    // No parent: the communicator belongs to the thread that built it, the transport to this one.
+    if (!net)
+        net = new krNet();
+    else if (net->GetStateConnected())
+        net->Disconnect();
+
+    QElapsedTimer timer;
+    timer.start();
+    while (permitReadWrite) {
+        if (net->Connect(host, static_cast<int>(port)))
+            break;
+        if (timer.elapsed() >= static_cast<qint64>(waitTime) * 1000) {
+            Close();
+            return CommunicationError;
+        }
+    }
+    return 0;
+}
+
+int GXCommunicator::Open(SerialParams serialParams)
+{
+    if (!serial) {
+        if (serialParams.IsModemConnection) {
+            auto* terminal = new krTerminal(serialParams);
+            connect(terminal, &krSerial::regSpecialMessage, this, &GXCommunicator::regMessage, Qt::DirectConnection);
+            serial = terminal;
+        } else {
+            serial = new krSerial();
+        }
+    }
+    if (!serial->Open(serialParams))
+        return CommunicationError;
+    if (auto* terminal = qobject_cast<krTerminal*>(serial)) {
+        if (!terminal->InitTerminal()) {
+            serial->Close();
+            emit sendErrorMessage(tr(modemSilentText));
+            return CommunicationError;
+        }
+    }
+    return 0;
+}
+
+bool GXCommunicator::IsOpenPort()
+{
+    if (serial)
+        return serial->isOpen();
+    if (net)
+        return net->GetStateConnected();
+    return false;
+}
+
+bool GXCommunicator::hasTransport() const
+{
+    return serial || net;
+}
+
+int GXCommunicator::SNRMRequest()
+{
+    if (connectionParams && connectionParams->dlmsParams.LimitPacketSize) {
+        client->GetHdlcSettings().SetMaxInfoTX(connectionParams->dlmsParams.PacketSize);
+        client->GetHdlcSettings().SetMaxInfoRX(connectionParams->dlmsParams.PacketSize);
+    }
+    std::vector<CGXByteBuffer> packets;
+    CGXReplyData reply;
+    int ret = client->SNRMRequest(packets);
+    if (ret == 0)
+        ret = ReadDataBlock(packets, reply);
+    if (ret == 0)
+        ret = client->ParseUAResponse(reply.GetData());
+    if (ret != 0) {
+        qDebug().noquote() << QString::asprintf("SNRMRequest failed %d.", ret);
+        return ret;
+    }
+    qDebug() << "SNRMRequest Ok";
+    return 0;
+}
+
+int GXCommunicator::InitializeConnection()
+{
+    permitReadWrite = true;
+    if (!permitReadWrite) {
+        qDebug().noquote() << "InitializeConnection: Exit no permition!\n";
+        return 0;
+    }
+    int ret = SNRMRequest();
+    if (ret != 0)
+        return ret;
+    // The configured size wins over what the meter's UA proposed.
+    if (connectionParams && connectionParams->dlmsParams.LimitPacketSize) {
+        client->GetHdlcSettings().SetMaxInfoTX(connectionParams->dlmsParams.PacketSize);
+        client->GetHdlcSettings().SetMaxInfoRX(connectionParams->dlmsParams.PacketSize);
+    }
+    if (!permitReadWrite)
+        return 0;
+
+    std::vector<CGXByteBuffer> packets;
+    CGXReplyData reply;
+    ret = client->AARQRequest(packets);
+    if (ret == 0) {
+        // With high-level security the AARQ carries a challenge, not the password.
+        SecretScope scope(this, client->GetAuthentication() == DLMS_AUTHENTICATION_LOW ? SecretContext::Password
+                                                                                       : SecretContext::None);
+        ret = ReadDataBlock(packets, reply);
+    }
+    if (ret == 0)
+        ret = client->ParseAAREResponse(reply.GetData());
+    if (ret != 0) {
+        if (ret == DLMS_ERROR_CODE_APPLICATION_CONTEXT_NAME_NOT_SUPPORTED) {
+            qDebug() << "Use Logical Name referencing is wrong. Change it!";
+            return ret;
+        }
+        qDebug().noquote() << QString::asprintf("AARQRequest failed (%d) %s", ret, CGXDLMSConverter::GetErrorMessage(ret));
+        return ret;
+    }
+    qDebug() << "AARQRequest Ok";
+
+    if (!permitReadWrite)
+        return 0;
+    if (client->GetAuthentication() > DLMS_AUTHENTICATION_LOW) {
+        packets.clear();
+        reply.Clear();
+        ret = client->GetApplicationAssociationRequest(packets);
+        if (ret == 0)
+            ret = ReadDataBlock(packets, reply);
+        if (ret == 0)
+            ret = client->ParseApplicationAssociationResponse(reply.GetData());
+        if (ret != 0) {
+            qDebug().noquote() << QString::asprintf("Authentication failed (%d) %s\n", ret,
+                                                    CGXDLMSConverter::GetErrorMessage(ret));
+            return ret;
+        }
+    }
+    return 0;
+}
+
+bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries)
+{
+    std::vector<CGXByteBuffer> packets;
+    int ret = client->Read(object, attribute, packets);
+    if (ret != 0) {
+        emit sendErrorMessage(tr(GetDLMSErrorMessage(ret)));
+        emit signalReConnect();
+        return false;
+    }
+    SecretScope scope(this, SecretScope::carriesSecret(object, attribute) ? SecretContext::SecretRead
+                                                                          : SecretContext::None);
+    CGXReplyData reply;
+    // A count below one still makes one try rather than report a read that never ran.
+    for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
+        if (!permitReadWrite)
+            return false;
+        ret = ReadDataBlock(packets, reply);
+        if (isAccessRefusal(ret))
+            return true;
+        if (ret == DisconnectedMode) {
+            emit sendErrorMessage(tr(readFailedText));
+            emit signalReConnect();
+            return false;
+        }
+        if (ret == NoTransport) {
+            if (hasTransport())
+                emit signalDisconnect();
+            return false;
+        }
+        if (ret != 0)
+            continue;
+        if (reply.GetCommand() == DLMS_COMMAND_DISCONNECT_MODE) {
+            qDebug() << "<< ERROR - DISCONNECT ANSWER 3 >>";
+            emit signalReConnect();
+            return false;
+        }
+        ret = client->UpdateValue(*object, attribute, reply.GetValue());
+        if (ret == 0)
+            return true;
+        if (ret == DLMS_ERROR_CODE_INVALID_PARAMETER) {
+            emit sendErrorMessage(tr(GetDLMSErrorMessage(ret)));
+            return false;
+        }
+    }
+    emit sendErrorMessage(tr(readFailedText));
+    if (hasTransport())
+        emit signalDisconnect();
+    return false;
+}
+
+bool GXCommunicator::TryRead(CGXDLMSObject* object, int attribute, int retries)
+{
+    return ReadValue(object, attribute, retries);
+}
+
+int GXCommunicator::Read(CGXDLMSObject* object, int attribute, QString& value)
+{
+    value.clear();
+    std::vector<CGXByteBuffer> packets;
+    int ret = client->Read(object, attribute, packets);
+    if (ret != 0)
+        return ret;
+    SecretScope scope(this, SecretScope::carriesSecret(object, attribute) ? SecretContext::SecretRead
+                                                                          : SecretContext::None);
+    CGXReplyData reply;
+    ret = ReadDataBlock(packets, reply);
+    if (ret != 0)
+        return ret;
+    ret = client->UpdateValue(*object, attribute, reply.GetValue());
+    if (ret != 0)
+        return ret;
+    DLMS_DATA_TYPE type = DLMS_DATA_TYPE_NONE;
+    object->GetDataType(attribute, type);
+    if (type == DLMS_DATA_TYPE_NONE)
+        object->SetDataType(attribute, reply.GetValue().vt);
+    value = QString::fromStdString(reply.GetValue().ToString());
+    return 0;
+}
+
+int GXCommunicator::runTries(std::vector<CGXByteBuffer>& packets, int retries)
+{
+    CGXReplyData reply;
+    int ret = 0;
+    for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
+        if (!permitReadWrite)
+            return StoppedBetweenTries;
+        ret = ReadDataBlock(packets, reply);
+        if (ret == 0)
+            return 0;
+    }
+    return ret;
+}
+
+int GXCommunicator::Write(CGXDLMSObject* object, int attribute, int retries)
+{
+    std::vector<CGXByteBuffer> packets;
+    const int ret = client->Write(object, attribute, packets);
+    if (ret != 0)
+        return ret;
+    SecretScope scope(this, SecretScope::carriesSecret(object, attribute) ? SecretContext::SecretWrite
+                                                                          : SecretContext::None);
+    return runTries(packets, retries);
+}
+
+bool GXCommunicator::TryWrite(CGXDLMSObject* object, int attribute, int retries)
+{
+    const int ret = Write(object, attribute, retries);
+    if (ret != 0) {
+        emit sendErrorMessage(tr(writeFailedText));
+        emit signalReConnect();
+    }
+    return ret == 0;
+}
+
+int GXCommunicator::Method(CGXDLMSObject* object, int methodIndex, CGXDLMSVariant& parameter, int retries)
+{
+    std::vector<CGXByteBuffer> packets;
+    const int ret = client->Method(object, methodIndex, parameter, packets);
+    if (ret != 0)
+        return ret;
+    return runTries(packets, retries);
+}
+
+int GXCommunicator::ReadRowsByRange(CGXDLMSProfileGeneric* profile, CGXDateTime from, CGXDateTime to,
+                                    CGXDLMSVariant& rows, int retries)
+{
+    rows.Clear();
+    if (!permitReadWrite)
+        return RangeReadRefused;
+    std::vector<CGXByteBuffer> packets;
+    const int ret = client->ReadRowsByRange(profile, from, to, packets);
+    return ret != 0 ? ret : readRows(profile, packets, retries);
+}
+
+int GXCommunicator::ReadRowsByRange(CGXDLMSProfileGeneric* profile, struct tm* from, struct tm* to,
+                                    CGXDLMSVariant& rows, int retries)
+{
+    rows.Clear();
+    if (!permitReadWrite)
+        return RangeReadRefused;
+    std::vector<CGXByteBuffer> packets;
+    const int ret = client->ReadRowsByRange(profile, from, to, packets);
+    return ret != 0 ? ret : readRows(profile, packets, retries);
+}
+
+int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, std::vector<CGXByteBuffer>& packets, int retries)
+{
+    CGXReplyData reply;
+    int ret = 0;
+    for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
+        if (!permitReadWrite)
+            return 0;
+        ret = ReadDataBlock(packets, reply);
+        if (isAccessRefusal(ret)) {
+            qDebug() << "DLMS_ERROR_CODE_UNAVAILABLE_OBJECT";
+            return 1;
+        }
+        if (ret == DisconnectedMode || ret == NoTransport) {
+            emit sendErrorMessage(tr(GetDLMSErrorMessage(1)));
+            if (hasTransport())
+                emit signalDisconnect();
+            return 0;
+        }
+        if (ret != 0)
+            continue;
+        if (reply.GetCommand() == DLMS_COMMAND_DISCONNECT_MODE) {
+            qDebug().noquote() << "\n**** << ERROR - DISCONNECT ANSWER 2>> ****\n";
+            emit signalReConnect();
+            return 0;
+        }
+        ret = client->UpdateValue(*profile, 2, reply.GetValue());
+        if (ret == 0)
+            return 0;
+    }
+    return ret;
+}
+
+int GXCommunicator::Disconnect(bool closeModem)
+{
+    if (!hasTransport())
+        return 0;
+    permitReadWrite = true;
+    QThread::msleep(200);
+    std::vector<CGXByteBuffer> packets;
+    CGXReplyData reply;
+    int ret = client->DisconnectRequest(packets);
+    if (ret == 0)
+        ret = ReadDataBlock(packets, reply);
+    if (ret != 0)
+        qDebug().noquote() << QString::asprintf("DisconnectRequest failed (%d) %s.\n", ret,
+                                                CGXDLMSConverter::GetErrorMessage(ret));
+    // A meter that no longer answers must not keep the telephone line busy.
+    if (closeModem) {
+        if (auto* terminal = qobject_cast<krTerminal*>(serial))
+            terminal->CloseTerminal();
+    }
+    return ret;
+}
+
+int GXCommunicator::Close()
+{
+    permitReadWrite = false;
+    if (serial) {
+        serial->Close();
+        delete serial;
+        serial = nullptr;
+    }
+    if (net) {
+        net->Disconnect();
+        delete net;
+        net = nullptr;
+    }
+    return 0;
+}
+
+void GXCommunicator::PermitOperationReadWrite(bool permit)
+{
+    permitReadWrite = permit;
+}
+
+bool GXCommunicator::IsPermitReadWrite() const
+{
+    return permitReadWrite;
+}
+
+int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyData& reply)
+{
+    if (packets.empty())
+        return EmptyPacketList;
+    if (!hasTransport())
+        return NoTransport;
+
+    std::vector<std::vector<bool>> txMasks(packets.size());
+    if (secretContext == SecretContext::Password || secretContext == SecretContext::SecretWrite) {
+        SecretScanner txScanner(secretContext);
+        for (size_t i = 0; i < packets.size(); ++i) {
+            txMasks[i].assign(packets[i].GetSize(), false);
+            if (packets[i].GetSize() > 0)
+                txScanner.scanFrame(packets[i].GetData(), packets[i].GetSize(), txMasks[i], 0);
+        }
+    }
+    std::unique_ptr<SecretScanner> rxScanner;
+    if (secretContext == SecretContext::SecretRead)
+        rxScanner = std::make_unique<SecretScanner>(secretContext);
+
+    int ret = 0;
+    const std::vector<bool> noMask;
+    for (size_t i = 0; i < packets.size(); ++i) {
+        reply.Clear();
+        if (!permitReadWrite)
+            return StoppedInExchange;
+        ret = ReadDLMSPacket(packets[i], reply, txMasks[i], rxScanner.get());
+        if (ret != 0)
+            return ret;
+        // A long reply: ask for each further segment or block; a meter that falls silent midway
+        // is asked again until the stop flag ends it.
+        while (reply.IsMoreData()) {
+            CGXByteBuffer request;
+            if (!reply.IsStreaming()) {
+                ret = client->ReceiverReady(reply.GetMoreData(), request);
+                if (ret != 0)
+                    break;
+            }
+            if (!permitReadWrite)
+                return StoppedInExchange;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                ret = ReadDLMSPacket(request, reply, noMask, rxScanner.get());
+                if (ret == 0)
+                    break;
+                if (ret == DisconnectedMode)
+                    return ret;
+            }
+        }
+    }
+    return ret;
+}
+
+int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, const std::vector<bool>& txMask,
+                                   SecretScanner* rxScanner)
+{
+    for (;;) {
+        if (packet.GetSize() == 0 && !reply.IsStreaming())
+            return 0;
+        CGXByteBuffer buffer;
+        CGXReplyData notify;
+        QVector<RxChunk> chunks;
+        QElapsedTimer timer;
+        timer.start();
+        QString txText = QStringLiteral(" Tx: ");
+        appendHex(txText, packet.GetData(), 0, packet.GetSize(), &txMask);
+        writeTraceLine(stampNow(), txText);
+        if (SendData(packet) != 0)
+            return CommunicationError;
+        emit regMessage(txText);
+
+        int ret = 0;
+        for (;;) {
+            if (!permitReadWrite)
+                return StoppedInExchange;
+            ret = ReadData(buffer, chunks);
+            if (ret == 0) {
+                emit regMessage(rxText(buffer, chunks, packet, txMask, rxScanner, false));
+            } else if (ret != NoReply || timer.elapsed() >= static_cast<qint64>(waitTime) * 1000) {
+                break;
+            }
+            bool replyEnded = false;
+            // A notification pushed in the same read as the reply is followed at once by the
+            // reply's frames; they are parsed without waiting for another read.
+            for (;;) {
+                const unsigned long position = buffer.GetPosition();
+                ret = client->GetData(buffer, reply, notify);
+                if (reply.GetCommand() == DLMS_COMMAND_DISCONNECT_MODE) {
+                    qDebug().noquote() << "\n**** << ERROR - DISCONNECT ANSWER 1>> ****\n";
+                    return DisconnectedMode;
+                }
+                if (ret != moreBytesNeeded) {
+                    replyEnded = true;
+                    break;
+                }
+                if (notify.IsComplete()) {
+                    CGXDLMSTranslator translator(DLMS_TRANSLATOR_OUTPUT_TYPE_SIMPLE_XML);
+                    std::string xml;
+                    if (translator.DataToXml(notify.GetData(), xml) == 0)
+                        qDebug().noquote() << QString::fromStdString(xml);
+                    else
+                        qDebug() << "ERROR! DataToXml failed.";
+                    notify.Clear();
+                }
+                if (buffer.GetPosition() == position || buffer.Available() == 0)
+                    break;
+            }
+            if (replyEnded)
+                break;
+        }
+        writeTraceLine(stampNow(), rxText(buffer, chunks, packet, txMask, rxScanner, true));
+        if (ret != EmptyPacketList)
+            return ret;
+        // The meter answered "receive not ready" or rejected the frame: give it a moment, resend.
+        QThread::msleep(1000);
+    }
+}
+
+int GXCommunicator::ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks)
+{
+    if (serial) {
+        const unsigned long before = buffer.GetSize();
+        const int ret = Read(hdlcFlag, buffer);
+        const unsigned long added = buffer.GetSize() - before;
+        if (added > 0 || ret == 0)
+            chunks.append({before, added, ret == 0});
+        return ret == 0 ? 0 : NoReply;
+    }
+    if (net) {
+        const qint64 count = net->ReadData(reinterpret_cast<char*>(receiveBuffer), sizeof(receiveBuffer));
+        if (count <= 0)
+            return NoReply;
+        chunks.append({buffer.GetSize(), static_cast<unsigned long>(count), true});
+        buffer.Set(receiveBuffer, static_cast<unsigned long>(count));
+        return 0;
+    }
+    return StoppedBetweenTries;
+}
+
+int GXCommunicator::Read(unsigned char flagByte, CGXByteBuffer& buffer)
+{
+    if (!serial) {
+        qDebug() << "GXCommunicator::Read   Serial == NULL";
+        return CommunicationError;
+    }
+    const unsigned long start = buffer.GetPosition();
+    for (;;) {
+        if (!permitReadWrite) {
+            qDebug() << "PermitOperationReadWrite 1";
+            return StoppedBetweenTries;
+        }
+        QString errorText;
+        qint64 waiting = 0;
+        if (!serial->ClearCommError(errorText, waiting)) {
+            qDebug().noquote() << "Error: " + errorText;
+            return CommunicationError;
+        }
+        const int count = waiting <= 0 ? 1 : static_cast<int>(std::min<qint64>(waiting, sizeof(receiveBuffer)));
+        const qint64 got = serial->ReadData(reinterpret_cast<char*>(receiveBuffer), count);
+        if (got < 0) {
+            qDebug().noquote() << QString::asprintf("[%s] Read failed. %llu.", qPrintable(stampNow()),
+                                                    static_cast<unsigned long long>(count));
+            return CommunicationError;
+        }
+        if (got == 0)
+            return NoReply;
+        buffer.Set(receiveBuffer, static_cast<unsigned long>(got));
+        const unsigned long size = buffer.GetSize();
+        if (size >= 6) {
+            const unsigned char* data = buffer.GetData();
+            for (unsigned long i = size - 1; i > start; --i) {
+                if (data[i] == flagByte)
+                    return 0;
+            }
+        }
+    }
+}
+
+int GXCommunicator::SendData(CGXByteBuffer& packet)
+{
+    const int size = static_cast<int>(packet.GetSize());
+    const char* data = reinterpret_cast<const char*>(packet.GetData());
+    if (serial)
+        return serial->SendData(data, size) == size ? 0 : CommunicationError;
+    if (net)
+        return net->SendData(data, size) == -1 ? CommunicationError : 0;
+    return 0;
+}
+
+QString GXCommunicator::rxText(const CGXByteBuffer& buffer, const QVector<RxChunk>& chunks,
+                               const CGXByteBuffer& packet, const std::vector<bool>& txMask,
+                               SecretScanner* rxScanner, bool commit)
+{
+    std::vector<bool> mask;
+    const bool txSecret = std::find(txMask.begin(), txMask.end(), true) != txMask.end();
+    if (rxScanner || txSecret) {
+        mask.assign(buffer.GetSize(), false);
+        const unsigned char* data = buffer.GetData();
+        const unsigned long size = buffer.GetSize();
+        SecretScanner scratch = rxScanner ? *rxScanner : SecretScanner(SecretContext::None);
+        SecretScanner& scanner = commit && rxScanner ? *rxScanner : scratch;
+        unsigned long i = 0;
+        while (i < size) {
+            FrameLayout layout;
+            if (data[i] != hdlcFlag || parseFrameLayout(data + i, size - i, layout) == -1) {
+                ++i;
+                continue;
+            }
+            if (layout.total == 0)
+                break;
+            const bool complete = i + layout.total <= size;
+            // An optical head echoes the frame just sent; it gets the same mask.
+            if (complete && txSecret && layout.total == packet.GetSize()
+                && std::memcmp(data + i, packet.GetData(), layout.total) == 0) {
+                for (unsigned long k = 0; k < layout.total; ++k)
+                    mask[i + k] = txMask[k];
+            } else if (rxScanner) {
+                scanner.scanFrame(data + i, size - i, mask, i);
+            }
+            if (!complete)
+                break;
+            i += layout.total - 1;
+        }
+    }
+    QString text;
+    for (const RxChunk& chunk : chunks) {
+        if (chunk.prefixed)
+            text += text.isEmpty() ? QStringLiteral(" Rx: ") : QStringLiteral(" ");
+        appendHex(text, buffer.GetData(), chunk.start, chunk.count, mask.empty() ? nullptr : &mask);
+    }
+    return text;
+}
+
+void GXCommunicator::writeTraceLine(const QString& stamp, const QString& text)
+{
+    if (traceLevel > GX_TRACE_LEVEL_INFO)
+        qDebug().noquote() << stamp + QStringLiteral(": ") + text;
+    ControlSizeLogFile(traceFileName);
+    QFile file(traceFileName);
+    // A trace that cannot be written is skipped; the exchange goes on.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+        file.write((stamp + QStringLiteral(": ") + text + QLatin1Char('\n')).toUtf8());
+}
+
+void GXCommunicator::ControlSizeLogFile(QString fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists() || info.size() <= traceFileLimit)
+        return;
+    const QString oldName = info.baseName() + QStringLiteral("_old.txt");
+    if (QFile::exists(oldName))
+        QFile::remove(oldName);
+    QFile::rename(fileName, oldName);
+}
+
+const char* GXCommunicator::GetDLMSErrorMessage(int code)
+{
+    if (code < 0)
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Ошибка сервиса DLMS");
+    if (code & 0x40000000)
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Подтвержденная служебная ошибка DLMS");
+    if (code & 0x20000000)
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Ошибка соединения");
+    switch (code) {
+    case 0:
+        return "OK";
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 9:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 250:
+    case 276:
+        return accessErrorText;
+    case 252:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Не удалось отправить данные");
+    case 253:
+        return readFailedText;
+    case 254:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Не реализовано");
+    case 258:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Недопустимый параметр");
+    case 259:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Сервер не инициализирован");
+    case 260:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Недостаточно доступной памяти");
+    case 261:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Пакет не является ответом на отправленный пакет");
+    case 262:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Недопустимое логическое имя");
+    case 263:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "HDLC-адрес клиента не задан");
+    case 264:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "HDLC-адрес сервера не задан");
+    case 265:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Не HDLC кадр");
+    case 266:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Неверный номер версии DLMS");
+    case 267:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Адреса клиентов не совпадают");
+    case 268:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Адреса серверов не совпадают");
+    case 269:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "CRC не совпадает");
+    case 270:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Неверный ответ");
+    case 271:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Недопустимый тег");
+    case 272:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Ошибка кодирования. Недостаточно данных");
+    case 273:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Отклонено");
+    case 274:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Временно отклонено");
+    case 275:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "DLMS error: Причина не указана");
+    case 277:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Имя механизма аутентификации не распознано");
+    case 278:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Требуется имя механизма аутентификации");
+    case 279:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Сбой аутентификации");
+    case 280:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Требуется аутентификация");
+    case 283:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Недопустимый идентификатор вызова");
+    case 284:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Значение счетчика вызовов слишком мало");
+    case 285:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Ошибка расшифровки");
+    case 286:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Клиент пытается подключиться к неправильному пакету безопасности");
+    default:
+        return QT_TRANSLATE_NOOP("GXCommunicator", "Неизвестная ошибка");
+    }
+}

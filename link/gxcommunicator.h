@@ -1,0 +1,132 @@
+#pragma once
+
+#include "app/appsettings.h"
+#include "dlms/codec/enums.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+#include <ctime>
+#include <vector>
+
+class CGXByteBuffer;
+class CGXDateTime;
+class CGXDLMSObject;
+class CGXDLMSProfileGeneric;
+class CGXDLMSSecureClient;
+class CGXDLMSVariant;
+class CGXReplyData;
+class krNet;
+class krSerial;
+
+// One DLMS/COSEM client association with one meter, HDLC framed on every medium. The client object
+// builds the requests and parses the replies; this class moves the bytes, gathers long replies,
+// repeats failed exchanges, traces every frame to "trace.txt" and regMessage, and turns failures into
+// result codes, user texts and the reconnect or disconnect signals.
+//
+// Everything but PermitOperationReadWrite and IsPermitReadWrite runs on the device worker's thread,
+// and the transports are created there, lazily, by Open and Connect. The client and the settings are
+// borrowed from the device. Codes: 0 success, the library's DLMS_ERROR_CODE values unchanged, the
+// flag 0x20000000 for a lost line, and the link's own 1, 3, 251, 252, 253, -2 and -3.
+//
+// Secrets never reach the trace in clear: the low-level password in the AARQ and the secret of an
+// Association LN object (attribute 7) written or read are shown as "**_" per byte.
+class GXCommunicator : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum LinkCode {
+        CommunicationError = 0x20000000,
+        StoppedInExchange = 252,
+        NoReply = 253,
+        StoppedBetweenTries = 3,
+        NoTransport = 1,
+        RangeReadRefused = 251,
+        EmptyPacketList = -2,
+        DisconnectedMode = -3
+    };
+
+    GXCommunicator(CGXDLMSSecureClient* client, ConnectionParams* params, GX_TRACE_LEVEL traceLevel);
+    ~GXCommunicator() override;
+
+    int Connect(QString host, unsigned int port);
+    int Open(SerialParams serialParams);
+    bool IsOpenPort();
+    int InitializeConnection();
+
+    bool ReadValue(CGXDLMSObject* object, int attribute, int retries);
+    bool TryRead(CGXDLMSObject* object, int attribute, int retries);
+    int Read(CGXDLMSObject* object, int attribute, QString& value);
+    int Write(CGXDLMSObject* object, int attribute, int retries);
+    bool TryWrite(CGXDLMSObject* object, int attribute, int retries);
+    int Method(CGXDLMSObject* object, int methodIndex, CGXDLMSVariant& parameter, int retries);
+    int ReadRowsByRange(CGXDLMSProfileGeneric* profile, CGXDateTime from, CGXDateTime to, CGXDLMSVariant& rows,
+                        int retries);
+    int ReadRowsByRange(CGXDLMSProfileGeneric* profile, struct tm* from, struct tm* to, CGXDLMSVariant& rows,
+                        int retries);
+    int Disconnect(bool closeModem);
+    int Close();
+
+    // Thread-safe: false stops every running exchange at its next check.
+    void PermitOperationReadWrite(bool permit);
+    bool IsPermitReadWrite() const;
+
+    // The Russian user text of a result code (UTF-8); callers pass it through tr() in this class's
+    // context.
+    static const char* GetDLMSErrorMessage(int code);
+    // Moves fileName aside to "<base name>_old.txt" once it is larger than 1 MiB.
+    static void ControlSizeLogFile(QString fileName);
+
+signals:
+    void regMessage(QString text);
+    void sendErrorMessage(QString text);
+    void signalDisconnect();
+    void signalReConnect();
+
+private:
+    friend class tst_GXCommunicator;
+
+    // Which secret the frames of the current request carry: the low-level password in the AARQ,
+    // an Association LN secret sent by SET, or one coming back in a GET reply.
+    enum class SecretContext { None, Password, SecretWrite, SecretRead };
+    class SecretScanner;
+    class SecretScope;
+
+    // One read of the transport into the reply buffer: where its bytes landed and whether the Rx
+    // text introduces them (a serial read that ended without the closing flag does not).
+    struct RxChunk {
+        unsigned long start;
+        unsigned long count;
+        bool prefixed;
+    };
+
+    int SNRMRequest();
+    int ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyData& reply);
+    int ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, const std::vector<bool>& txMask,
+                       SecretScanner* rxScanner);
+    int ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks);
+    int Read(unsigned char flagByte, CGXByteBuffer& buffer);
+    int SendData(CGXByteBuffer& packet);
+    bool hasTransport() const;
+    int runTries(std::vector<CGXByteBuffer>& packets, int retries);
+    int readRows(CGXDLMSProfileGeneric* profile, std::vector<CGXByteBuffer>& packets, int retries);
+
+    void writeTraceLine(const QString& stamp, const QString& text);
+    static QString rxText(const CGXByteBuffer& buffer, const QVector<RxChunk>& chunks, const CGXByteBuffer& packet,
+                          const std::vector<bool>& txMask, SecretScanner* rxScanner, bool commit);
+
+    GX_TRACE_LEVEL traceLevel;
+    unsigned char receiveBuffer[2000];
+    CGXDLMSSecureClient* client;
+    int waitTime;
+    std::atomic<bool> permitReadWrite{true};
+    ConnectionParams* connectionParams;
+    krSerial* serial = nullptr;
+    krNet* net = nullptr;
+
+    SecretContext secretContext = SecretContext::None;
+};

@@ -1,0 +1,859 @@
+// Drives GXCommunicator against the in-process meter simulator over loopback TCP, a pseudo-terminal
+// and a modem front-end, from a temporary working directory (the trace file name is relative).
+
+#include "link/gxcommunicator.h"
+
+#include "dlms/client/cgxdlmssecureclient.h"
+#include "dlms/client/cgxreplydata.h"
+#include "dlms/codec/cgxbytebuffer.h"
+#include "dlms/codec/cgxdatetime.h"
+#include "dlms/codec/cgxdlmsvariant.h"
+#include "dlms/objects/cgxdlmsassociationlogicalname.h"
+#include "dlms/objects/cgxdlmsclock.h"
+#include "dlms/objects/cgxdlmsdata.h"
+#include "dlms/objects/cgxdlmsprofilegeneric.h"
+#include "sim/meterdescription.h"
+#include "sim/meterserver.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <memory>
+#include <stdlib.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+const QString readFailed = QStringLiteral("Ошибка чтения данных");
+const QString accessError = QStringLiteral("Ошибка доступа: Проверьте параметры подключения");
+const QString unknownError = QStringLiteral("Неизвестная ошибка");
+const QRegularExpression stampPrefix(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d: "));
+
+QStringList traceLines(const QString& name = QStringLiteral("trace.txt"))
+{
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QString text = QString::fromUtf8(file.readAll());
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString hexOf(const QByteArray& bytes)
+{
+    QString text;
+    for (unsigned char b : bytes)
+        text += QString::asprintf("%02X_", b);
+    return text;
+}
+
+void writeFileOfSize(const QString& name, qint64 size)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write(QByteArray(static_cast<int>(size), 'x')) == size);
+}
+
+}  // namespace
+
+class tst_GXCommunicator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void errorText_data();
+    void errorText();
+    void rotation_data();
+    void rotation();
+    void rotationBeforeTraceLine();
+    void traceLines_tx_rx();
+    void associationLevels_data();
+    void associationLevels();
+    void writeMethodAndRows();
+    void maskedPassword();
+    void maskedSecret_data();
+    void maskedSecret();
+    void readFaults_data();
+    void readFaults();
+    void rangeReadDenied();
+    void notificationDuringReply_data();
+    void notificationDuringReply();
+    void stopDuringTry_data();
+    void stopDuringTry();
+    void stopBetweenWriteTries();
+    void longReplyCut();
+    void connectToNonAddress();
+    void closeTwice();
+    void emptyPacketList();
+    void serialLines_data();
+    void serialLines();
+    void portErrorDuringWait();
+
+private:
+    // A client configured as the device worker configures it, and a communicator around it.
+    void makeLink(int clientAddress, const QByteArray& password = QByteArray(), bool limitPacket = false,
+                  quint8 packetSize = 128, quint32 waitSeconds = 1);
+    int connectTcp();
+    void stopAfter(int ms);
+    void joinStopper();
+
+    QTemporaryDir workDir;
+    QString previousDir;
+    MeterDescription description;
+    std::unique_ptr<MeterServer> server;
+    quint16 tcpPort = 0;
+    ConnectionParams params;
+    std::unique_ptr<CGXDLMSSecureClient> client;
+    std::unique_ptr<GXCommunicator> link;
+    std::thread stopper;
+};
+
+void tst_GXCommunicator::initTestCase()
+{
+    QVERIFY(workDir.isValid());
+    previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workDir.path()));
+    // A meter of just the objects these tests use.
+    const char* const meter = R"({
+      "name": "link test meter",
+      "parameters": {"secret": "12345678"},
+      "defaultAccess": {"16": "", "32": "r", "48": "rw"},
+      "objects": [
+        {"class": 8, "ln": "0.0.1.0.0.255", "access": {"16": "r", "32": "r", "48": "rw"}, "methods": {"48": [6]}},
+        {"class": 15, "ln": "0.0.40.0.0.255", "access": {"16": "r", "32": "r", "48": "r"}, "methods": {"48": [1]}},
+        {"class": 15, "ln": "0.0.40.0.2.255", "methods": {"48": [1]}, "attributeAccess": {"7": {"48": "rw"}},
+         "attributes": {"7": {"type": "octetstring", "ascii": "${secret}"}}},
+        {"class": 15, "ln": "0.0.40.0.3.255", "methods": {"48": [1, 2]}, "attributeAccess": {"7": {"48": "rw"}},
+         "attributes": {"7": {"type": "octetstring", "ascii": "${secret}"}}},
+        {"class": 1, "ln": "0.0.96.1.0.255", "access": {"16": "r", "32": "r", "48": "rw"},
+         "value": {"type": "octetstring", "ascii": "0123456789012"}},
+        {"class": 1, "ln": "0.0.96.11.0.255", "value": {"type": "uint16", "value": 0}},
+        {"class": 1, "ln": "1.2.3.4.5.255", "access": {"32": "", "48": "rw"}, "value": {"type": "uint32", "value": 0}},
+        {"class": 3, "ln": "1.0.1.29.0.255", "attributes": {"3": {"type": "structure", "value": [{"type": "int8", "value": 0}, {"type": "enum", "value": 30}]}}},
+        {"class": 3, "ln": "1.0.2.29.0.255", "attributes": {"3": {"type": "structure", "value": [{"type": "int8", "value": 0}, {"type": "enum", "value": 30}]}}},
+        {"class": 3, "ln": "1.0.3.29.0.255", "attributes": {"3": {"type": "structure", "value": [{"type": "int8", "value": 0}, {"type": "enum", "value": 32}]}}},
+        {"class": 3, "ln": "1.0.4.29.0.255", "attributes": {"3": {"type": "structure", "value": [{"type": "int8", "value": 0}, {"type": "enum", "value": 32}]}}},
+        {"class": 7, "ln": "1.0.99.1.0.255", "methods": {"48": [1]},
+         "profile": {"kind": "periodic", "period": 1800, "depth": 17520, "columns": [
+           {"class": 8, "ln": "0.0.1.0.0.255", "gen": "clock"},
+           {"class": 1, "ln": "0.0.96.10.7.255", "gen": "status", "type": "uint8"},
+           {"class": 3, "ln": "1.0.1.29.0.255", "gen": "interval", "q": 1},
+           {"class": 3, "ln": "1.0.2.29.0.255", "gen": "interval", "q": 2},
+           {"class": 3, "ln": "1.0.3.29.0.255", "gen": "interval", "q": 3},
+           {"class": 3, "ln": "1.0.4.29.0.255", "gen": "interval", "q": 4}]}}
+      ]})";
+    QString error;
+    description = MeterDescription::fromJson(QJsonDocument::fromJson(meter).object(), workDir.path(), error);
+    QVERIFY2(description.isValid(), qPrintable(error));
+}
+
+void tst_GXCommunicator::init()
+{
+    QFile::remove(QStringLiteral("trace.txt"));
+    QFile::remove(QStringLiteral("trace_old.txt"));
+    server = std::make_unique<MeterServer>(description, QDateTime(QDate(2024, 2, 15), QTime(12, 0)));
+    tcpPort = server->listenTcp();
+    QVERIFY2(tcpPort != 0, qPrintable(server->errorString()));
+}
+
+void tst_GXCommunicator::cleanup()
+{
+    joinStopper();
+    link.reset();
+    client.reset();
+    server.reset();
+}
+
+void tst_GXCommunicator::makeLink(int clientAddress, const QByteArray& password, bool limitPacket, quint8 packetSize,
+                                  quint32 waitSeconds)
+{
+    params = ConnectionParams();
+    params.dlmsParams.Association = clientAddress;
+    params.dlmsParams.MaxWaitTime = waitSeconds;
+    params.dlmsParams.LimitPacketSize = limitPacket;
+    params.dlmsParams.PacketSize = packetSize;
+    const DLMS_AUTHENTICATION authentication = clientAddress == 48 ? DLMS_AUTHENTICATION_HIGH
+                                               : clientAddress == 32 ? DLMS_AUTHENTICATION_LOW
+                                                                     : DLMS_AUTHENTICATION_NONE;
+    const QByteArray secret = password + '\0';
+    client = std::make_unique<CGXDLMSSecureClient>(true, clientAddress, CGXDLMSClient::GetServerAddress(1, 16),
+                                                   authentication,
+                                                   password.isEmpty() ? nullptr : secret.constData(),
+                                                   DLMS_INTERFACE_TYPE_HDLC);
+    client->GetCiphering()->SetSecurity(DLMS_SECURITY_NONE);
+    client->SetAutoIncreaseInvokeID(false);
+    client->SetGbtWindowSize(1);
+    client->GetHdlcSettings().SetWindowSizeRX(1);
+    client->GetHdlcSettings().SetWindowSizeTX(1);
+    client->GetHdlcSettings().SetMaxInfoRX(128);
+    client->GetHdlcSettings().SetMaxInfoTX(128);
+    client->SetMaxReceivePDUSize(65535);
+    client->SetDateTimeSkips(static_cast<DATETIME_SKIPS>(0x300));
+    link = std::make_unique<GXCommunicator>(client.get(), &params, GX_TRACE_LEVEL_INFO);
+}
+
+int tst_GXCommunicator::connectTcp()
+{
+    const int ret = link->Connect(QStringLiteral("127.0.0.1"), tcpPort);
+    return ret != 0 ? ret : link->InitializeConnection();
+}
+
+void tst_GXCommunicator::stopAfter(int ms)
+{
+    GXCommunicator* target = link.get();
+    stopper = std::thread([target, ms] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        target->PermitOperationReadWrite(false);
+    });
+}
+
+void tst_GXCommunicator::joinStopper()
+{
+    if (stopper.joinable())
+        stopper.join();
+}
+
+void tst_GXCommunicator::errorText_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("text");
+
+    const QString service = QStringLiteral("Ошибка сервиса DLMS");
+    const QString confirmed = QStringLiteral("Подтвержденная служебная ошибка DLMS");
+    const QString connection = QStringLiteral("Ошибка соединения");
+    QTest::newRow("DM answer -3") << -3 << service;
+    QTest::newRow("rejected -2") << -2 << service;
+    QTest::newRow("exception response") << int(0x80000102u) << service;
+    QTest::newRow("confirmed service error") << 0x40010601 << confirmed;
+    QTest::newRow("both flag bits") << 0x60000000 << confirmed;
+    QTest::newRow("communication flag alone") << 0x20000000 << connection;
+    QTest::newRow("communication flag with 3") << (0x20000000 | 3) << connection;
+    QTest::newRow("0") << 0 << QStringLiteral("OK");
+    for (int code : {1, 2, 3, 4, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 250, 276})
+        QTest::addRow("access %d", code) << code << accessError;
+    const QList<QPair<int, QString>> listed = {
+        {252, QStringLiteral("Не удалось отправить данные")},
+        {253, readFailed},
+        {254, QStringLiteral("Не реализовано")},
+        {258, QStringLiteral("Недопустимый параметр")},
+        {259, QStringLiteral("Сервер не инициализирован")},
+        {260, QStringLiteral("Недостаточно доступной памяти")},
+        {261, QStringLiteral("Пакет не является ответом на отправленный пакет")},
+        {262, QStringLiteral("Недопустимое логическое имя")},
+        {263, QStringLiteral("HDLC-адрес клиента не задан")},
+        {264, QStringLiteral("HDLC-адрес сервера не задан")},
+        {265, QStringLiteral("Не HDLC кадр")},
+        {266, QStringLiteral("Неверный номер версии DLMS")},
+        {267, QStringLiteral("Адреса клиентов не совпадают")},
+        {268, QStringLiteral("Адреса серверов не совпадают")},
+        {269, QStringLiteral("CRC не совпадает")},
+        {270, QStringLiteral("Неверный ответ")},
+        {271, QStringLiteral("Недопустимый тег")},
+        {272, QStringLiteral("Ошибка кодирования. Недостаточно данных")},
+        {273, QStringLiteral("Отклонено")},
+        {274, QStringLiteral("Временно отклонено")},
+        {275, QStringLiteral("DLMS error: Причина не указана")},
+        {277, QStringLiteral("Имя механизма аутентификации не распознано")},
+        {278, QStringLiteral("Требуется имя механизма аутентификации")},
+        {279, QStringLiteral("Сбой аутентификации")},
+        {280, QStringLiteral("Требуется аутентификация")},
+        {283, QStringLiteral("Недопустимый идентификатор вызова")},
+        {284, QStringLiteral("Значение счетчика вызовов слишком мало")},
+        {285, QStringLiteral("Ошибка расшифровки")},
+        {286, QStringLiteral("Клиент пытается подключиться к неправильному пакету безопасности")},
+    };
+    for (const auto& row : listed)
+        QTest::addRow("listed %d", row.first) << row.first << row.second;
+    for (int code : {5, 6, 7, 8, 10, 20, 249, 251, 255, 256, 257, 281, 282, 287, 100000})
+        QTest::addRow("unlisted %d", code) << code << unknownError;
+}
+
+void tst_GXCommunicator::errorText()
+{
+    QFETCH(int, code);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromUtf8(GXCommunicator::GetDLMSErrorMessage(code)), text);
+}
+
+void tst_GXCommunicator::rotation_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("olderPresent");
+    QTest::addColumn<bool>("rotated");
+
+    QTest::newRow("exactly 1 MiB stays") << qint64(1048576) << true << false;
+    QTest::newRow("one byte more, older replaced") << qint64(1048577) << true << true;
+    QTest::newRow("one byte more, no older") << qint64(1048577) << false << true;
+}
+
+void tst_GXCommunicator::rotation()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, olderPresent);
+    QFETCH(bool, rotated);
+
+    writeFileOfSize(QStringLiteral("trace.txt"), size);
+    if (olderPresent)
+        writeFileOfSize(QStringLiteral("trace_old.txt"), 10);
+    GXCommunicator::ControlSizeLogFile(QStringLiteral("trace.txt"));
+
+    const QFileInfo current(QStringLiteral("trace.txt"));
+    const QFileInfo old(QStringLiteral("trace_old.txt"));
+    QCOMPARE(current.exists(), !rotated);
+    if (rotated)
+        QCOMPARE(old.size(), size);
+    else
+        QCOMPARE(old.size(), qint64(10));
+}
+
+void tst_GXCommunicator::rotationBeforeTraceLine()
+{
+    writeFileOfSize(QStringLiteral("trace.txt"), 1048577);
+    writeFileOfSize(QStringLiteral("trace_old.txt"), 10);
+    makeLink(16);
+    QCOMPARE(connectTcp(), 0);
+    QCOMPARE(QFileInfo(QStringLiteral("trace_old.txt")).size(), qint64(1048577));
+    const QStringList lines = traceLines();
+    QCOMPARE(lines.size(), 4);
+    QVERIFY(lines.first().contains(stampPrefix));
+}
+
+void tst_GXCommunicator::traceLines_tx_rx()
+{
+    makeLink(16);
+    QSignalSpy messages(link.get(), &GXCommunicator::regMessage);
+    QCOMPARE(connectTcp(), 0);
+
+    const QStringList lines = traceLines();
+    QCOMPARE(lines.size(), 4);  // SNRM, UA, AARQ, AARE
+    const QRegularExpression txLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d:  Tx: ([0-9A-F]{2}_)+$"));
+    const QRegularExpression rxLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d:  Rx: ([0-9A-F]{2}_)+( ([0-9A-F]{2}_)+)*$"));
+    for (int i = 0; i < lines.size(); ++i)
+        QVERIFY2(lines[i].contains(i % 2 == 0 ? txLine : rxLine), qPrintable(lines[i]));
+    // SNRM to server 1/16 (two-byte address 02 21) from client 16 (21), no parameters.
+    QVERIFY(lines[0].endsWith(QStringLiteral(" Tx: 7E_A0_08_02_21_21_93_") + lines[0].right(9)));
+
+    // The exchange log gets the same texts without the stamp: the Tx text, then the Rx text after
+    // each transport read, the last of which is the whole reply.
+    QStringList texts;
+    for (const QList<QVariant>& args : messages)
+        texts << args.at(0).toString();
+    QCOMPARE(texts.first(), QString(lines[0]).remove(stampPrefix));
+    QVERIFY(texts.contains(QString(lines[1]).remove(stampPrefix)));
+    QCOMPARE(texts.last(), QString(lines[3]).remove(stampPrefix));
+}
+
+void tst_GXCommunicator::associationLevels_data()
+{
+    QTest::addColumn<int>("clientAddress");
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("public client") << 16 << QByteArray() << 0;
+    QTest::newRow("reader, low-level password") << 32 << QByteArray("12345678") << 0;
+    QTest::newRow("configurator, high-level security") << 48 << QByteArray("12345678") << 0;
+    QTest::newRow("reader, wrong password") << 32 << QByteArray("87654321") << 279;
+    QTest::newRow("configurator, wrong secret") << 48 << QByteArray("87654321") << 279;
+}
+
+void tst_GXCommunicator::associationLevels()
+{
+    QFETCH(int, clientAddress);
+    QFETCH(QByteArray, password);
+    QFETCH(int, result);
+
+    makeLink(clientAddress, password);
+    QCOMPARE(connectTcp(), result);
+    QVERIFY(link->IsOpenPort());
+    QVERIFY(link->IsPermitReadWrite());
+    if (result == 0) {
+        CGXDLMSClock clock("0.0.1.0.0.255");
+        QVERIFY(link->ReadValue(&clock, 2, 1));
+        QCOMPARE(clock.GetTime().GetValue().tm_year, 124);
+        QCOMPARE(clock.GetTime().GetValue().tm_mon, 1);
+
+        CGXDLMSData serial("0.0.96.1.0.255");
+        QString text;
+        QCOMPARE(link->Read(&serial, 2, text), 0);
+        QVERIFY(!text.isEmpty());
+        DLMS_DATA_TYPE type = DLMS_DATA_TYPE_NONE;
+        serial.GetDataType(2, type);
+        QCOMPARE(type, DLMS_DATA_TYPE_OCTET_STRING);
+    }
+    QCOMPARE(link->Disconnect(false), 0);
+    QCOMPARE(link->Close(), 0);
+    QVERIFY(!link->IsOpenPort());
+    QVERIFY(!link->IsPermitReadWrite());
+}
+
+void tst_GXCommunicator::writeMethodAndRows()
+{
+    makeLink(48, "12345678");
+    QCOMPARE(connectTcp(), 0);
+
+    CGXDLMSData factoryMode("1.2.3.4.5.255");
+    factoryMode.SetDataType(2, DLMS_DATA_TYPE_UINT32);
+    factoryMode.SetValue(CGXDLMSVariant(static_cast<unsigned int>(1)));
+    QCOMPARE(link->Write(&factoryMode, 2, 1), 0);
+    factoryMode.SetValue(CGXDLMSVariant());
+    QVERIFY(link->TryRead(&factoryMode, 2, 1));
+    QCOMPARE(factoryMode.GetValue().ToString(), std::string("1"));
+    QVERIFY(link->TryWrite(&factoryMode, 2, 1));
+
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    CGXDLMSVariant shift(static_cast<short>(-30));
+    QCOMPARE(link->Method(&clock, 6, shift, 1), 0);
+
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    QVERIFY(link->ReadValue(&profile, 3, 3));
+    QCOMPARE(profile.GetCaptureObjects().size(), size_t(6));
+    CGXDLMSVariant rows(1);
+    QCOMPARE(link->ReadRowsByRange(&profile, CGXDateTime(2024, 1, 15, 0, 0, 0), CGXDateTime(2024, 1, 15, 6, 0, 0),
+                                   rows, 1),
+             0);
+    QCOMPARE(rows.vt, DLMS_DATA_TYPE_NONE);
+    QCOMPARE(profile.GetBuffer().size(), size_t(13));
+
+    struct tm from = {};
+    from.tm_year = 124;
+    from.tm_mon = 0;
+    from.tm_mday = 16;
+    from.tm_isdst = -1;
+    struct tm to = from;
+    to.tm_hour = 1;
+    QCOMPARE(link->ReadRowsByRange(&profile, &from, &to, rows, 1), 0);
+    QCOMPARE(profile.GetBuffer().size(), size_t(3));
+
+    QCOMPARE(link->Disconnect(false), 0);
+    QCOMPARE(link->Close(), 0);
+}
+
+void tst_GXCommunicator::maskedPassword()
+{
+    makeLink(32, "Pw7#q9Zk");
+    QSignalSpy messages(link.get(), &GXCommunicator::regMessage);
+    QCOMPARE(connectTcp(), 279);  // the meter's password differs; the AARQ still carries ours
+
+    const QString clear = hexOf("Pw7#q9Zk");
+    const QStringList lines = traceLines();
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines[2].contains(QStringLiteral("_AC_0A_80_08_**_**_**_**_**_**_**_**_BE_10_")), qPrintable(lines[2]));
+    QCOMPARE(lines[2].count(QStringLiteral("**_")), 8);
+    for (const QString& line : lines)
+        QVERIFY(!line.contains(clear));
+    for (const QList<QVariant>& args : messages)
+        QVERIFY(!args.at(0).toString().contains(clear));
+    QStringList sent;
+    for (const QList<QVariant>& args : messages) {
+        if (args.at(0).toString().startsWith(QStringLiteral(" Tx: ")))
+            sent << args.at(0).toString();
+    }
+    QCOMPARE(sent.value(1), QString(lines[2]).remove(stampPrefix));
+}
+
+void tst_GXCommunicator::maskedSecret_data()
+{
+    QTest::addColumn<QByteArray>("secret");
+    QTest::addColumn<bool>("limitPacket");
+
+    QTest::newRow("one frame each way") << QByteArray("Nw8$kQ2x") << false;
+    QTest::newRow("split over HDLC segments") << QByteArray("Sg4%Lm7Tz1Qv9Bx3Hc6Yn0Rw5Kd8Pf2Jt7Gh4Ue1") << true;
+}
+
+void tst_GXCommunicator::maskedSecret()
+{
+    QFETCH(QByteArray, secret);
+    QFETCH(bool, limitPacket);
+
+    makeLink(48, "12345678", limitPacket, 32);
+    QSignalSpy messages(link.get(), &GXCommunicator::regMessage);
+    QCOMPARE(connectTcp(), 0);
+    QFile::remove(QStringLiteral("trace.txt"));
+    messages.clear();
+
+    CGXDLMSAssociationLogicalName association("0.0.40.0.2.255");
+    association.SetSecret(CGXByteBuffer(reinterpret_cast<const unsigned char*>(secret.constData()),
+                                        static_cast<unsigned long>(secret.size())));
+    QVERIFY(link->TryWrite(&association, 7, 1));
+    association.SetSecret(CGXByteBuffer());
+    QVERIFY(link->ReadValue(&association, 7, 1));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(association.GetSecret().GetData()),
+                        static_cast<int>(association.GetSecret().GetSize())),
+             secret);
+
+    // The secret goes out once and comes back once, every byte masked, nothing else masked; no
+    // three of its bytes appear in clear anywhere.
+    const QStringList lines = traceLines();
+    int masked = 0;
+    for (const QString& line : lines) {
+        masked += line.count(QStringLiteral("**_"));
+        for (int i = 0; i + 3 <= secret.size(); ++i)
+            QVERIFY2(!line.contains(hexOf(secret.mid(i, 3))), qPrintable(line));
+    }
+    QCOMPARE(masked, 2 * secret.size());
+    if (!limitPacket) {
+        QVERIFY(lines[0].contains(QStringLiteral("_0F_00_00_28_00_02_FF_07_00_09_08_**_**_**_**_**_**_**_**_")));
+        QVERIFY(lines[3].contains(QStringLiteral("_C4_01_C1_00_09_08_**_**_**_**_**_**_**_**_")));
+    }
+    int maskedMessages = 0;
+    for (const QList<QVariant>& args : messages) {
+        const QString text = args.at(0).toString();
+        for (int i = 0; i + 3 <= secret.size(); ++i)
+            QVERIFY(!text.contains(hexOf(secret.mid(i, 3))));
+        maskedMessages += text.count(QStringLiteral("**_"));
+    }
+    QVERIFY(maskedMessages >= 2 * secret.size());
+}
+
+void tst_GXCommunicator::readFaults_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("accessResult");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("valueStored");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("disconnects");
+    QTest::addColumn<int>("reconnects");
+    QTest::addColumn<int>("requests");
+
+    enum { None, Silent, Dm, Frmr, Rnr };
+    QTest::newRow("never answers") << int(Silent) << 0 << false << false << readFailed << 1 << 0 << 3;
+    QTest::newRow("read-write denied") << int(None) << 3 << true << false << QString() << 0 << 0 << 1;
+    QTest::newRow("object undefined") << int(None) << 4 << true << false << QString() << 0 << 0 << 1;
+    QTest::newRow("object unavailable") << int(None) << 11 << true << false << QString() << 0 << 0 << 1;
+    QTest::newRow("hardware fault") << int(None) << 1 << false << false << QString() << 1 << 0 << 1;
+    QTest::newRow("temporary failure, every try") << int(None) << 2 << false << false << readFailed << 1 << 0 << 3;
+    QTest::newRow("DM") << int(Dm) << 0 << false << false << readFailed << 0 << 1 << 1;
+    QTest::newRow("FRMR") << int(Frmr) << 0 << false << false << readFailed << 0 << 1 << 1;
+    QTest::newRow("RNR, then the answer") << int(Rnr) << 0 << true << true << QString() << 0 << 0 << 2;
+}
+
+void tst_GXCommunicator::readFaults()
+{
+    QFETCH(int, fault);
+    QFETCH(int, accessResult);
+    QFETCH(bool, result);
+    QFETCH(bool, valueStored);
+    QFETCH(QString, message);
+    QFETCH(int, disconnects);
+    QFETCH(int, reconnects);
+    QFETCH(int, requests);
+
+    makeLink(16);
+    QCOMPARE(connectTcp(), 0);
+    dlms::server::Faults faults;
+    faults.silent = fault == 1;
+    faults.dmReplies = fault == 2 ? 1 : 0;
+    faults.frmrReplies = fault == 3 ? 1 : 0;
+    faults.rnrReplies = fault == 4 ? 1 : 0;
+    if (accessResult != 0) {
+        dlms::server::AccessFault access;
+        access.name = {0, 0, 96, 1, 0, 255};
+        access.operation = dlms::server::Operation::Read;
+        access.index = 2;
+        access.result = accessResult;
+        faults.accessFaults.push_back(access);
+    }
+    server->sessions().setFaults(faults);
+    QFile::remove(QStringLiteral("trace.txt"));
+
+    QSignalSpy errors(link.get(), &GXCommunicator::sendErrorMessage);
+    QSignalSpy lost(link.get(), &GXCommunicator::signalDisconnect);
+    QSignalSpy broken(link.get(), &GXCommunicator::signalReConnect);
+    CGXDLMSData serial("0.0.96.1.0.255");
+    QCOMPARE(link->ReadValue(&serial, 2, 3), result);
+    QCOMPARE(serial.GetValue().vt != DLMS_DATA_TYPE_NONE, valueStored);
+    QCOMPARE(errors.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(errors.first().at(0).toString(), message);
+    QCOMPARE(lost.size(), disconnects);
+    QCOMPARE(broken.size(), reconnects);
+
+    const QStringList lines = traceLines();
+    QCOMPARE(lines.filter(QStringLiteral(" Tx: ")).size(), requests);
+    if (fault == 1) {
+        // Each silent try leaves a reply line of the stamp alone.
+        const QStringList empty = lines.filter(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d: $")));
+        QCOMPARE(empty.size(), 3);
+    }
+}
+
+void tst_GXCommunicator::rangeReadDenied()
+{
+    makeLink(32, "12345678");
+    QCOMPARE(connectTcp(), 0);
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    QVERIFY(link->ReadValue(&profile, 3, 1));
+    dlms::server::Faults faults;
+    dlms::server::AccessFault access;
+    access.name = {1, 0, 99, 1, 0, 255};
+    access.index = 2;
+    access.result = 3;
+    faults.accessFaults.push_back(access);
+    server->sessions().setFaults(faults);
+
+    QSignalSpy errors(link.get(), &GXCommunicator::sendErrorMessage);
+    CGXDLMSVariant rows;
+    QCOMPARE(link->ReadRowsByRange(&profile, CGXDateTime(2024, 1, 15, 0, 0, 0), CGXDateTime(2024, 1, 15, 6, 0, 0),
+                                   rows, 3),
+             1);
+    QCOMPARE(errors.size(), 0);
+    QVERIFY(profile.GetBuffer().empty());
+
+    faults = dlms::server::Faults();
+    faults.dmReplies = 1;
+    server->sessions().setFaults(faults);
+    QSignalSpy lost(link.get(), &GXCommunicator::signalDisconnect);
+    QCOMPARE(link->ReadRowsByRange(&profile, CGXDateTime(2024, 1, 15, 0, 0, 0), CGXDateTime(2024, 1, 15, 6, 0, 0),
+                                   rows, 3),
+             0);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().at(0).toString(), accessError);
+    QCOMPARE(lost.size(), 1);
+}
+
+void tst_GXCommunicator::notificationDuringReply_data()
+{
+    QTest::addColumn<bool>("asUi");
+    QTest::newRow("in an I-frame") << false;
+    QTest::newRow("in a UI frame") << true;
+}
+
+void tst_GXCommunicator::notificationDuringReply()
+{
+    QFETCH(bool, asUi);
+    makeLink(16);
+    QCOMPARE(connectTcp(), 0);
+    server->sessions().pushEventNotification(1, QStringLiteral("0.0.96.11.0.255"), 2,
+                                             AxdrValue::integer(AxdrValue::UInt16, 17), asUi);
+    QSignalSpy errors(link.get(), &GXCommunicator::sendErrorMessage);
+    CGXDLMSData serial("0.0.96.1.0.255");
+    QVERIFY(link->ReadValue(&serial, 2, 1));
+    QCOMPARE(serial.GetValue().vt, DLMS_DATA_TYPE_OCTET_STRING);
+    QCOMPARE(errors.size(), 0);
+}
+
+void tst_GXCommunicator::stopDuringTry_data()
+{
+    QTest::addColumn<int>("retries");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<int>("disconnects");
+
+    QTest::newRow("during the last try") << 1 << 1 << 1;
+    QTest::newRow("during an earlier try") << 3 << 0 << 0;
+}
+
+void tst_GXCommunicator::stopDuringTry()
+{
+    QFETCH(int, retries);
+    QFETCH(int, messages);
+    QFETCH(int, disconnects);
+
+    // The wait outlasts one TCP read, so the stop is seen before the time-out.
+    makeLink(16, QByteArray(), false, 128, 5);
+    QCOMPARE(connectTcp(), 0);
+    dlms::server::Faults faults;
+    faults.silent = true;
+    server->sessions().setFaults(faults);
+    QFile::remove(QStringLiteral("trace.txt"));
+
+    QSignalSpy errors(link.get(), &GXCommunicator::sendErrorMessage);
+    QSignalSpy lost(link.get(), &GXCommunicator::signalDisconnect);
+    CGXDLMSData serial("0.0.96.1.0.255");
+    stopAfter(300);
+    QVERIFY(!link->ReadValue(&serial, 2, retries));
+    joinStopper();
+    QCOMPARE(errors.size(), messages);
+    if (messages)
+        QCOMPARE(errors.first().at(0).toString(), readFailed);
+    QCOMPARE(lost.size(), disconnects);
+    // The stop ends the exchange without a reply line.
+    QCOMPARE(traceLines().size(), 1);
+}
+
+void tst_GXCommunicator::stopBetweenWriteTries()
+{
+    makeLink(48, "12345678");
+    QCOMPARE(connectTcp(), 0);
+    dlms::server::Faults faults;
+    faults.silent = true;
+    server->sessions().setFaults(faults);
+
+    CGXDLMSData factoryMode("1.2.3.4.5.255");
+    factoryMode.SetDataType(2, DLMS_DATA_TYPE_UINT32);
+    factoryMode.SetValue(CGXDLMSVariant(static_cast<unsigned int>(0)));
+    // Stopped inside the first try's wait: that try ends with 252, the second is not made.
+    stopAfter(300);
+    QCOMPARE(link->Write(&factoryMode, 2, 3), 3);
+    joinStopper();
+    link->PermitOperationReadWrite(false);
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    CGXDLMSVariant shift(static_cast<short>(10));
+    QCOMPARE(link->Method(&clock, 6, shift, 2), 3);
+
+    QSignalSpy errors(link.get(), &GXCommunicator::sendErrorMessage);
+    QSignalSpy broken(link.get(), &GXCommunicator::signalReConnect);
+    QVERIFY(!link->TryWrite(&factoryMode, 2, 1));
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().at(0).toString(), QStringLiteral("Ошибка записи данных"));
+    QCOMPARE(broken.size(), 1);
+}
+
+void tst_GXCommunicator::longReplyCut()
+{
+    dlms::server::SessionSettings settings = server->sessions().settings();
+    settings.maxSendPdu = 128;
+    server->sessions().setSettings(settings);
+    makeLink(32, "12345678");
+    QCOMPARE(connectTcp(), 0);
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    QVERIFY(link->ReadValue(&profile, 3, 1));
+    dlms::server::Faults faults;
+    faults.cutAfterBlock = 1;
+    server->sessions().setFaults(faults);
+    QFile::remove(QStringLiteral("trace.txt"));
+
+    // The next block is asked for again and again, in groups of three tries, until the stop.
+    stopAfter(4500);
+    CGXDLMSVariant rows;
+    QCOMPARE(link->ReadRowsByRange(&profile, CGXDateTime(2024, 1, 15, 0, 0, 0), CGXDateTime(2024, 1, 15, 6, 0, 0),
+                                   rows, 1),
+             252);
+    joinStopper();
+    const QStringList nextBlock = traceLines().filter(QStringLiteral(" Tx: ")).filter(QStringLiteral("_C0_02_C1_"));
+    QVERIFY2(nextBlock.size() >= 4, qPrintable(QString::number(nextBlock.size())));
+}
+
+void tst_GXCommunicator::connectToNonAddress()
+{
+    makeLink(16);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(link->Connect(QStringLiteral("localhost"), tcpPort), int(GXCommunicator::CommunicationError));
+    QVERIFY(timer.elapsed() >= 1000);
+    QVERIFY(!link->IsOpenPort());
+    QVERIFY(!link->IsPermitReadWrite());
+    QCOMPARE(link->InitializeConnection(), 1);  // no transport is left
+}
+
+void tst_GXCommunicator::closeTwice()
+{
+    makeLink(16);
+    QCOMPARE(link->Close(), 0);
+    QVERIFY(!link->IsPermitReadWrite());
+    link->PermitOperationReadWrite(true);
+    QCOMPARE(connectTcp(), 0);
+    QCOMPARE(link->Close(), 0);
+    QCOMPARE(link->Close(), 0);
+    QVERIFY(!link->IsOpenPort());
+    QCOMPARE(link->Disconnect(false), 0);
+}
+
+void tst_GXCommunicator::emptyPacketList()
+{
+    makeLink(16);
+    std::vector<CGXByteBuffer> packets;
+    CGXReplyData reply;
+    QCOMPARE(link->ReadDataBlock(packets, reply), -2);
+    QCOMPARE(client->SNRMRequest(packets), 0);
+    QCOMPARE(link->ReadDataBlock(packets, reply), 1);
+}
+
+void tst_GXCommunicator::serialLines_data()
+{
+    QTest::addColumn<bool>("modem");
+    QTest::newRow("pseudo-terminal serial line") << false;
+    QTest::newRow("modem on a pseudo-terminal") << true;
+}
+
+void tst_GXCommunicator::serialLines()
+{
+    QFETCH(bool, modem);
+    LineSettings line;
+    line.modem = modem;
+    server->setLineSettings(line);
+    const QString port = server->openPty();
+    QVERIFY2(!port.isEmpty(), qPrintable(server->errorString()));
+
+    makeLink(48, "12345678");
+    QSignalSpy messages(link.get(), &GXCommunicator::regMessage);
+    SerialParams serial;
+    serial.PortName = port;
+    serial.IsModemConnection = modem;
+    serial.PhoneNumber = QStringLiteral("5551234");
+    serial.CommandWaitTime = 1;
+    serial.ConnectionWaitTime = 2;
+    QCOMPARE(link->Open(serial), 0);
+    QVERIFY(link->IsOpenPort());
+    QCOMPARE(link->InitializeConnection(), 0);
+
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    QVERIFY(link->ReadValue(&profile, 3, 1));
+    CGXDLMSVariant rows;
+    QCOMPARE(link->ReadRowsByRange(&profile, CGXDateTime(2024, 1, 15, 0, 0, 0), CGXDateTime(2024, 1, 15, 6, 0, 0),
+                                   rows, 1),
+             0);
+    QCOMPARE(profile.GetBuffer().size(), size_t(13));
+    CGXDLMSData serialNumber("0.0.96.1.0.255");
+    QString text;
+    QCOMPARE(link->Read(&serialNumber, 2, text), 0);
+    QVERIFY(!text.isEmpty());
+
+    QCOMPARE(link->Disconnect(modem), 0);
+    QCOMPARE(link->Close(), 0);
+    QVERIFY(!link->IsOpenPort());
+
+    QStringList texts;
+    for (const QList<QVariant>& args : messages)
+        texts << args.at(0).toString();
+    QCOMPARE(texts.contains(QStringLiteral("Tx: ATD5551234..")), modem);
+    QCOMPARE(texts.contains(QStringLiteral("Tx: ATH0..")), modem);
+}
+
+void tst_GXCommunicator::portErrorDuringWait()
+{
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    QVERIFY(master >= 0);
+    QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
+    const QString slave = QString::fromLocal8Bit(ptsname(master));
+
+    makeLink(16);
+    SerialParams serial;
+    serial.PortName = slave;
+    QCOMPARE(link->Open(serial), 0);
+
+    // The far end goes away while a reply is awaited: the port reports an error, the wait goes on
+    // and ends as a time-out.
+    std::thread drop([master] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ::close(master);
+    });
+    std::vector<CGXByteBuffer> packets;
+    QCOMPARE(client->SNRMRequest(packets), 0);
+    CGXReplyData reply;
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(link->ReadDataBlock(packets, reply), int(GXCommunicator::NoReply));
+    drop.join();
+    QVERIFY(timer.elapsed() < 10000);
+    QVERIFY(traceLines().last().contains(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d: $"))));
+    QCOMPARE(link->Close(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_GXCommunicator)
+#include "tst_gxcommunicator.moc"
