@@ -353,7 +353,8 @@ int MeterModel::read(ObjectState& object, int attribute, AxdrValue& value)
         case 8:
             value = AxdrValue::integer(AxdrValue::UInt32, profile.profileEntries());
             return Success;
-        default: return ObjectUndefined;
+        default:
+            break;
         }
     }
     if (spec.classId == 15 && attribute == 2) {

@@ -36,7 +36,11 @@ ModemFrontEnd::Output ModemFrontEnd::receive(const QByteArray& bytes)
         const int end = pending.indexOf('\r');
         if (end < 0)
             break;
-        const QByteArray command = pending.left(end).trimmed();
+        QByteArray command = pending.left(end).trimmed();
+        // Line noise before a command (bytes the meter side sent after an escape) is dropped.
+        const int at = command.toUpper().lastIndexOf("AT");
+        if (at > 0)
+            command = command.mid(at);
         int consumed = end + 1;
         if (consumed < pending.size() && pending[consumed] == '\n')
             ++consumed;

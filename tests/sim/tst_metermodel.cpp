@@ -1,0 +1,273 @@
+// Calls the meter model the way the server core does, on a shipped meter with a stopped clock:
+// access rights per client, faults, writes with type checks, and the methods that act.
+#include "sim/meterdescription.h"
+#include "sim/metermodel.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QDateTime start(QDate(2024, 3, 13), QTime(15, 20, 30));
+
+AxdrValue uint32(qint64 v) { return AxdrValue::integer(AxdrValue::UInt32, v); }
+
+}
+
+class TestMeterModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void access_data();
+    void access();
+    void faults_data();
+    void faults();
+    void write_data();
+    void write();
+    void clockRunsSetsAndShifts();
+    void energyRegisterFollowsClock();
+    void profileReset();
+    void disconnectControl_data();
+    void disconnectControl();
+    void secretTakesEffect();
+    void wrongCellCount();
+    void requestLog();
+
+private:
+    std::unique_ptr<MeterModel> model;
+};
+
+void TestMeterModel::init()
+{
+    QString error;
+    const MeterDescription meter = MeterDescription::load(MeterDescription::meterDirectory() + "/single-fw512.json", error);
+    QVERIFY2(meter.isValid(), qPrintable(error));
+    model.reset(new MeterModel(meter, start));
+    model->clock().setRunning(false);
+}
+
+void TestMeterModel::access_data()
+{
+    QTest::addColumn<int>("client");
+    QTest::addColumn<int>("classId");
+    QTest::addColumn<QString>("ln");
+    QTest::addColumn<int>("attribute");
+    QTest::addColumn<int>("result");
+    QTest::newRow("public reads the serial number") << 16 << 1 << "0.0.96.1.0.255" << 2 << 0;
+    QTest::newRow("public reads the clock") << 16 << 8 << "0.0.1.0.0.255" << 2 << 0;
+    QTest::newRow("public may not read the load profile") << 16 << 7 << "1.0.99.1.0.255" << 2 << 3;
+    QTest::newRow("public reads any logical name") << 16 << 7 << "1.0.99.1.0.255" << 1 << 0;
+    QTest::newRow("reader reads a voltage") << 32 << 3 << "1.0.12.7.0.255" << 2 << 0;
+    QTest::newRow("reader may not read factory mode") << 32 << 1 << "1.2.3.4.5.255" << 2 << 3;
+    QTest::newRow("configurator reads factory mode") << 48 << 1 << "1.2.3.4.5.255" << 2 << 0;
+    QTest::newRow("reader may not read the HLS secret") << 32 << 15 << "0.0.40.0.3.255" << 7 << 3;
+    QTest::newRow("unknown object") << 48 << 3 << "1.0.99.99.0.255" << 2 << 4;
+    QTest::newRow("wrong class for the name") << 48 << 3 << "0.0.1.0.0.255" << 2 << 4;
+    QTest::newRow("unknown attribute") << 48 << 1 << "0.0.96.1.0.255" << 9 << 4;
+    QTest::newRow("profile entries in use") << 32 << 7 << "1.0.99.1.0.255" << 7 << 0;
+}
+
+void TestMeterModel::access()
+{
+    QFETCH(int, client);
+    QFETCH(int, classId);
+    QFETCH(QString, ln);
+    QFETCH(int, attribute);
+    QFETCH(int, result);
+    AxdrValue value;
+    QCOMPARE(model->get(client, classId, ln, attribute, value), result);
+    QCOMPARE(value.isNull(), result != 0);
+}
+
+void TestMeterModel::faults_data()
+{
+    QTest::addColumn<int>("faultClient");
+    QTest::addColumn<int>("faultAttribute");
+    QTest::addColumn<int>("forced");
+    QTest::addColumn<int>("readClient");
+    QTest::addColumn<int>("result");
+    QTest::newRow("denied for the reader") << 32 << 2 << 3 << 32 << 3;
+    QTest::newRow("denied for the reader, configurator unaffected") << 32 << 2 << 3 << 48 << 0;
+    QTest::newRow("undefined for everyone") << 0 << 2 << 4 << 48 << 4;
+    QTest::newRow("unavailable, whole object") << 0 << 0 << 11 << 32 << 11;
+    QTest::newRow("other attribute") << 0 << 3 << 11 << 32 << 0;
+}
+
+void TestMeterModel::faults()
+{
+    QFETCH(int, faultClient);
+    QFETCH(int, faultAttribute);
+    QFETCH(int, forced);
+    QFETCH(int, readClient);
+    QFETCH(int, result);
+    ObjectFault fault;
+    fault.result = forced;
+    model->setFault("1.0.12.7.0.255", faultAttribute, faultClient, fault);
+    AxdrValue value;
+    QCOMPARE(model->get(readClient, 3, "1.0.12.7.0.255", 2, value), result);
+    QCOMPARE(model->access(readClient, "1.0.12.7.0.255", MeterModel::Read, 2), result);
+    model->clearFaults();
+    QCOMPARE(model->get(readClient, 3, "1.0.12.7.0.255", 2, value), 0);
+}
+
+void TestMeterModel::write_data()
+{
+    QTest::addColumn<int>("client");
+    QTest::addColumn<int>("classId");
+    QTest::addColumn<QString>("ln");
+    QTest::addColumn<int>("attribute");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("result");
+    QTest::newRow("capture period, uint32") << 48 << 1 << "1.0.0.8.4.255" << 2 << QByteArray::fromHex("0600000708") << 0;
+    QTest::newRow("capture period as uint16") << 48 << 1 << "1.0.0.8.4.255" << 2 << QByteArray::fromHex("120708") << 12;
+    QTest::newRow("capture period by the reader") << 32 << 1 << "1.0.0.8.4.255" << 2 << QByteArray::fromHex("0600000708") << 3;
+    QTest::newRow("factory mode off") << 48 << 1 << "1.2.3.4.5.255" << 2 << QByteArray::fromHex("0600000000") << 0;
+    QTest::newRow("cover flag, uint8") << 48 << 1 << "0.1.96.11.98.255" << 2 << QByteArray::fromHex("11FF") << 0;
+    QTest::newRow("ratio, int8") << 48 << 1 << "1.0.0.4.2.255" << 2 << QByteArray::fromHex("0F05") << 0;
+    QTest::newRow("serial number") << 48 << 1 << "0.0.96.1.0.255" << 2 << QByteArray::fromHex("090D31323334353637383930313233") << 0;
+    QTest::newRow("threshold") << 48 << 3 << "1.0.14.35.0.255" << 2 << QByteArray::fromHex("06000001F8") << 0;
+    QTest::newRow("logical name is read-only") << 48 << 1 << "1.0.0.8.4.255" << 1 << QByteArray::fromHex("0906010000080 4FF") << 3;
+    QTest::newRow("HLS secret") << 48 << 15 << "0.0.40.0.3.255" << 7 << QByteArray::fromHex("09083132333435363738") << 0;
+    QTest::newRow("push retries") << 48 << 40 << "0.0.25.9.0.255" << 6 << QByteArray::fromHex("1103") << 0;
+}
+
+void TestMeterModel::write()
+{
+    QFETCH(int, client);
+    QFETCH(int, classId);
+    QFETCH(QString, ln);
+    QFETCH(int, attribute);
+    QFETCH(QByteArray, value);
+    QFETCH(int, result);
+    AxdrValue written;
+    int position = 0;
+    QVERIFY(AxdrValue::decode(value, position, written));
+    AxdrValue before;
+    QCOMPARE(model->get(48, classId, ln, attribute, before), 0);
+    QCOMPARE(model->set(client, classId, ln, attribute, written), result);
+    AxdrValue after;
+    QCOMPARE(model->get(48, classId, ln, attribute, after), 0);
+    QCOMPARE(after.encode().toHex(' '), (result == 0 ? written : before).encode().toHex(' '));
+}
+
+void TestMeterModel::clockRunsSetsAndShifts()
+{
+    AxdrValue value;
+    QCOMPARE(model->get(16, 8, "0.0.1.0.0.255", 2, value), 0);
+    QCOMPARE(value.toBytes().toHex(' '), QByteArray("07 e8 03 0d 03 0f 14 1e 00 80 00 ff"));
+    // The client's form: real weekday, deviation and status not specified.
+    const AxdrValue set = AxdrValue::bytes(AxdrValue::OctetString, QByteArray::fromHex("07E8010F010C0000008000FF"));
+    QCOMPARE(model->set(32, 8, "0.0.1.0.0.255", 2, set), 3);
+    QCOMPARE(model->set(48, 8, "0.0.1.0.0.255", 2, set), 0);
+    QCOMPARE(model->clock().now(), QDateTime(QDate(2024, 1, 15), QTime(12, 0)));
+    AxdrValue none;
+    QCOMPARE(model->action(48, 8, "0.0.1.0.0.255", 6, AxdrValue::integer(AxdrValue::Int16, -30), none), 0);
+    QCOMPARE(model->clock().now(), QDateTime(QDate(2024, 1, 15), QTime(11, 59, 30)));
+    QCOMPARE(model->action(48, 8, "0.0.1.0.0.255", 6, AxdrValue::integer(AxdrValue::Int16, 901), none), 250);
+    QCOMPARE(model->action(32, 8, "0.0.1.0.0.255", 6, AxdrValue::integer(AxdrValue::Int16, 5), none), 3);
+}
+
+void TestMeterModel::energyRegisterFollowsClock()
+{
+    AxdrValue before;
+    QCOMPARE(model->get(32, 3, "1.0.1.8.0.255", 2, before), 0);
+    QCOMPARE(int(before.tag()), int(AxdrValue::UInt32));
+    QCOMPARE(before.toInteger(), model->load().energy("A+", 0, start));
+    model->clock().shift(3600);
+    AxdrValue after;
+    QCOMPARE(model->get(32, 3, "1.0.1.8.0.255", 2, after), 0);
+    QVERIFY(after.toInteger() > before.toInteger());
+}
+
+void TestMeterModel::profileReset()
+{
+    AxdrValue entries;
+    QCOMPARE(model->get(48, 7, "0.0.99.98.1.255", 7, entries), 0);
+    QVERIFY(entries.toInteger() > 0);
+    AxdrValue none;
+    // The configurator sends double-long 0; the standard's integer 0 works as well.
+    QCOMPARE(model->action(32, 7, "0.0.99.98.1.255", 1, AxdrValue::integer(AxdrValue::Int32, 0), none), 3);
+    QCOMPARE(model->action(48, 7, "0.0.99.98.1.255", 1, AxdrValue::integer(AxdrValue::Int32, 0), none), 0);
+    QCOMPARE(model->get(48, 7, "0.0.99.98.1.255", 7, entries), 0);
+    QCOMPARE(entries.toInteger(), 0);
+    QVector<AxdrValue> rows;
+    QCOMPARE(model->rowsByRange(48, "0.0.99.98.1.255", start.addDays(-30), start, rows), 0);
+    QVERIFY(rows.isEmpty());
+}
+
+void TestMeterModel::disconnectControl_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("method");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("output");
+    QTest::newRow("disconnect") << 1 << 1 << 0 << false;
+    QTest::newRow("reconnect, mode 1") << 1 << 2 << 1 << true;
+    QTest::newRow("reconnect, mode 2 waits for the customer") << 2 << 2 << 2 << false;
+    QTest::newRow("reconnect, mode 4 waits for the customer") << 4 << 2 << 2 << false;
+}
+
+void TestMeterModel::disconnectControl()
+{
+    QFETCH(int, mode);
+    QFETCH(int, method);
+    QFETCH(int, state);
+    QFETCH(bool, output);
+    QCOMPARE(model->set(48, 70, "0.0.96.3.10.255", 4, AxdrValue::integer(AxdrValue::Enum, mode)), 0);
+    AxdrValue none;
+    QCOMPARE(model->action(48, 70, "0.0.96.3.10.255", 1, AxdrValue(), none), 0);
+    QCOMPARE(model->action(48, 70, "0.0.96.3.10.255", method, AxdrValue::integer(AxdrValue::Int8, 0), none), 0);
+    AxdrValue value;
+    QCOMPARE(model->get(48, 70, "0.0.96.3.10.255", 3, value), 0);
+    QCOMPARE(int(value.toInteger()), state);
+    QCOMPARE(model->get(48, 70, "0.0.96.3.10.255", 2, value), 0);
+    QCOMPARE(value.toInteger() != 0, output);
+}
+
+void TestMeterModel::secretTakesEffect()
+{
+    QCOMPARE(model->secret("0.0.40.0.2.255"), QByteArray("12345678"));
+    QCOMPARE(model->set(48, 15, "0.0.40.0.2.255", 7, AxdrValue::bytes(AxdrValue::OctetString, "abcdefgh")), 0);
+    QCOMPARE(model->secret("0.0.40.0.2.255"), QByteArray("abcdefgh"));
+    QCOMPARE(model->secret("0.0.40.0.3.255"), QByteArray("12345678"));
+}
+
+void TestMeterModel::wrongCellCount()
+{
+    ObjectFault fault;
+    fault.wrongCellCount = true;
+    model->setFault("1.0.99.1.0.255", 2, 0, fault);
+    QVector<AxdrValue> rows;
+    QCOMPARE(model->rowsByRange(32, "1.0.99.1.0.255", start.addSecs(-7200), start, rows), 0);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows[0].items().size(), 5);
+    QCOMPARE(rows[1].items().size(), 6);
+}
+
+void TestMeterModel::requestLog()
+{
+    model->clearRequests();
+    AxdrValue value;
+    model->get(16, 7, "1.0.99.1.0.255", 2, value);
+    model->set(48, 71, "0.0.17.0.0.255", 4, uint32(40000));
+    AxdrValue none;
+    model->action(48, 8, "0.0.1.0.0.255", 6, AxdrValue::integer(AxdrValue::Int16, -30), none);
+    const QVector<RequestRecord> log = model->requests();
+    QCOMPARE(log.size(), 3);
+    QCOMPARE(int(log[0].service), int(RequestRecord::Get));
+    QCOMPARE(log[0].result, 3);
+    QCOMPARE(int(log[1].service), int(RequestRecord::Set));
+    QCOMPARE(log[1].logicalName, QString("0.0.17.0.0.255"));
+    QCOMPARE(log[1].raw.toHex(' '), QByteArray("06 00 00 9c 40"));
+    QCOMPARE(int(log[2].service), int(RequestRecord::Action));
+    QCOMPARE(log[2].index, 6);
+    QCOMPARE(log[2].valueTag, int(AxdrValue::Int16));
+    // The limiter acts on the new normal threshold at once.
+    QCOMPARE(model->get(48, 71, "0.0.17.0.0.255", 3, value), 0);
+    QCOMPARE(value.toInteger(), 40000);
+}
+
+QTEST_GUILESS_MAIN(TestMeterModel)
+#include "tst_metermodel.moc"
