@@ -229,10 +229,7 @@ int ApplicationServer::CheckAccess(int clientSap, unsigned short classId, const 
             return fault.result;
     }
     object = model.FindObject(classId, name);
-    if (object == nullptr)
-        return kObjectUndefined;
-    int count = operation == Operation::Invoke ? object->GetMethodCount() : object->GetAttributeCount();
-    if (index < 1 || index > count)
+    if (object == nullptr || index < 1)
         return kObjectUndefined;
     // Until HLS pass 3 succeeds only that pass itself may reach the objects.
     if (state != State::Open)

@@ -38,7 +38,8 @@ public:
     virtual CGXDLMSObject* FindObject(int classId, const LogicalName& name) = 0;
 
     // Whether the client (its SAP: 16, 32, 48) may read or write attribute `index`, or invoke
-    // method `index`, of an object FindObject returned. 0 grants.
+    // method `index`, of an object FindObject returned. 0 grants; 4 for an attribute or method the
+    // object does not have (the model knows its classes better than a factory-made object does).
     virtual int Access(int clientSap, CGXDLMSObject& object, Operation operation, int index) = 0;
 
     // Normally object.GetValue(attribute, value). The value is encoded with its own tags.

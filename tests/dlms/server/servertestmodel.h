@@ -69,6 +69,9 @@ public:
 
     int Access(int clientSap, CGXDLMSObject& object, dlms::server::Operation operation, int index) override
     {
+        int count = operation == dlms::server::Operation::Invoke ? object.GetMethodCount() : object.GetAttributeCount();
+        if (index > count)
+            return 4;
         auto found = rights.find({clientSap, object.GetLogicalName(), operation, index});
         return found == rights.end() ? 0 : found->second;
     }
