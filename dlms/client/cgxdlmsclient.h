@@ -103,7 +103,7 @@ public:
     // the profile's buffer first.
     int ReadRowsByRange(CGXDLMSProfileGeneric* profile, CGXDateTime& from, CGXDateTime& to,
                         std::vector<CGXByteBuffer>& packets);
-    // The same with hundredths not specified.
+    // The same with the hundredths sent as FF (no value).
     int ReadRowsByRange(CGXDLMSProfileGeneric* profile, struct tm* from, struct tm* to,
                         std::vector<CGXByteBuffer>& packets);
     // FRAME set: an RR frame; else BLOCK: GET-Request-Next for the last block received; else 258.
