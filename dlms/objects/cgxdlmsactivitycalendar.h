@@ -81,7 +81,7 @@ public:
     int GetSunday() const { return days[6]; }
     void SetSunday(int value) { days[6] = value; }
     // 0 Monday .. 6 Sunday.
-    int GetDay(int index) const { return days[index]; }
+    int GetDay(int index) const { return index >= 0 && index < 7 ? days[index] : 0; }
 
 private:
     CGXByteBuffer name;

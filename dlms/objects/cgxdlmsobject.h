@@ -29,8 +29,10 @@ public:
     // A deep copy of the whole object (owned sub-objects included), for copies through base pointers.
     virtual std::unique_ptr<CGXDLMSObject> Clone() const;
 
-    DLMS_OBJECT_TYPE GetObjectType() const { return objectType; }
+    // Class ids this library does not implement (any 0..65535 a meter lists) are kept as well.
+    DLMS_OBJECT_TYPE GetObjectType() const { return static_cast<DLMS_OBJECT_TYPE>(objectType); }
     void SetObjectType(DLMS_OBJECT_TYPE type) { objectType = type; }
+    void SetObjectType(int classId) { objectType = classId; }
     unsigned char GetVersion() const { return version; }
     void SetVersion(unsigned char value) { version = value; }
 
@@ -80,7 +82,8 @@ protected:
     DLMS_DATA_TYPE GetDeclaredDataType(int attribute) const;
 
 private:
-    DLMS_OBJECT_TYPE objectType = DLMS_OBJECT_TYPE_NONE;
+    // An int, not the enum: a class id outside the enumerators must stay a valid value.
+    int objectType = DLMS_OBJECT_TYPE_NONE;
     std::array<unsigned char, 6> logicalName{};
     unsigned char version = 0;
     std::map<int, DLMS_DATA_TYPE> dataTypes;

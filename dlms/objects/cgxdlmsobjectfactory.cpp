@@ -16,7 +16,17 @@
 
 std::unique_ptr<CGXDLMSObject> CGXDLMSObjectFactory::CreateObject(DLMS_OBJECT_TYPE type)
 {
-    switch (type) {
+    return CreateObject(static_cast<int>(type));
+}
+
+std::unique_ptr<CGXDLMSObject> CGXDLMSObjectFactory::CreateObject(DLMS_OBJECT_TYPE type, const std::string& logicalName)
+{
+    return CreateObject(static_cast<int>(type), logicalName);
+}
+
+std::unique_ptr<CGXDLMSObject> CGXDLMSObjectFactory::CreateObject(int classId)
+{
+    switch (classId) {
     case DLMS_OBJECT_TYPE_DATA: return std::make_unique<CGXDLMSData>();
     case DLMS_OBJECT_TYPE_REGISTER: return std::make_unique<CGXDLMSRegister>();
     case DLMS_OBJECT_TYPE_EXTENDED_REGISTER: return std::make_unique<CGXDLMSExtendedRegister>();
@@ -31,13 +41,17 @@ std::unique_ptr<CGXDLMSObject> CGXDLMSObjectFactory::CreateObject(DLMS_OBJECT_TY
     case DLMS_OBJECT_TYPE_PUSH_SETUP: return std::make_unique<CGXDLMSPushSetup>();
     case DLMS_OBJECT_TYPE_DISCONNECT_CONTROL: return std::make_unique<CGXDLMSDisconnectControl>();
     case DLMS_OBJECT_TYPE_LIMITER: return std::make_unique<CGXDLMSLimiter>();
-    default: return std::make_unique<CGXDLMSObject>(type);
+    default: {
+        auto object = std::make_unique<CGXDLMSObject>();
+        object->SetObjectType(classId);
+        return object;
+    }
     }
 }
 
-std::unique_ptr<CGXDLMSObject> CGXDLMSObjectFactory::CreateObject(DLMS_OBJECT_TYPE type, const std::string& logicalName)
+std::unique_ptr<CGXDLMSObject> CGXDLMSObjectFactory::CreateObject(int classId, const std::string& logicalName)
 {
-    std::unique_ptr<CGXDLMSObject> object = CreateObject(type);
+    std::unique_ptr<CGXDLMSObject> object = CreateObject(classId);
     object->SetLogicalName(logicalName);
     return object;
 }

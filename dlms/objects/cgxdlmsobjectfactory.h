@@ -13,6 +13,9 @@ class CGXDLMSObjectFactory {
 public:
     static std::unique_ptr<CGXDLMSObject> CreateObject(DLMS_OBJECT_TYPE type);
     static std::unique_ptr<CGXDLMSObject> CreateObject(DLMS_OBJECT_TYPE type, const std::string& logicalName);
+    // The same for a class id read from the wire, which may lie outside the enumerators.
+    static std::unique_ptr<CGXDLMSObject> CreateObject(int classId);
+    static std::unique_ptr<CGXDLMSObject> CreateObject(int classId, const std::string& logicalName);
 };
 
 #endif

@@ -39,7 +39,7 @@ int ToCaptureEntry(const CGXDLMSVariant& value, CaptureEntry& entry)
     return 0;
 }
 
-bool IsDateTimeColumn(DLMS_OBJECT_TYPE type, int attribute)
+bool IsDateTimeColumn(int type, int attribute)
 {
     switch (type) {
     case DLMS_OBJECT_TYPE_CLOCK: return attribute == 2 || attribute == 5 || attribute == 6;
@@ -249,7 +249,7 @@ int CGXDLMSProfileGeneric::StoreCaptureObjects(const CGXDLMSVariant& value)
     ownedObjects.clear();
     ownedDescriptors.clear();
     for (const CaptureEntry& entry : entries) {
-        ownedObjects.push_back(CGXDLMSObjectFactory::CreateObject(static_cast<DLMS_OBJECT_TYPE>(entry.classId)));
+        ownedObjects.push_back(CGXDLMSObjectFactory::CreateObject(entry.classId));
         ownedObjects.back()->SetLogicalNameBytes(entry.logicalName);
         ownedDescriptors.push_back(std::make_unique<CGXDLMSCaptureObject>(entry.attributeIndex, entry.dataIndex));
         captureObjects.emplace_back(ownedObjects.back().get(), ownedDescriptors.back().get());
@@ -287,7 +287,7 @@ int CGXDLMSProfileGeneric::StoreBuffer(const CGXDLMSVariant& value)
                 row.push_back(cell);
                 continue;
             }
-            const DLMS_OBJECT_TYPE type = object->GetObjectType();
+            const int type = object->GetObjectType();
             const int attribute = descriptor->GetAttributeIndex();
             CGXDateTime time;
             if (IsDateTimeColumn(type, attribute) && cell.vt == DLMS_DATA_TYPE_OCTET_STRING

@@ -110,10 +110,13 @@ int CGXDLMSPushSetup::GetValue(int attribute, CGXDLMSVariant& out, DATETIME_SKIP
         for (const auto& pair : pushObjects) {
             int attributeIndex = pair.second.GetAttributeIndex();
             int dataIndex = pair.second.GetDataIndex();
-            if (pair.first == nullptr || attributeIndex < -128 || attributeIndex > 127 || dataIndex < 0
+            if (pair.first == nullptr)
+                return kInvalid;
+            int classId = pair.first->GetObjectType();
+            if (classId < 0 || classId > 0xFFFF || attributeIndex < -128 || attributeIndex > 127 || dataIndex < 0
                 || dataIndex > 0xFFFF)
                 return kInvalid;
-            entries.push_back(Structure({CGXDLMSVariant(static_cast<unsigned short>(pair.first->GetObjectType())),
+            entries.push_back(Structure({CGXDLMSVariant(static_cast<unsigned short>(classId)),
                                          Octets(pair.first->GetLogicalNameBytes()),
                                          CGXDLMSVariant(static_cast<signed char>(attributeIndex)),
                                          CGXDLMSVariant(static_cast<unsigned short>(dataIndex))}));
@@ -157,7 +160,7 @@ int CGXDLMSPushSetup::SetValue(int attribute, CGXDLMSVariant& in)
                 || ToLogicalName(item.Arr[1], name) != 0 || ToInteger(item.Arr[2], -128, 127, attributeIndex) != 0
                 || ToInteger(item.Arr[3], 0, 0xFFFF, dataIndex) != 0)
                 return kInvalid;
-            objects.push_back(CGXDLMSObjectFactory::CreateObject(static_cast<DLMS_OBJECT_TYPE>(classId)));
+            objects.push_back(CGXDLMSObjectFactory::CreateObject(static_cast<int>(classId)));
             objects.back()->SetLogicalNameBytes(name);
             pairs.emplace_back(objects.back().get(),
                                CGXDLMSCaptureObject(static_cast<int>(attributeIndex), static_cast<int>(dataIndex)));

@@ -29,6 +29,7 @@ class TestProfileGeneric : public QObject {
     Q_OBJECT
 private slots:
     void captureObjectsRoundTrip();
+    void unknownClassIds();
     void captureObjectsRefused_data();
     void captureObjectsRefused();
     void storingCaptureObjectsEmptiesBuffer();
@@ -61,6 +62,21 @@ void TestProfileGeneric::captureObjectsRoundTrip()
     QCOMPARE(pairs[1].second->GetDataIndex(), 0);
     QCOMPARE(dynamic_cast<CGXDLMSRegister*>(pairs[1].first)->GetScaler(), 1.0);
     QCOMPARE(QString::fromStdString(WireOf(profile, 3)), QString(kClockAndRegister));
+}
+
+void TestProfileGeneric::unknownClassIds()
+{
+    // Classes this library does not implement (here 64 and a manufacturer-specific 0x1234) still
+    // report their id and name and are written back unchanged.
+    const char* list = "01 02 02 04 12 00 40 09 06 00 00 2B 01 00 FF 0F 02 12 00 00 "
+                       "02 04 12 12 34 09 06 00 00 60 0A 01 FF 0F 03 12 00 01";
+    CGXDLMSProfileGeneric profile;
+    QCOMPARE(Store(profile, 3, list), 0);
+    QCOMPARE(int(profile.GetCaptureObjects()[0].first->GetObjectType()), 64);
+    QCOMPARE(int(profile.GetCaptureObjects()[1].first->GetObjectType()), 0x1234);
+    QCOMPARE(QString::fromStdString(WireOf(profile, 3)), QString(list));
+    QCOMPARE(Store(profile, 2, "01 01 02 02 11 05 09 01 41"), 0);
+    QCOMPARE(profile.GetBuffer()[0][0].ToInteger(), 5);
 }
 
 void TestProfileGeneric::captureObjectsRefused_data()
