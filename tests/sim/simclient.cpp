@@ -220,6 +220,18 @@ int SimClient::read(CGXDLMSObject& object, int attribute)
     return ret;
 }
 
+int SimClient::readRaw(CGXDLMSObject& object, int attribute, QByteArray& data)
+{
+    std::vector<CGXByteBuffer> packets;
+    CGXReplyData reply;
+    int ret = client->Read(&object, attribute, packets);
+    if (ret == 0)
+        ret = transact(packets, reply);
+    if (ret == 0)
+        data = QByteArray(reinterpret_cast<const char*>(reply.GetData().GetData()), int(reply.GetData().GetSize()));
+    return ret;
+}
+
 int SimClient::readRange(CGXDLMSProfileGeneric& profile, const QDateTime& from, const QDateTime& to)
 {
     std::vector<CGXByteBuffer> packets;

@@ -31,6 +31,8 @@ public:
     CGXDLMSSecureClient& dlms() { return *client; }
     int connect();
     int read(CGXDLMSObject& object, int attribute);
+    // The attribute's encoded Data as the meter sent it.
+    int readRaw(CGXDLMSObject& object, int attribute, QByteArray& data);
     int readRange(CGXDLMSProfileGeneric& profile, const QDateTime& from, const QDateTime& to);
     int write(CGXDLMSObject& object, int attribute);
     int method(CGXDLMSObject& object, int method, CGXDLMSVariant parameter = CGXDLMSVariant());

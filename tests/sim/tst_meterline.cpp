@@ -1,0 +1,262 @@
+// Puts a scripted peer in place of the DLMS session and moves bytes through the simulator's lines:
+// loopback TCP, a pseudo-terminal (with its link), the modem front-end, pacing and line faults.
+#include "sim/hdlcscanner.h"
+#include "sim/meterdescription.h"
+#include "sim/meterserver.h"
+
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Answers every frame with itself, or with a long GET data block when asked for block 2.
+class EchoSession : public LineSession
+{
+public:
+    void reset() override {}
+    QVector<QByteArray> receive(const QByteArray& frame) override
+    {
+        const HdlcScanner::Frame parsed = HdlcScanner::parse(frame);
+        if (parsed.information.endsWith("block"))
+            return {HdlcScanner::build(parsed.source, parsed.destination, 0x30,
+                                       QByteArray::fromHex("E6E700C402C10000000002") + QByteArray(40, 'x'))};
+        return {frame};
+    }
+};
+
+const QByteArray snrm = QByteArray::fromHex("7EA008022121930 5D17E");
+
+QByteArray iframe(const QByteArray& info)
+{
+    return HdlcScanner::build(QByteArray::fromHex("0221"), QByteArray::fromHex("21"), 0x10, info);
+}
+
+class Pty
+{
+public:
+    explicit Pty(const QString& path)
+    {
+        fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+        if (fd >= 0) {
+            termios raw;
+            ::tcgetattr(fd, &raw);
+            ::cfmakeraw(&raw);
+            ::tcsetattr(fd, TCSANOW, &raw);
+        }
+    }
+    ~Pty() { if (fd >= 0) ::close(fd); }
+    bool isOpen() const { return fd >= 0; }
+    void write(const QByteArray& bytes) { QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size())); }
+    // Everything that arrives until `expected` bytes are there or the line stays quiet for waitMs.
+    QByteArray read(int expected, int waitMs = 2000)
+    {
+        QByteArray got;
+        pollfd p{fd, POLLIN, 0};
+        while (got.size() < expected && ::poll(&p, 1, waitMs) > 0) {
+            char chunk[512];
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n <= 0)
+                break;
+            got += QByteArray(chunk, int(n));
+        }
+        return got;
+    }
+private:
+    int fd = -1;
+};
+
+QByteArray readSocket(QTcpSocket& socket, int expected, int waitMs = 2000)
+{
+    QByteArray got;
+    while (got.size() < expected && socket.waitForReadyRead(waitMs))
+        got += socket.readAll();
+    return got;
+}
+
+}
+
+class TestMeterLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void tcpFramesReassembled();
+    void ptyWithLink();
+    void modem_data();
+    void modem();
+    void modemSession();
+    void pacedReplyArrivesWhole();
+    void delayedReply();
+    void lineDropsAtBlock();
+
+private:
+    MeterDescription meter;
+    std::unique_ptr<MeterServer> server;
+};
+
+void TestMeterLine::initTestCase()
+{
+    QString error;
+    meter = MeterDescription::load(MeterDescription::meterDirectory() + "/single-fw410.json", error);
+    QVERIFY2(meter.isValid(), qPrintable(error));
+}
+
+void TestMeterLine::init()
+{
+    server.reset(new MeterServer(meter));
+    server->setSessionFactory([](MeterModel*) { return std::unique_ptr<LineSession>(new EchoSession); });
+}
+
+void TestMeterLine::cleanup()
+{
+    server.reset();
+}
+
+void TestMeterLine::tcpFramesReassembled()
+{
+    const quint16 port = server->listenTcp();
+    QVERIFY(port != 0);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(socket.waitForConnected(2000));
+    // Noise before the flag, and a frame in two writes.
+    socket.write("\x01\x02" + snrm.left(4));
+    QVERIFY(socket.waitForBytesWritten(1000));
+    QTest::qWait(50);
+    socket.write(snrm.mid(4) + snrm);
+    QCOMPARE(readSocket(socket, 2 * snrm.size()).toHex(' '), (snrm + snrm).toHex(' '));
+    const QVector<MeterServer::Exchange> exchanges = server->exchanges();
+    QCOMPARE(exchanges.size(), 4);
+    QVERIFY(exchanges[0].fromClient && !exchanges[1].fromClient);
+}
+
+void TestMeterLine::ptyWithLink()
+{
+    QTemporaryDir dir;
+    const QString link = dir.filePath("meter");
+    const QString path = server->openPty(link);
+    QVERIFY2(!path.isEmpty(), qPrintable(server->errorString()));
+    QCOMPARE(QFileInfo(link).symLinkTarget(), path);
+    {
+        Pty pty(link);
+        QVERIFY(pty.isOpen());
+        pty.write(snrm);
+        QCOMPARE(pty.read(snrm.size()).toHex(' '), snrm.toHex(' '));
+    }
+    // A client that closed the line can open it again.
+    Pty again(path);
+    again.write(snrm);
+    QCOMPARE(again.read(snrm.size()).toHex(' '), snrm.toHex(' '));
+    server->close();
+    QVERIFY(!QFileInfo::exists(link));
+}
+
+void TestMeterLine::modem_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("connect") << int(ModemFrontEnd::Connect) << QByteArray("CONNECT");
+    QTest::newRow("no carrier") << int(ModemFrontEnd::NoCarrier) << QByteArray("NO CARRIER");
+    QTest::newRow("busy") << int(ModemFrontEnd::Busy) << QByteArray("BUSY");
+}
+
+void TestMeterLine::modem()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, reply);
+    LineSettings settings;
+    settings.modem = true;
+    settings.dialAnswer = ModemFrontEnd::DialAnswer(answer);
+    server->setLineSettings(settings);
+    Pty pty(server->openPty());
+    QVERIFY(pty.isOpen());
+    pty.write("AT\r\n");
+    QVERIFY(pty.read(100, 300).contains("OK"));
+    pty.write("ATD0123\r\n");
+    QVERIFY(pty.read(100, 300).contains(reply));
+    // Frames reach the meter only over an established call.
+    pty.write(snrm);
+    const QByteArray echoed = pty.read(snrm.size(), 300);
+    QCOMPARE(echoed == snrm, answer == int(ModemFrontEnd::Connect));
+}
+
+void TestMeterLine::modemSession()
+{
+    LineSettings settings;
+    settings.modem = true;
+    server->setLineSettings(settings);
+    Pty pty(server->openPty());
+    pty.write("ATD5\r\n");
+    QVERIFY(pty.read(100, 300).contains("CONNECT"));
+    pty.write(snrm);
+    QCOMPARE(pty.read(snrm.size()), snrm);
+    pty.write("+++");
+    QVERIFY(pty.read(100, 300).contains("OK"));
+    pty.write(snrm);
+    QVERIFY(!pty.read(snrm.size(), 300).contains(snrm));
+    pty.write("ATH0\r\n");
+    QVERIFY(pty.read(100, 300).contains("OK"));
+    pty.write("ATD5\r\n");
+    QVERIFY(pty.read(100, 300).contains("CONNECT"));
+    pty.write(snrm);
+    QCOMPARE(pty.read(snrm.size()), snrm);
+}
+
+void TestMeterLine::pacedReplyArrivesWhole()
+{
+    LineSettings settings;
+    settings.baudRate = 9600;
+    server->setLineSettings(settings);
+    const quint16 port = server->listenTcp();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(socket.waitForConnected(2000));
+    const QByteArray frame = iframe(QByteArray(120, 'p'));
+    socket.write(frame);
+    QCOMPARE(readSocket(socket, frame.size()).toHex(), frame.toHex());
+}
+
+void TestMeterLine::delayedReply()
+{
+    LineFaultPlan plan;
+    plan.delayMs = 400;
+    plan.delayFromFrame = 2;
+    server->setLineFaults(plan);
+    const quint16 port = server->listenTcp();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(socket.waitForConnected(2000));
+    socket.write(snrm);
+    QCOMPARE(readSocket(socket, snrm.size()), snrm);
+    socket.write(snrm);
+    // A timer never fires early, so the reply cannot be there yet.
+    QVERIFY(!socket.waitForReadyRead(150));
+    QCOMPARE(readSocket(socket, snrm.size()), snrm);
+}
+
+void TestMeterLine::lineDropsAtBlock()
+{
+    LineFaultPlan plan;
+    plan.dropAtBlock = 2;
+    server->setLineFaults(plan);
+    const quint16 port = server->listenTcp();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(socket.waitForConnected(2000));
+    socket.write(iframe("one"));
+    QCOMPARE(readSocket(socket, 1).isEmpty(), false);
+    socket.write(iframe("next block"));
+    QVERIFY(socket.state() == QAbstractSocket::UnconnectedState
+            || socket.waitForDisconnected(2000));
+}
+
+QTEST_GUILESS_MAIN(TestMeterLine)
+#include "tst_meterline.moc"
