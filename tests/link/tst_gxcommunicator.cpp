@@ -12,6 +12,7 @@
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsdata.h"
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
+#include "link/krnet.h"
 #include "sim/meterdescription.h"
 #include "sim/meterserver.h"
 
@@ -103,6 +104,7 @@ private slots:
     void serialLines_data();
     void serialLines();
     void portErrorDuringWait();
+    void transportsOnWorkerThread();
 
 private:
     // A client configured as the device worker configures it, and a communicator around it.
@@ -853,6 +855,35 @@ void tst_GXCommunicator::portErrorDuringWait()
     QVERIFY(timer.elapsed() < 10000);
     QVERIFY(traceLines().last().contains(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d: $"))));
     QCOMPARE(link->Close(), 0);
+}
+
+void tst_GXCommunicator::transportsOnWorkerThread()
+{
+    // As in the program: the communicator is made on one thread and used on the worker's.
+    makeLink(16);
+    QThread worker;
+    worker.start();
+    QObject context;
+    context.moveToThread(&worker);
+    int result = -1;
+    QObject* transport = nullptr;
+    QThread* transportThread = nullptr;
+    QObject* transportParent = &context;
+    QMetaObject::invokeMethod(&context, [&] {
+        result = connectTcp();
+        transport = link->net;
+        transportThread = transport ? transport->thread() : nullptr;
+        transportParent = transport ? transport->parent() : &context;
+        link->Disconnect(false);
+        link->Close();
+    }, Qt::BlockingQueuedConnection);
+    worker.quit();
+    worker.wait();
+    QCOMPARE(result, 0);
+    QVERIFY(transport);
+    QCOMPARE(transportThread, &worker);
+    QCOMPARE(transportParent, static_cast<QObject*>(nullptr));
+    QVERIFY(!link->net);
 }
 
 QTEST_GUILESS_MAIN(tst_GXCommunicator)
