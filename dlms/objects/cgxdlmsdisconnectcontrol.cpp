@@ -67,14 +67,10 @@ int CGXDLMSDisconnectControl::SetValue(int attribute, CGXDLMSVariant& in)
         outputState = number != 0;
         return 0;
     case 3:
-        if (ToInteger(in, 0, 2, number) != 0)
-            return DLMS_ERROR_CODE_INVALID_PARAMETER;
-        controlState = static_cast<DLMS_CONTROL_STATE>(number);
-        return 0;
     case 4:
-        if (ToInteger(in, 0, 6, number) != 0)
+        if (ToInteger(in, 0, 255, number) != 0)
             return DLMS_ERROR_CODE_INVALID_PARAMETER;
-        controlMode = static_cast<DLMS_CONTROL_MODE>(number);
+        (attribute == 3 ? controlState : controlMode) = static_cast<int>(number);
         return 0;
     default: return CGXDLMSObject::SetValue(attribute, in);
     }
@@ -84,7 +80,7 @@ int CGXDLMSDisconnectControl::Invoke(int method, CGXDLMSVariant& parameter)
 {
     if (method != 1 && method != 2)
         return CGXDLMSObject::Invoke(method, parameter);
-    if (controlMode == DLMS_CONTROL_MODE_NONE)
+    if (controlMode < DLMS_CONTROL_MODE_MODE_1 || controlMode > DLMS_CONTROL_MODE_MODE_6)
         return DLMS_ERROR_CODE_OTHER_REASON;
     if (method == 1) {
         controlState = DLMS_CONTROL_STATE_DISCONNECTED;

@@ -19,9 +19,11 @@ public:
 
     bool GetOutputState() const { return outputState; }
     void SetOutputState(bool value) { outputState = value; }
-    DLMS_CONTROL_STATE GetControlState() const { return controlState; }
+    // A meter may report values outside the enumerators; they are kept as read (and refused when
+    // written back).
+    DLMS_CONTROL_STATE GetControlState() const { return static_cast<DLMS_CONTROL_STATE>(controlState); }
     void SetControlState(DLMS_CONTROL_STATE value) { controlState = value; }
-    DLMS_CONTROL_MODE GetControlMode() const { return controlMode; }
+    DLMS_CONTROL_MODE GetControlMode() const { return static_cast<DLMS_CONTROL_MODE>(controlMode); }
     void SetControlMode(DLMS_CONTROL_MODE value) { controlMode = value; }
 
     int GetAttributeCount() const override;
@@ -37,8 +39,8 @@ protected:
 
 private:
     bool outputState = true;
-    DLMS_CONTROL_STATE controlState = DLMS_CONTROL_STATE_CONNECTED;
-    DLMS_CONTROL_MODE controlMode = DLMS_CONTROL_MODE_NONE;
+    int controlState = DLMS_CONTROL_STATE_CONNECTED;
+    int controlMode = DLMS_CONTROL_MODE_NONE;
 };
 
 #endif

@@ -92,13 +92,7 @@ int CGXDLMSIecHdlcSetup::GetValue(int attribute, CGXDLMSVariant& out, DATETIME_S
 int CGXDLMSIecHdlcSetup::SetValue(int attribute, CGXDLMSVariant& in)
 {
     switch (attribute) {
-    case 2: {
-        int speed = 0;
-        if (Store(in, DLMS_BAUD_RATE_115200, speed) != 0)
-            return kInvalid;
-        communicationSpeed = static_cast<DLMS_BAUD_RATE>(speed);
-        return 0;
-    }
+    case 2: return Store(in, 0xFF, communicationSpeed);
     case 3: return Store(in, 0xFF, windowSizeTransmit);
     case 4: return Store(in, 0xFF, windowSizeReceive);
     case 5: return Store(in, 0xFFFF, maxInfoTransmit);

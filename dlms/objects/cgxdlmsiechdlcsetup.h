@@ -16,7 +16,8 @@ public:
 
     std::unique_ptr<CGXDLMSObject> Clone() const override;
 
-    DLMS_BAUD_RATE GetCommunicationSpeed() const { return communicationSpeed; }
+    // A code above 9 read from a meter is kept as read (and refused when written back).
+    DLMS_BAUD_RATE GetCommunicationSpeed() const { return static_cast<DLMS_BAUD_RATE>(communicationSpeed); }
     void SetCommunicationSpeed(DLMS_BAUD_RATE value) { communicationSpeed = value; }
     int GetWindowSizeTransmit() const { return windowSizeTransmit; }
     void SetWindowSizeTransmit(int value) { windowSizeTransmit = value; }
@@ -42,7 +43,7 @@ protected:
     DLMS_DATA_TYPE GetFixedDataType(int attribute) const override;
 
 private:
-    DLMS_BAUD_RATE communicationSpeed = DLMS_BAUD_RATE_300;
+    int communicationSpeed = DLMS_BAUD_RATE_300;
     int windowSizeTransmit = 1;
     int windowSizeReceive = 1;
     int maxInfoTransmit = 128;

@@ -11,6 +11,7 @@ private slots:
     void write();
     void store_data();
     void store();
+    void unknownSpeedCode();
 };
 
 void TestIecHdlcSetup::write_data()
@@ -56,7 +57,7 @@ void TestIecHdlcSetup::store_data()
     QTest::addColumn<int>("code");
 
     QTest::newRow("speed") << 2 << "16 06" << 0;
-    QTest::newRow("speed 10 refused") << 2 << "16 0A" << 258;
+    QTest::newRow("speed as text refused") << 2 << "0A 01 35" << 258;
     QTest::newRow("window receive") << 4 << "11 07" << 0;
     QTest::newRow("max info receive") << 6 << "12 00 80" << 0;
     QTest::newRow("inter-octet timeout") << 7 << "12 00 19" << 0;
@@ -74,6 +75,14 @@ void TestIecHdlcSetup::store()
     QCOMPARE(Store(setup, attribute, bytes.toStdString()), code);
     if (code == 0)
         QCOMPARE(QString::fromStdString(WireOf(setup, attribute)), bytes);
+}
+
+void TestIecHdlcSetup::unknownSpeedCode()
+{
+    CGXDLMSIecHdlcSetup setup;
+    QCOMPARE(Store(setup, 2, "16 0A"), 0);
+    QCOMPARE(int(setup.GetCommunicationSpeed()), 10);
+    QCOMPARE(QString::fromStdString(WireOf(setup, 2)), QString("258"));
 }
 
 QTEST_APPLESS_MAIN(TestIecHdlcSetup)
