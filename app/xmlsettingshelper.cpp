@@ -139,6 +139,12 @@ QString getStrBoolValue(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
+bool isDialString(const QString& number)
+{
+    static const QRegularExpression dial(QRegularExpression::anchoredPattern(QStringLiteral("[0-9+*#,PTWptw ]*")));
+    return !number.trimmed().isEmpty() && dial.match(number).hasMatch();
+}
+
 XmlSettingsHelper::XmlSettingsHelper()
     : fileName(QStringLiteral("ConfigKorvane.xml"))
     , keyText(QStringLiteral(KORVANE_SETTINGS_KEY_TEXT))
@@ -239,7 +245,8 @@ void XmlSettingsHelper::ParseElementSerial(QXmlStreamReader& reader, SerialParam
         {"IsModemConnection", boolean(params.IsModemConnection)},
         {"CommandWaitTime", number(params.CommandWaitTime)},
         {"ConnectionWaitTime", number(params.ConnectionWaitTime)},
-        {"PhoneNumber", matching(params.PhoneNumber, "[+,0-9]{1,12}", QString())},
+        // The dialog saves any number the modem can dial; blanks and longer numbers included.
+        {"PhoneNumber", [&params](const QString& text) { params.PhoneNumber = isDialString(text) ? text : QString(); }},
     });
 }
 
@@ -297,9 +304,8 @@ void XmlSettingsHelper::ParseElementDocumentation(QXmlStreamReader& reader, Docu
 
 void XmlSettingsHelper::write(AppSettings& settings)
 {
-    if (!QFile::exists(fileName))
-        InitDefaultSettings(settings);
-
+    // Resetting the record when the file was missing lost what the caller meant to save, for
+    // instance the connection dialog's fields on a first start.
     // The document goes to a temporary file that replaces the old one only when complete.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {

@@ -10,6 +10,10 @@ class QXmlStreamReader;
 // "true" or "false", the form of every boolean in the settings file.
 QString getStrBoolValue(bool value);
 
+// A phone number the modem can dial: digits, blanks, '+', '*', '#', ',' and the dial modifiers
+// P, T and W (either case), with at least one character that is not a blank.
+bool isDialString(const QString& number);
+
 // The settings file "ConfigKorvane.xml" in the current working directory.
 // Every user makes its own instance and its own AppSettings; the file is not locked and a
 // write replaces it whole (through a temporary file, so a failed write leaves the old one).
@@ -20,7 +24,7 @@ public:
     XmlSettingsHelper();
 
     void read(AppSettings& settings) override;
-    // When the file does not exist yet, the record is first reset to the defaults.
+    // Writes the record as it is, also when no file exists yet.
     void write(AppSettings& settings) override;
 
     // Every field except ListDocuments, which stays as it is.

@@ -176,7 +176,7 @@ private slots:
     void cleanup();
 
     void noFileGivesDefaultsAndCreatesNothing();
-    void firstWriteStoresDefaults();
+    void firstWriteStoresTheRecord();
     void defaultsRoundTrip();
     void roundTrip_data();
     void roundTrip();
@@ -229,21 +229,19 @@ void TestXmlSettingsHelper::noFileGivesDefaultsAndCreatesNothing()
     QVERIFY(!QFile::exists(fileName));
 }
 
-void TestXmlSettingsHelper::firstWriteStoresDefaults()
+void TestXmlSettingsHelper::firstWriteStoresTheRecord()
 {
-    // Without a file, the first write resets the caller's record to the defaults, except its documents.
+    // Without a file, the first write stores the caller's record as it is and leaves it unchanged.
     XmlSettingsHelper store;
     AppSettings settings = everyFieldChanged();
+    const QStringList expected = lines(fields(settings));
     store.write(settings);
     QVERIFY(QFile::exists(fileName));
-
-    QMap<QString, QString> expected = defaultFields();
-    expected["Documents/ListDocuments"] = fields(everyFieldChanged())["Documents/ListDocuments"];
-    QCOMPARE(lines(fields(settings)), lines(expected));
+    QCOMPARE(lines(fields(settings)), expected);
 
     AppSettings reread;
     store.read(reread);
-    QCOMPARE(lines(fields(reread)), lines(expected));
+    QCOMPARE(lines(fields(reread)), expected);
 }
 
 void TestXmlSettingsHelper::defaultsRoundTrip()
@@ -279,7 +277,7 @@ void TestXmlSettingsHelper::roundTrip()
 
     XmlSettingsHelper store;
     AppSettings first;
-    store.write(first);  // a file must exist, or the write stores the defaults
+    store.write(first);  // the second write replaces an existing file
 
     AppSettings settings = everyFieldChanged();
     settings.connectionParams.dlmsParams.Association = association;
@@ -465,10 +463,19 @@ void TestXmlSettingsHelper::tolerantReading_data()
 
     QTest::newRow("PhoneNumber with plus and comma stays") << connection("<Serial><PhoneNumber>+7,123</PhoneNumber></Serial>")
                                                            << "Serial/PhoneNumber" << "+7,123";
-    QTest::newRow("PhoneNumber with a blank") << connection("<Serial><PhoneNumber>+7 123</PhoneNumber></Serial>")
-                                              << "Serial/PhoneNumber" << "";
-    QTest::newRow("PhoneNumber of 13 digits") << connection("<Serial><PhoneNumber>1234567890123</PhoneNumber></Serial>")
-                                              << "Serial/PhoneNumber" << "";
+    QTest::newRow("PhoneNumber with a blank stays") << connection("<Serial><PhoneNumber>+7 123</PhoneNumber></Serial>")
+                                                    << "Serial/PhoneNumber" << "+7 123";
+    QTest::newRow("PhoneNumber of 13 digits stays") << connection("<Serial><PhoneNumber>1234567890123</PhoneNumber></Serial>")
+                                                    << "Serial/PhoneNumber" << "1234567890123";
+    QTest::newRow("PhoneNumber with dial modifiers stays")
+        << connection("<Serial><PhoneNumber>8W495*12#,p1t</PhoneNumber></Serial>") << "Serial/PhoneNumber"
+        << "8W495*12#,p1t";
+    QTest::newRow("PhoneNumber with a hyphen") << connection("<Serial><PhoneNumber>123-45</PhoneNumber></Serial>")
+                                               << "Serial/PhoneNumber" << "";
+    QTest::newRow("PhoneNumber with an AT command") << connection("<Serial><PhoneNumber>123;H0</PhoneNumber></Serial>")
+                                                    << "Serial/PhoneNumber" << "";
+    QTest::newRow("PhoneNumber of blanks") << connection("<Serial><PhoneNumber>   </PhoneNumber></Serial>")
+                                           << "Serial/PhoneNumber" << "";
     QTest::newRow("ConnectionWaitTime keeps 16 bits") << connection("<Serial><ConnectionWaitTime>70000</ConnectionWaitTime></Serial>")
                                                       << "Serial/ConnectionWaitTime" << "4464";
     QTest::newRow("StopBits 256 keeps 8 bits") << connection("<Serial><StopBits>256</StopBits></Serial>")

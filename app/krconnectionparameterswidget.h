@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/appsettings.h"
+
+#include <QDialog>
+
+class AbstractData;
+class QAction;
+class QLineEdit;
+class QSpinBox;
+class Ui_KRConnectionParametersWidget;
+
+// The connection-parameters dialog. It reads the settings file when built, shows its connection
+// part and writes the file on OK; the device reads the file again at the next connection.
+// Opened with show() in the main event loop; however it is closed, it then deletes itself.
+class KRConnectionParametersWidget : public QDialog
+{
+    Q_OBJECT
+
+public:
+    KRConnectionParametersWidget(QWidget* parent, Qt::WindowFlags flags);
+    ~KRConnectionParametersWidget() override;
+
+    void display(ConnectionParams& params);
+
+public slots:
+    void save();
+    void clearPassword();
+    void setEnabledModemConnection(int state);
+    void setEnabledPacketSize(int state);
+    void onOffPassordMode();
+    void checkValidData();
+
+    // Refuses a value out of its range with a message naming the field; the dialog stays open.
+    void accept() override;
+    // Closes once and deletes the dialog later; the second call, through finished(), does nothing.
+    void reject() override;
+
+private:
+    // The Russian text that explains the first invalid field, with that field focused; empty when all are valid.
+    QString invalidFieldText();
+    QString checkSpinBox(QSpinBox* spinBox, const QString& name, int minimum, int maximum);
+
+    Ui_KRConnectionParametersWidget* ui;
+    AbstractData* settingsStore;
+    QAction* passwordAction;
+    AppSettings settings;
+    bool closing = false;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QAction>
+
+class KRToolsAction : public QAction
+{
+    Q_OBJECT
+
+public:
+    explicit KRToolsAction(QWidget* parent);
+};

@@ -1,0 +1,98 @@
+// Builds KRMessageBox of every kind offscreen and checks its title, picture, text and flags, and
+// what a question box returns when its window is closed.
+
+#include "widgets/krmessagebox.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+const Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
+                                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+} // namespace
+
+class TestKRMessageBox : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void kinds_data();
+    void kinds();
+    void fullConstructorText();
+    void questionClosedByWindowIsNotYes();
+};
+
+void TestKRMessageBox::kinds_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("expectedTitle");
+    QTest::addColumn<QString>("picture");
+
+    const QString images = QStringLiteral(":/resources/images/32x32/");
+    QTest::newRow("no icon") << int(QMessageBox::NoIcon) << QString() << QString() << QString();
+    QTest::newRow("information") << int(QMessageBox::Information) << QString() << QStringLiteral("Информация")
+                                 << images + "InformationColorA.png";
+    QTest::newRow("warning") << int(QMessageBox::Warning) << QString() << QStringLiteral("Предупреждение")
+                             << images + "WarningColorA.png";
+    QTest::newRow("error") << int(QMessageBox::Critical) << QString() << QStringLiteral("Ошибка")
+                           << images + "ErrorColorA.png";
+    QTest::newRow("question") << int(QMessageBox::Question) << QString() << QStringLiteral("Подтверждение")
+                              << images + "ConfirmColorA.png";
+    QTest::newRow("error with its own title") << int(QMessageBox::Critical) << QStringLiteral("Связь")
+                                              << QStringLiteral("Связь") << images + "ErrorColorA.png";
+    QTest::newRow("no icon with a title") << int(QMessageBox::NoIcon) << QStringLiteral("Итог")
+                                          << QStringLiteral("Итог") << QString();
+    QTest::newRow("value that is no kind") << 17 << QString() << QString() << QString();
+}
+
+void TestKRMessageBox::kinds()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    QFETCH(QString, expectedTitle);
+    QFETCH(QString, picture);
+
+    KRMessageBox box(QMessageBox::Icon(kind), title, QStringLiteral("Текст"), QMessageBox::Ok, nullptr, dialogFlags);
+    QCOMPARE(box.windowTitle(), expectedTitle);
+    QCOMPARE(box.text(), QStringLiteral("Текст"));
+    QCOMPARE(box.windowFlags() & dialogFlags, dialogFlags);
+    QVERIFY(!box.windowIcon().isNull());
+    QCOMPARE(box.windowIcon().pixmap(14, 14).toImage().pixelColor(7, 7).alpha(), 0);
+
+    const QPixmap shown = box.iconPixmap();
+    if (picture.isEmpty()) {
+        QVERIFY(shown.isNull());
+    } else {
+        QVERIFY(QFile::exists(picture));
+        QCOMPARE(shown.size(), QSize(32, 32));
+        QCOMPARE(shown.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                 QImage(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+}
+
+void TestKRMessageBox::fullConstructorText()
+{
+    KRMessageBox box(QMessageBox::Warning, QMessageBox::Ok, nullptr, dialogFlags);
+    QVERIFY(box.text().isEmpty());
+    box.setText(QStringLiteral("Нет измененных значений"));
+    QCOMPARE(box.text(), QStringLiteral("Нет измененных значений"));
+    QCOMPARE(box.standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void TestKRMessageBox::questionClosedByWindowIsNotYes()
+{
+    KRMessageBox box(QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, nullptr, dialogFlags);
+    box.setDefaultButton(QMessageBox::No);
+    box.setText(QStringLiteral("Отключить реле?"));
+    QTimer::singleShot(0, &box, [&box] { box.close(); });
+    QVERIFY(box.exec() != QMessageBox::Yes);
+}
+
+QTEST_MAIN(TestKRMessageBox)
+#include "tst_krmessagebox.moc"

@@ -1,0 +1,217 @@
+#include "widgets/krdoublenamedspinboxwidget.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int changedWeight = 75;
+// Equal values keep a slightly heavier weight than normal text, so marking never shifts the layout.
+constexpr int unchangedWeight = 57;
+constexpr unsigned char highlightDigits = 4;
+
+void setWeight(QWidget* widget, bool changed)
+{
+    QFont font = widget->font();
+    font.setWeight(changed ? changedWeight : unchangedWeight);
+    widget->setFont(font);
+}
+
+QDoubleSpinBox* addRow(QFrame* frame, QVBoxLayout* column, QLabel*& label)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(9, 0, 9, 0);
+    label = new QLabel(frame);
+    label->setMinimumSize(100, 22);
+    auto* spinBox = new QDoubleSpinBox(frame);
+    spinBox->setMinimumSize(120, 22);
+    spinBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(label);
+    row->addWidget(spinBox);
+    column->addLayout(row);
+    return spinBox;
+}
+
+} // namespace
+
+bool compare(double a, double b, unsigned char digits)
+{
+    return std::fabs(a - b) < std::pow(10.0, -double(digits));
+}
+
+KRDoubleNamedSpinBoxWidget::KRDoubleNamedSpinBoxWidget(QWidget* parent)
+    : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    auto* frame = new QFrame(this);
+    frame->setFrameStyle(2);
+    frame->setLineWidth(1);
+    frame->setFixedSize(250, 115);
+    outer->addWidget(frame);
+
+    auto* column = new QVBoxLayout(frame);
+    column->setContentsMargins(0, 0, 0, 9);
+    titleLabel = new QLabel(frame);
+    titleLabel->setObjectName(QStringLiteral("title"));
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setFixedHeight(24);
+    column->addWidget(titleLabel);
+
+    auto* checkRow = new QHBoxLayout;
+    checkRow->setContentsMargins(9, 0, 9, 0);
+    checkBox = new QCheckBox(frame);
+    checkBox->setMinimumHeight(22);
+    checkBox->setChecked(true);
+    checkRow->addWidget(checkBox);
+    column->addLayout(checkRow);
+
+    topSpinBox = addRow(frame, column, topLabel);
+    bottomSpinBox = addRow(frame, column, bottomLabel);
+
+    connect(checkBox, SIGNAL(stateChanged(int)), this, SLOT(setEnabled(int)));
+}
+
+KRDoubleNamedSpinBoxWidget::~KRDoubleNamedSpinBoxWidget()
+{
+    delete checkBox;
+    delete bottomSpinBox;
+    delete bottomLabel;
+    delete topSpinBox;
+    delete topLabel;
+    delete titleLabel;
+}
+
+QString KRDoubleNamedSpinBoxWidget::title() const { return titleLabel->text(); }
+QString KRDoubleNamedSpinBoxWidget::textTop() const { return topLabel->text(); }
+QString KRDoubleNamedSpinBoxWidget::textBottom() const { return bottomLabel->text(); }
+double KRDoubleNamedSpinBoxWidget::valueTop() const { return topSpinBox->value(); }
+double KRDoubleNamedSpinBoxWidget::decimalsTop() const { return topSpinBox->decimals(); }
+double KRDoubleNamedSpinBoxWidget::minimumTop() const { return topSpinBox->minimum(); }
+double KRDoubleNamedSpinBoxWidget::maximumTop() const { return topSpinBox->maximum(); }
+double KRDoubleNamedSpinBoxWidget::singleStepTop() const { return topSpinBox->singleStep(); }
+double KRDoubleNamedSpinBoxWidget::valueBottom() const { return bottomSpinBox->value(); }
+double KRDoubleNamedSpinBoxWidget::decimalsBottom() const { return bottomSpinBox->decimals(); }
+double KRDoubleNamedSpinBoxWidget::minimumBottom() const { return bottomSpinBox->minimum(); }
+double KRDoubleNamedSpinBoxWidget::maximumBottom() const { return bottomSpinBox->maximum(); }
+double KRDoubleNamedSpinBoxWidget::singleStepBottom() const { return bottomSpinBox->singleStep(); }
+QString KRDoubleNamedSpinBoxWidget::checkText() const { return checkBox->text(); }
+bool KRDoubleNamedSpinBoxWidget::checked() const { return checkBox->isChecked(); }
+
+void KRDoubleNamedSpinBoxWidget::setCheckBoxReadOnly(bool readOnly)
+{
+    checkBox->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
+    checkBox->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
+}
+
+void KRDoubleNamedSpinBoxWidget::setSpinBoxTopReadOnly(bool readOnly)
+{
+    topSpinBox->setReadOnly(readOnly);
+}
+
+void KRDoubleNamedSpinBoxWidget::setSpinBoxBottomReadOnly(bool readOnly)
+{
+    bottomSpinBox->setReadOnly(readOnly);
+}
+
+void KRDoubleNamedSpinBoxWidget::setReadOnly(bool readOnly)
+{
+    setCheckBoxReadOnly(readOnly);
+    setSpinBoxTopReadOnly(readOnly);
+    setSpinBoxBottomReadOnly(readOnly);
+}
+
+void KRDoubleNamedSpinBoxWidget::setEnableHighlight(bool on)
+{
+    if (on) {
+        connect(checkBox, SIGNAL(stateChanged(int)), this, SLOT(highlightCheckBox(int)), Qt::UniqueConnection);
+        connect(topSpinBox, SIGNAL(valueChanged(double)), this, SLOT(highlightTopText(double)), Qt::UniqueConnection);
+        connect(bottomSpinBox, SIGNAL(valueChanged(double)), this, SLOT(highlightBottomText(double)),
+                Qt::UniqueConnection);
+    } else {
+        disconnect(checkBox, SIGNAL(stateChanged(int)), this, SLOT(highlightCheckBox(int)));
+        disconnect(topSpinBox, SIGNAL(valueChanged(double)), this, SLOT(highlightTopText(double)));
+        disconnect(bottomSpinBox, SIGNAL(valueChanged(double)), this, SLOT(highlightBottomText(double)));
+    }
+}
+
+void KRDoubleNamedSpinBoxWidget::setTitle(QString text) { titleLabel->setText(text); }
+void KRDoubleNamedSpinBoxWidget::setTextTop(QString text) { topLabel->setText(text); }
+void KRDoubleNamedSpinBoxWidget::setTextBottom(QString text) { bottomLabel->setText(text); }
+void KRDoubleNamedSpinBoxWidget::setCheckText(QString text) { checkBox->setText(text); }
+
+void KRDoubleNamedSpinBoxWidget::setChecked(bool value)
+{
+    storedChecked = value;
+    checkBox->setChecked(value);
+    highlightCheckBox(value ? Qt::Checked : Qt::Unchecked);
+}
+
+void KRDoubleNamedSpinBoxWidget::setValueTop(double value)
+{
+    storedTopValue = value;
+    topSpinBox->setValue(value);
+    highlightTopText(value);
+}
+
+void KRDoubleNamedSpinBoxWidget::setMinimumTop(double value) { topSpinBox->setMinimum(value); }
+void KRDoubleNamedSpinBoxWidget::setMaximumTop(double value) { topSpinBox->setMaximum(value); }
+void KRDoubleNamedSpinBoxWidget::setSingleStepTop(double value) { topSpinBox->setSingleStep(value); }
+void KRDoubleNamedSpinBoxWidget::setDecimalsTop(int value) { topSpinBox->setDecimals(value); }
+void KRDoubleNamedSpinBoxWidget::clearTop() { topSpinBox->clear(); }
+
+void KRDoubleNamedSpinBoxWidget::setValueBottom(double value)
+{
+    storedBottomValue = value;
+    bottomSpinBox->setValue(value);
+    highlightBottomText(value);
+}
+
+void KRDoubleNamedSpinBoxWidget::setMinimumBottom(double value) { bottomSpinBox->setMinimum(value); }
+void KRDoubleNamedSpinBoxWidget::setMaximumBottom(double value) { bottomSpinBox->setMaximum(value); }
+void KRDoubleNamedSpinBoxWidget::setSingleStepBottom(double value) { bottomSpinBox->setSingleStep(value); }
+void KRDoubleNamedSpinBoxWidget::setDecimalsBottom(int value) { bottomSpinBox->setDecimals(value); }
+void KRDoubleNamedSpinBoxWidget::clearBottom() { bottomSpinBox->clear(); }
+
+void KRDoubleNamedSpinBoxWidget::setEnabled(int state)
+{
+    highlightCheckBox(state);
+    const bool on = state != 0;
+    topLabel->setEnabled(on);
+    topSpinBox->setEnabled(on);
+    bottomLabel->setEnabled(on);
+    bottomSpinBox->setEnabled(on);
+}
+
+void KRDoubleNamedSpinBoxWidget::highlightTopText(double value)
+{
+    setWeight(topLabel, !compare(value, storedTopValue, highlightDigits));
+}
+
+void KRDoubleNamedSpinBoxWidget::highlightBottomText(double value)
+{
+    setWeight(bottomLabel, !compare(value, storedBottomValue, highlightDigits));
+}
+
+void KRDoubleNamedSpinBoxWidget::highlightCheckBox(int state)
+{
+    setWeight(checkBox, (state != 0) != storedChecked);
+}
+
+void KRDoubleNamedSpinBoxWidget::setDecimalsTopProperty(double value)
+{
+    setDecimalsTop(int(value));
+}
+
+void KRDoubleNamedSpinBoxWidget::setDecimalsBottomProperty(double value)
+{
+    setDecimalsBottom(int(value));
+}
