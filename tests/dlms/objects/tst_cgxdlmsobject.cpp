@@ -19,6 +19,7 @@ private slots:
     void declaredTypes();
     void factory_data();
     void factory();
+    void oddValuesNeverBreakAnObject();
     void cloneThroughBase();
     void dataWrite_data();
     void dataWrite();
@@ -133,6 +134,42 @@ void TestObject::factory()
     }
     CGXDLMSVariant value;
     QCOMPARE(object->GetValue(attributes + 1, value), 258);
+}
+
+void TestObject::oddValuesNeverBreakAnObject()
+{
+    // Values a faulty or foreign meter may send for any attribute.
+    const char* odd[] = {"00", "01 00", "02 00", "01 01 00", "01 01 02 00", "01 01 01 01 02 01 00",
+                         "02 02 00 00", "02 03 00 00 00", "02 04 00 00 00 00", "02 08 00 00 00 00 00 00 00 00",
+                         "09 00", "09 05 FF FF FF FF FF", "09 0C FF FF FF FF FF FF FF FF FF FF FF FF",
+                         "09 06 00 00 00 00 00 00", "0A 02 31 32", "14 80 00 00 00 00 00 00 00",
+                         "15 FF FF FF FF FF FF FF FF", "18 7F F0 00 00 00 00 00 00", "04 03 A0", "03 01",
+                         "01 01 02 02 11 01 01 01 02 03 00 00 00", "01 01 02 03 00 00 00",
+                         "01 01 02 04 12 00 03 09 06 00 00 00 00 00 00 0F 02 12 00 00"};
+    for (int classId : {1, 3, 4, 5, 7, 8, 9, 11, 15, 20, 23, 40, 70, 71}) {
+        std::unique_ptr<CGXDLMSObject> object
+            = CGXDLMSObjectFactory::CreateObject(static_cast<DLMS_OBJECT_TYPE>(classId), "1.2.3.4.5.6");
+        for (int attribute = 0; attribute <= object->GetAttributeCount() + 1; ++attribute) {
+            for (const char* hex : odd) {
+                bool ok = false;
+                CGXDLMSVariant value = FromHex(hex, &ok);
+                QVERIFY2(ok, hex);
+                int ret = object->SetValue(attribute, value);
+                QVERIFY2(ret == 0 || ret == 258, hex);
+                CGXDLMSVariant out;
+                ret = object->GetValue(attribute, out, kClientSkips);
+                QVERIFY(ret == 0 || ret == 258);
+                if (ret == 0)
+                    QVERIFY(ToHex(out) != "encode failed");
+            }
+            CGXDLMSVariant parameter = FromHex("01 01 00");
+            for (int method = 0; method <= object->GetMethodCount() + 1; ++method)
+                object->Invoke(method, parameter);
+        }
+        std::unique_ptr<CGXDLMSObject> copy = object->Clone();
+        object.reset();
+        QVERIFY(copy->GetAttributeCount() > 0);
+    }
 }
 
 void TestObject::cloneThroughBase()
