@@ -6,7 +6,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -25,6 +27,7 @@ private slots:
     void kinds();
     void fullConstructorText();
     void questionClosedByWindowIsNotYes();
+    void embeddedTranslations();
 };
 
 void TestKRMessageBox::kinds_data()
@@ -92,6 +95,28 @@ void TestKRMessageBox::questionClosedByWindowIsNotYes()
     box.setText(QStringLiteral("Отключить реле?"));
     QTimer::singleShot(0, &box, [&box] { box.close(); });
     QVERIFY(box.exec() != QMessageBox::Yes);
+}
+
+void TestKRMessageBox::embeddedTranslations()
+{
+    // Qt's Russian texts give the standard buttons their captions; the English file translates ours.
+    QTranslator qtRussian;
+    QVERIFY(qtRussian.load(QStringLiteral(":/i18n/qtbase_ru")));
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/i18n/korvane_en")));
+    QVERIFY(QCoreApplication::installTranslator(&qtRussian));
+    {
+        KRMessageBox box(QMessageBox::Question, QMessageBox::Yes | QMessageBox::Cancel, nullptr, dialogFlags);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Отмена"));
+        QCOMPARE(box.windowTitle(), QStringLiteral("Подтверждение"));
+    }
+    QVERIFY(QCoreApplication::installTranslator(&english));
+    {
+        KRMessageBox box(QMessageBox::Critical, QMessageBox::Ok, nullptr, dialogFlags);
+        QCOMPARE(box.windowTitle(), QStringLiteral("Error"));
+    }
+    QCoreApplication::removeTranslator(&english);
+    QCoreApplication::removeTranslator(&qtRussian);
 }
 
 QTEST_MAIN(TestKRMessageBox)
