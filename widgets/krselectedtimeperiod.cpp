@@ -73,6 +73,8 @@ KRSelectedTimePeriod::KRSelectedTimePeriod(QWidget* parent)
     endRow->addWidget(endLabel);
     endRow->addWidget(endEdit);
     grid->addLayout(endRow, 1, 1);
+    // The date edits need the room more than the preset list does.
+    grid->setColumnStretch(1, 1);
     column->addLayout(grid);
 
     connect(periodComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(setTimePeriod(int)));
