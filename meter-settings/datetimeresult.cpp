@@ -1,0 +1,3 @@
+#include "meter-settings/datetimeresult.h"
+
+DateTimeResult::~DateTimeResult() = default;
