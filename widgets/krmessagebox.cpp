@@ -36,7 +36,8 @@ KRMessageBox::KRMessageBox(QMessageBox::Icon kind, const QString& title, const Q
     QPixmap noIcon(14, 14);
     noIcon.fill(Qt::transparent);
     setWindowIcon(QIcon(noIcon));
-    setWindowFlags(flags);
+    // Flags without a window type would turn a box with a parent into a child widget drawn inside it.
+    setWindowFlags((flags & Qt::WindowType_Mask) ? flags : flags | Qt::Dialog);
     setWindowTitle(title.isEmpty() ? kindTitle : title);
     setText(text);
 }

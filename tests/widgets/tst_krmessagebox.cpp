@@ -28,6 +28,7 @@ private slots:
     void fullConstructorText();
     void questionClosedByWindowIsNotYes();
     void embeddedTranslations();
+    void staysAWindowWithoutFlags();
 };
 
 void TestKRMessageBox::kinds_data()
@@ -117,6 +118,14 @@ void TestKRMessageBox::embeddedTranslations()
     }
     QCoreApplication::removeTranslator(&english);
     QCoreApplication::removeTranslator(&qtRussian);
+}
+
+void TestKRMessageBox::staysAWindowWithoutFlags()
+{
+    QWidget parent;
+    KRMessageBox box(QMessageBox::Information, QMessageBox::Ok, &parent, Qt::WindowFlags());
+    QVERIFY(box.isWindow());
+    QCOMPARE(box.windowTitle(), QStringLiteral("Информация"));
 }
 
 QTEST_MAIN(TestKRMessageBox)
