@@ -9,9 +9,15 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <QTimer>
+
+#include <atomic>
 #include <csignal>
 
 namespace {
+
+// A signal handler may only set a flag; the event loop looks at it.
+std::atomic<bool> stopRequested{false};
 
 QString meterPath(const QString& name)
 {
@@ -44,8 +50,14 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("meter-sim"));
-    std::signal(SIGINT, [](int) { QCoreApplication::quit(); });
-    std::signal(SIGTERM, [](int) { QCoreApplication::quit(); });
+    std::signal(SIGINT, [](int) { stopRequested = true; });
+    std::signal(SIGTERM, [](int) { stopRequested = true; });
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, &app, [] {
+        if (stopRequested)
+            QCoreApplication::quit();
+    });
+    stopWatch.start(100);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated DLMS/COSEM meter speaking HDLC."));

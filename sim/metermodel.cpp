@@ -357,6 +357,8 @@ int MeterModel::read(ObjectState& object, int attribute, AxdrValue& value)
             break;
         }
     }
+    if (spec.classId == 20)
+        activateDueCalendar(object);
     if (spec.classId == 15 && attribute == 2) {
         value = objectList();
         return Success;
@@ -370,6 +372,22 @@ int MeterModel::read(ObjectState& object, int attribute, AxdrValue& value)
         return ObjectUndefined;
     value = spec.attributes.value(attribute);
     return Success;
+}
+
+// The passive calendar becomes active once its activation time has come; the time then reads as
+// "not specified", which is also how a client switches the trigger off.
+void MeterModel::activateDueCalendar(ObjectState& object)
+{
+    MeterObjectSpec& spec = object.spec;
+    const QDateTime due = AxdrValue::dateTimeFromBytes(spec.attributes.value(10).toBytes());
+    if (!due.isValid() || due > meterClock.now())
+        return;
+    for (int a = 2; a <= 5; ++a) {
+        if (spec.attributes.contains(a + 4))
+            spec.attributes.insert(a, spec.attributes.value(a + 4));
+    }
+    spec.attributes.insert(10, AxdrValue::bytes(AxdrValue::OctetString,
+                                                QByteArray::fromHex("FFFFFFFFFFFFFFFFFF8000FF")));
 }
 
 int MeterModel::write(ObjectState& object, int attribute, const AxdrValue& value)

@@ -100,6 +100,7 @@ private:
     int read(ObjectState& object, int attribute, AxdrValue& value);
     int write(ObjectState& object, int attribute, const AxdrValue& value);
     int invoke(ObjectState& object, int method, const AxdrValue& parameter, AxdrValue& returned);
+    void activateDueCalendar(ObjectState& object);
     int allowed(const ObjectState& object, int client, Operation operation, int index) const;
     const ObjectState* findLocked(const QString& logicalName) const;
     QVector<AxdrValue> rowValues(const ObjectState& object, const QVector<ProfileGenerator::Row>& rows) const;

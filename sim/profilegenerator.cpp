@@ -53,6 +53,7 @@ ProfileGenerator::ProfileGenerator(const QJsonObject& profile, const LoadModel* 
     period = qMax(1, jsonInt(profile.value("period"), 1800));
     depth = qMax(0, jsonInt(profile.value("depth"), 1));
     perDay = qMax(0, jsonInt(profile.value("perDay"), 2));
+    unordered = profile.value("unordered").toBool();
     for (const QJsonValue& code : profile.value("codes").toArray())
         codes << jsonInt(code);
     for (const QJsonValue& bit : profile.value("bits").toArray())
@@ -112,6 +113,10 @@ QVector<ProfileGenerator::Row> ProfileGenerator::eventsOfDay(qint64 day) const
             row.code = codes[int(pick % quint32(codes.size()))];
         }
         rows << row;
+    }
+    if (unordered && rows.size() >= 2) {
+        rows.last().time = rows[rows.size() - 2].time;
+        std::reverse(rows.begin(), rows.end());
     }
     return rows;
 }

@@ -12,7 +12,8 @@
 //
 // Kinds: "periodic" (every "period" seconds, aligned to the wall clock), "monthly" (the first of
 // each month), "events" (journals: up to "perDay" events a day at seeded times, codes from "codes"
-// or status words from "bits").
+// or status words from "bits"). A journal with "unordered" lists each day's events newest first and
+// gives the last two of a day the same time, the way some meters store them.
 class ProfileGenerator
 {
 public:
@@ -52,6 +53,7 @@ private:
     int period = 0;
     int depth = 0;
     int perDay = 0;
+    bool unordered = false;
     QVector<int> codes;
     QVector<int> bits;
     quint32 salt = 0;

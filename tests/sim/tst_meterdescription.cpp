@@ -67,6 +67,7 @@ void TestMeterDescription::shipped_data()
     QTest::newRow("single phase, build 417") << "single-fw417.json" << "0112004171" << "1.0.417" << "KRV1.0.417" << false << 5 << 0 << false << 25;
     QTest::newRow("single phase, build 512, factory") << "single-fw512.json" << "0114005121" << "1.0.512" << "KRV1.0.512" << false << 9 << 1 << true << 25;
     QTest::newRow("single phase, build 916") << "single-fw916.json" << "0151009161" << "1.0.916" << "KRV1.0.916" << false << 9 << 0 << true << 25;
+    QTest::newRow("three phase, build below 417") << "three-fw407.json" << "0133004071" << "1.0.407" << "KRV1.0.407" << true << 5 << 0 << false << 25;
     QTest::newRow("three phase, build 450") << "three-fw450.json" << "0131004501" << "1.0.450" << "KRV1.0.450" << true << 5 << 0 << true << 25;
     QTest::newRow("three phase, build 920") << "three-fw920.json" << "0134009201" << "1.0.920" << "KRV1.0.920" << true << 5 << 0 << true << 25;
     QTest::newRow("three phase, V5") << "three-v5.json" << "0164055121" << "" << "V5.512" << true << 9 << 1 << true << 25;

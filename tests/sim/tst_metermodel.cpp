@@ -32,6 +32,7 @@ private slots:
     void disconnectControl_data();
     void disconnectControl();
     void secretTakesEffect();
+    void calendarActivatesOnTime();
     void wrongCellCount();
     void requestLog();
 
@@ -232,6 +233,24 @@ void TestMeterModel::secretTakesEffect()
     QCOMPARE(model->set(48, 15, "0.0.40.0.2.255", 7, AxdrValue::bytes(AxdrValue::OctetString, "abcdefgh")), 0);
     QCOMPARE(model->secret("0.0.40.0.2.255"), QByteArray("abcdefgh"));
     QCOMPARE(model->secret("0.0.40.0.3.255"), QByteArray("12345678"));
+}
+
+void TestMeterModel::calendarActivatesOnTime()
+{
+    const AxdrValue name = AxdrValue::bytes(AxdrValue::OctetString, "2");
+    QCOMPARE(model->set(48, 20, "0.0.13.0.0.255", 6, name), 0);
+    QCOMPARE(model->set(48, 20, "0.0.13.0.0.255", 2, name), 3);
+    const AxdrValue due = AxdrValue::dateTime(start.addSecs(60));
+    QCOMPARE(model->set(48, 20, "0.0.13.0.0.255", 10, due), 0);
+    AxdrValue active;
+    QCOMPARE(model->get(32, 20, "0.0.13.0.0.255", 2, active), 0);
+    QCOMPARE(active.toBytes(), QByteArray("1"));
+    model->clock().shift(60);
+    QCOMPARE(model->get(32, 20, "0.0.13.0.0.255", 2, active), 0);
+    QCOMPARE(active.toBytes(), QByteArray("2"));
+    AxdrValue trigger;
+    QCOMPARE(model->get(32, 20, "0.0.13.0.0.255", 10, trigger), 0);
+    QVERIFY(!AxdrValue::dateTimeFromBytes(trigger.toBytes()).isValid());
 }
 
 void TestMeterModel::wrongCellCount()

@@ -61,6 +61,8 @@ private slots:
     void instantValuesPlausible();
     void monthlyRows();
     void clearedRowsVanish();
+    void unorderedJournal();
+    void emptyJournal();
 };
 
 void TestProfileGenerator::reproducible_data()
@@ -271,6 +273,26 @@ void TestProfileGenerator::clearedRowsVanish()
     const QVector<ProfileGenerator::Row> rows = p.allRows(now, cleared);
     QCOMPARE(rows.size(), 6);
     QCOMPARE(rows.first().time, QDateTime(QDate(2024, 6, 15), QTime(9, 30)));
+}
+
+void TestProfileGenerator::unorderedJournal()
+{
+    const Fixture f("three-fw450.json");
+    const QVector<ProfileGenerator::Row> rows = f.profile("0.0.99.98.13.255").rowsInRange(now.addDays(-30), now, now, QDateTime());
+    int descending = 0;
+    int equal = 0;
+    for (int i = 1; i < rows.size(); ++i) {
+        descending += rows[i].time < rows[i - 1].time ? 1 : 0;
+        equal += rows[i].time == rows[i - 1].time ? 1 : 0;
+    }
+    QVERIFY(descending > 0);
+    QVERIFY(equal > 0);
+}
+
+void TestProfileGenerator::emptyJournal()
+{
+    const Fixture f("single-fw410.json");
+    QVERIFY(f.profile("0.0.99.98.8.255").allRows(now, QDateTime()).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestProfileGenerator)
