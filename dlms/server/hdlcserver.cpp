@@ -186,7 +186,6 @@ void HdlcServer::Disconnect()
     request.Clear();
     pendingSegments.clear();
     lastFrame.clear();
-    notifications.clear();
 }
 
 void HdlcServer::HandleInformation(const hdlc::HdlcFrame& frame, std::vector<Frame>& out)

@@ -31,7 +31,8 @@ public:
     HdlcServer(ApduHandler& handler, const SessionSettings& settings, Faults& faults);
 
     std::vector<Frame> Receive(const std::uint8_t* data, std::size_t size);
-    // Sent (I-frame, or UI when asUi) just before the next reply frame.
+    // Sent (I-frame, or UI when asUi) just before the next answer to a request APDU; kept across
+    // reconnections until then.
     void QueueNotification(const CGXByteBuffer& apdu, bool asUi);
 
     bool IsConnected() const { return connected; }

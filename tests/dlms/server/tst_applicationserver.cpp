@@ -46,6 +46,8 @@ private slots:
 
     void associate_data();
     void associate();
+    void refusedInitiate_data();
+    void refusedInitiate();
     void highLevelPass3_data();
     void highLevelPass3();
 
@@ -153,6 +155,47 @@ void tst_ApplicationServer::associate()
         QCOMPARE(aare.initiate.conformance, sap == 16 ? 0x00101Cu : 0x001E1Du);
         QCOMPARE(int(aare.initiate.maxReceivePduSize), 512);
     }
+}
+
+void tst_ApplicationServer::refusedInitiate_data()
+{
+    QTest::addColumn<int>("context");
+    QTest::addColumn<int>("version");
+    QTest::addColumn<int>("diagnostic");
+    QTest::addColumn<bool>("serviceError");
+
+    QTest::newRow("short-name referencing") << 2 << 6 << 2 << false;
+    QTest::newRow("ciphered context") << 3 << 6 << 2 << false;
+    QTest::newRow("DLMS version 5") << 1 << 5 << 1 << true;
+}
+
+void tst_ApplicationServer::refusedInitiate()
+{
+    QFETCH(int, context);
+    QFETCH(int, version);
+    QFETCH(int, diagnostic);
+    QFETCH(bool, serviceError);
+
+    clientSap = 16;
+    dlms::association::Aarq aarq;
+    aarq.applicationContextName = static_cast<unsigned char>(context);
+    aarq.initiate.dlmsVersion = static_cast<unsigned char>(version);
+    CGXByteBuffer apdu;
+    QCOMPARE(dlms::association::BuildAarq(aarq, apdu), 0);
+    CGXByteBuffer reply = Request(apdu);
+    dlms::association::Aare aare;
+    QCOMPARE(dlms::association::ParseAare(reply, aare), 0);
+    QCOMPARE(int(aare.result), 1);
+    QCOMPARE(int(aare.diagnostic), diagnostic);
+    QCOMPARE(int(aare.applicationContextName), context);
+    QCOMPARE(aare.hasConfirmedServiceError, serviceError);
+    if (serviceError) {
+        // Initiate error, DLMS version too low: the client reports 0x40010601.
+        QCOMPARE(int(aare.errorService), 1);
+        QCOMPARE(int(aare.errorType), 6);
+        QCOMPARE(int(aare.errorValue), 1);
+    }
+    QVERIFY(!server->IsAssociated());
 }
 
 void tst_ApplicationServer::highLevelPass3_data()
