@@ -1,6 +1,6 @@
-// Decoding of a 10,000-row load profile (clock + 8 registers) as a meter sends it: GET blocks of 512
-// bytes in 128-byte HDLC segments through CGXDLMSClient::GetData, then stored with UpdateValue. A
-// second case times the A-XDR decode of the joined buffer alone.
+// Decoding of a 10,000-row load profile (clock + 8 registers) as a meter sends it: GET blocks of about
+// 500 bytes in 128-byte HDLC segments through CGXDLMSClient::GetData, then stored with UpdateValue.
+// The other cases time GetData without the store and the A-XDR decode of the joined buffer alone.
 #include "dlms/client/cgxdlmsclient.h"
 #include "dlms/codec/axdr.h"
 #include "dlms/hdlc/hdlclink.h"
@@ -102,15 +102,22 @@ void BM_ProfileBufferGetData(benchmark::State& state)
                 client.ReceiverReady(reply.GetMoreData(), next);
             }
         }
-        if (ret != 0 || client.UpdateValue(p.profile, 2, reply.GetValue()) != 0 || p.profile.GetBuffer().size() != kRows) {
+        if (ret != 0 || reply.GetValue().Arr.size() != kRows) {
             state.SkipWithError("the profile did not decode");
+            break;
+        }
+        if (state.range(0) == 0)
+            continue;
+        if (client.UpdateValue(p.profile, 2, reply.GetValue()) != 0 || p.profile.GetBuffer().size() != kRows) {
+            state.SkipWithError("the profile did not store");
             break;
         }
         benchmark::DoNotOptimize(p.profile.GetBuffer().data());
     }
     state.counters["rows/s"] = benchmark::Counter(double(kRows) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ProfileBufferGetData)->Unit(benchmark::kMillisecond);
+// Argument 1: GetData and UpdateValue; 0: GetData alone.
+BENCHMARK(BM_ProfileBufferGetData)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ProfileBufferDecode(benchmark::State& state)
 {
