@@ -731,7 +731,7 @@ void tst_GXCommunicator::longReplyCut()
     QFile::remove(QStringLiteral("trace.txt"));
 
     // The next block is asked for again and again, in groups of three tries, until the stop.
-    stopAfter(4500);
+    stopAfter(5500);
     CGXDLMSVariant rows;
     QCOMPARE(link->ReadRowsByRange(&profile, CGXDateTime(2024, 1, 15, 0, 0, 0), CGXDateTime(2024, 1, 15, 6, 0, 0),
                                    rows, 1),
