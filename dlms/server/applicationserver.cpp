@@ -31,6 +31,7 @@ constexpr unsigned char kTagActionRequest = 0xC3;
 
 constexpr int kReadWriteDenied = 3;
 constexpr int kObjectUndefined = 4;
+constexpr int kTypeUnmatched = 12;
 constexpr int kNoLongGetInProgress = 16;
 constexpr int kNoLongSetInProgress = 18;
 constexpr int kDataBlockNumberInvalid = 19;
@@ -85,7 +86,7 @@ ApplicationServer::ApplicationServer(ObjectModel& model, const SessionSettings& 
 void ApplicationServer::LinkReset()
 {
     state = State::None;
-    associatedSap = 0;
+    highLevel = false;
     conformance = 0;
     getTransfer = GetTransfer();
     setTransfer = SetTransfer();
@@ -198,7 +199,7 @@ bool ApplicationServer::Associate(int clientSap, CGXByteBuffer& request, CGXByte
         aare.respondingAuthenticationValue = serverChallenge;
     }
     state = mechanism == DLMS_AUTHENTICATION_HIGH ? State::HlsPending : State::Open;
-    associatedSap = clientSap;
+    highLevel = mechanism == DLMS_AUTHENTICATION_HIGH;
     conformance = aare.initiate.conformance;
     // A client that sets no limit (0) takes whatever the 16-bit field can say.
     clientMaxPdu = aarq.initiate.maxReceivePduSize == 0 ? 0xFFFF : aarq.initiate.maxReceivePduSize;
@@ -358,7 +359,9 @@ int ApplicationServer::WriteAttribute(int clientSap, const services::CosemAttrib
     CGXDLMSVariant value;
     if (axdr::Decode(data, value) != 0 || data.Available() != 0)
         return kOtherReason;
-    return model.SetAttribute(clientSap, *object, attribute.attributeId, value);
+    ret = model.SetAttribute(clientSap, *object, attribute.attributeId, value);
+    // An object refuses a value that does not fit its attribute with 258: to the client, type-unmatched.
+    return ret == DLMS_ERROR_CODE_INVALID_PARAMETER ? kTypeUnmatched : ret;
 }
 
 bool ApplicationServer::Set(int clientSap, CGXByteBuffer& request, CGXByteBuffer& reply)
@@ -451,7 +454,7 @@ bool ApplicationServer::Action(int clientSap, CGXByteBuffer& request, CGXByteBuf
         return true;
     }
 
-    if (associatedSap == 48 && method.classId == DLMS_OBJECT_TYPE_ASSOCIATION_LOGICAL_NAME
+    if (highLevel && method.classId == DLMS_OBJECT_TYPE_ASSOCIATION_LOGICAL_NAME
         && method.logicalName == kCurrentAssociation && method.methodId == 1)
         return ReplyToHls(action.invokeIdAndPriority, action.parameter, reply);
 

@@ -53,7 +53,7 @@ private:
     std::vector<RequestRecord>& log;
 
     State state = State::None;
-    int associatedSap = 0;
+    bool highLevel = false;             // the association uses HLS: pass 3 is the session's own
     std::uint32_t conformance = 0;
     unsigned long clientMaxPdu = 0xFFFF;
     CGXByteBuffer clientChallenge;      // CtoS

@@ -46,7 +46,8 @@ public:
     virtual int GetAttribute(int clientSap, CGXDLMSObject& object, int attribute,
                              CGXDLMSVariant& value) = 0;
 
-    // Normally object.SetValue(attribute, value) with the value as decoded from the request.
+    // Normally object.SetValue(attribute, value) with the value as decoded from the request; its
+    // 258 (the value does not fit the attribute) reaches the client as 12 type-unmatched.
     virtual int SetAttribute(int clientSap, CGXDLMSObject& object, int attribute,
                              CGXDLMSVariant& value) = 0;
 

@@ -378,6 +378,8 @@ void tst_ApplicationServer::set_data()
     QTest::newRow("write denied by a fault") << "C1 01 C1 00 01 00 00 60 01 00 FF 02 00 11 01" << "C5 01 C1 03" << "";
     QTest::newRow("LLS secret") << "C1 01 C1 00 0F 00 00 28 00 02 FF 07 00 09 04 61 62 63 64" << "C5 01 C1 00"
                                 << "C4 01 C1 00 09 04 61 62 63 64";
+    QTest::newRow("LLS secret as a number") << "C1 01 C1 00 0F 00 00 28 00 02 FF 07 00 11 04" << "C5 01 C1 0C"
+                                            << "C4 01 C1 00 09 08 31 32 33 34 35 36 37 38";
     QTest::newRow("block without a transfer") << "C1 03 C1 01 00 00 00 02 01 00" << "C5 03 C1 12 00 00 00 02" << "";
 }
 
