@@ -6,6 +6,7 @@
 #include "dlms/server/session.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace dlms::server {
 
