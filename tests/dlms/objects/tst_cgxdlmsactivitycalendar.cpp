@@ -1,4 +1,4 @@
-// Drives the activity calendar: every table attribute decoded and encoded against the reference's
+// Drives the activity calendar: every table attribute decoded and encoded against known
 // bytes, wildcard dates, range checks, tables of 550 entries, activation and ownership of profiles
 // (run under AddressSanitizer).
 #include "dlms/objects/cgxdlmsactivitycalendar.h"

@@ -1,4 +1,4 @@
-// Drives Association LN: the secret both ways against the reference's SET encoding, the kept
+// Drives Association LN: the secret both ways against a known SET encoding, the kept
 // attributes and method 2 change_HLS_secret.
 #include "dlms/objects/cgxdlmsassociationlogicalname.h"
 #include "objecttestsupport.h"

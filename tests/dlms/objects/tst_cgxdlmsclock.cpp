@@ -1,4 +1,4 @@
-// Drives Clock: the time attribute both ways against the reference's GET answer and SET request,
+// Drives Clock: the time attribute both ways against known GET answer and SET request bytes,
 // the other attributes' fixed types, and method 6 shift_time across day boundaries.
 #include "dlms/codec/errorcodes.h"
 #include "dlms/objects/cgxdlmsclock.h"

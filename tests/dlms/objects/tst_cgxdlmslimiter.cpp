@@ -1,5 +1,5 @@
 // Drives Limiter: declared-type thresholds, the durations' 32-bit pattern rule and the kept
-// structures, against the reference's SET encodings.
+// structures, against known SET encodings.
 #include "dlms/objects/cgxdlmslimiter.h"
 #include "objecttestsupport.h"
 

@@ -1,5 +1,5 @@
 // Drives the base object (logical names, declared types, copies), the factory and Data: each write
-// is compared with the SET encodings of the reference, each refusal with code 258.
+// is compared with known SET encodings, each refusal with code 258.
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsdata.h"
 #include "dlms/objects/cgxdlmsobjectfactory.h"

@@ -1,5 +1,5 @@
 // Drives Profile generic through the store and write rules of its capture list and buffer, with the
-// reference's range-read answer, and checks who owns the capture objects (run under AddressSanitizer).
+// a known range-read answer, and checks who owns the capture objects (run under AddressSanitizer).
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsdata.h"
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
@@ -124,7 +124,7 @@ void TestProfileGeneric::rangeAnswerDecodes()
 {
     CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
     QCOMPARE(Store(profile, 3, kClockStatusValue), 0);
-    // The two-row answer of the reference's range read.
+    // A two-row answer to a range read.
     QCOMPARE(Store(profile, 2, "01 02 02 03 09 0C 07 E8 01 0F 01 00 1E 00 00 80 00 FF 11 00 06 00 00 00 64 "
                                "02 03 09 0C 07 E8 01 0F 01 01 00 00 00 80 00 FF 11 80 06 00 00 00 6E"), 0);
     auto& rows = profile.GetBuffer();

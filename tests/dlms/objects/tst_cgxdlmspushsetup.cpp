@@ -1,4 +1,4 @@
-// Drives Push setup: the push object list both ways against the reference's bytes, who owns its
+// Drives Push setup: the push object list both ways against known encodings, who owns its
 // objects (run under AddressSanitizer), and the range-checked timing attributes.
 #include "dlms/objects/cgxdlmsdata.h"
 #include "dlms/objects/cgxdlmspushsetup.h"

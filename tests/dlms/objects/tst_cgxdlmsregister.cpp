@@ -1,5 +1,5 @@
 // Drives Register, Extended register and Demand register through their store and write rules with
-// the scaler cases of IEC 62056-6-2 and compares the wire bytes with the encodings in the reference.
+// the scaler cases of IEC 62056-6-2 and compares the wire bytes with known encodings.
 #include "dlms/objects/cgxdlmsdemandregister.h"
 #include "dlms/objects/cgxdlmsregister.h"
 #include "objecttestsupport.h"

@@ -1,4 +1,4 @@
-// Drives the special days table: entries both ways against the reference's bytes, wildcard dates,
+// Drives the special days table: entries both ways against known encodings, wildcard dates,
 // range checks, 550 entries, the insert and delete methods and ownership (run under AddressSanitizer).
 #include "dlms/objects/cgxdlmsspecialdaystable.h"
 #include "objecttestsupport.h"
