@@ -35,8 +35,10 @@ const char* const accessErrorText = QT_TRANSLATE_NOOP("GXCommunicator", "Оши�
 const QString traceFileName = QStringLiteral("trace.txt");
 const qint64 traceFileLimit = 1048576;
 const unsigned char hdlcFlag = 0x7E;
-// A GetData result that only asks for more bytes (or says a notification was split off).
+// GetData results: more bytes needed (or a notification was split off), and the meter's
+// receive-not-ready or reject frame.
 const int moreBytesNeeded = -1;
+const int receiverNotReady = -2;
 // The meter's answers "read-write denied", "object undefined" and "object unavailable".
 bool isAccessRefusal(int code)
 {
@@ -863,7 +865,7 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
                 break;
         }
         writeTraceLine(stampNow(), rxText(buffer, chunks, packet, txMask, rxScanner, true));
-        if (ret != EmptyPacketList)
+        if (ret != receiverNotReady)
             return ret;
         // The meter answered "receive not ready" or rejected the frame: give it a moment, resend.
         QThread::msleep(1000);
@@ -888,6 +890,7 @@ int GXCommunicator::ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks)
         buffer.Set(receiveBuffer, static_cast<unsigned long>(count));
         return 0;
     }
+    // Neither transport: the same code as a read cut short by the stop flag.
     return StoppedBetweenTries;
 }
 

@@ -74,6 +74,7 @@ class tst_GXCommunicator : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -162,6 +163,11 @@ void tst_GXCommunicator::initTestCase()
     QString error;
     description = MeterDescription::fromJson(QJsonDocument::fromJson(meter).object(), workDir.path(), error);
     QVERIFY2(description.isValid(), qPrintable(error));
+}
+
+void tst_GXCommunicator::cleanupTestCase()
+{
+    QDir::setCurrent(previousDir);
 }
 
 void tst_GXCommunicator::init()
