@@ -478,16 +478,26 @@ void tst_GXCommunicator::maskedSecret_data()
 {
     QTest::addColumn<QByteArray>("secret");
     QTest::addColumn<bool>("limitPacket");
+    QTest::addColumn<int>("meterPdu");
 
-    QTest::newRow("one frame each way") << QByteArray("Nw8$kQ2x") << false;
-    QTest::newRow("split over HDLC segments") << QByteArray("Sg4%Lm7Tz1Qv9Bx3Hc6Yn0Rw5Kd8Pf2Jt7Gh4Ue1") << true;
+    const QByteArray longSecret = "Sg4%Lm7Tz1Qv9Bx3Hc6Yn0Rw5Kd8Pf2Jt7Gh4Ue1";
+    QTest::newRow("one frame each way") << QByteArray("Nw8$kQ2x") << false << 0;
+    QTest::newRow("split over HDLC segments") << longSecret << true << 0;
+    QTest::newRow("split over SET and GET data blocks") << longSecret + longSecret + longSecret << false << 64;
 }
 
 void tst_GXCommunicator::maskedSecret()
 {
     QFETCH(QByteArray, secret);
     QFETCH(bool, limitPacket);
+    QFETCH(int, meterPdu);
 
+    if (meterPdu != 0) {
+        dlms::server::SessionSettings settings = server->sessions().settings();
+        settings.maxReceivePdu = meterPdu;
+        settings.maxSendPdu = meterPdu;
+        server->sessions().setSettings(settings);
+    }
     makeLink(48, "12345678", limitPacket, 32);
     QSignalSpy messages(link.get(), &GXCommunicator::regMessage);
     QCOMPARE(connectTcp(), 0);
@@ -514,7 +524,10 @@ void tst_GXCommunicator::maskedSecret()
             QVERIFY2(!line.contains(hexOf(secret.mid(i, 3))), qPrintable(line));
     }
     QCOMPARE(masked, 2 * secret.size());
-    if (!limitPacket) {
+    if (meterPdu != 0) {
+        QVERIFY(!lines.filter(QStringLiteral("_C1_02_C1_")).isEmpty());
+        QVERIFY(!lines.filter(QStringLiteral("_C4_02_C1_")).isEmpty());
+    } else if (!limitPacket) {
         QVERIFY(lines[0].contains(QStringLiteral("_0F_00_00_28_00_02_FF_07_00_09_08_**_**_**_**_**_**_**_**_")));
         QVERIFY(lines[3].contains(QStringLiteral("_C4_01_C1_00_09_08_**_**_**_**_**_**_**_**_")));
     }
