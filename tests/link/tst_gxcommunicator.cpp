@@ -13,6 +13,7 @@
 #include "dlms/objects/cgxdlmsdata.h"
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
 #include "link/krnet.h"
+#include "sim/dlmslinesession.h"
 #include "sim/meterdescription.h"
 #include "sim/meterserver.h"
 
@@ -59,6 +60,23 @@ QString hexOf(const QByteArray& bytes)
     return text;
 }
 
+// An optical head hears its own frames: every frame sent comes back ahead of the meter's answer.
+class EchoingSession : public LineSession
+{
+public:
+    EchoingSession(MeterModel* model, SessionBoard* board) : meter(model, board) {}
+    void reset() override { meter.reset(); }
+    QVector<QByteArray> receive(const QByteArray& frame) override
+    {
+        QVector<QByteArray> out{frame};
+        out += meter.receive(frame);
+        return out;
+    }
+
+private:
+    DlmsLineSession meter;
+};
+
 void writeFileOfSize(const QString& name, qint64 size)
 {
     QFile file(name);
@@ -87,6 +105,7 @@ private slots:
     void associationLevels_data();
     void associationLevels();
     void writeMethodAndRows();
+    void maskedPassword_data();
     void maskedPassword();
     void maskedSecret_data();
     void maskedSecret();
@@ -451,8 +470,22 @@ void tst_GXCommunicator::writeMethodAndRows()
     QCOMPARE(link->Close(), 0);
 }
 
+void tst_GXCommunicator::maskedPassword_data()
+{
+    QTest::addColumn<bool>("echo");
+    QTest::newRow("plain line") << false;
+    QTest::newRow("optical head echoing the frames sent") << true;
+}
+
 void tst_GXCommunicator::maskedPassword()
 {
+    QFETCH(bool, echo);
+    if (echo) {
+        SessionBoard* board = &server->sessions();
+        server->setSessionFactory([board](MeterModel* model) -> std::unique_ptr<LineSession> {
+            return std::make_unique<EchoingSession>(model, board);
+        });
+    }
     makeLink(32, "Pw7#q9Zk");
     QSignalSpy messages(link.get(), &GXCommunicator::regMessage);
     QCOMPARE(connectTcp(), 279);  // the meter's password differs; the AARQ still carries ours
@@ -462,6 +495,7 @@ void tst_GXCommunicator::maskedPassword()
     QCOMPARE(lines.size(), 4);
     QVERIFY2(lines[2].contains(QStringLiteral("_AC_0A_80_08_**_**_**_**_**_**_**_**_BE_10_")), qPrintable(lines[2]));
     QCOMPARE(lines[2].count(QStringLiteral("**_")), 8);
+    QCOMPARE(lines[3].count(QStringLiteral("**_")), echo ? 8 : 0);
     for (const QString& line : lines)
         QVERIFY(!line.contains(clear));
     for (const QList<QVariant>& args : messages)
