@@ -16,7 +16,7 @@ namespace {
 void Prepare(unsigned char scenario, CGXDLMSSecureClient& client, CGXDLMSProfileGeneric& profile, CGXDLMSData& data)
 {
     std::vector<CGXByteBuffer> packets;
-    switch (scenario % 6) {
+    switch (scenario % 7) {
     case 0:
         client.SNRMRequest(packets);
         break;
@@ -39,9 +39,18 @@ void Prepare(unsigned char scenario, CGXDLMSSecureClient& client, CGXDLMSProfile
         client.Method(&data, 1, parameter, packets);
         break;
     }
-    default:
+    case 5:
         client.GetApplicationAssociationRequest(packets);
         break;
+    default: {
+        // A write in data blocks: an AARE granting block transfer with set and a 64-byte PDU first.
+        CGXByteBuffer aare = CGXByteBuffer::FromHexString(
+            "6129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000181D00400007");
+        client.ParseAAREResponse(aare);
+        data.SetValue(CGXDLMSVariant(std::string(150, 'w')));
+        client.Write(&data, 2, packets);
+        break;
+    }
     }
 }
 
