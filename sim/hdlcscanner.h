@@ -22,7 +22,6 @@ public:
     // Appends bytes; returns the complete frames found. Bytes before a flag are dropped.
     QVector<QByteArray> feed(const QByteArray& bytes);
     void clear() { buffer.clear(); }
-    bool hasPartialFrame() const { return !buffer.isEmpty(); }
 
     static Frame parse(const QByteArray& frame);
     static QByteArray build(const QByteArray& destination, const QByteArray& source, quint8 control,

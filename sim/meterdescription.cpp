@@ -220,54 +220,54 @@ int defaultVersion(int classId)
     return (classId == 7 || classId == 15 || classId == 23) ? 1 : 0;
 }
 
-bool parseObject(const QJsonObject& json, const QJsonObject& defaultAccess, MeterObjectSpec& spec,
+bool parseObject(const QJsonObject& json, const QJsonObject& defaultAccess, ObjectDescription& entry,
                  QString& error)
 {
-    spec.classId = jsonInt(json.value("class"));
-    spec.logicalName = json.value("ln").toString();
-    if (spec.classId <= 0 || AxdrValue::logicalNameBytes(spec.logicalName).size() != 6) {
-        error = QStringLiteral("object \"%1\" needs a class and a six-part logical name").arg(spec.logicalName);
+    entry.classId = jsonInt(json.value("class"));
+    entry.logicalName = json.value("ln").toString();
+    if (entry.classId <= 0 || AxdrValue::logicalNameBytes(entry.logicalName).size() != 6) {
+        error = QStringLiteral("object \"%1\" needs a class and a six-part logical name").arg(entry.logicalName);
         return false;
     }
-    spec.version = json.contains("version") ? jsonInt(json.value("version")) : defaultVersion(spec.classId);
-    spec.attributes.insert(1, AxdrValue::logicalName(spec.logicalName));
+    entry.version = json.contains("version") ? jsonInt(json.value("version")) : defaultVersion(entry.classId);
+    entry.attributes.insert(1, AxdrValue::logicalName(entry.logicalName));
     const QJsonObject attributes = json.value("attributes").toObject();
     for (auto it = attributes.begin(); it != attributes.end(); ++it) {
         AxdrValue value;
         if (!AxdrValue::fromJson(it.value(), value, error)) {
-            error = QStringLiteral("%1 attribute %2: %3").arg(spec.logicalName, it.key(), error);
+            error = QStringLiteral("%1 attribute %2: %3").arg(entry.logicalName, it.key(), error);
             return false;
         }
-        spec.attributes.insert(it.key().toInt(), value);
+        entry.attributes.insert(it.key().toInt(), value);
     }
     if (json.contains("value")) {
         AxdrValue value;
         if (!AxdrValue::fromJson(json.value("value"), value, error)) {
-            error = QStringLiteral("%1 value: %2").arg(spec.logicalName, error);
+            error = QStringLiteral("%1 value: %2").arg(entry.logicalName, error);
             return false;
         }
-        spec.attributes.insert(2, value);
+        entry.attributes.insert(2, value);
     }
     if (json.contains("scaler") || json.contains("unit")) {
-        spec.attributes.insert(3, AxdrValue::list(AxdrValue::Structure,
+        entry.attributes.insert(3, AxdrValue::list(AxdrValue::Structure,
             {AxdrValue::integer(AxdrValue::Int8, jsonInt(json.value("scaler"))),
              AxdrValue::integer(AxdrValue::Enum, jsonInt(json.value("unit")))}));
     }
-    spec.access = accessMap(json.contains("access") ? json.value("access").toObject() : defaultAccess);
+    entry.access = accessMap(json.contains("access") ? json.value("access").toObject() : defaultAccess);
     const QJsonObject attributeAccess = json.value("attributeAccess").toObject();
     for (auto it = attributeAccess.begin(); it != attributeAccess.end(); ++it)
-        spec.attributeAccess.insert(it.key().toInt(), accessMap(it.value().toObject()));
+        entry.attributeAccess.insert(it.key().toInt(), accessMap(it.value().toObject()));
     const QJsonObject methods = json.value("methods").toObject();
     for (auto it = methods.begin(); it != methods.end(); ++it) {
         QSet<int> allowed;
         for (const QJsonValue& m : it.value().toArray())
             allowed.insert(jsonInt(m));
-        spec.methods.insert(it.key().toInt(), allowed);
+        entry.methods.insert(it.key().toInt(), allowed);
     }
-    spec.unavailable = json.value("unavailable").toBool();
+    entry.unavailable = json.value("unavailable").toBool();
     for (const char* key : {"energy", "instant", "counter"}) {
         if (json.contains(key))
-            spec.behaviour.insert(key, json.value(key));
+            entry.behaviour.insert(key, json.value(key));
     }
     if (json.contains("profile")) {
         // Columns repeat too: twenty energy columns are one line with "each".
@@ -278,14 +278,14 @@ bool parseObject(const QJsonObject& json, const QJsonObject& defaultAccess, Mete
                 columns.append(expanded);
         }
         profile.insert("columns", columns);
-        spec.behaviour.insert("profile", profile);
+        entry.behaviour.insert("profile", profile);
     }
     return true;
 }
 
 }
 
-bool MeterObjectSpec::mayRead(int client, int attribute) const
+bool ObjectDescription::mayRead(int client, int attribute) const
 {
     const auto special = attributeAccess.constFind(attribute);
     if (special != attributeAccess.constEnd())
@@ -293,7 +293,7 @@ bool MeterObjectSpec::mayRead(int client, int attribute) const
     return attribute == 1 || access.value(client).contains(QLatin1Char('r'));
 }
 
-bool MeterObjectSpec::mayWrite(int client, int attribute) const
+bool ObjectDescription::mayWrite(int client, int attribute) const
 {
     const auto special = attributeAccess.constFind(attribute);
     if (special != attributeAccess.constEnd())
@@ -301,7 +301,7 @@ bool MeterObjectSpec::mayWrite(int client, int attribute) const
     return attribute != 1 && access.value(client).contains(QLatin1Char('w'));
 }
 
-bool MeterObjectSpec::mayInvoke(int client, int method) const
+bool ObjectDescription::mayInvoke(int client, int method) const
 {
     return methods.value(client).contains(method);
 }
@@ -327,10 +327,10 @@ MeterDescription MeterDescription::fromJson(const QJsonObject& root, const QStri
         || !collectObjects(root, baseDir, 0, parameters, objects, defaultAccess, error))
         return MeterDescription();
     for (const QJsonObject& json : objects) {
-        MeterObjectSpec spec;
-        if (!parseObject(json, defaultAccess, spec, error))
+        ObjectDescription entry;
+        if (!parseObject(json, defaultAccess, entry, error))
             return MeterDescription();
-        description.objectList << spec;
+        description.objectList << entry;
     }
     if (description.objectList.isEmpty()) {
         error = QStringLiteral("the meter has no objects");
@@ -348,11 +348,11 @@ int MeterDescription::intParameter(const QString& key, int fallback) const
     return ok ? value : fallback;
 }
 
-const MeterObjectSpec* MeterDescription::find(const QString& logicalName) const
+const ObjectDescription* MeterDescription::find(const QString& logicalName) const
 {
-    for (const MeterObjectSpec& spec : objectList) {
-        if (spec.logicalName == logicalName)
-            return &spec;
+    for (const ObjectDescription& entry : objectList) {
+        if (entry.logicalName == logicalName)
+            return &entry;
     }
     return nullptr;
 }

@@ -10,7 +10,7 @@
 
 // One COSEM object as a meter file describes it: stored attribute values, who may do what, and the
 // behaviour keys ("energy", "instant", "profile") that the model turns into running values.
-struct MeterObjectSpec
+struct ObjectDescription
 {
     int classId = 0;
     int version = 0;
@@ -41,8 +41,8 @@ public:
     QString name() const { return meterName; }
     QString parameter(const QString& key) const { return parameters.value(key); }
     int intParameter(const QString& key, int fallback = 0) const;
-    const QVector<MeterObjectSpec>& objects() const { return objectList; }
-    const MeterObjectSpec* find(const QString& logicalName) const;
+    const QVector<ObjectDescription>& objects() const { return objectList; }
+    const ObjectDescription* find(const QString& logicalName) const;
 
     // Folder of the meter files shipped with the simulator (KORVANE_SOURCE_DIR, next to the
     // executable, or the source dir compiled in).
@@ -51,5 +51,5 @@ public:
 private:
     QString meterName;
     QMap<QString, QString> parameters;
-    QVector<MeterObjectSpec> objectList;
+    QVector<ObjectDescription> objectList;
 };

@@ -23,9 +23,9 @@ int jsonInt(const QJsonValue& value)
     return value.isString() ? value.toString().toInt() : value.toInt();
 }
 
-int scalerOf(const MeterObjectSpec& spec)
+int scalerOf(const ObjectDescription& entry)
 {
-    const AxdrValue scalerUnit = spec.attributes.value(spec.classId == 5 ? 4 : 3);
+    const AxdrValue scalerUnit = entry.attributes.value(entry.classId == 5 ? 4 : 3);
     if (scalerUnit.tag() != AxdrValue::Structure || scalerUnit.items().isEmpty())
         return 0;
     return int(scalerUnit.items().first().toInteger());
@@ -53,12 +53,12 @@ MeterModel::MeterModel(const MeterDescription& description, const QDateTime& clo
                 description.intParameter(QStringLiteral("phases"), 1),
                 description.intParameter(QStringLiteral("tariffs"), 4))
 {
-    for (const MeterObjectSpec& spec : meter.objects()) {
+    for (const ObjectDescription& entry : meter.objects()) {
         ObjectState state;
-        state.spec = spec;
-        if (spec.behaviour.contains("profile"))
-            state.profile.reset(new ProfileGenerator(spec.behaviour.value("profile").toObject(), &loadModel));
-        indexByName.insert(spec.logicalName, objects.size());
+        state.entry = entry;
+        if (entry.behaviour.contains("profile"))
+            state.profile.reset(new ProfileGenerator(entry.behaviour.value("profile").toObject(), &loadModel));
+        indexByName.insert(entry.logicalName, objects.size());
         objects << state;
     }
 }
@@ -75,7 +75,7 @@ QByteArray MeterModel::secret(const QString& logicalName) const
     const auto it = indexByName.constFind(logicalName);
     if (it == indexByName.constEnd())
         return QByteArray();
-    return objects[*it].spec.attributes.value(7).toBytes();
+    return objects[*it].entry.attributes.value(7).toBytes();
 }
 
 ObjectFault MeterModel::faultFor(int client, const QString& logicalName, int index) const
@@ -161,18 +161,18 @@ int MeterModel::classOf(const QString& logicalName) const
 {
     QMutexLocker lock(&mutex);
     const ObjectState* object = findLocked(logicalName);
-    return object ? object->spec.classId : 0;
+    return object ? object->entry.classId : 0;
 }
 
 int MeterModel::allowed(const ObjectState& object, int client, Operation operation, int index) const
 {
-    const int fault = checkedFault(client, object.spec.logicalName, index);
+    const int fault = checkedFault(client, object.entry.logicalName, index);
     if (fault != Success)
         return fault;
-    if (object.spec.unavailable)
+    if (object.entry.unavailable)
         return ObjectUnavailable;
-    const bool granted = operation == Read ? object.spec.mayRead(client, index)
-        : operation == Write ? object.spec.mayWrite(client, index) : object.spec.mayInvoke(client, index);
+    const bool granted = operation == Read ? object.entry.mayRead(client, index)
+        : operation == Write ? object.entry.mayWrite(client, index) : object.entry.mayInvoke(client, index);
     return granted ? Success : ReadWriteDenied;
 }
 
@@ -188,7 +188,7 @@ int MeterModel::get(int client, int classId, const QString& logicalName, int att
     QMutexLocker lock(&mutex);
     const ObjectState* found = findLocked(logicalName);
     int result = ObjectUndefined;
-    if (found && found->spec.classId == classId) {
+    if (found && found->entry.classId == classId) {
         ObjectState& object = objects[indexByName.value(logicalName)];
         result = allowed(object, client, Read, attribute);
         if (result == Success)
@@ -205,7 +205,7 @@ int MeterModel::set(int client, int classId, const QString& logicalName, int att
     QMutexLocker lock(&mutex);
     const ObjectState* found = findLocked(logicalName);
     int result = ObjectUndefined;
-    if (found && found->spec.classId == classId) {
+    if (found && found->entry.classId == classId) {
         ObjectState& object = objects[indexByName.value(logicalName)];
         result = allowed(object, client, Write, attribute);
         if (result == Success)
@@ -221,7 +221,7 @@ int MeterModel::action(int client, int classId, const QString& logicalName, int 
     QMutexLocker lock(&mutex);
     const ObjectState* found = findLocked(logicalName);
     int result = ObjectUndefined;
-    if (found && found->spec.classId == classId) {
+    if (found && found->entry.classId == classId) {
         ObjectState& object = objects[indexByName.value(logicalName)];
         result = allowed(object, client, Invoke, method);
         if (result == Success)
@@ -269,7 +269,7 @@ QVector<AxdrValue> MeterModel::rowValues(const ObjectState& object, const QVecto
     // A meter that drops a cell: the client must cope with a short row.
     if (!values.isEmpty() && !values.first().items().isEmpty()) {
         for (const QString& key : faults.keys()) {
-            if (key.startsWith(object.spec.logicalName + QLatin1Char('/')) && faults.value(key).wrongCellCount) {
+            if (key.startsWith(object.entry.logicalName + QLatin1Char('/')) && faults.value(key).wrongCellCount) {
                 values.first().items().removeLast();
                 break;
             }
@@ -280,25 +280,25 @@ QVector<AxdrValue> MeterModel::rowValues(const ObjectState& object, const QVecto
 
 AxdrValue MeterModel::behaviourValue(const ObjectState& object, int attribute) const
 {
-    const MeterObjectSpec& spec = object.spec;
+    const ObjectDescription& entry = object.entry;
     const QDateTime now = meterClock.now();
-    const bool valueAttribute = attribute == 2 || (spec.classId == 5 && attribute == 3);
-    if (spec.classId == 8 && attribute == 2)
+    const bool valueAttribute = attribute == 2 || (entry.classId == 5 && attribute == 3);
+    if (entry.classId == 8 && attribute == 2)
         return AxdrValue::dateTime(now);
-    if (spec.classId == 4 && attribute == 5)
+    if (entry.classId == 4 && attribute == 5)
         return AxdrValue::dateTime(now);
     if (!valueAttribute)
         return AxdrValue();
-    const double unit = std::pow(10.0, scalerOf(spec));
-    if (spec.behaviour.contains("energy")) {
-        const QJsonObject energy = spec.behaviour.value("energy").toObject();
+    const double unit = std::pow(10.0, scalerOf(entry));
+    if (entry.behaviour.contains("energy")) {
+        const QJsonObject energy = entry.behaviour.value("energy").toObject();
         const int tariff = jsonInt(energy.value("tariff"));
-        return asStoredType(spec.attributes.value(attribute),
+        return asStoredType(entry.attributes.value(attribute),
                             double(loadModel.energy(energy.value("q").toString(), tariff, now)) / unit);
     }
-    if (spec.behaviour.contains("instant")) {
-        const QJsonObject instant = spec.behaviour.value("instant").toObject();
-        return asStoredType(spec.attributes.value(attribute),
+    if (entry.behaviour.contains("instant")) {
+        const QJsonObject instant = entry.behaviour.value("instant").toObject();
+        return asStoredType(entry.attributes.value(attribute),
                             loadModel.instant(instant.value("q").toString(), jsonInt(instant.value("phase")), now) / unit);
     }
     return AxdrValue();
@@ -311,17 +311,17 @@ AxdrValue MeterModel::objectList() const
         const AxdrValue rights = AxdrValue::list(AxdrValue::Structure,
             {AxdrValue::list(AxdrValue::Array, {}), AxdrValue::list(AxdrValue::Array, {})});
         entries << AxdrValue::list(AxdrValue::Structure,
-            {AxdrValue::integer(AxdrValue::UInt16, object.spec.classId),
-             AxdrValue::integer(AxdrValue::UInt8, object.spec.version),
-             AxdrValue::logicalName(object.spec.logicalName), rights});
+            {AxdrValue::integer(AxdrValue::UInt16, object.entry.classId),
+             AxdrValue::integer(AxdrValue::UInt8, object.entry.version),
+             AxdrValue::logicalName(object.entry.logicalName), rights});
     }
     return AxdrValue::list(AxdrValue::Array, entries);
 }
 
 int MeterModel::read(ObjectState& object, int attribute, AxdrValue& value)
 {
-    const MeterObjectSpec& spec = object.spec;
-    if (spec.classId == 7 && object.profile) {
+    const ObjectDescription& entry = object.entry;
+    if (entry.classId == 7 && object.profile) {
         const ProfileGenerator& profile = *object.profile;
         switch (attribute) {
         case 2:
@@ -329,10 +329,10 @@ int MeterModel::read(ObjectState& object, int attribute, AxdrValue& value)
                                     rowValues(object, profile.allRows(meterClock.now(), object.clearedAt)));
             return Success;
         case 3:
-            value = spec.attributes.contains(3) ? spec.attributes.value(3) : profile.captureObjects();
+            value = entry.attributes.contains(3) ? entry.attributes.value(3) : profile.captureObjects();
             return Success;
         case 4:
-            value = spec.attributes.contains(4) ? spec.attributes.value(4)
+            value = entry.attributes.contains(4) ? entry.attributes.value(4)
                                                 : AxdrValue::integer(AxdrValue::UInt32, profile.capturePeriod());
             return Success;
         case 5:
@@ -357,9 +357,9 @@ int MeterModel::read(ObjectState& object, int attribute, AxdrValue& value)
             break;
         }
     }
-    if (spec.classId == 20)
+    if (entry.classId == 20)
         activateDueCalendar(object);
-    if (spec.classId == 15 && attribute == 2) {
+    if (entry.classId == 15 && attribute == 2) {
         value = objectList();
         return Success;
     }
@@ -368,9 +368,9 @@ int MeterModel::read(ObjectState& object, int attribute, AxdrValue& value)
         value = running;
         return Success;
     }
-    if (!spec.attributes.contains(attribute))
+    if (!entry.attributes.contains(attribute))
         return ObjectUndefined;
-    value = spec.attributes.value(attribute);
+    value = entry.attributes.value(attribute);
     return Success;
 }
 
@@ -378,30 +378,30 @@ int MeterModel::read(ObjectState& object, int attribute, AxdrValue& value)
 // "not specified", which is also how a client switches the trigger off.
 void MeterModel::activateDueCalendar(ObjectState& object)
 {
-    MeterObjectSpec& spec = object.spec;
-    const QDateTime due = AxdrValue::dateTimeFromBytes(spec.attributes.value(10).toBytes());
+    ObjectDescription& entry = object.entry;
+    const QDateTime due = AxdrValue::dateTimeFromBytes(entry.attributes.value(10).toBytes());
     if (!due.isValid() || due > meterClock.now())
         return;
     for (int a = 2; a <= 5; ++a) {
-        if (spec.attributes.contains(a + 4))
-            spec.attributes.insert(a, spec.attributes.value(a + 4));
+        if (entry.attributes.contains(a + 4))
+            entry.attributes.insert(a, entry.attributes.value(a + 4));
     }
-    spec.attributes.insert(10, AxdrValue::bytes(AxdrValue::OctetString,
+    entry.attributes.insert(10, AxdrValue::bytes(AxdrValue::OctetString,
                                                 QByteArray::fromHex("FFFFFFFFFFFFFFFFFF8000FF")));
 }
 
 int MeterModel::write(ObjectState& object, int attribute, const AxdrValue& value)
 {
-    MeterObjectSpec& spec = object.spec;
-    const bool known = spec.attributes.contains(attribute) || !behaviourValue(object, attribute).isNull()
-        || (spec.classId == 7 && attribute >= 2 && attribute <= 8);
+    ObjectDescription& entry = object.entry;
+    const bool known = entry.attributes.contains(attribute) || !behaviourValue(object, attribute).isNull()
+        || (entry.classId == 7 && attribute >= 2 && attribute <= 8);
     if (!known)
         return ObjectUndefined;
-    const AxdrValue stored = spec.attributes.value(attribute);
+    const AxdrValue stored = entry.attributes.value(attribute);
     const bool dates = isDateBytes(stored) && isDateBytes(value);
     if (!stored.isNull() && stored.tag() != value.tag() && !dates)
         return TypeUnmatched;
-    if (spec.classId == 8 && attribute == 2) {
+    if (entry.classId == 8 && attribute == 2) {
         if (!isDateBytes(value))
             return TypeUnmatched;
         const QDateTime time = AxdrValue::dateTimeFromBytes(value.toBytes());
@@ -410,18 +410,18 @@ int MeterModel::write(ObjectState& object, int attribute, const AxdrValue& value
         meterClock.set(time);
         return Success;
     }
-    spec.attributes.insert(attribute, value);
+    entry.attributes.insert(attribute, value);
     // The limiter acts on its normal threshold at once.
-    if (spec.classId == 71 && attribute == 4)
-        spec.attributes.insert(3, value);
+    if (entry.classId == 71 && attribute == 4)
+        entry.attributes.insert(3, value);
     return Success;
 }
 
 int MeterModel::invoke(ObjectState& object, int method, const AxdrValue& parameter, AxdrValue& returned)
 {
     Q_UNUSED(returned);
-    MeterObjectSpec& spec = object.spec;
-    switch (spec.classId) {
+    ObjectDescription& entry = object.entry;
+    switch (entry.classId) {
     case 8:
         if (method == 6) {
             if (!parameter.isNumber() || parameter.toInteger() < -900 || parameter.toInteger() > 900)
@@ -434,23 +434,23 @@ int MeterModel::invoke(ObjectState& object, int method, const AxdrValue& paramet
             object.clearedAt = meterClock.now();
         return Success;
     case 70: {
-        const int mode = int(spec.attributes.value(4).toInteger());
+        const int mode = int(entry.attributes.value(4).toInteger());
         if (method == 1) {
-            spec.attributes.insert(2, AxdrValue::integer(AxdrValue::Boolean, 0));
-            spec.attributes.insert(3, AxdrValue::integer(AxdrValue::Enum, 0));
+            entry.attributes.insert(2, AxdrValue::integer(AxdrValue::Boolean, 0));
+            entry.attributes.insert(3, AxdrValue::integer(AxdrValue::Enum, 0));
         } else if (method == 2) {
             // Blue Book: modes 2 and 4 wait for the customer; the others close the relay at once.
             const bool waits = mode == 2 || mode == 4;
-            spec.attributes.insert(2, AxdrValue::integer(AxdrValue::Boolean, waits ? 0 : 1));
-            spec.attributes.insert(3, AxdrValue::integer(AxdrValue::Enum, waits ? 2 : 1));
+            entry.attributes.insert(2, AxdrValue::integer(AxdrValue::Boolean, waits ? 0 : 1));
+            entry.attributes.insert(3, AxdrValue::integer(AxdrValue::Enum, waits ? 2 : 1));
         }
         return Success;
     }
     case 20:
         if (method == 1) {
             for (int a = 2; a <= 5; ++a) {
-                if (spec.attributes.contains(a + 4))
-                    spec.attributes.insert(a, spec.attributes.value(a + 4));
+                if (entry.attributes.contains(a + 4))
+                    entry.attributes.insert(a, entry.attributes.value(a + 4));
             }
         }
         return Success;

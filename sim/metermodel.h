@@ -92,7 +92,7 @@ public:
 
 private:
     struct ObjectState {
-        MeterObjectSpec spec;
+        ObjectDescription entry;
         QSharedPointer<ProfileGenerator> profile;
         QDateTime clearedAt;
     };

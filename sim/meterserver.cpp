@@ -1,5 +1,7 @@
 #include "sim/meterserver.h"
 
+#include "sim/dlmslinesession.h"
+
 #include <QFile>
 #include <QMutexLocker>
 #include <QTcpServer>
@@ -16,6 +18,10 @@ MeterServer::MeterServer(const MeterDescription& description, const QDateTime& c
     dlms::server::SessionSettings settings;
     settings.logicalAddress = description.intParameter(QStringLiteral("logicalAddress"), 1);
     settings.physicalAddress = description.intParameter(QStringLiteral("physicalAddress"), 16);
+    settings.maxInfoTransmit = description.intParameter(QStringLiteral("maxInfo"), settings.maxInfoTransmit);
+    settings.maxInfoReceive = settings.maxInfoTransmit;
+    settings.maxReceivePdu = description.intParameter(QStringLiteral("maxReceivePdu"), settings.maxReceivePdu);
+    settings.maxSendPdu = description.intParameter(QStringLiteral("blockSize"), settings.maxSendPdu);
     board.setSettings(settings);
     thread.setObjectName(QStringLiteral("meter-sim"));
     context = new QObject;

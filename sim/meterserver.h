@@ -1,10 +1,10 @@
 #pragma once
 
-#include "sim/dlmslinesession.h"
 #include "sim/linefaults.h"
 #include "sim/linesession.h"
 #include "sim/meterline.h"
 #include "sim/metermodel.h"
+#include "sim/sessionboard.h"
 
 #include <QHostAddress>
 #include <QMutex>

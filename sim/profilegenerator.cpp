@@ -59,13 +59,13 @@ ProfileGenerator::ProfileGenerator(const QJsonObject& profile, const LoadModel* 
     for (const QJsonValue& bit : profile.value("bits").toArray())
         bits << jsonInt(bit);
     for (const QJsonValue& item : profile.value("columns").toArray()) {
-        const QJsonObject spec = item.toObject();
+        const QJsonObject entry = item.toObject();
         Column column;
-        column.classId = jsonInt(spec.value("class"), 3);
-        column.logicalName = spec.value("ln").toString();
-        column.attribute = jsonInt(spec.value("attribute"), 2);
-        column.dataIndex = jsonInt(spec.value("dataIndex"), 0);
-        column.spec = spec;
+        column.classId = jsonInt(entry.value("class"), 3);
+        column.logicalName = entry.value("ln").toString();
+        column.attribute = jsonInt(entry.value("attribute"), 2);
+        column.dataIndex = jsonInt(entry.value("dataIndex"), 0);
+        column.entry = entry;
         columnList << column;
         salt = salt * 31 + textKey(column.logicalName);
     }
@@ -178,30 +178,30 @@ QVector<ProfileGenerator::Row> ProfileGenerator::allRows(const QDateTime& now, c
 
 AxdrValue ProfileGenerator::cell(const Row& row, int index) const
 {
-    const QJsonObject& spec = columnList[index].spec;
-    const QString gen = spec.value("gen").toString();
-    const QString type = spec.value("type").toString();
+    const QJsonObject& entry = columnList[index].entry;
+    const QString gen = entry.value("gen").toString();
+    const QString type = entry.value("type").toString();
     const quint32 cellKey = LoadModel::mix(load->seed(), salt + quint32(index), quint32(row.key));
     if (gen == QLatin1String("clock"))
         return AxdrValue::dateTime(row.time);
     if (gen == QLatin1String("clock-before"))
         return AxdrValue::dateTime(row.time.addSecs(-qint64(60 + cellKey % 7200)));
     if (gen == QLatin1String("status")) {
-        const int badEvery = qMax(2, jsonInt(spec.value("badEvery"), 47));
+        const int badEvery = qMax(2, jsonInt(entry.value("badEvery"), 47));
         const int value = (cellKey % quint32(badEvery) == 0) ? 0x80 : (cellKey % 11 == 0 ? 0x40 : 0);
         return typedNumber(type, AxdrValue::UInt8, value);
     }
     if (gen == QLatin1String("interval")) {
-        const QString q = spec.value("q").toString();
+        const QString q = entry.value("q").toString();
         return typedNumber(type, AxdrValue::UInt32,
                            load->energy(q, 0, row.time) - load->energy(q, 0, row.time.addSecs(-period)));
     }
     if (gen == QLatin1String("energy"))
         return typedNumber(type, AxdrValue::UInt32,
-                           load->energy(spec.value("q").toString(), jsonInt(spec.value("tariff")), row.time));
+                           load->energy(entry.value("q").toString(), jsonInt(entry.value("tariff")), row.time));
     if (gen == QLatin1String("instant")) {
-        const double value = load->instant(spec.value("q").toString(), jsonInt(spec.value("phase")), row.time);
-        const qint64 raw = qint64(std::llround(value / std::pow(10.0, jsonInt(spec.value("scale")))));
+        const double value = load->instant(entry.value("q").toString(), jsonInt(entry.value("phase")), row.time);
+        const qint64 raw = qint64(std::llround(value / std::pow(10.0, jsonInt(entry.value("scale")))));
         return typedNumber(type, AxdrValue::UInt32, raw);
     }
     if (gen == QLatin1String("code"))
@@ -212,13 +212,13 @@ AxdrValue ProfileGenerator::cell(const Row& row, int index) const
         return typedNumber(type, AxdrValue::UInt32,
                            LoadModel::wallSeconds(row.time) - LoadModel::wallSeconds(QDateTime(QDate(2020, 1, 1), QTime(0, 0))));
     if (gen == QLatin1String("random")) {
-        const int low = jsonInt(spec.value("min"));
-        const int high = qMax(low, jsonInt(spec.value("max"), low + 100));
+        const int low = jsonInt(entry.value("min"));
+        const int high = qMax(low, jsonInt(entry.value("max"), low + 100));
         return typedNumber(type, AxdrValue::UInt32, low + qint64(cellKey % quint32(high - low + 1)));
     }
     AxdrValue fixed;
     QString error;
-    if (spec.contains("value") && AxdrValue::fromJson(spec.value("value"), fixed, error))
+    if (entry.contains("value") && AxdrValue::fromJson(entry.value("value"), fixed, error))
         return fixed;
     return AxdrValue();
 }

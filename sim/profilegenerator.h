@@ -28,7 +28,7 @@ public:
         QString logicalName;
         int attribute = 2;
         int dataIndex = 0;
-        QJsonObject spec;
+        QJsonObject entry;
     };
 
     ProfileGenerator(const QJsonObject& profile, const LoadModel* load);

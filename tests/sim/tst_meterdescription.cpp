@@ -9,22 +9,22 @@ namespace {
 
 QString text(const MeterDescription& meter, const QString& ln)
 {
-    const MeterObjectSpec* spec = meter.find(ln);
-    return spec ? QString::fromLatin1(spec->attributes.value(2).toBytes()) : QString();
+    const ObjectDescription* entry = meter.find(ln);
+    return entry ? QString::fromLatin1(entry->attributes.value(2).toBytes()) : QString();
 }
 
 int count(const MeterDescription& meter, const QString& prefix)
 {
     int n = 0;
-    for (const MeterObjectSpec& spec : meter.objects())
-        n += spec.logicalName.startsWith(prefix) ? 1 : 0;
+    for (const ObjectDescription& entry : meter.objects())
+        n += entry.logicalName.startsWith(prefix) ? 1 : 0;
     return n;
 }
 
 int columns(const MeterDescription& meter, const QString& ln)
 {
-    const MeterObjectSpec* spec = meter.find(ln);
-    return spec ? spec->behaviour.value("profile").toObject().value("columns").toArray().size() : -1;
+    const ObjectDescription* entry = meter.find(ln);
+    return entry ? entry->behaviour.value("profile").toObject().value("columns").toArray().size() : -1;
 }
 
 }
@@ -116,14 +116,14 @@ void TestMeterDescription::captureObjectsExist()
     QString error;
     const MeterDescription meter = MeterDescription::load(MeterDescription::meterDirectory() + "/" + file, error);
     QVERIFY2(meter.isValid(), qPrintable(error));
-    for (const MeterObjectSpec& spec : meter.objects()) {
-        for (const QJsonValue& column : spec.behaviour.value("profile").toObject().value("columns").toArray()) {
+    for (const ObjectDescription& entry : meter.objects()) {
+        for (const QJsonValue& column : entry.behaviour.value("profile").toObject().value("columns").toArray()) {
             const QJsonObject c = column.toObject();
             const int classId = c.value("class").toInt();
             if (classId != 3)
                 continue;
-            const MeterObjectSpec* target = meter.find(c.value("ln").toString());
-            QVERIFY2(target, qPrintable(spec.logicalName + " captures missing " + c.value("ln").toString()));
+            const ObjectDescription* target = meter.find(c.value("ln").toString());
+            QVERIFY2(target, qPrintable(entry.logicalName + " captures missing " + c.value("ln").toString()));
             QCOMPARE(target->classId, classId);
             QVERIFY2(target->attributes.contains(3), qPrintable(target->logicalName));
         }
@@ -159,10 +159,10 @@ void TestMeterDescription::combine()
     QCOMPARE(meter.find("1.0.1.8.7.255")->attributes.value(2).toInteger(), 7);
     QCOMPARE(meter.find("1.0.31.7.0.255")->attributes.value(2).toInteger(), 1);
     QVERIFY(!meter.find("1.0.51.7.0.255"));
-    const MeterObjectSpec* patched = meter.find("0.0.96.2.0.255");
+    const ObjectDescription* patched = meter.find("0.0.96.2.0.255");
     QCOMPARE(patched->attributes.value(2).toInteger(), 2);
     QCOMPARE(patched->attributes.value(3).toInteger(), 9);
-    const MeterObjectSpec* replaced = meter.find("0.0.96.3.0.255");
+    const ObjectDescription* replaced = meter.find("0.0.96.3.0.255");
     QCOMPARE(int(replaced->attributes.value(2).tag()), int(AxdrValue::UInt16));
     QVERIFY(replaced->mayRead(16, 2));
     QVERIFY(!replaced->mayRead(32, 2));
