@@ -13,6 +13,7 @@
 #include "link/krnet.h"
 #include "link/krserial.h"
 #include "link/krterminal.h"
+#include "link/secretscanner.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -68,290 +69,7 @@ void appendHex(QString& text, const unsigned char* data, unsigned long from, uns
     }
 }
 
-// IEC 62056-46 frame layout, counted from the opening flag.
-struct FrameLayout {
-    unsigned long total = 0;  // both flags included
-    unsigned long infoStart = 0;
-    unsigned long infoEnd = 0;
-    bool hasInfo = false;
-    bool segmented = false;
-};
-
-// 1 with the layout, 0 when the header is not complete yet, -1 when the bytes open no frame.
-int parseFrameLayout(const unsigned char* p, unsigned long available, FrameLayout& layout)
-{
-    if (available < 3)
-        return 0;
-    if ((p[1] & 0xF0) != 0xA0)
-        return -1;
-    const unsigned long length = ((p[1] & 0x07u) << 8) | p[2];
-    unsigned long i = 3;
-    for (int address = 0; address < 2; ++address) {
-        int bytes = 0;
-        for (;;) {
-            if (i >= available)
-                return 0;
-            ++bytes;
-            if (p[i++] & 1)
-                break;
-            if (bytes == 4)
-                return -1;
-        }
-    }
-    if (i >= available)
-        return 0;
-    const unsigned long control = i;
-    if (length < control + 2)
-        return -1;
-    layout.total = length + 2;
-    layout.segmented = (p[1] & 0x08) != 0;
-    // Only I-frames carry the APDUs that can hold a secret; UI frames bring notifications.
-    layout.hasInfo = length > control + 2 && (p[control] & 1) == 0;
-    layout.infoStart = control + 3;
-    layout.infoEnd = length - 1;
-    return 1;
-}
-
-// A BER or A-XDR length at pos: 1 with the value, 0 when more bytes are needed, -1 when malformed.
-int readLength(const QByteArray& data, int& pos, unsigned long& value)
-{
-    if (pos >= data.size())
-        return 0;
-    const unsigned char first = static_cast<unsigned char>(data[pos]);
-    if (first < 0x80) {
-        value = first;
-        ++pos;
-        return 1;
-    }
-    const int count = first & 0x7F;
-    if (count == 0 || count > 4)
-        return -1;
-    if (pos + count >= data.size())
-        return 0;
-    value = 0;
-    for (int i = 1; i <= count; ++i)
-        value = (value << 8) | static_cast<unsigned char>(data[pos + i]);
-    pos += count + 1;
-    return 1;
-}
-
-bool isStringTag(unsigned char tag)
-{
-    return tag == DLMS_DATA_TYPE_OCTET_STRING || tag == DLMS_DATA_TYPE_STRING || tag == DLMS_DATA_TYPE_STRING_UTF8;
-}
-
 }  // namespace
-
-// Follows the APDUs carried by the frames of one direction of one request and marks the bytes of
-// the secret they carry, so that a secret split over HDLC segments or GET blocks is masked too.
-// The secret's place is known from the APDU header, which always comes before it.
-class GXCommunicator::SecretScanner
-{
-public:
-    explicit SecretScanner(SecretContext context) : context(context) {}
-
-    // frame starts at its opening flag; available may end inside it. Only a complete frame
-    // advances the scanner; a partial one is marked from a copy.
-    void scanFrame(const unsigned char* frame, unsigned long available, std::vector<bool>& mask, unsigned long base)
-    {
-        FrameLayout layout;
-        if (parseFrameLayout(frame, available, layout) != 1 || !layout.hasInfo)
-            return;
-        const bool complete = available >= layout.total;
-        if (!complete) {
-            SecretScanner copy(*this);
-            copy.scanInfo(frame, available, layout, mask, base);
-            return;
-        }
-        scanInfo(frame, available, layout, mask, base);
-        if (!layout.segmented)
-            apduOpen = false;
-    }
-
-private:
-    void scanInfo(const unsigned char* frame, unsigned long available, const FrameLayout& layout,
-                  std::vector<bool>& mask, unsigned long base)
-    {
-        unsigned long i = layout.infoStart;
-        const unsigned long end = std::min(available, layout.infoEnd);
-        if (!apduOpen && i < end) {
-            apduOpen = true;
-            apdu.clear();
-            regionState = 0;
-            // The LLC header (E6 E6 00 or E6 E7 00) opens the first frame of an APDU only.
-            llcLeft = frame[i] == 0xE6 ? 3 : 0;
-        }
-        for (; i < end; ++i) {
-            if (llcLeft > 0) {
-                --llcLeft;
-                continue;
-            }
-            apdu.append(static_cast<char>(frame[i]));
-            if (regionState == 0)
-                regionState = locate();
-            const unsigned long offset = static_cast<unsigned long>(apdu.size() - 1);
-            if (regionState == 1 && offset >= regionStart && offset - regionStart < regionLength)
-                mask[base + i] = true;
-        }
-    }
-
-    // 1 when the secret's place is known, 0 when more of the APDU is needed, -1 when it has none.
-    int locate()
-    {
-        switch (context) {
-        case SecretContext::Password:
-            return locateCallingAuthentication();
-        case SecretContext::SecretWrite:
-            return locateSetValue();
-        case SecretContext::SecretRead:
-            return locateGetValue();
-        case SecretContext::None:
-            break;
-        }
-        return -1;
-    }
-
-    unsigned char at(int i) const { return static_cast<unsigned char>(apdu[i]); }
-
-    // A string value (tag, length, bytes) at pos.
-    int locateString(int pos)
-    {
-        if (pos >= apdu.size())
-            return 0;
-        if (!isStringTag(at(pos)))
-            return -1;
-        ++pos;
-        unsigned long length = 0;
-        const int r = readLength(apdu, pos, length);
-        if (r != 1)
-            return r;
-        regionStart = static_cast<unsigned long>(pos);
-        regionLength = length;
-        return 1;
-    }
-
-    // Raw data of a data block (A-XDR length, bytes) at pos, all of it secret.
-    int locateRawBlock(int pos)
-    {
-        unsigned long length = 0;
-        const int r = readLength(apdu, pos, length);
-        if (r != 1)
-            return r;
-        regionStart = static_cast<unsigned long>(pos);
-        regionLength = length;
-        return 1;
-    }
-
-    // The first block's raw data opens with the value's own tag and length; later blocks are
-    // value bytes only.
-    int locateBlock(int rawLengthPos)
-    {
-        if (!blockSeen) {
-            int pos = rawLengthPos;
-            unsigned long length = 0;
-            const int r = readLength(apdu, pos, length);
-            if (r != 1)
-                return r;
-            const int found = locateString(pos);
-            if (found != 0)
-                blockSeen = true;
-            return found;
-        }
-        return locateRawBlock(rawLengthPos);
-    }
-
-    // AARQ (IEC 62056-53): calling-authentication-value [AC] holding a GraphicString [80].
-    int locateCallingAuthentication()
-    {
-        if (apdu.isEmpty())
-            return 0;
-        if (at(0) != DLMS_COMMAND_AARQ)
-            return -1;
-        int pos = 1;
-        unsigned long aarqLength = 0;
-        int r = readLength(apdu, pos, aarqLength);
-        if (r != 1)
-            return r;
-        const unsigned long end = static_cast<unsigned long>(pos) + aarqLength;
-        while (static_cast<unsigned long>(pos) < end) {
-            if (pos >= apdu.size())
-                return 0;
-            const unsigned char tag = at(pos++);
-            unsigned long length = 0;
-            r = readLength(apdu, pos, length);
-            if (r != 1)
-                return r;
-            if (tag == 0xAC) {
-                if (pos >= apdu.size())
-                    return 0;
-                if (at(pos) != 0x80)
-                    return -1;
-                ++pos;
-                unsigned long valueLength = 0;
-                r = readLength(apdu, pos, valueLength);
-                if (r != 1)
-                    return r;
-                regionStart = static_cast<unsigned long>(pos);
-                regionLength = valueLength;
-                return 1;
-            }
-            pos += static_cast<int>(length);
-        }
-        return -1;
-    }
-
-    // SET-Request: Normal C1 01 inv descriptor(9) 00 Data; first block C1 02 inv descriptor(9) 00
-    // last(1) number(4) raw; further blocks C1 03 inv last(1) number(4) raw.
-    int locateSetValue()
-    {
-        if (apdu.size() < 2)
-            return 0;
-        if (at(0) != DLMS_COMMAND_SET_REQUEST)
-            return -1;
-        switch (at(1)) {
-        case 1:
-            if (apdu.size() < 13)
-                return 0;
-            return at(12) == 0 ? locateString(13) : -1;
-        case 2:
-            if (apdu.size() < 13)
-                return 0;
-            return at(12) == 0 ? locateBlock(18) : -1;
-        case 3:
-            return locateRawBlock(8);
-        default:
-            return -1;
-        }
-    }
-
-    // GET-Response: Normal C4 01 inv 00 Data; with data block C4 02 inv last(1) number(4) 00 raw.
-    int locateGetValue()
-    {
-        if (apdu.size() < 4)
-            return 0;
-        if (at(0) != DLMS_COMMAND_GET_RESPONSE)
-            return -1;
-        switch (at(1)) {
-        case 1:
-            return at(3) == 0 ? locateString(4) : -1;
-        case 2:
-            if (apdu.size() < 9)
-                return 0;
-            return at(8) == 0 ? locateBlock(9) : -1;
-        default:
-            return -1;
-        }
-    }
-
-    SecretContext context;
-    QByteArray apdu;
-    bool apduOpen = false;
-    bool blockSeen = false;
-    int llcLeft = 0;
-    int regionState = 0;
-    unsigned long regionStart = 0;
-    unsigned long regionLength = 0;
-};
 
 // Sets the secret context for the requests of one operation and restores the previous one, also
 // when a reconnect runs inside the operation.
@@ -764,7 +482,8 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
 
     std::vector<std::vector<bool>> txMasks(packets.size());
     if (secretContext == SecretContext::Password || secretContext == SecretContext::SecretWrite) {
-        SecretScanner txScanner(secretContext);
+        SecretScanner txScanner(secretContext == SecretContext::Password ? SecretScanner::CallingAuthentication
+                                                                         : SecretScanner::SecretWrite);
         for (size_t i = 0; i < packets.size(); ++i) {
             txMasks[i].assign(packets[i].GetSize(), false);
             if (packets[i].GetSize() > 0)
@@ -773,7 +492,7 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
     }
     std::unique_ptr<SecretScanner> rxScanner;
     if (secretContext == SecretContext::SecretRead)
-        rxScanner = std::make_unique<SecretScanner>(secretContext);
+        rxScanner = std::make_unique<SecretScanner>(SecretScanner::SecretRead);
 
     int ret = 0;
     const std::vector<bool> noMask;
@@ -954,29 +673,34 @@ QString GXCommunicator::rxText(const CGXByteBuffer& buffer, const QVector<RxChun
         mask.assign(buffer.GetSize(), false);
         const unsigned char* data = buffer.GetData();
         const unsigned long size = buffer.GetSize();
-        SecretScanner scratch = rxScanner ? *rxScanner : SecretScanner(SecretContext::None);
-        SecretScanner& scanner = commit && rxScanner ? *rxScanner : scratch;
+        // Emitting a text while the reply grows must not advance the scanner.
+        std::unique_ptr<SecretScanner> scratch;
+        SecretScanner* scanner = rxScanner;
+        if (rxScanner && !commit) {
+            scratch = std::make_unique<SecretScanner>(*rxScanner);
+            scanner = scratch.get();
+        }
         unsigned long i = 0;
         while (i < size) {
-            FrameLayout layout;
-            if (data[i] != hdlcFlag || parseFrameLayout(data + i, size - i, layout) == -1) {
+            const long length = data[i] == hdlcFlag ? SecretScanner::frameLength(data + i, size - i) : -1;
+            if (length < 0) {
                 ++i;
                 continue;
             }
-            if (layout.total == 0)
+            if (length == 0)
                 break;
-            const bool complete = i + layout.total <= size;
+            const unsigned long total = static_cast<unsigned long>(length);
+            const bool complete = i + total <= size;
             // An optical head echoes the frame just sent; it gets the same mask.
-            if (complete && txSecret && layout.total == packet.GetSize()
-                && std::memcmp(data + i, packet.GetData(), layout.total) == 0) {
-                for (unsigned long k = 0; k < layout.total; ++k)
+            if (complete && txSecret && total == packet.GetSize() && std::memcmp(data + i, packet.GetData(), total) == 0) {
+                for (unsigned long k = 0; k < total; ++k)
                     mask[i + k] = txMask[k];
-            } else if (rxScanner) {
-                scanner.scanFrame(data + i, size - i, mask, i);
+            } else if (scanner) {
+                scanner->scanFrame(data + i, size - i, mask, i);
             }
             if (!complete)
                 break;
-            i += layout.total - 1;
+            i += total - 1;
         }
     }
     QString text;

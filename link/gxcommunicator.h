@@ -21,6 +21,7 @@ class CGXDLMSVariant;
 class CGXReplyData;
 class krNet;
 class krSerial;
+class SecretScanner;
 
 // One DLMS/COSEM client association with one meter, HDLC framed on every medium. The client object
 // builds the requests and parses the replies; this class moves the bytes, gathers long replies,
@@ -93,7 +94,6 @@ private:
     // Which secret the frames of the current request carry: the low-level password in the AARQ,
     // an Association LN secret sent by SET, or one coming back in a GET reply.
     enum class SecretContext { None, Password, SecretWrite, SecretRead };
-    class SecretScanner;
     class SecretScope;
 
     // One read of the transport into the reply buffer: where its bytes landed and whether the Rx

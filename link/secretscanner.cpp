@@ -1,0 +1,266 @@
+#include "link/secretscanner.h"
+
+#include "dlms/codec/enums.h"
+
+#include <algorithm>
+
+namespace {
+
+// IEC 62056-46 frame layout, counted from the opening flag.
+struct FrameLayout {
+    unsigned long total = 0;  // both flags included
+    unsigned long infoStart = 0;
+    unsigned long infoEnd = 0;
+    bool hasInfo = false;
+    bool segmented = false;
+};
+
+// 1 with the layout, 0 when the header is not complete yet, -1 when the bytes open no frame.
+int parseFrameLayout(const unsigned char* p, unsigned long available, FrameLayout& layout)
+{
+    if (available < 3)
+        return 0;
+    if ((p[1] & 0xF0) != 0xA0)
+        return -1;
+    const unsigned long length = ((p[1] & 0x07u) << 8) | p[2];
+    unsigned long i = 3;
+    for (int address = 0; address < 2; ++address) {
+        int bytes = 0;
+        for (;;) {
+            if (i >= available)
+                return 0;
+            ++bytes;
+            if (p[i++] & 1)
+                break;
+            if (bytes == 4)
+                return -1;
+        }
+    }
+    if (i >= available)
+        return 0;
+    const unsigned long control = i;
+    if (length < control + 2)
+        return -1;
+    layout.total = length + 2;
+    layout.segmented = (p[1] & 0x08) != 0;
+    // Only I-frames carry the APDUs that can hold a secret; UI frames bring notifications.
+    layout.hasInfo = length > control + 2 && (p[control] & 1) == 0;
+    layout.infoStart = control + 3;
+    layout.infoEnd = length - 1;
+    return 1;
+}
+
+// A BER or A-XDR length at pos: 1 with the value, 0 when more bytes are needed, -1 when malformed.
+int readLength(const QByteArray& data, int& pos, unsigned long& value)
+{
+    if (pos >= data.size())
+        return 0;
+    const unsigned char first = static_cast<unsigned char>(data[pos]);
+    if (first < 0x80) {
+        value = first;
+        ++pos;
+        return 1;
+    }
+    const int count = first & 0x7F;
+    if (count == 0 || count > 4)
+        return -1;
+    if (pos + count >= data.size())
+        return 0;
+    value = 0;
+    for (int i = 1; i <= count; ++i)
+        value = (value << 8) | static_cast<unsigned char>(data[pos + i]);
+    pos += count + 1;
+    return 1;
+}
+
+bool isStringTag(unsigned char tag)
+{
+    return tag == DLMS_DATA_TYPE_OCTET_STRING || tag == DLMS_DATA_TYPE_STRING || tag == DLMS_DATA_TYPE_STRING_UTF8;
+}
+
+}  // namespace
+
+SecretScanner::SecretScanner(Kind kind) : kind(kind) {}
+
+long SecretScanner::frameLength(const unsigned char* data, unsigned long available)
+{
+    FrameLayout layout;
+    const int r = parseFrameLayout(data, available, layout);
+    return r == 1 ? static_cast<long>(layout.total) : r;
+}
+
+void SecretScanner::scanFrame(const unsigned char* frame, unsigned long available, std::vector<bool>& mask,
+                              unsigned long base)
+{
+    FrameLayout layout;
+    if (parseFrameLayout(frame, available, layout) != 1 || !layout.hasInfo)
+        return;
+    const bool complete = available >= layout.total;
+    if (!complete) {
+        SecretScanner copy(*this);
+        copy.scanInfo(frame, std::min(available, layout.infoEnd), layout.infoStart, mask, base);
+        return;
+    }
+    scanInfo(frame, std::min(available, layout.infoEnd), layout.infoStart, mask, base);
+    if (!layout.segmented)
+        apduOpen = false;
+}
+
+void SecretScanner::scanInfo(const unsigned char* frame, unsigned long end, unsigned long i, std::vector<bool>& mask,
+                             unsigned long base)
+{
+    if (!apduOpen && i < end) {
+        apduOpen = true;
+        apdu.clear();
+        regionState = 0;
+        // The LLC header (E6 E6 00 or E6 E7 00) opens the first frame of an APDU only.
+        llcLeft = frame[i] == 0xE6 ? 3 : 0;
+    }
+    for (; i < end; ++i) {
+        if (llcLeft > 0) {
+            --llcLeft;
+            continue;
+        }
+        apdu.append(static_cast<char>(frame[i]));
+        if (regionState == 0)
+            regionState = locate();
+        const unsigned long offset = static_cast<unsigned long>(apdu.size() - 1);
+        if (regionState == 1 && offset >= regionStart && offset - regionStart < regionLength)
+            mask[base + i] = true;
+    }
+}
+
+int SecretScanner::locate()
+{
+    switch (kind) {
+    case CallingAuthentication:
+        return locateCallingAuthentication();
+    case SecretWrite:
+        return locateSetValue();
+    case SecretRead:
+        return locateGetValue();
+    }
+    return -1;
+}
+
+int SecretScanner::locateString(int pos)
+{
+    if (pos >= apdu.size())
+        return 0;
+    if (!isStringTag(at(pos)))
+        return -1;
+    ++pos;
+    unsigned long length = 0;
+    const int r = readLength(apdu, pos, length);
+    if (r != 1)
+        return r;
+    regionStart = static_cast<unsigned long>(pos);
+    regionLength = length;
+    return 1;
+}
+
+int SecretScanner::locateRawBlock(int pos)
+{
+    unsigned long length = 0;
+    const int r = readLength(apdu, pos, length);
+    if (r != 1)
+        return r;
+    regionStart = static_cast<unsigned long>(pos);
+    regionLength = length;
+    return 1;
+}
+
+int SecretScanner::locateBlock(int rawLengthPos)
+{
+    if (!blockSeen) {
+        int pos = rawLengthPos;
+        unsigned long length = 0;
+        const int r = readLength(apdu, pos, length);
+        if (r != 1)
+            return r;
+        const int found = locateString(pos);
+        if (found != 0)
+            blockSeen = true;
+        return found;
+    }
+    return locateRawBlock(rawLengthPos);
+}
+
+int SecretScanner::locateCallingAuthentication()
+{
+    if (apdu.isEmpty())
+        return 0;
+    if (at(0) != DLMS_COMMAND_AARQ)
+        return -1;
+    int pos = 1;
+    unsigned long aarqLength = 0;
+    int r = readLength(apdu, pos, aarqLength);
+    if (r != 1)
+        return r;
+    const unsigned long end = static_cast<unsigned long>(pos) + aarqLength;
+    while (static_cast<unsigned long>(pos) < end) {
+        if (pos >= apdu.size())
+            return 0;
+        const unsigned char tag = at(pos++);
+        unsigned long length = 0;
+        r = readLength(apdu, pos, length);
+        if (r != 1)
+            return r;
+        if (tag == 0xAC) {
+            if (pos >= apdu.size())
+                return 0;
+            if (at(pos) != 0x80)
+                return -1;
+            ++pos;
+            unsigned long valueLength = 0;
+            r = readLength(apdu, pos, valueLength);
+            if (r != 1)
+                return r;
+            regionStart = static_cast<unsigned long>(pos);
+            regionLength = valueLength;
+            return 1;
+        }
+        pos += static_cast<int>(length);
+    }
+    return -1;
+}
+
+int SecretScanner::locateSetValue()
+{
+    if (apdu.size() < 2)
+        return 0;
+    if (at(0) != DLMS_COMMAND_SET_REQUEST)
+        return -1;
+    switch (at(1)) {
+    case 1:
+        if (apdu.size() < 13)
+            return 0;
+        return at(12) == 0 ? locateString(13) : -1;
+    case 2:
+        if (apdu.size() < 13)
+            return 0;
+        return at(12) == 0 ? locateBlock(18) : -1;
+    case 3:
+        return locateRawBlock(8);
+    default:
+        return -1;
+    }
+}
+
+int SecretScanner::locateGetValue()
+{
+    if (apdu.size() < 4)
+        return 0;
+    if (at(0) != DLMS_COMMAND_GET_RESPONSE)
+        return -1;
+    switch (at(1)) {
+    case 1:
+        return at(3) == 0 ? locateString(4) : -1;
+    case 2:
+        if (apdu.size() < 9)
+            return 0;
+        return at(8) == 0 ? locateBlock(9) : -1;
+    default:
+        return -1;
+    }
+}

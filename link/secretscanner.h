@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <vector>
+
+// Finds the secret that the frames of one direction of one request carry, so that the frame
+// trace can show it masked. It follows the APDUs through their HDLC frames (IEC 62056-46, LLC
+// header on an APDU's first frame), so a secret split over segments or data blocks is found too;
+// its place is known from the APDU header, which always comes before it.
+class SecretScanner
+{
+public:
+    enum Kind {
+        CallingAuthentication,  // the AARQ's calling-authentication-value (low-level password)
+        SecretWrite,            // the string of a SET-Request (Association LN attribute 7)
+        SecretRead              // the string of a GET-Response
+    };
+
+    explicit SecretScanner(Kind kind);
+
+    // Sets mask[base + i] for each secret byte i of the frame that starts at frame[0] (its opening
+    // flag); available may end inside the frame. Only a complete frame advances the scanner.
+    void scanFrame(const unsigned char* frame, unsigned long available, std::vector<bool>& mask, unsigned long base);
+
+    // Bytes of the frame that starts at data[0], both flags included; 0 while its header is
+    // incomplete, -1 when no frame starts there.
+    static long frameLength(const unsigned char* data, unsigned long available);
+
+private:
+    void scanInfo(const unsigned char* frame, unsigned long end, unsigned long i, std::vector<bool>& mask,
+                  unsigned long base);
+    // 1 when the secret's place is known, 0 when more of the APDU is needed, -1 when it has none.
+    int locate();
+    unsigned char at(int i) const { return static_cast<unsigned char>(apdu[i]); }
+    int locateString(int pos);
+    int locateRawBlock(int pos);
+    int locateBlock(int rawLengthPos);
+    int locateCallingAuthentication();
+    int locateSetValue();
+    int locateGetValue();
+
+    Kind kind;
+    QByteArray apdu;
+    bool apduOpen = false;
+    bool blockSeen = false;
+    int llcLeft = 0;
+    int regionState = 0;
+    unsigned long regionStart = 0;
+    unsigned long regionLength = 0;
+};
