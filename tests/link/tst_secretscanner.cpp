@@ -1,0 +1,165 @@
+// Feeds SecretScanner the frames of one direction of a request, built around recorded APDUs, and
+// compares the masked hexadecimal form with the frames' bytes, the secret's bytes shown as "**".
+
+#include "link/secretscanner.h"
+
+#include <QtTest>
+
+namespace {
+
+// An HDLC frame to client 32 or from it; check sequences are not looked at, so they stay 00 00.
+QByteArray frame(const QByteArray& info, bool segmented = false, bool llc = true, bool fromClient = true)
+{
+    QByteArray body = fromClient ? QByteArray::fromHex("022141") : QByteArray::fromHex("410221");
+    body += char(0x10);
+    body += QByteArray(2, '\0');
+    if (llc)
+        body += QByteArray::fromHex(fromClient ? "E6E600" : "E6E700");
+    body += info;
+    body += QByteArray(2, '\0');
+    const int length = body.size() + 2;
+    QByteArray out;
+    out += char(0x7E);
+    out += char(0xA0 | (segmented ? 0x08 : 0) | ((length >> 8) & 7));
+    out += char(length & 0xFF);
+    out += body;
+    out += char(0x7E);
+    return out;
+}
+
+// The frames as hex, one text per frame, each secret byte as "**".
+QStringList masked(SecretScanner::Kind kind, const QList<QByteArray>& frames)
+{
+    SecretScanner scanner(kind);
+    QStringList texts;
+    for (const QByteArray& f : frames) {
+        std::vector<bool> mask(size_t(f.size()), false);
+        scanner.scanFrame(reinterpret_cast<const unsigned char*>(f.constData()), static_cast<unsigned long>(f.size()),
+                          mask, 0);
+        QString text;
+        for (int i = 0; i < f.size(); ++i)
+            text += mask[size_t(i)] ? QStringLiteral("**") : QString::asprintf("%02X", static_cast<unsigned char>(f[i]));
+        texts << text;
+    }
+    return texts;
+}
+
+QString hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+}  // namespace
+
+class tst_SecretScanner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scan_data();
+    void scan();
+    void partialFrame();
+    void frameLength_data();
+    void frameLength();
+};
+
+void tst_SecretScanner::scan_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<QByteArray>>("frames");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray password = "12345678";
+    const QByteArray stars = QByteArray(8, '*') + QByteArray(8, '*');
+    const QByteArray aarqHead = QByteArray::fromHex("6036A109060760857405080101" "8A0207808B0760857405080201" "AC0A8008");
+    const QByteArray aarqTail = QByteArray::fromHex("BE10040E01000000065F1F0400001E5DFFFF");
+    const QByteArray aarq = aarqHead + password + aarqTail;
+    QTest::newRow("AARQ with a low-level password")
+        << int(SecretScanner::CallingAuthentication) << QList<QByteArray>{frame(aarq)}
+        << QStringList{hex(frame(aarq)).replace(hex(password), QString::fromLatin1(stars))};
+    const QByteArray publicAarq = QByteArray::fromHex("601DA109060760857405080101BE10040E01000000065F1F0400001E5DFFFF");
+    QTest::newRow("AARQ without authentication")
+        << int(SecretScanner::CallingAuthentication) << QList<QByteArray>{frame(publicAarq)}
+        << QStringList{hex(frame(publicAarq))};
+
+    const QByteArray setHead = QByteArray::fromHex("C101C1000F0000280002FF07000908");
+    QTest::newRow("SET of a secret")
+        << int(SecretScanner::SecretWrite) << QList<QByteArray>{frame(setHead + password)}
+        << QStringList{hex(frame(setHead + password)).replace(hex(password), QString::fromLatin1(stars))};
+    const QByteArray longSecret = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const QByteArray longSet = QByteArray::fromHex("C101C1000F0000280002FF07000924") + longSecret;
+    const QByteArray firstPart = longSet.left(20);
+    const QByteArray secondPart = longSet.mid(20);
+    QTest::newRow("SET of a secret over two segments")
+        << int(SecretScanner::SecretWrite)
+        << QList<QByteArray>{frame(firstPart, true), frame(secondPart, false, false)}
+        << QStringList{hex(frame(firstPart, true)).replace(hex(longSecret.left(5)), QString(10, QLatin1Char('*'))),
+                       hex(frame(secondPart, false, false)).replace(hex(longSecret.mid(5)), QString(62, QLatin1Char('*')))};
+    const QByteArray nextBlock = QByteArray::fromHex("C103C10100000002") + QByteArray::fromHex("04") + QByteArray("WXYZ");
+    QTest::newRow("SET data block after the first")
+        << int(SecretScanner::SecretWrite) << QList<QByteArray>{frame(nextBlock)}
+        << QStringList{hex(frame(nextBlock)).replace(hex("WXYZ"), QString(8, QLatin1Char('*')))};
+
+    const QByteArray getReply = QByteArray::fromHex("C401C1000908") + password;
+    QTest::newRow("GET reply with a secret")
+        << int(SecretScanner::SecretRead) << QList<QByteArray>{frame(getReply, false, true, false)}
+        << QStringList{hex(frame(getReply, false, true, false)).replace(hex(password), QString::fromLatin1(stars))};
+    const QByteArray denied = QByteArray::fromHex("C401C10103");
+    QTest::newRow("GET reply refused")
+        << int(SecretScanner::SecretRead) << QList<QByteArray>{frame(denied, false, true, false)}
+        << QStringList{hex(frame(denied, false, true, false))};
+    const QByteArray firstBlock = QByteArray::fromHex("C402C1000000000100060908") + QByteArray("1234");
+    const QByteArray lastBlock = QByteArray::fromHex("C402C1010000000200") + QByteArray::fromHex("04") + QByteArray("5678");
+    QTest::newRow("GET reply in two data blocks")
+        << int(SecretScanner::SecretRead)
+        << QList<QByteArray>{frame(firstBlock, false, true, false), frame(lastBlock, false, true, false)}
+        << QStringList{hex(frame(firstBlock, false, true, false)).replace(hex("1234"), QString(8, QLatin1Char('*'))),
+                       hex(frame(lastBlock, false, true, false)).replace(hex("5678"), QString(8, QLatin1Char('*')))};
+}
+
+void tst_SecretScanner::scan()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<QByteArray>, frames);
+    QFETCH(QStringList, expected);
+    QCOMPARE(masked(static_cast<SecretScanner::Kind>(kind), frames), expected);
+}
+
+void tst_SecretScanner::partialFrame()
+{
+    // A reply shown while its bytes arrive: the part received is masked, and the scanner is not
+    // moved on until the frame is complete.
+    const QByteArray reply = frame(QByteArray::fromHex("C401C100090A") + QByteArray("0123456789"), false, true, false);
+    SecretScanner scanner(SecretScanner::SecretRead);
+    std::vector<bool> mask(size_t(reply.size()), false);
+    const auto* data = reinterpret_cast<const unsigned char*>(reply.constData());
+    const unsigned long cut = static_cast<unsigned long>(reply.indexOf("0123") + 4);
+    scanner.scanFrame(data, cut, mask, 0);
+    QCOMPARE(std::count(mask.begin(), mask.end(), true), 4L);
+    std::fill(mask.begin(), mask.end(), false);
+    scanner.scanFrame(data, static_cast<unsigned long>(reply.size()), mask, 0);
+    QCOMPARE(std::count(mask.begin(), mask.end(), true), 10L);
+}
+
+void tst_SecretScanner::frameLength_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("length");
+
+    QTest::newRow("SNRM") << QByteArray::fromHex("7EA00802212193 05D17E") << 10;
+    QTest::newRow("only the flag and the format") << QByteArray::fromHex("7EA008") << 0;
+    QTest::newRow("flag followed by a flag") << QByteArray::fromHex("7E7EA008") << -1;
+    QTest::newRow("address without end bit") << QByteArray::fromHex("7EA0080202020202") << -1;
+}
+
+void tst_SecretScanner::frameLength()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, length);
+    QCOMPARE(SecretScanner::frameLength(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                        static_cast<unsigned long>(bytes.size())),
+             long(length));
+}
+
+QTEST_GUILESS_MAIN(tst_SecretScanner)
+#include "tst_secretscanner.moc"
