@@ -2,9 +2,11 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QMutex>
 
 // The meter's wall clock: a start time (fixed for reproducible data, or the host's time) that runs
 // on from the moment of construction, plus whatever the client set or shifted. Local time, no zone.
+// Thread-safe: a test may stop or shift it while the line's thread serves it.
 class MeterClock
 {
 public:
@@ -15,9 +17,12 @@ public:
     void shift(int seconds);
     // A stopped clock keeps its time, so tests can compare values that depend on it.
     void setRunning(bool running);
-    bool isRunning() const { return running; }
+    bool isRunning() const;
 
 private:
+    QDateTime nowLocked() const;
+
+    mutable QMutex mutex;
     QDateTime base;
     QElapsedTimer elapsed;
     bool running = true;
