@@ -1,5 +1,7 @@
 #include "sim/metermodel.h"
 
+#include "sim/logtrim.h"
+
 #include <QJsonArray>
 #include <QMutexLocker>
 
@@ -141,6 +143,7 @@ void MeterModel::log(RequestRecord::Service service, int client, int classId, co
         record.raw = value->encode();
     }
     requestLog << record;
+    trimLog(requestLog);
     if (observer)
         observer(record);
 }

@@ -1,6 +1,7 @@
 #include "sim/meterserver.h"
 
 #include "sim/dlmslinesession.h"
+#include "sim/logtrim.h"
 
 #include <QFile>
 #include <QMutexLocker>
@@ -82,6 +83,7 @@ void MeterServer::recordExchange(const QByteArray& frame, bool fromClient)
     {
         QMutexLocker lock(&mutex);
         exchangeLog << exchange;
+        trimLog(exchangeLog);
         observer = exchangeObserver;
     }
     if (observer)
@@ -171,7 +173,7 @@ QString MeterServer::openPty(const QString& symlink)
                 fail(QStringLiteral("cannot make the link %1").arg(symlink));
                 return;
             }
-            ptySymlink = symlink;
+            ptySymlinks << symlink;
         }
         LineSettings settings;
         {
@@ -180,8 +182,7 @@ QString MeterServer::openPty(const QString& symlink)
         }
         new MeterLine(master, makeSession(), &faults, settings,
                       [this](const QByteArray& f, bool c) { recordExchange(f, c); }, context);
-        ptyMaster = master;
-        ptyKeepOpen = keep;
+        ptyDescriptors << master << keep;
         path = slave;
     });
     return path;
@@ -196,13 +197,11 @@ void MeterServer::close()
         tcpServer = nullptr;
         for (MeterLine* line : context->findChildren<MeterLine*>(QString(), Qt::FindDirectChildrenOnly))
             delete line;
-        if (ptyKeepOpen >= 0)
-            ::close(ptyKeepOpen);
-        if (ptyMaster >= 0)
-            ::close(ptyMaster);
-        ptyKeepOpen = ptyMaster = -1;
-        if (!ptySymlink.isEmpty())
-            QFile::remove(ptySymlink);
-        ptySymlink.clear();
+        for (int fd : ptyDescriptors)
+            ::close(fd);
+        ptyDescriptors.clear();
+        for (const QString& link : ptySymlinks)
+            QFile::remove(link);
+        ptySymlinks.clear();
     });
 }

@@ -9,6 +9,7 @@
 #include <QHostAddress>
 #include <QMutex>
 #include <QObject>
+#include <QStringList>
 #include <QThread>
 
 #include <functional>
@@ -66,9 +67,8 @@ private:
     QThread thread;
     QObject* context = nullptr;       // lives on thread; parent of everything line-side
     QTcpServer* tcpServer = nullptr;
-    int ptyMaster = -1;
-    int ptyKeepOpen = -1;
-    QString ptySymlink;
+    QVector<int> ptyDescriptors;      // masters and the slave ends held open
+    QStringList ptySymlinks;
 
     mutable QMutex mutex;
     SessionFactory factory;

@@ -1,5 +1,7 @@
 #include "sim/sessionboard.h"
 
+#include "sim/logtrim.h"
+
 #include <QMutexLocker>
 
 void SessionBoard::setFaults(const dlms::server::Faults& faults)
@@ -64,6 +66,7 @@ void SessionBoard::addRequests(const std::vector<dlms::server::RequestRecord>& r
     QMutexLocker lock(&mutex);
     for (const dlms::server::RequestRecord& record : records)
         log << record;
+    trimLog(log);
 }
 
 QVector<SessionBoard::Notification> SessionBoard::takeNotifications()
