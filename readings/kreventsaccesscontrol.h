@@ -1,0 +1,28 @@
+#ifndef READINGS_KREVENTSACCESSCONTROL_H
+#define READINGS_KREVENTSACCESSCONTROL_H
+
+#include "readings/krcommonevents.h"
+
+#include <QMap>
+#include <QPair>
+
+// Task 45: access attempts. An unauthorised access names the channel it came through, whose
+// interface depends on the meter's phase kind. Rows without a code are no events.
+class KREventsAccessControl : public KRCommonEvents
+{
+    Q_OBJECT
+
+public:
+    explicit KREventsAccessControl(OrlitDLMSDevice* device);
+    void AccessoryInit() override;
+
+    QList<Event> GetListValues(CGXDLMSProfileGeneric* profile) override;
+    QString GetChannelDescription(unsigned char channel);
+
+private:
+    // Channel number to interface name and interface index (0: the meter has one of that kind).
+    QMap<unsigned char, QPair<QString, unsigned char>> singlePhaseChannels;
+    QMap<unsigned char, QPair<QString, unsigned char>> threePhaseChannels;
+};
+
+#endif

@@ -1,0 +1,19 @@
+#ifndef READINGS_KREVENTSDATACORRECTION_H
+#define READINGS_KREVENTSDATACORRECTION_H
+
+#include "readings/krcommonevents.h"
+
+// Task 43: changes of the meter's settings. A time setting also records the time before it, in a
+// second clock column of its row.
+class KREventsDataCorrection : public KRCommonEvents
+{
+    Q_OBJECT
+
+public:
+    explicit KREventsDataCorrection(OrlitDLMSDevice* device);
+    void AccessoryInit() override;
+
+    QList<Event> GetListValues(CGXDLMSProfileGeneric* profile) override;
+};
+
+#endif

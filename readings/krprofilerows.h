@@ -1,0 +1,28 @@
+#ifndef READINGS_KRPROFILEROWS_H
+#define READINGS_KRPROFILEROWS_H
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class CGXDLMSProfileGeneric;
+class CGXDLMSVariant;
+class OrlitDLMSDevice;
+
+// What the profile and journal containers share when they decode a profile buffer: cell i of a row
+// belongs to capture object i, named by its logical name.
+class KRProfileRows
+{
+public:
+    // The dotted logical names of the capture objects, in column order ("" for a missing object).
+    static QStringList ColumnNames(CGXDLMSProfileGeneric* profile);
+    // The local time of a clock cell (a date-time, or its twelve octets). A cell that holds none (a
+    // null cell the library could not fill) or has unspecified fields gives an invalid time rather
+    // than the moment the library made the value.
+    static QDateTime CellTime(const CGXDLMSVariant& cell);
+    // After a read was asked for: a profile whose columns are still unknown could not be decoded,
+    // which the user must not take for an empty period. Tells the user and returns true then.
+    static bool ReportUnreadColumns(CGXDLMSProfileGeneric* profile, OrlitDLMSDevice* device);
+};
+
+#endif
