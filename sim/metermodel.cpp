@@ -80,27 +80,29 @@ QByteArray MeterModel::secret(const QString& logicalName) const
     return objects[*it].entry.attributes.value(7).toBytes();
 }
 
-ObjectFault MeterModel::faultFor(int client, const QString& logicalName, int index) const
+const ObjectFault* MeterModel::findFault(int client, const QString& logicalName, int index) const
 {
-    QMutexLocker lock(&mutex);
+    // The most particular fault wins: this attribute for this client, then for all, then the object.
     for (const QString& key : {faultKey(logicalName, index, client), faultKey(logicalName, index, 0),
                                faultKey(logicalName, 0, client), faultKey(logicalName, 0, 0)}) {
         const auto it = faults.constFind(key);
         if (it != faults.constEnd())
-            return *it;
+            return &*it;
     }
-    return ObjectFault();
+    return nullptr;
+}
+
+ObjectFault MeterModel::faultFor(int client, const QString& logicalName, int index) const
+{
+    QMutexLocker lock(&mutex);
+    const ObjectFault* fault = findFault(client, logicalName, index);
+    return fault ? *fault : ObjectFault();
 }
 
 int MeterModel::checkedFault(int client, const QString& logicalName, int index) const
 {
-    for (const QString& key : {faultKey(logicalName, index, client), faultKey(logicalName, index, 0),
-                               faultKey(logicalName, 0, client), faultKey(logicalName, 0, 0)}) {
-        const auto it = faults.constFind(key);
-        if (it != faults.constEnd())
-            return it->result;
-    }
-    return Success;
+    const ObjectFault* fault = findFault(client, logicalName, index);
+    return fault ? fault->result : int(Success);
 }
 
 void MeterModel::setFault(const QString& logicalName, int index, int client, const ObjectFault& fault)

@@ -106,6 +106,7 @@ private:
     QVector<AxdrValue> rowValues(const ObjectState& object, const QVector<ProfileGenerator::Row>& rows) const;
     AxdrValue behaviourValue(const ObjectState& object, int attribute) const;
     AxdrValue objectList() const;
+    const ObjectFault* findFault(int client, const QString& logicalName, int index) const;
     int checkedFault(int client, const QString& logicalName, int index) const;
     void log(RequestRecord::Service service, int client, int classId, const QString& logicalName, int index,
              int selector, const AxdrValue* value, int result);
