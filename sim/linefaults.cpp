@@ -2,31 +2,30 @@
 
 #include "sim/hdlcscanner.h"
 
-#include <QMutexLocker>
 
 void LineFaults::setPlan(const LineFaultPlan& plan)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     current = plan;
     frameCount = 0;
 }
 
 LineFaultPlan LineFaults::plan() const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return current;
 }
 
 int LineFaults::onFrame()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     ++frameCount;
     return frameCount >= current.delayFromFrame ? current.delayMs : 0;
 }
 
 bool LineFaults::allowsReply(const QByteArray& bytes) const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     if (current.dropAtBlock <= 0)
         return true;
     const HdlcScanner::Frame frame = HdlcScanner::parse(bytes);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMutex>
+
+#include <mutex>
 
 // Faults of the line itself, beside the protocol faults of the server core: late replies, and a
 // line that drops while a long reply is under way. Frames count from 1 since the plan was set.
@@ -24,7 +25,7 @@ public:
     bool allowsReply(const QByteArray& frame) const;
 
 private:
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     LineFaultPlan current;
     int frameCount = 0;
 };

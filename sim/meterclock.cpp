@@ -1,6 +1,5 @@
 #include "sim/meterclock.h"
 
-#include <QMutexLocker>
 
 MeterClock::MeterClock(const QDateTime& start)
     : base(start.isValid() ? start : QDateTime::currentDateTime())
@@ -19,27 +18,27 @@ QDateTime MeterClock::nowLocked() const
 
 QDateTime MeterClock::now() const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return nowLocked();
 }
 
 void MeterClock::set(const QDateTime& time)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     base = time;
     elapsed.restart();
 }
 
 void MeterClock::shift(int seconds)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     base = nowLocked().addSecs(seconds);
     elapsed.restart();
 }
 
 void MeterClock::setRunning(bool run)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     if (run == running)
         return;
     base = nowLocked();
@@ -49,6 +48,6 @@ void MeterClock::setRunning(bool run)
 
 bool MeterClock::isRunning() const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return running;
 }

@@ -2,7 +2,8 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QMutex>
+
+#include <mutex>
 
 // The meter's wall clock: a start time (fixed for reproducible data, or the host's time) that runs
 // on from the moment of construction, plus whatever the client set or shifted. Local time, no zone.
@@ -22,7 +23,7 @@ public:
 private:
     QDateTime nowLocked() const;
 
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     QDateTime base;
     QElapsedTimer elapsed;
     bool running = true;

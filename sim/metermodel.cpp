@@ -3,7 +3,6 @@
 #include "sim/logtrim.h"
 
 #include <QJsonArray>
-#include <QMutexLocker>
 
 #include <cmath>
 
@@ -67,13 +66,13 @@ MeterModel::MeterModel(const MeterDescription& description, const QDateTime& clo
 
 bool MeterModel::hasObject(const QString& logicalName) const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return indexByName.contains(logicalName);
 }
 
 QByteArray MeterModel::secret(const QString& logicalName) const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     const auto it = indexByName.constFind(logicalName);
     if (it == indexByName.constEnd())
         return QByteArray();
@@ -94,7 +93,7 @@ const ObjectFault* MeterModel::findFault(int client, const QString& logicalName,
 
 ObjectFault MeterModel::faultFor(int client, const QString& logicalName, int index) const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     const ObjectFault* fault = findFault(client, logicalName, index);
     return fault ? *fault : ObjectFault();
 }
@@ -107,25 +106,25 @@ int MeterModel::checkedFault(int client, const QString& logicalName, int index) 
 
 void MeterModel::setFault(const QString& logicalName, int index, int client, const ObjectFault& fault)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     faults.insert(faultKey(logicalName, index, client), fault);
 }
 
 void MeterModel::clearFaults()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     faults.clear();
 }
 
 QVector<RequestRecord> MeterModel::requests() const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return requestLog;
 }
 
 void MeterModel::clearRequests()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     requestLog.clear();
 }
 
@@ -152,7 +151,7 @@ void MeterModel::log(RequestRecord::Service service, int client, int classId, co
 
 void MeterModel::setObserver(std::function<void(const RequestRecord&)> callback)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     observer = std::move(callback);
 }
 
@@ -164,7 +163,7 @@ const MeterModel::ObjectState* MeterModel::findLocked(const QString& logicalName
 
 int MeterModel::classOf(const QString& logicalName) const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     const ObjectState* object = findLocked(logicalName);
     return object ? object->entry.classId : 0;
 }
@@ -183,14 +182,14 @@ int MeterModel::allowed(const ObjectState& object, int client, Operation operati
 
 int MeterModel::access(int client, const QString& logicalName, Operation operation, int index) const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     const ObjectState* object = findLocked(logicalName);
     return object ? allowed(*object, client, operation, index) : ObjectUndefined;
 }
 
 int MeterModel::get(int client, int classId, const QString& logicalName, int attribute, AxdrValue& value)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     const ObjectState* found = findLocked(logicalName);
     int result = ObjectUndefined;
     if (found && found->entry.classId == classId) {
@@ -207,7 +206,7 @@ int MeterModel::get(int client, int classId, const QString& logicalName, int att
 
 int MeterModel::set(int client, int classId, const QString& logicalName, int attribute, const AxdrValue& value)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     const ObjectState* found = findLocked(logicalName);
     int result = ObjectUndefined;
     if (found && found->entry.classId == classId) {
@@ -223,7 +222,7 @@ int MeterModel::set(int client, int classId, const QString& logicalName, int att
 int MeterModel::action(int client, int classId, const QString& logicalName, int method,
                        const AxdrValue& parameter, AxdrValue& returned)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     const ObjectState* found = findLocked(logicalName);
     int result = ObjectUndefined;
     if (found && found->entry.classId == classId) {
@@ -239,7 +238,7 @@ int MeterModel::action(int client, int classId, const QString& logicalName, int 
 int MeterModel::rowsByRange(int client, const QString& logicalName, const QDateTime& from, const QDateTime& to,
                             QVector<AxdrValue>& rows)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     const ObjectState* object = findLocked(logicalName);
     int result = object && object->profile ? allowed(*object, client, Read, 2) : int(ObjectUndefined);
     if (result == Success)
@@ -251,7 +250,7 @@ int MeterModel::rowsByRange(int client, const QString& logicalName, const QDateT
 int MeterModel::rowsByEntry(int client, const QString& logicalName, quint32 fromEntry, quint32 toEntry,
                             QVector<AxdrValue>& rows)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     const ObjectState* object = findLocked(logicalName);
     int result = object && object->profile ? allowed(*object, client, Read, 2) : int(ObjectUndefined);
     if (result == Success) {

@@ -7,11 +7,11 @@
 #include "sim/profilegenerator.h"
 
 #include <QMap>
-#include <QMutex>
 #include <QSharedPointer>
 #include <QVector>
 
 #include <functional>
+#include <mutex>
 
 // One request as the meter saw it, so tests can assert what the configurator sent.
 struct RequestRecord
@@ -111,7 +111,7 @@ private:
     void log(RequestRecord::Service service, int client, int classId, const QString& logicalName, int index,
              int selector, const AxdrValue* value, int result);
 
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     MeterDescription meter;
     MeterClock meterClock;
     LoadModel loadModel;

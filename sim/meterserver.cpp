@@ -4,7 +4,6 @@
 #include "sim/logtrim.h"
 
 #include <QFile>
-#include <QMutexLocker>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -48,7 +47,7 @@ void MeterServer::runOnThread(const std::function<void()>& work)
 
 void MeterServer::setSessionFactory(SessionFactory sessionFactory)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     factory = std::move(sessionFactory);
 }
 
@@ -56,7 +55,7 @@ std::unique_ptr<LineSession> MeterServer::makeSession()
 {
     SessionFactory make;
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         make = factory;
     }
     if (make)
@@ -66,13 +65,13 @@ std::unique_ptr<LineSession> MeterServer::makeSession()
 
 void MeterServer::setLineSettings(const LineSettings& settings)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     lineSettings = settings;
 }
 
 QString MeterServer::errorString() const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return error;
 }
 
@@ -81,7 +80,7 @@ void MeterServer::recordExchange(const QByteArray& frame, bool fromClient)
     std::function<void(const Exchange&)> observer;
     Exchange exchange{frame, fromClient};
     {
-        QMutexLocker lock(&mutex);
+        std::lock_guard<std::mutex> lock(mutex);
         exchangeLog << exchange;
         trimLog(exchangeLog);
         observer = exchangeObserver;
@@ -92,19 +91,19 @@ void MeterServer::recordExchange(const QByteArray& frame, bool fromClient)
 
 QVector<MeterServer::Exchange> MeterServer::exchanges() const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return exchangeLog;
 }
 
 void MeterServer::clearExchanges()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     exchangeLog.clear();
 }
 
 void MeterServer::setExchangeObserver(std::function<void(const Exchange&)> observer)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     exchangeObserver = std::move(observer);
 }
 
@@ -115,7 +114,7 @@ quint16 MeterServer::listenTcp(const QHostAddress& address, quint16 port)
         delete tcpServer;
         tcpServer = new QTcpServer(context);
         if (!tcpServer->listen(address, port)) {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             error = tcpServer->errorString();
             return;
         }
@@ -124,7 +123,7 @@ quint16 MeterServer::listenTcp(const QHostAddress& address, quint16 port)
             while (QTcpSocket* socket = tcpServer->nextPendingConnection()) {
                 LineSettings settings;
                 {
-                    QMutexLocker lock(&mutex);
+                    std::lock_guard<std::mutex> lock(mutex);
                     settings = lineSettings;
                 }
                 auto* line = new MeterLine(socket, makeSession(), &faults, settings,
@@ -142,7 +141,7 @@ QString MeterServer::openPty(const QString& symlink)
     QString path;
     runOnThread([&] {
         auto fail = [&](const QString& what) {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             error = what;
         };
         const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
@@ -177,7 +176,7 @@ QString MeterServer::openPty(const QString& symlink)
         }
         LineSettings settings;
         {
-            QMutexLocker lock(&mutex);
+            std::lock_guard<std::mutex> lock(mutex);
             settings = lineSettings;
         }
         new MeterLine(master, makeSession(), &faults, settings,

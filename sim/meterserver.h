@@ -7,13 +7,13 @@
 #include "sim/sessionboard.h"
 
 #include <QHostAddress>
-#include <QMutex>
 #include <QObject>
 #include <QStringList>
 #include <QThread>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QTcpServer;
 
@@ -70,7 +70,7 @@ private:
     QVector<int> ptyDescriptors;      // masters and the slave ends held open
     QStringList ptySymlinks;
 
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     SessionFactory factory;
     LineSettings lineSettings;
     QString error;

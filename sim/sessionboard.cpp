@@ -2,24 +2,23 @@
 
 #include "sim/logtrim.h"
 
-#include <QMutexLocker>
 
 void SessionBoard::setFaults(const dlms::server::Faults& faults)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     currentFaults = faults;
     ++generation;
 }
 
 void SessionBoard::setSettings(const dlms::server::SessionSettings& settings)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     sessionSettings = settings;
 }
 
 dlms::server::SessionSettings SessionBoard::settings() const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return sessionSettings;
 }
 
@@ -35,25 +34,25 @@ void SessionBoard::pushEventNotification(int classId, const QString& logicalName
     notification.value.assign(encoded.begin(), encoded.end());
     notification.attribute = attribute;
     notification.asUi = asUi;
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     notifications << notification;
 }
 
 QVector<dlms::server::RequestRecord> SessionBoard::requests() const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return log;
 }
 
 void SessionBoard::clearRequests()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     log.clear();
 }
 
 bool SessionBoard::takeFaults(int& seenGeneration, dlms::server::Faults& faults) const
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     if (seenGeneration == generation)
         return false;
     seenGeneration = generation;
@@ -63,7 +62,7 @@ bool SessionBoard::takeFaults(int& seenGeneration, dlms::server::Faults& faults)
 
 void SessionBoard::addRequests(const std::vector<dlms::server::RequestRecord>& records)
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     for (const dlms::server::RequestRecord& record : records)
         log << record;
     trimLog(log);
@@ -71,7 +70,7 @@ void SessionBoard::addRequests(const std::vector<dlms::server::RequestRecord>& r
 
 QVector<SessionBoard::Notification> SessionBoard::takeNotifications()
 {
-    QMutexLocker lock(&mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     QVector<Notification> taken;
     taken.swap(notifications);
     return taken;

@@ -6,8 +6,9 @@
 #include "dlms/server/requestlog.h"
 #include "dlms/server/session.h"
 
-#include <QMutex>
 #include <QVector>
+
+#include <mutex>
 
 // What a test or meter-sim shares with every line's server session: the protocol faults to apply
 // (taken by the session at its next frame), notifications to push, session settings and the log
@@ -36,7 +37,7 @@ public:
     QVector<Notification> takeNotifications();
 
 private:
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     dlms::server::Faults currentFaults;
     int generation = 0;
     dlms::server::SessionSettings sessionSettings;
