@@ -1,0 +1,3 @@
+#include "dispatch/abstractresult.h"
+
+AbstractResult::~AbstractResult() = default;

@@ -1,0 +1,51 @@
+#include "dispatch/krcontainerdata.h"
+
+KRContainerData::KRContainerData(OrlitDLMSDevice* device) : QObject(nullptr), meterDevice(device)
+{
+}
+
+void KRContainerData::RefreshData()
+{
+}
+
+QList<QVariant> KRContainerData::GetObjectsForRead(QString& error)
+{
+    error.clear();
+    return {};
+}
+
+QList<QVariant> KRContainerData::GetObjectsForRead(QString& error, QDateTime start, QDateTime end)
+{
+    Q_UNUSED(start);
+    Q_UNUSED(end);
+    error.clear();
+    return {};
+}
+
+QList<QVariant> KRContainerData::GetObjectsForWrite(QString& error, int taskId)
+{
+    Q_UNUSED(taskId);
+    error.clear();
+    return {};
+}
+
+QList<QVariant> KRContainerData::GetListReadObjectsAfterWriting(QString& error)
+{
+    error.clear();
+    return {};
+}
+
+bool KRContainerData::IsWritable()
+{
+    return true;
+}
+
+bool KRContainerData::ReadValuesOnCreate()
+{
+    return true;
+}
+
+bool KRContainerData::IsNeedReadDataAfterWriting()
+{
+    return needReadAfterWriting;
+}

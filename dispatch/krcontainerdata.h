@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+class AbstractResult;
+class OrlitDLMSDevice;
+
+// Base of every meter-data container. A container owns its COSEM objects and its result, lists
+// the requests of its tasks (GUI thread), and decodes what a batch has read in RefreshData. The
+// list operations refuse a task with a non-empty error text and an empty list.
+class KRContainerData : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KRContainerData(OrlitDLMSDevice* device);
+
+    virtual void RefreshData();
+    virtual QList<QVariant> GetObjectsForRead(QString& error);
+    virtual QList<QVariant> GetObjectsForRead(QString& error, QDateTime start, QDateTime end);
+    // taskId 0: the plain write of the parameters set before by the container's setParametersForWrite.
+    virtual QList<QVariant> GetObjectsForWrite(QString& error, int taskId);
+    virtual QList<QVariant> GetListReadObjectsAfterWriting(QString& error);
+    virtual bool IsWritable();
+    virtual bool ReadValuesOnCreate();
+    virtual bool IsNeedReadDataAfterWriting();
+
+signals:
+    // The result stays the container's.
+    void signalUpdateData(AbstractResult* result);
+
+protected:
+    OrlitDLMSDevice* meterDevice;
+    bool needReadAfterWriting = false;
+};

@@ -1,0 +1,327 @@
+#include "dispatch/krdlmscontainermanager.h"
+
+#include "dispatch/abstracttask.h"
+#include "dispatch/krcontainerdata.h"
+#include "link/orlitdlmsdevice.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QThread>
+#include <QTimerEvent>
+
+namespace {
+const int statePollInterval = 100;
+const int connectTaskId = 110;
+const int disconnectTaskId = 100;
+const int stopTaskId = 101;
+}
+
+KRDLMSContainerManager::KRDLMSContainerManager(OrlitDLMSDevice* device) : QObject(nullptr), device(device)
+{
+    stateTimerId = startTimer(statePollInterval);
+    EnableDisableDeviceKeepAlive(true);
+    connect(device, SIGNAL(onTrace(QString)), this, SIGNAL(signalOnTrace(QString)));
+    connect(device, SIGNAL(signalNotifyProgress(int)), this, SIGNAL(signalNotifyProgress(int)));
+    connect(device, SIGNAL(signalErrorMessage(QString)), this, SIGNAL(signalErrorMessage(QString)));
+    // The worker waits while a container decodes early, so the decoding never overlaps the worker
+    // filling the next object.
+    connect(device, SIGNAL(signalUpdateData()), this, SLOT(updatePartOfData()), Qt::BlockingQueuedConnection);
+}
+
+KRDLMSContainerManager::~KRDLMSContainerManager()
+{
+    device->disconnect(this);
+    WaitForBatchEnd();
+    DestroyContainerData();
+    DeleteRetiredContainers();
+}
+
+// At the end of the program a batch may still fill the objects of a container; stop it and let it end.
+void KRDLMSContainerManager::WaitForBatchEnd()
+{
+    if (!device->IsBatchRunning())
+        return;
+    device->StopReadWrite();
+    while (device->IsBatchRunning()) {
+        // An early refresh the worker waits for would never run now; dropping it lets the worker on.
+        QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
+        QThread::msleep(10);
+    }
+}
+
+void KRDLMSContainerManager::SetTaskRoute(int taskId, const KRTaskRoute& route)
+{
+    routes.insert(taskId, route);
+}
+
+KRContainerData* KRDLMSContainerManager::Container(int slot) const
+{
+    return containerSlots.value(slot, nullptr);
+}
+
+void KRDLMSContainerManager::EnableDisableDeviceKeepAlive(bool enable)
+{
+    if (keepAliveTimerId != 0) {
+        killTimer(keepAliveTimerId);
+        keepAliveTimerId = 0;
+    }
+    if (enable)
+        keepAliveTimerId = startTimer(keepAliveInterval);
+}
+
+void KRDLMSContainerManager::setKeepAliveInterval(int milliseconds)
+{
+    keepAliveInterval = milliseconds;
+    if (keepAliveTimerId != 0)
+        EnableDisableDeviceKeepAlive(true);
+}
+
+void KRDLMSContainerManager::pullTask(AbstractTask* task)
+{
+    periodStart = QDateTime();
+    periodEnd = QDateTime();
+    currentTaskId = task->id();
+    switch (currentTaskId) {
+    case disconnectTaskId:
+        DisconnectPU();
+        return;
+    case stopTaskId:
+        StopReadWritePU();
+        return;
+    case connectTaskId:
+        ConnectPU();
+        return;
+    default:
+        break;
+    }
+    const auto found = routes.constFind(currentTaskId);
+    if (found == routes.constEnd())
+        return;
+    const KRTaskRoute& route = found.value();
+    KRContainerData* container = containerSlots.value(route.slot, nullptr);
+    if (!container) {
+        if (route.needsExisting || !route.create)
+            return;
+        container = route.create(device);
+        if (!container)
+            return;
+        containerSlots.insert(route.slot, container);
+    }
+    currentContainer = container;
+    switch (route.action) {
+    case KRTaskRoute::Read:
+        RunReadingTask();
+        break;
+    case KRTaskRoute::ReadPeriod:
+        if (const auto* period = dynamic_cast<const Period*>(task)) {
+            periodStart = period->start;
+            periodEnd = period->end;
+        }
+        RunReadingTask();
+        break;
+    case KRTaskRoute::Write:
+        RunRecordingTask(route.writeId);
+        break;
+    case KRTaskRoute::WriteTaskId:
+        RunRecordingTask(currentTaskId);
+        break;
+    case KRTaskRoute::WriteParameters:
+    case KRTaskRoute::WriteParametersTaskId:
+        if (route.setParameters)
+            route.setParameters(container, task);
+        RunRecordingTask(route.action == KRTaskRoute::WriteParameters ? route.writeId : currentTaskId);
+        break;
+    case KRTaskRoute::Custom:
+        if (route.custom)
+            route.custom(this, container, task);
+        break;
+    }
+}
+
+void KRDLMSContainerManager::RunReadingTask()
+{
+    if (!currentContainer)
+        return;
+    connect(currentContainer, &KRContainerData::signalUpdateData, this, &KRDLMSContainerManager::pushResult,
+            Qt::UniqueConnection);
+    QString error;
+    const QList<QVariant> list = !periodStart.isValid() && !periodEnd.isValid()
+                                     ? currentContainer->GetObjectsForRead(error)
+                                     : currentContainer->GetObjectsForRead(error, periodStart, periodEnd);
+    device->ReadObjects(list);
+    if (!error.isEmpty())
+        emit signalErrorMessage(error);
+}
+
+void KRDLMSContainerManager::RunRecordingTask(int id)
+{
+    if (!currentContainer)
+        return;
+    QString error;
+    device->WriteObjects(currentContainer->GetObjectsForWrite(error, id));
+    if (!error.isEmpty())
+        emit signalErrorMessage(error);
+}
+
+void KRDLMSContainerManager::ReadingData(bool afterWriting)
+{
+    if (!currentContainer)
+        return;
+    QString error;
+    device->ReadObjects(afterWriting ? currentContainer->GetListReadObjectsAfterWriting(error)
+                                     : currentContainer->GetObjectsForRead(error));
+    if (!error.isEmpty())
+        emit signalErrorMessage(error);
+}
+
+void KRDLMSContainerManager::RefreshData()
+{
+    if (!currentContainer)
+        return;
+    if (currentContainer->IsNeedReadDataAfterWriting())
+        ReadingData(true);
+    else
+        currentContainer->RefreshData();
+}
+
+void KRDLMSContainerManager::updatePartOfData()
+{
+    if (!currentContainer)
+        return;
+    switch (currentTaskId) {
+    case 20:
+    case 22:
+    case 30:
+    case 70:
+    case 73:
+        currentContainer->RefreshData();
+        break;
+    default:
+        break;
+    }
+}
+
+void KRDLMSContainerManager::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == stateTimerId)
+        MonitoringDeviceStatusChanges();
+    else if (event->timerId() == keepAliveTimerId && deviceState == DeviceConnected)
+        device->KeepAlive();
+}
+
+void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
+{
+    if (!retiredContainers.isEmpty() && !device->IsBatchRunning())
+        DeleteRetiredContainers();
+
+    device->GetStatus(deviceState, previousDeviceState);
+    if (deviceState == previousDeviceState)
+        return;
+    if (previousDeviceState == DeviceConnecting && deviceState == DeviceConnected) {
+        RefreshStateConnected();
+    } else if ((previousDeviceState == DeviceReading || previousDeviceState == DeviceWriting)
+               && deviceState == DeviceConnected) {
+        RefreshData();
+    } else if (deviceState == DeviceDisconnected) {
+        // Also when the link was lost without the disconnecting step (an adapter pulled out).
+        DestroyContainerData();
+    }
+    // Acknowledges only the state handled here; a newer one waits for the next poll.
+    device->AcknowledgeStatus(deviceState);
+    emit signalStateDeviceInfo(deviceState);
+}
+
+void KRDLMSContainerManager::RefreshStateConnected()
+{
+    ConnectResult result;
+    if (deviceState == DeviceConnected) {
+        result.serialNumber = device->GetSerialNumberStr();
+        result.meterModel = device->GetMeterModel(result.serialNumber);
+        result.meterKind = device->GetMeterType();
+        result.firmwareV5 = device->firmwareV5;
+        result.factoryMode = device->factoryModeOn;
+        result.modelFlag1 = device->modelListFlags[0];
+        result.modelFlag2 = device->modelListFlags[1];
+        result.firmwareMajor = device->firmwareMajor;
+        result.firmwareMinor = device->firmwareMinor;
+    }
+    const ConnectionParams* params = device->GetConnectionParams();
+    result.physicalId = params->dlmsParams.PhysicalId;
+    result.logicalId = params->dlmsParams.LogicalId;
+    if (params->MediaType != 0)
+        result.connectionDescription = params->netParams.HostName + QLatin1Char(':')
+                                       + QString::number(params->netParams.Port);
+    else if (params->serialParams.IsModemConnection)
+        result.connectionDescription = params->serialParams.PhoneNumber;
+    else
+        result.connectionDescription = params->serialParams.PortName;
+    connectResult = result;
+    emit pushResult(&connectResult);
+}
+
+void KRDLMSContainerManager::ConnectPU()
+{
+    if (deviceState != DeviceNone && deviceState != DeviceDisconnected)
+        return;
+    device->ReinitializationDevice();
+    device->InitConnection();
+}
+
+void KRDLMSContainerManager::DisconnectPU()
+{
+    if (deviceState == DeviceDisconnecting || deviceState == DeviceStopping)
+        return;
+    if (deviceState == DeviceReading || deviceState == DeviceWriting)
+        emit signalNotifyProgress(100);
+    device->Disconnect();
+}
+
+void KRDLMSContainerManager::StopReadWritePU()
+{
+    qDebug() << "< Stop task read/write >";
+    if (deviceState != DeviceReading && deviceState != DeviceWriting)
+        return;
+    emit signalNotifyProgress(100);
+    device->StopReadWrite();
+}
+
+void KRDLMSContainerManager::cleanTask(int idTask)
+{
+    QList<int> freed;
+    if (idTask == 0) {
+        freed = containerSlots.keys();
+    } else {
+        const auto found = routes.constFind(idTask);
+        if (found == routes.constEnd() || !found.value().freedByClose)
+            return;
+        freed.append(found.value().slot);
+    }
+    for (int slot : freed) {
+        KRContainerData* container = containerSlots.take(slot);
+        if (container)
+            RetireContainer(container);
+    }
+}
+
+void KRDLMSContainerManager::DestroyContainerData()
+{
+    cleanTask(0);
+}
+
+void KRDLMSContainerManager::RetireContainer(KRContainerData* container)
+{
+    if (container == currentContainer)
+        currentContainer = nullptr;
+    // Its page is gone: nothing it still emits may reach the main window.
+    disconnect(container, nullptr, this, nullptr);
+    if (device->IsBatchRunning())
+        retiredContainers.append(container);
+    else
+        delete container;
+}
+
+void KRDLMSContainerManager::DeleteRetiredContainers()
+{
+    qDeleteAll(retiredContainers);
+    retiredContainers.clear();
+}

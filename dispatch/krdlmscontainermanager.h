@@ -1,0 +1,113 @@
+#pragma once
+
+#include "dispatch/abstractresult.h"
+#include "dispatch/taskhandler.h"
+#include "link/devicestate.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class AbstractTask;
+class KRContainerData;
+class KRDLMSContainerManager;
+class OrlitDLMSDevice;
+
+// How one task id reaches its container: the slot (one container per kind), how the container is
+// made on first use, and what runs. The routing table of the container kinds fills these in.
+struct KRTaskRoute
+{
+    enum Action {
+        Read,                 // the container's read list
+        ReadPeriod,           // the read list for the task's Period
+        Write,                // the write list of writeId
+        WriteTaskId,          // the write list of the task's own id
+        WriteParameters,      // setParameters(task), then the write list of writeId
+        WriteParametersTaskId,// setParameters(task), then the write list of the task's own id
+        Custom                // custom(manager, container, task)
+    };
+
+    int slot = 0;
+    Action action = Read;
+    int writeId = 0;
+    // The task is ignored unless its slot's container exists already (it was read before).
+    bool needsExisting = false;
+    // Closing the tab of a page whose read task has this id frees the slot.
+    bool freedByClose = true;
+    std::function<KRContainerData*(OrlitDLMSDevice*)> create;
+    std::function<void(KRContainerData*, AbstractTask*)> setParameters;
+    std::function<void(KRDLMSContainerManager*, KRContainerData*, AbstractTask*)> custom;
+};
+
+// Stands in the GUI thread between the main window and the device worker: turns tasks into batches
+// for the containers, polls the worker's state every 100 ms and reacts once to each change
+// (publishes the connected meter, lets the container decode, deletes the containers when the link
+// is gone), and keeps the link alive every 20 s while connected. Owns the containers; a container
+// that a running batch still uses is deleted only after the batch has ended.
+class KRDLMSContainerManager : public QObject, public TaskHandler
+{
+    Q_OBJECT
+
+public:
+    explicit KRDLMSContainerManager(OrlitDLMSDevice* device);
+    ~KRDLMSContainerManager() override;
+
+    void SetTaskRoute(int taskId, const KRTaskRoute& route);
+    KRContainerData* Container(int slot) const;
+    KRContainerData* CurrentContainer() const { return currentContainer; }
+
+    void EnableDisableDeviceKeepAlive(bool enable);
+    void setKeepAliveInterval(int milliseconds);
+
+    void RunReadingTask();
+    void RunRecordingTask(int id);
+    void ReadingData(bool afterWriting);
+
+signals:
+    void signalStateDeviceInfo(DeviceState state);
+    void signalOnTrace(QString str);
+    void pushResult(AbstractResult* result) override;
+    void signalErrorMessage(QString message);
+    void signalNotifyProgress(int progress);
+
+public slots:
+    void ConnectPU();
+    void DisconnectPU();
+    void StopReadWritePU();
+    void pullTask(AbstractTask* task) override;
+    void cleanTask(int idTask);
+    void RefreshData();
+    void updatePartOfData();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    void MonitoringDeviceStatusChanges();
+    void RefreshStateConnected();
+    void DestroyContainerData();
+    void RetireContainer(KRContainerData* container);
+    void DeleteRetiredContainers();
+    void WaitForBatchEnd();
+
+    int stateTimerId = 0;
+    int keepAliveTimerId = 0;
+    int keepAliveInterval = 20000;
+    OrlitDLMSDevice* device;
+    QDateTime periodStart;
+    QDateTime periodEnd;
+    int currentTaskId = 0;
+    ConnectResult connectResult;
+    DeviceState deviceState = DeviceNone;
+    DeviceState previousDeviceState = DeviceNone;
+    KRContainerData* currentContainer = nullptr;
+    QMap<int, KRContainerData*> containerSlots;
+    QHash<int, KRTaskRoute> routes;
+    // Taken out of their slots while a batch still used their objects.
+    QList<KRContainerData*> retiredContainers;
+};

@@ -1,0 +1,8 @@
+#include "dispatch/taskproducer.h"
+
+TaskProducer::~TaskProducer() = default;
+
+bool TaskProducer::enableTask(int mode)
+{
+    return mode == 0;
+}

@@ -1,0 +1,90 @@
+#include "link/orlitdevice.h"
+
+#include <QMutexLocker>
+
+OrlitDevice::OrlitDevice(QObject* parent) : QObject(parent)
+{
+}
+
+void OrlitDevice::InitConnection()
+{
+}
+
+void OrlitDevice::Disconnect()
+{
+}
+
+bool OrlitDevice::InitDevice()
+{
+    return false;
+}
+
+bool OrlitDevice::ReadData()
+{
+    return false;
+}
+
+bool OrlitDevice::WriteData()
+{
+    return false;
+}
+
+void OrlitDevice::StopReadWrite()
+{
+}
+
+ConnectionParams* OrlitDevice::GetConnectionParams()
+{
+    return nullptr;
+}
+
+void OrlitDevice::UpdateStatus(DeviceState state)
+{
+    QMutexLocker locker(&stateMutex);
+    previousState = currentState;
+    currentState = state;
+}
+
+void OrlitDevice::GetStatus(DeviceState& current, DeviceState& previous) const
+{
+    QMutexLocker locker(&stateMutex);
+    current = currentState;
+    previous = previousState;
+}
+
+bool OrlitDevice::AcknowledgeStatus(DeviceState seen)
+{
+    QMutexLocker locker(&stateMutex);
+    if (currentState != seen)
+        return false;
+    previousState = currentState;
+    return true;
+}
+
+bool OrlitDevice::UpdateStatusUnless(DeviceState state, std::initializer_list<DeviceState> keep)
+{
+    QMutexLocker locker(&stateMutex);
+    for (DeviceState kept : keep) {
+        if (currentState == kept)
+            return false;
+    }
+    previousState = currentState;
+    currentState = state;
+    return true;
+}
+
+bool OrlitDevice::UpdateStatusIf(DeviceState expected, DeviceState state)
+{
+    QMutexLocker locker(&stateMutex);
+    if (currentState != expected)
+        return false;
+    previousState = currentState;
+    currentState = state;
+    return true;
+}
+
+DeviceState OrlitDevice::CurrentStatus() const
+{
+    QMutexLocker locker(&stateMutex);
+    return currentState;
+}

@@ -1,0 +1,759 @@
+#include "link/orlitdlmsdevice.h"
+
+#include "app/xmlsettingshelper.h"
+#include "dlms/client/cgxdlmssecureclient.h"
+#include "dlms/codec/cgxdatetime.h"
+#include "dlms/codec/cgxdlmsconverter.h"
+#include "dlms/codec/cgxdlmsvariant.h"
+#include "dlms/objects/cgxdlmsdata.h"
+#include "dlms/objects/cgxdlmsdemandregister.h"
+#include "dlms/objects/cgxdlmsprofilegeneric.h"
+#include "dlms/objects/cgxdlmsregister.h"
+#include "link/gxcommunicator.h"
+#include "link/gxdlmsobjectread.h"
+#include "link/gxdlmsobjectwrite.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace {
+
+const char* const readFailedText = QT_TRANSLATE_NOOP("OrlitDLMSDevice", "Ошибка чтения данных");
+const char* const writeFailedText = QT_TRANSLATE_NOOP("OrlitDLMSDevice", "Ошибка записи данных");
+const char* const noAnswerText =
+    QT_TRANSLATE_NOOP("OrlitDLMSDevice", "Не удалось получить ответ от прибора учета в заданное время");
+const char* const noSerialNumberText = QT_TRANSLATE_NOOP(
+    "OrlitDLMSDevice", "Не удалось прочитать заводской номер прибора учета. Соединение разорвано");
+
+const int tcpMedia = 1;
+const int identificationRetries = 3;
+
+QString logicalNameOf(const CGXDLMSObject* object)
+{
+    return QString::fromStdString(object->GetLogicalName());
+}
+
+QString communicatorText(int code)
+{
+    return QCoreApplication::translate("GXCommunicator", GXCommunicator::GetDLMSErrorMessage(code));
+}
+
+// The scaler of a register class: attribute 3 of classes 3 and 4, attribute 4 (scaler_unit) of the
+// demand register, whose attribute 3 is last_average_value. 0 for other classes.
+int scalerAttributeOf(const CGXDLMSObject* object)
+{
+    switch (object->GetObjectType()) {
+    case DLMS_OBJECT_TYPE_REGISTER:
+    case DLMS_OBJECT_TYPE_EXTENDED_REGISTER:
+        return 3;
+    case DLMS_OBJECT_TYPE_DEMAND_REGISTER:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+bool scalerOf(CGXDLMSObject* object, double& scaler)
+{
+    if (auto* reg = dynamic_cast<CGXDLMSRegister*>(object)) {
+        scaler = reg->GetScaler();
+        return true;
+    }
+    if (auto* demand = dynamic_cast<CGXDLMSDemandRegister*>(object)) {
+        scaler = demand->GetScaler();
+        return true;
+    }
+    return false;
+}
+
+void setScalerOf(CGXDLMSObject* object, double scaler)
+{
+    if (auto* reg = dynamic_cast<CGXDLMSRegister*>(object))
+        reg->SetScaler(scaler);
+    else if (auto* demand = dynamic_cast<CGXDLMSDemandRegister*>(object))
+        demand->SetScaler(scaler);
+}
+
+// Octet-string text "30 31 00" -> "01": hex pairs decoded, cut at the first zero byte.
+QString textFromHex(const QString& hexText)
+{
+    QString digits = hexText;
+    digits.remove(QLatin1Char(' '));
+    QByteArray bytes = QByteArray::fromHex(digits.toUtf8());
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return QString::fromUtf8(bytes);
+}
+
+CGXDateTime boundOf(const QDateTime& bound)
+{
+    // The library breaks the number down as UTC; adding the offset gives local wall-clock fields.
+    return CGXDateTime(static_cast<time_t>(bound.toSecsSinceEpoch() + bound.offsetFromUtc()));
+}
+
+void debugReadFailed(bool throwException)
+{
+    if (throwException)
+        qDebug().noquote() << CGXDLMSConverter::GetErrorMessage(253);
+}
+
+// Counts a batch from its hand-over until the worker has finished with it.
+class BatchScope
+{
+public:
+    explicit BatchScope(std::atomic<int>& counter) : counter(counter) {}
+    ~BatchScope() { --counter; }
+
+private:
+    std::atomic<int>& counter;
+};
+
+}  // namespace
+
+bool KRScalerCache::contains(const QString& logicalName) const
+{
+    QMutexLocker locker(&mutex);
+    return scalers.contains(logicalName);
+}
+
+double KRScalerCache::value(const QString& logicalName, double defaultValue) const
+{
+    QMutexLocker locker(&mutex);
+    return scalers.value(logicalName, defaultValue);
+}
+
+void KRScalerCache::insert(const QString& logicalName, double scaler)
+{
+    QMutexLocker locker(&mutex);
+    scalers.insert(logicalName, scaler);
+}
+
+void KRScalerCache::clear()
+{
+    QMutexLocker locker(&mutex);
+    scalers.clear();
+}
+
+int KRScalerCache::size() const
+{
+    QMutexLocker locker(&mutex);
+    return scalers.size();
+}
+
+bool KRScalerCache::isEmpty() const
+{
+    QMutexLocker locker(&mutex);
+    return scalers.isEmpty();
+}
+
+KRScalerCache::operator QMap<QString, double>() const
+{
+    QMutexLocker locker(&mutex);
+    return scalers;
+}
+
+OrlitDLMSDevice::OrlitDLMSDevice() : OrlitDevice(nullptr)
+{
+    InitDevice();
+    stopRequested = false;
+}
+
+OrlitDLMSDevice::~OrlitDLMSDevice()
+{
+    stopRequested = true;
+    if (dlmsCommunicator)
+        dlmsCommunicator->PermitOperationReadWrite(false);
+    if (workerThread && workerThread->isRunning()) {
+        // The transports belong to the worker thread: close them there before it ends.
+        QMetaObject::invokeMethod(this, [this] { ReleaseCommunicator(); }, Qt::BlockingQueuedConnection);
+        workerThread->quit();
+        workerThread->wait();
+    }
+    delete workerThread;
+    ReleaseCommunicator();
+    delete dlmsClient;
+}
+
+void OrlitDLMSDevice::ReleaseCommunicator()
+{
+    if (!dlmsCommunicator)
+        return;
+    dlmsCommunicator->disconnect();
+    dlmsCommunicator->Close();
+    delete dlmsCommunicator;
+    dlmsCommunicator = nullptr;
+}
+
+bool OrlitDLMSDevice::InitDevice()
+{
+    ConfigureConnection();
+    workerThread = new QThread();
+    moveToThread(workerThread);
+    if (dlmsCommunicator)
+        dlmsCommunicator->moveToThread(workerThread);
+    connect(workerThread, SIGNAL(started()), this, SLOT(RunThreadDevice()));
+    connect(this, SIGNAL(krSignalBeginReadData(QList<QVariant>)), this, SLOT(Read(QList<QVariant>)));
+    connect(this, SIGNAL(krSignalBeginWriteData(QList<QVariant>)), this, SLOT(Write(QList<QVariant>)));
+    workerThread->start(QThread::InheritPriority);
+    return true;
+}
+
+void OrlitDLMSDevice::RunThreadDevice()
+{
+    connect(this, SIGNAL(krSignalConnected()), this, SLOT(krConnectToDevice()));
+    connect(this, SIGNAL(krSignalDisconnections()), this, SLOT(krDisconnectFromDevice()));
+    connect(this, SIGNAL(signalKeepAlive()), this, SLOT(GetSerialNumber()));
+}
+
+bool OrlitDLMSDevice::ConfigureConnection()
+{
+    AppSettings settings;
+    XmlSettingsHelper().read(settings);
+    connectionParams = settings.connectionParams;
+    const DlmsParams& dlms = connectionParams.dlmsParams;
+
+    traceLevel = 3;
+    useLogicalNameReferencing = true;
+    switch (dlms.Association) {
+    case 16:
+        accessLevelIndex = 0;
+        password.clear();
+        break;
+    case 32:
+        accessLevelIndex = 1;
+        password = dlms.Password.toUtf8();
+        break;
+    case 48:
+        accessLevelIndex = 2;
+        password = dlms.Password.toUtf8();
+        break;
+    default:
+        break;
+    }
+    clientAddress = dlms.Association;
+    physicalId = dlms.PhysicalId;
+    logicalId = dlms.LogicalId;
+    securityLevel = 0;
+    autoIncreaseInvokeId = false;
+    gbtWindowSize = 1;
+    hdlcWindowSize = 1;
+    maxInfoLength = dlms.LimitPacketSize ? dlms.PacketSize : 128;
+    maxReceivePduSize = 65535;
+
+    UpdateStatus(DeviceNone);
+    UpdateStatus(DeviceNone);
+
+    CreateMeterModelList();
+    meterModelId = 0;
+    modelListFlags[0] = false;
+    modelListFlags[1] = false;
+    meterType = SinglePhase;
+    firmwareMajor = 0;
+    firmwareMinor = 0;
+    factoryModeOn = false;
+    serverAddress = CGXDLMSClient::GetServerAddress(logicalId, physicalId, 0);
+
+    const QByteArray secret = password + '\0';
+    dlmsClient = new CGXDLMSSecureClient(useLogicalNameReferencing, clientAddress, serverAddress,
+                                         static_cast<DLMS_AUTHENTICATION>(accessLevelIndex.load()),
+                                         password.isEmpty() ? nullptr : secret.constData(),
+                                         DLMS_INTERFACE_TYPE_HDLC);
+    dlmsClient->GetCiphering()->SetSecurity(DLMS_SECURITY_NONE);
+    dlmsClient->SetAutoIncreaseInvokeID(autoIncreaseInvokeId);
+    dlmsClient->SetGbtWindowSize(gbtWindowSize);
+    dlmsClient->GetHdlcSettings().SetWindowSizeRX(hdlcWindowSize);
+    dlmsClient->GetHdlcSettings().SetWindowSizeTX(hdlcWindowSize);
+    dlmsClient->GetHdlcSettings().SetMaxInfoRX(maxInfoLength);
+    dlmsClient->GetHdlcSettings().SetMaxInfoTX(maxInfoLength);
+    dlmsClient->SetMaxReceivePDUSize(maxReceivePduSize);
+    dlmsClient->SetManufacturerId(std::string());
+    dlmsClient->SetDateTimeSkips(static_cast<DATETIME_SKIPS>(0x300));
+
+    dlmsCommunicator =
+        new GXCommunicator(dlmsClient, &connectionParams, static_cast<GX_TRACE_LEVEL>(traceLevel));
+    connect(dlmsCommunicator, &GXCommunicator::regMessage, this, &OrlitDLMSDevice::onTrace);
+    connect(dlmsCommunicator, &GXCommunicator::sendErrorMessage, this, &OrlitDLMSDevice::signalErrorMessage);
+    connect(dlmsCommunicator, &GXCommunicator::signalDisconnect, this, &OrlitDevice::krSignalDisconnections);
+    connect(dlmsCommunicator, &GXCommunicator::signalReConnect, this, &OrlitDLMSDevice::krReconnectConnection);
+    return true;
+}
+
+bool OrlitDLMSDevice::ReinitializationDevice()
+{
+    ReleaseCommunicator();
+    delete dlmsClient;
+    dlmsClient = nullptr;
+    const bool configured = ConfigureConnection();
+    if (workerThread)
+        dlmsCommunicator->moveToThread(workerThread);
+    return configured;
+}
+
+ConnectionParams* OrlitDLMSDevice::GetConnectionParams()
+{
+    return &connectionParams;
+}
+
+void OrlitDLMSDevice::InitConnection()
+{
+    stopRequested = false;
+    if (CurrentStatus() != DeviceConnecting)
+        emit krSignalConnected();
+}
+
+void OrlitDLMSDevice::Disconnect()
+{
+    UpdateStatus(DeviceDisconnecting);
+    stopRequested = true;
+    scalerByLogicalName.clear();
+    if (dlmsCommunicator)
+        dlmsCommunicator->PermitOperationReadWrite(false);
+    emit krSignalDisconnections();
+}
+
+void OrlitDLMSDevice::StopReadWrite()
+{
+    stopRequested = true;
+    if (dlmsCommunicator)
+        dlmsCommunicator->PermitOperationReadWrite(false);
+    UpdateStatus(DeviceStopping);
+}
+
+void OrlitDLMSDevice::KeepAlive()
+{
+    emit signalKeepAlive();
+}
+
+void OrlitDLMSDevice::ReadObjects(QList<QVariant> list)
+{
+    UpdateStatus(DeviceReading);
+    stopRequested = false;
+    ++runningBatches;
+    emit krSignalBeginReadData(list);
+}
+
+void OrlitDLMSDevice::WriteObjects(QList<QVariant> list)
+{
+    UpdateStatus(DeviceWriting);
+    stopRequested = false;
+    ++runningBatches;
+    emit krSignalBeginWriteData(list);
+}
+
+bool OrlitDLMSDevice::IsBatchRunning() const
+{
+    return runningBatches.load() > 0;
+}
+
+QString OrlitDLMSDevice::GetErrorReadDataFailedString() const
+{
+    return tr(readFailedText);
+}
+
+QString OrlitDLMSDevice::GetErrorWriteDataFailedString() const
+{
+    return tr(writeFailedText);
+}
+
+bool OrlitDLMSDevice::ConnectStillWanted() const
+{
+    return !stopRequested && CurrentStatus() == DeviceConnecting;
+}
+
+void OrlitDLMSDevice::krConnectToDevice()
+{
+    UpdateStatus(DeviceConnecting);
+    scalerByLogicalName.clear();
+
+    if (connectionParams.MediaType == tcpMedia) {
+        const NetParams& net = connectionParams.netParams;
+        qDebug().noquote() << "Connect to device Host [" + net.HostName + "] port [" + QString::number(net.Port)
+                                  + "]";
+        if (net.Port == 0 || net.HostName.isEmpty()) {
+            qDebug() << "Incorrect connection parameters!";
+            UpdateStatus(DeviceDisconnected);
+            return;
+        }
+        const int result = dlmsCommunicator->Connect(net.HostName, net.Port);
+        if (result != 0) {
+            qDebug() << "Connect failed!";
+            UpdateStatus(DeviceDisconnected);
+            emit signalErrorMessage(communicatorText(result));
+            return;
+        }
+    } else {
+        const int result = dlmsCommunicator->Open(connectionParams.serialParams);
+        if (result != 0) {
+            qDebug() << "Connect failed!";
+            UpdateStatus(DeviceDisconnected);
+            return;
+        }
+    }
+
+    int result = -1;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (CurrentStatus() != DeviceConnecting)
+            return;
+        result = dlmsCommunicator->InitializeConnection();
+        if (stopRequested)
+            return;
+        if (result == 0)
+            break;
+    }
+    if (result != 0) {
+        dlmsCommunicator->PermitOperationReadWrite(true);
+        dlmsCommunicator->Close();
+        qDebug().noquote() << "Exit InitializeConnection " + QString::fromUtf8(CGXDLMSConverter::GetErrorMessage(result));
+        UpdateStatus(DeviceDisconnected);
+        emit signalErrorMessage(result == GXCommunicator::NoReply ? tr(noAnswerText) : communicatorText(result));
+        return;
+    }
+
+    if (IdentifyMeter())
+        UpdateStatusIf(DeviceConnecting, DeviceConnected);
+}
+
+bool OrlitDLMSDevice::IdentifyMeter()
+{
+    factoryModeOn = accessLevelIndex == 2 ? GetFactoryMode() : false;
+    if (!ConnectStillWanted())
+        return false;
+
+    const QString serial = GetSerialNumber();
+    {
+        QMutexLocker locker(&serialMutex);
+        serialNumber = serial;
+    }
+    if (stopRequested)
+        return false;
+    if (serial.isEmpty()) {
+        EndConnectWithoutSerialNumber();
+        return false;
+    }
+    if (!ConnectStillWanted())
+        return false;
+
+    meterModelId = GetMeterModel(serial);
+    for (int list = 0; list < 3; ++list)
+        modelListFlags[list] = modelLists[list].contains(meterModelId);
+    if (!ConnectStillWanted())
+        return false;
+
+    if (accessLevelIndex != 0) {
+        meterType = GetMeterType(meterModelId);
+        if (!ConnectStillWanted())
+            return false;
+        int major = 0;
+        int minor = 0;
+        GetFwVersion(major, minor);
+        firmwareMajor = major;
+        firmwareMinor = minor;
+        firmwareV5 = major > 4;
+        tariffCount = GetTariffCount();
+    }
+    return ConnectStillWanted();
+}
+
+// Without a serial number nothing can be shown or chosen for the meter: end the connect instead of
+// leaving it "connecting".
+void OrlitDLMSDevice::EndConnectWithoutSerialNumber()
+{
+    dlmsCommunicator->PermitOperationReadWrite(true);
+    if (dlmsCommunicator->IsOpenPort())
+        dlmsCommunicator->Disconnect(connectionParams.serialParams.IsModemConnection);
+    dlmsCommunicator->Close();
+    UpdateStatusUnless(DeviceDisconnected, {DeviceDisconnected});
+    emit signalErrorMessage(tr(noSerialNumberText));
+}
+
+void OrlitDLMSDevice::krDisconnectFromDevice()
+{
+    if (dlmsCommunicator && dlmsCommunicator->IsOpenPort()) {
+        const DeviceState state = CurrentStatus();
+        if (state == DeviceDisconnecting || state == DeviceReading || state == DeviceWriting
+            || state == DeviceConnected) {
+            UpdateStatus(DeviceDisconnecting);
+            dlmsCommunicator->Disconnect(connectionParams.serialParams.IsModemConnection);
+        }
+        dlmsCommunicator->Close();
+    }
+    UpdateStatus(DeviceDisconnected);
+}
+
+void OrlitDLMSDevice::krReconnectConnection()
+{
+    if (CurrentStatus() != DeviceConnecting)
+        dlmsCommunicator->InitializeConnection();
+}
+
+void OrlitDLMSDevice::ProgressStep(int& done, int total)
+{
+    ++done;
+    if (total > 0)
+        emit signalNotifyProgress(done * 100 / total);
+}
+
+bool OrlitDLMSDevice::EnsureScaler(CGXDLMSObject* object, int retries, bool throwException)
+{
+    const QString name = logicalNameOf(object);
+    if (scalerByLogicalName.contains(name)) {
+        setScalerOf(object, scalerByLogicalName.value(name));
+        return true;
+    }
+    if (!dlmsCommunicator->TryRead(object, scalerAttributeOf(object), retries)) {
+        debugReadFailed(throwException);
+        return false;
+    }
+    double scaler = 1.0;
+    if (scalerOf(object, scaler))
+        scalerByLogicalName.insert(name, scaler);
+    return true;
+}
+
+void OrlitDLMSDevice::Read(QList<QVariant> objects)
+{
+    BatchScope scope(runningBatches);
+    dlmsCommunicator->PermitOperationReadWrite(true);
+    QList<GxDlmsObjectRead> records;
+    int total = 0;
+    for (const QVariant& element : objects) {
+        records.append(qvariant_cast<GxDlmsObjectRead>(element));
+        total += records.last().attributes.size();
+    }
+    int done = 0;
+    for (const GxDlmsObjectRead& record : records) {
+        if (stopRequested)
+            break;
+        if (!record.object)
+            continue;
+        if (record.object->GetObjectType() == DLMS_OBJECT_TYPE_PROFILE_GENERIC)
+            ReadProfileRecord(record, done, total);
+        else
+            ReadRecord(record, done, total);
+    }
+    // A write handed over behind this batch, or a disconnect, keeps its state.
+    UpdateStatusUnless(DeviceConnected, {DeviceDisconnecting, DeviceDisconnected, DeviceWriting});
+}
+
+void OrlitDLMSDevice::ReadProfileRecord(const GxDlmsObjectRead& record, int& done, int total)
+{
+    auto* profile = static_cast<CGXDLMSProfileGeneric*>(record.object);
+    for (const AttributesRead& entry : record.attributes) {
+        ProgressStep(done, total);
+        if (stopRequested)
+            return;
+        if (!entry.from.isValid() && !entry.to.isValid()) {
+            if (!dlmsCommunicator->TryRead(profile, entry.attribute, entry.retries)) {
+                debugReadFailed(entry.throwException);
+                return;
+            }
+            if (entry.attribute != 3 || !entry.useScalerCache)
+                continue;
+            for (const auto& capture : profile->GetCaptureObjects()) {
+                CGXDLMSObject* column = capture.first;
+                if (!column || scalerAttributeOf(column) == 0)
+                    continue;
+                if (!scalerByLogicalName.contains(logicalNameOf(column)) && stopRequested)
+                    break;
+                EnsureScaler(column, entry.retries, entry.throwException);
+            }
+            continue;
+        }
+        CGXDateTime from = boundOf(entry.from);
+        CGXDateTime to = boundOf(entry.to);
+        CGXDLMSVariant reply;
+        const int result = dlmsCommunicator->ReadRowsByRange(profile, from, to, reply, entry.retries);
+        if (result != 0)
+            qDebug().noquote() << "result [" + QString::number(result)
+                                      + "]: " + QString::fromUtf8(CGXDLMSConverter::GetErrorMessage(result));
+    }
+}
+
+void OrlitDLMSDevice::ReadRecord(const GxDlmsObjectRead& record, int& done, int total)
+{
+    CGXDLMSObject* object = record.object;
+    const int scalerAttribute = scalerAttributeOf(object);
+    for (const AttributesRead& entry : record.attributes) {
+        ProgressStep(done, total);
+        if (scalerAttribute != 0 && entry.useScalerCache) {
+            if (!scalerByLogicalName.contains(logicalNameOf(object)) && stopRequested)
+                return;
+            if (!EnsureScaler(object, entry.retries, entry.throwException))
+                continue;
+            if (entry.attribute == scalerAttribute)
+                continue;
+        }
+        if (stopRequested)
+            return;
+        if (dlmsCommunicator->TryRead(object, entry.attribute, entry.retries)) {
+            if (entry.afterRead)
+                emit signalAfterRead(logicalNameOf(object), entry.attribute);
+            emit signalUpdateData();
+        } else {
+            debugReadFailed(entry.throwException);
+        }
+    }
+}
+
+void OrlitDLMSDevice::Write(QList<QVariant> objects)
+{
+    BatchScope scope(runningBatches);
+    dlmsCommunicator->PermitOperationReadWrite(true);
+    QList<GxDlmsObjectWrite> records;
+    int total = 0;
+    for (const QVariant& element : objects) {
+        records.append(qvariant_cast<GxDlmsObjectWrite>(element));
+        total += records.last().attributes.size();
+    }
+    int done = 0;
+    for (const GxDlmsObjectWrite& record : records) {
+        if (stopRequested)
+            break;
+        if (record.object)
+            WriteRecord(record, done, total);
+    }
+    UpdateStatusUnless(DeviceConnected, {DeviceDisconnecting, DeviceDisconnected, DeviceReading});
+}
+
+void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, int total)
+{
+    CGXDLMSObject* object = record.object;
+    for (const GxAttributeWrite& entry : record.attributes) {
+        ProgressStep(done, total);
+        if (stopRequested)
+            return;
+        if (entry.isMethod) {
+            CGXDLMSVariant parameter = entry.value;
+            if (dlmsCommunicator->Method(object, entry.methodIndex, parameter, entry.retries) != 0) {
+                qDebug().noquote() << GetErrorWriteDataFailedString();
+                // Method does not report its failures itself; a relay switch or reset that did not
+                // happen must not pass unnoticed.
+                emit signalErrorMessage(GetErrorWriteDataFailedString());
+            }
+            QThread::usleep(1000000);
+            if (entry.attribute > 0 && !dlmsCommunicator->TryRead(object, entry.attribute, entry.retries))
+                qDebug().noquote() << "Need read attribute" << GetErrorReadDataFailedString();
+        } else {
+            if (!dlmsCommunicator->TryWrite(object, entry.attribute, entry.retries)) {
+                qDebug().noquote() << GetErrorWriteDataFailedString();
+                stopRequested = true;
+                return;
+            }
+            QThread::usleep(100000);
+            if (!dlmsCommunicator->TryRead(object, entry.attribute, entry.retries))
+                qDebug().noquote() << GetErrorReadDataFailedString();
+        }
+        if (entry.afterWrite)
+            emit signalAfterWrite(logicalNameOf(object), entry.attribute);
+    }
+}
+
+void OrlitDLMSDevice::CreateMeterModelList()
+{
+    modelBySerialCode.clear();
+    const char* const codes[] = {"11", "12", "13", "14", "31", "32", "33", "34",
+                                 "35", "36", "51", "52", "61", "62", "63", "64"};
+    for (int model = 1; model <= 16; ++model)
+        modelBySerialCode.insert(QString::fromLatin1(codes[model - 1]), model);
+    modelLists[0] = {4, 8, 12, 14};
+    modelLists[1] = {9, 10, 15, 16};
+    modelLists[2] = {2, 6, 10};
+}
+
+QString OrlitDLMSDevice::GetSerialNumber()
+{
+    dlmsCommunicator->PermitOperationReadWrite(true);
+    CGXDLMSData object("0.0.96.1.0.255");
+    if (!dlmsCommunicator->ReadValue(&object, 2, identificationRetries))
+        return QString();
+    return textFromHex(QString::fromStdString(object.GetValue().ToString()));
+}
+
+QString OrlitDLMSDevice::GetSerialNumberStr() const
+{
+    QMutexLocker locker(&serialMutex);
+    return serialNumber;
+}
+
+int OrlitDLMSDevice::GetMeterModel(QString serial) const
+{
+    if (serial.size() < 4)
+        return 0;
+    return modelBySerialCode.value(serial.mid(2, 2), 0);
+}
+
+int OrlitDLMSDevice::GetMeterType() const
+{
+    return meterType;
+}
+
+int OrlitDLMSDevice::GetMeterType(int model)
+{
+    if ((model >= 1 && model <= 4) || model == 11 || model == 12)
+        return SinglePhase;
+    if ((model >= 5 && model <= 10) || (model >= 13 && model <= 16))
+        return PolyPhase;
+    // Unknown model: a meter that answers for the voltage of phase L2 has more than one phase.
+    CGXDLMSRegister voltageL2("1.0.52.7.0.255");
+    return dlmsCommunicator->ReadValue(&voltageL2, 2, identificationRetries) ? PolyPhase : SinglePhase;
+}
+
+void OrlitDLMSDevice::GetFwVersion(int& major, int& minor)
+{
+    if (TryGetNewFwVersion(major, minor))
+        return;
+    CGXDLMSData name("0.0.42.0.0.255");
+    QString value;
+    dlmsCommunicator->Read(&name, 2, value);
+    GetFwVersionFromLogicalName(textFromHex(value), major, minor);
+}
+
+bool OrlitDLMSDevice::TryGetNewFwVersion(int& major, int& minor)
+{
+    CGXDLMSData version("0.0.96.1.8.255");
+    QString value;
+    if (dlmsCommunicator->Read(&version, 2, value) != 0) {
+        major = 0;
+        minor = 0;
+        return false;
+    }
+    GetFwVersionFromLogicalName(textFromHex(value), major, minor);
+    return true;
+}
+
+void OrlitDLMSDevice::GetFwVersionFromLogicalName(QString text, int& major, int& minor)
+{
+    const int dot = text.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) {
+        major = 0;
+        minor = text.simplified().toInt();
+        return;
+    }
+    major = dot > 0 ? text.mid(dot - 1, 1).toInt() : 0;
+    minor = text.mid(dot + 1).simplified().toInt();
+}
+
+bool OrlitDLMSDevice::GetFactoryMode()
+{
+    CGXDLMSData mode("1.2.3.4.5.255");
+    QString value;
+    dlmsCommunicator->Read(&mode, 2, value);
+    return value.toInt() > 0;
+}
+
+void OrlitDLMSDevice::SetNormalMode()
+{
+    factoryModeOn = false;
+}
+
+int OrlitDLMSDevice::GetTariffCount() const
+{
+    if (firmwareV5)
+        return 8;
+    if (meterType == PolyPhase)
+        return 4;
+    return firmwareMinor < 426 ? 4 : 8;
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "app/appsettings.h"
+#include "link/orlitdevice.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <array>
+#include <atomic>
+
+class CGXDLMSObject;
+class CGXDLMSSecureClient;
+class GXCommunicator;
+class QThread;
+struct GxAttributeWrite;
+struct GxDlmsObjectRead;
+struct GxDlmsObjectWrite;
+
+// Register scalers (factors 10^s) by logical name for one connection. The worker fills it during
+// batches while the GUI thread empties it at a disconnect and containers copy it, so every access
+// is locked; a copy is taken by converting to QMap.
+class KRScalerCache
+{
+public:
+    bool contains(const QString& logicalName) const;
+    double value(const QString& logicalName, double defaultValue = 1.0) const;
+    void insert(const QString& logicalName, double scaler);
+    void clear();
+    int size() const;
+    bool isEmpty() const;
+    operator QMap<QString, double>() const;
+
+private:
+    mutable QMutex mutex;
+    QMap<QString, double> scalers;
+};
+
+// The one object that talks to the meter. It lives on its own worker thread, owns the DLMS client
+// and the communicator, connects and identifies the meter, and runs read and write batches handed
+// over by the dispatcher through queued signals.
+//
+// Threads: the methods above the slots are called from the GUI thread; the slots run on the worker.
+// The meter facts, the stop flag and the access level are atomics and the scaler cache is locked,
+// because containers read them on the GUI thread while the worker writes them.
+class OrlitDLMSDevice : public OrlitDevice
+{
+    Q_OBJECT
+
+public:
+    enum MeterType { SinglePhase = 0, PolyPhase = 1 };
+
+    OrlitDLMSDevice();
+    // Stops the running exchange, closes the link on the worker thread and joins the thread.
+    ~OrlitDLMSDevice() override;
+
+    void InitConnection() override;
+    void Disconnect() override;
+    bool InitDevice() override;
+    void StopReadWrite() override;
+    ConnectionParams* GetConnectionParams() override;
+
+    // Rebuilds the client and the communicator from the settings file; only while not connected.
+    bool ReinitializationDevice();
+    bool ConfigureConnection();
+    void KeepAlive();
+    void ReadObjects(QList<QVariant> list);
+    void WriteObjects(QList<QVariant> list);
+    // A batch has been handed over and has not ended yet.
+    bool IsBatchRunning() const;
+
+    QString GetErrorReadDataFailedString() const;
+    QString GetErrorWriteDataFailedString() const;
+
+    void CreateMeterModelList();
+    QString GetSerialNumberStr() const;
+    int GetMeterModel(QString serial) const;
+    int GetMeterType() const;
+    int GetMeterType(int model);
+    void GetFwVersion(int& major, int& minor);
+    bool TryGetNewFwVersion(int& major, int& minor);
+    static void GetFwVersionFromLogicalName(QString text, int& major, int& minor);
+    bool GetFactoryMode();
+    void SetNormalMode();
+    int GetTariffCount() const;
+
+    CGXDLMSSecureClient* dlmsClient = nullptr;
+    GXCommunicator* dlmsCommunicator = nullptr;
+    int traceLevel = 3;
+    std::atomic<int> accessLevelIndex{0};
+    int securityLevel = 0;
+    ConnectionParams connectionParams;
+    bool useLogicalNameReferencing = true;
+    int clientAddress = 16;
+    quint16 physicalId = 1;
+    quint16 logicalId = 1;
+    int serverAddress = 0;
+    QByteArray password;
+    bool autoIncreaseInvokeId = false;
+    quint8 gbtWindowSize = 1;
+    quint8 hdlcWindowSize = 1;
+    quint16 maxInfoLength = 128;
+    quint16 maxReceivePduSize = 65535;
+    KRScalerCache scalerByLogicalName;
+
+    std::atomic<int> meterModelId{0};
+    std::array<std::atomic<bool>, 3> modelListFlags{};
+    std::atomic<int> meterType{SinglePhase};
+    std::atomic<int> firmwareMajor{0};
+    std::atomic<int> firmwareMinor{0};
+    std::atomic<bool> firmwareV5{false};
+    std::atomic<bool> factoryModeOn{false};
+    // Before any connect that works it out: the count of the older single-phase meters.
+    std::atomic<int> tariffCount{4};
+
+    QThread* workerThread = nullptr;
+    std::atomic<bool> stopRequested{false};
+
+signals:
+    void onTrace(QString text);
+    void signalUpdateData();
+    void signalAfterRead(QString logicalName, int attribute);
+    void signalAfterWrite(QString logicalName, int attribute);
+    void signalKeepAlive();
+    void signalNotifyProgress(int progress);
+    void signalErrorMessage(QString message);
+
+public slots:
+    void krConnectToDevice();
+    void krDisconnectFromDevice();
+    void krReconnectConnection();
+    void Read(QList<QVariant> objects);
+    void Write(QList<QVariant> objects);
+    void RunThreadDevice();
+    QString GetSerialNumber();
+
+private:
+    // Steps after the association; false when the connect ended on the way.
+    bool IdentifyMeter();
+    bool ConnectStillWanted() const;
+    void EndConnectWithoutSerialNumber();
+    void ReadRecord(const GxDlmsObjectRead& record, int& done, int total);
+    void ReadProfileRecord(const GxDlmsObjectRead& record, int& done, int total);
+    void WriteRecord(const GxDlmsObjectWrite& record, int& done, int total);
+    void ProgressStep(int& done, int total);
+    // Sets the cached scaler into a register, or reads and caches it; false when the read failed.
+    bool EnsureScaler(CGXDLMSObject* object, int retries, bool throwException);
+    void ReleaseCommunicator();
+
+    QMap<QString, int> modelBySerialCode;
+    std::array<QSet<int>, 3> modelLists;
+    mutable QMutex serialMutex;
+    QString serialNumber;
+    std::atomic<int> runningBatches{0};
+};

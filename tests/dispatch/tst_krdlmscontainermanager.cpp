@@ -1,0 +1,452 @@
+// Drives KRDLMSContainerManager with a test container over the real device worker and the
+// in-process meter simulator on loopback TCP: tasks to batches to results, state edges, clean-up.
+
+#include "dispatch/krdlmscontainermanager.h"
+
+#include "app/xmlsettingshelper.h"
+#include "dispatch/abstracttask.h"
+#include "dispatch/krcontainerdata.h"
+#include "dlms/objects/cgxdlmsdata.h"
+#include "dlms/objects/cgxdlmsregister.h"
+#include "link/gxdlmsobjectread.h"
+#include "link/orlitdlmsdevice.h"
+#include "sim/meterdescription.h"
+#include "sim/meterserver.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+class TestResult : public AbstractResult
+{
+public:
+    QString serial;
+    double voltage = 0;
+};
+
+// Reads the serial number and one scaled register; counts what the dispatcher asks of it.
+class TestContainer : public KRContainerData
+{
+public:
+    explicit TestContainer(OrlitDLMSDevice* device)
+        : KRContainerData(device), serial("0.0.96.1.0.255"), voltage("1.0.12.31.0.255")
+    {
+    }
+
+    QList<QVariant> GetObjectsForRead(QString& error) override
+    {
+        ++plainReads;
+        error = refusal;
+        if (refuseList)
+            return {};
+        QList<QVariant> list;
+        for (int i = 0; i < repeat; ++i)
+            list << QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3));
+        list << QVariant::fromValue(GxDlmsObjectRead(&voltage, 2, 3));
+        return list;
+    }
+
+    QList<QVariant> GetObjectsForRead(QString& error, QDateTime start, QDateTime end) override
+    {
+        ++periodReads;
+        periodStart = start;
+        periodEnd = end;
+        error.clear();
+        return {QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))};
+    }
+
+    void RefreshData() override
+    {
+        ++refreshes;
+        result.serial = QString::fromStdString(serial.GetValue().ToString());
+        result.voltage = voltage.GetValue().ToDouble();
+        emit signalUpdateData(&result);
+    }
+
+    CGXDLMSData serial;
+    CGXDLMSRegister voltage;
+    TestResult result;
+    QString refusal;
+    bool refuseList = false;
+    int repeat = 1;
+    int plainReads = 0;
+    int periodReads = 0;
+    int refreshes = 0;
+    QDateTime periodStart;
+    QDateTime periodEnd;
+};
+
+int countState(const QSignalSpy& spy, DeviceState state)
+{
+    int count = 0;
+    for (const QList<QVariant>& arguments : spy)
+        count += arguments.first().value<DeviceState>() == state ? 1 : 0;
+    return count;
+}
+
+KRTaskRoute route(int slot, KRTaskRoute::Action action)
+{
+    KRTaskRoute r;
+    r.slot = slot;
+    r.action = action;
+    r.create = [](OrlitDLMSDevice* device) { return new TestContainer(device); };
+    return r;
+}
+
+}  // namespace
+
+class tst_KRDLMSContainerManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void connectPublishesMeter();
+    void readTaskDeliversResultOnce();
+    void earlyRefreshWhileReading();
+    void refusal_data();
+    void refusal();
+    void periodOnlyForDatedTasks();
+    void ignoredTasks();
+    void cleanTaskFreesItsSlot();
+    void disconnectDeletesContainers();
+    void transportLostWithoutDisconnecting();
+    void containerDeletedAfterBatch_data();
+    void containerDeletedAfterBatch();
+    void stopDuringReadRefreshesNothing();
+    void keepAlive();
+
+private:
+    void connectMeter();
+    TestContainer* container(int slot) const;
+    void waitIdle();
+
+    QTemporaryDir workDir;
+    QString previousDir;
+    std::unique_ptr<MeterServer> server;
+    std::unique_ptr<OrlitDLMSDevice> device;
+    std::unique_ptr<KRDLMSContainerManager> manager;
+    ConnectionTask connectTask;
+    DisconnectionTask disconnectTask;
+    StopReadWriteTask stopTask;
+};
+
+void tst_KRDLMSContainerManager::initTestCase()
+{
+    qRegisterMetaType<DeviceState>("DeviceState");
+    qRegisterMetaType<AbstractResult*>("AbstractResult*");
+    QVERIFY(workDir.isValid());
+    previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workDir.path()));
+    device = std::make_unique<OrlitDLMSDevice>();
+    manager = std::make_unique<KRDLMSContainerManager>(device.get());
+    manager->SetTaskRoute(10, route(1, KRTaskRoute::Read));
+    manager->SetTaskRoute(20, route(2, KRTaskRoute::Read));
+    manager->SetTaskRoute(31, route(3, KRTaskRoute::ReadPeriod));
+    KRTaskRoute write = route(1, KRTaskRoute::Write);
+    write.needsExisting = true;
+    write.freedByClose = false;
+    manager->SetTaskRoute(11, write);
+}
+
+void tst_KRDLMSContainerManager::init()
+{
+    QString error;
+    const MeterDescription description =
+        MeterDescription::load(MeterDescription::meterDirectory() + "/single-fw417.json", error);
+    QVERIFY2(description.isValid(), qPrintable(error));
+    server = std::make_unique<MeterServer>(description, QDateTime(QDate(2024, 2, 15), QTime(12, 0)));
+    const quint16 port = server->listenTcp();
+    QVERIFY(port != 0);
+    AppSettings settings;
+    XmlSettingsHelper helper;
+    helper.InitDefaultSettings(settings);
+    settings.connectionParams.MediaType = 1;
+    settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
+    settings.connectionParams.netParams.Port = port;
+    settings.connectionParams.dlmsParams.Association = 32;
+    settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
+    settings.connectionParams.dlmsParams.MaxWaitTime = 2;
+    settings.connectionParams.dlmsParams.LogicalId = 1;
+    settings.connectionParams.dlmsParams.PhysicalId = 16;
+    helper.write(settings);
+}
+
+void tst_KRDLMSContainerManager::cleanup()
+{
+    manager->pullTask(&disconnectTask);
+    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 20000);
+    DeviceState current;
+    DeviceState previous;
+    QTRY_VERIFY_WITH_TIMEOUT((device->GetStatus(current, previous), current == previous
+                              && (current == DeviceDisconnected || current == DeviceNone)),
+                             20000);
+    server.reset();
+}
+
+void tst_KRDLMSContainerManager::cleanupTestCase()
+{
+    manager.reset();
+    device.reset();
+    QDir::setCurrent(previousDir);
+}
+
+void tst_KRDLMSContainerManager::connectMeter()
+{
+    QSignalSpy states(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo);
+    manager->pullTask(&connectTask);
+    QTRY_VERIFY_WITH_TIMEOUT((countState(states, DeviceConnected) > 0), 20000);
+    waitIdle();
+}
+
+TestContainer* tst_KRDLMSContainerManager::container(int slot) const
+{
+    return static_cast<TestContainer*>(manager->Container(slot));
+}
+
+// The worker is done and the poll has acknowledged the last state.
+void tst_KRDLMSContainerManager::waitIdle()
+{
+    DeviceState current;
+    DeviceState previous;
+    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning() && (device->GetStatus(current, previous), current == previous),
+                             20000);
+    QTest::qWait(150);
+}
+
+void tst_KRDLMSContainerManager::connectPublishesMeter()
+{
+    QSignalSpy results(manager.get(), &KRDLMSContainerManager::pushResult);
+    QSignalSpy states(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo);
+    connectMeter();
+    QCOMPARE(results.count(), 1);
+    auto* result = dynamic_cast<ConnectResult*>(results.first().first().value<AbstractResult*>());
+    QVERIFY(result);
+    QCOMPARE(result->serialNumber, QStringLiteral("0112004171"));
+    QCOMPARE(result->meterModel, 2);
+    QCOMPARE(result->meterKind, 0);
+    QCOMPARE(result->firmwareMinor, 417);
+    QCOMPARE(result->physicalId, quint16(16));
+    QVERIFY(result->connectionDescription.startsWith(QStringLiteral("127.0.0.1:")));
+    QCOMPARE(countState(states, DeviceConnected), 1);
+    QCOMPARE(countState(states, DeviceConnecting), 1);
+
+    // A connect while connected is ignored.
+    manager->pullTask(&connectTask);
+    QTest::qWait(300);
+    QCOMPARE(results.count(), 1);
+}
+
+void tst_KRDLMSContainerManager::readTaskDeliversResultOnce()
+{
+    connectMeter();
+    QSignalSpy results(manager.get(), &KRDLMSContainerManager::pushResult);
+    DateTimeTask task;
+    manager->pullTask(&task);
+    waitIdle();
+    QCOMPARE(results.count(), 1);
+    auto* result = static_cast<TestResult*>(results.first().first().value<AbstractResult*>());
+    QCOMPARE(result->voltage, 253.0);
+    QVERIFY(!result->serial.isEmpty());
+    manager->pullTask(&task);
+    waitIdle();
+    QCOMPARE(results.count(), 2);
+    QCOMPARE(container(1)->refreshes, 2);
+}
+
+void tst_KRDLMSContainerManager::earlyRefreshWhileReading()
+{
+    connectMeter();
+    CurrentElectricTask task;
+    manager->pullTask(&task);
+    waitIdle();
+    // One decoding per attribute read (serial, voltage) and one at the end.
+    QCOMPARE(container(2)->refreshes, 3);
+}
+
+void tst_KRDLMSContainerManager::refusal_data()
+{
+    QTest::addColumn<bool>("emptyList");
+    QTest::newRow("refusal with an empty list") << true;
+    QTest::newRow("notice with a list") << false;
+}
+
+void tst_KRDLMSContainerManager::refusal()
+{
+    QFETCH(bool, emptyList);
+    connectMeter();
+    DateTimeTask task;
+    manager->pullTask(&task);
+    waitIdle();
+    TestContainer* test = container(1);
+    test->refusal = QStringLiteral("Операция недоступна");
+    test->refuseList = emptyList;
+    test->voltage.SetValue(CGXDLMSVariant(0.0));
+    QSignalSpy errors(manager.get(), &KRDLMSContainerManager::signalErrorMessage);
+    manager->pullTask(&task);
+    waitIdle();
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().first().toString(), QStringLiteral("Операция недоступна"));
+    // The batch runs all the same and ends in a refresh.
+    QCOMPARE(test->refreshes, 2);
+    QCOMPARE(test->voltage.GetValue().ToDouble(), emptyList ? 0.0 : 253.0);
+}
+
+void tst_KRDLMSContainerManager::periodOnlyForDatedTasks()
+{
+    connectMeter();
+    DailyProfileTask dated;
+    dated.start = QDateTime(QDate(2024, 2, 1), QTime(0, 0));
+    dated.end = QDateTime(QDate(2024, 2, 2), QTime(0, 0));
+    manager->pullTask(&dated);
+    waitIdle();
+    TestContainer* test = container(3);
+    QCOMPARE(test->periodReads, 1);
+    QCOMPARE(test->periodStart, dated.start);
+    dated.clear();
+    manager->pullTask(&dated);
+    waitIdle();
+    QCOMPARE(test->periodReads, 1);
+    QCOMPARE(test->plainReads, 1);
+}
+
+void tst_KRDLMSContainerManager::ignoredTasks()
+{
+    connectMeter();
+    QSignalSpy states(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo);
+    DateTimeWriteTask write;  // its container does not exist yet
+    PlainTask<26> unknown;
+    manager->pullTask(&write);
+    manager->pullTask(&unknown);
+    QTest::qWait(300);
+    QCOMPARE(states.count(), 0);
+    QVERIFY(!manager->Container(1));
+}
+
+void tst_KRDLMSContainerManager::cleanTaskFreesItsSlot()
+{
+    connectMeter();
+    DateTimeTask clock;
+    CurrentElectricTask instant;
+    manager->pullTask(&clock);
+    waitIdle();
+    manager->pullTask(&instant);
+    waitIdle();
+    manager->cleanTask(11);  // a write id frees nothing
+    QVERIFY(manager->Container(1));
+    manager->cleanTask(10);
+    QVERIFY(!manager->Container(1));
+    QVERIFY(manager->Container(2));
+    QCOMPARE(manager->CurrentContainer(), manager->Container(2));
+    manager->cleanTask(0);
+    QVERIFY(!manager->Container(2));
+    QVERIFY(!manager->CurrentContainer());
+}
+
+void tst_KRDLMSContainerManager::disconnectDeletesContainers()
+{
+    connectMeter();
+    DateTimeTask clock;
+    manager->pullTask(&clock);
+    waitIdle();
+    QPointer<KRContainerData> watched = manager->Container(1);
+    QVERIFY(watched);
+    QSignalSpy states(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo);
+    manager->pullTask(&disconnectTask);
+    QTRY_VERIFY_WITH_TIMEOUT((countState(states, DeviceDisconnected) > 0), 20000);
+    QVERIFY(!watched);
+    QCOMPARE(countState(states, DeviceDisconnected), 1);
+}
+
+// A transport that disappears under the worker goes straight to disconnected.
+void tst_KRDLMSContainerManager::transportLostWithoutDisconnecting()
+{
+    connectMeter();
+    DateTimeTask clock;
+    manager->pullTask(&clock);
+    waitIdle();
+    QPointer<KRContainerData> watched = manager->Container(1);
+    device->UpdateStatus(DeviceReading);
+    device->UpdateStatus(DeviceDisconnected);
+    QTRY_VERIFY(!watched);
+}
+
+void tst_KRDLMSContainerManager::containerDeletedAfterBatch_data()
+{
+    QTest::addColumn<bool>("disconnect");
+    QTest::newRow("tab closed") << false;
+    QTest::newRow("disconnected") << true;
+}
+
+void tst_KRDLMSContainerManager::containerDeletedAfterBatch()
+{
+    QFETCH(bool, disconnect);
+    connectMeter();
+    DateTimeTask clock;
+    manager->pullTask(&clock);
+    waitIdle();
+    container(1)->repeat = 8;
+    QSignalSpy results(manager.get(), &KRDLMSContainerManager::pushResult);
+    QSignalSpy progress(manager.get(), &KRDLMSContainerManager::signalNotifyProgress);
+    LineFaultPlan plan;
+    plan.delayMs = 200;
+    server->setLineFaults(plan);
+    manager->pullTask(&clock);
+    QTRY_VERIFY(!progress.isEmpty());
+    QPointer<KRContainerData> watched = manager->Container(1);
+    if (disconnect)
+        manager->pullTask(&disconnectTask);
+    else
+        manager->cleanTask(10);
+    QTRY_VERIFY(!manager->Container(1));
+    // Freed from its slot while the worker may still fill its objects; ASan checks the rest.
+    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 30000);
+    QTRY_VERIFY(!watched);
+    QTest::qWait(300);
+    QCOMPARE(results.count(), 0);
+}
+
+void tst_KRDLMSContainerManager::stopDuringReadRefreshesNothing()
+{
+    connectMeter();
+    DateTimeTask clock;
+    manager->pullTask(&clock);
+    waitIdle();
+    TestContainer* test = container(1);
+    test->repeat = 8;
+    LineFaultPlan plan;
+    plan.delayMs = 200;
+    server->setLineFaults(plan);
+    QSignalSpy states(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo);
+    manager->pullTask(&clock);
+    QTRY_VERIFY((countState(states, DeviceReading) > 0));
+    manager->pullTask(&stopTask);
+    QTRY_VERIFY_WITH_TIMEOUT((countState(states, DeviceConnected) > 0), 20000);
+    QVERIFY((countState(states, DeviceStopping) > 0));
+    waitIdle();
+    QCOMPARE(test->refreshes, 1);
+}
+
+void tst_KRDLMSContainerManager::keepAlive()
+{
+    connectMeter();
+    manager->setKeepAliveInterval(200);
+    server->model().clearRequests();
+    QTRY_VERIFY(server->model().requests().size() >= 3);
+    for (const RequestRecord& r : server->model().requests())
+        QCOMPARE(r.logicalName, QStringLiteral("0.0.96.1.0.255"));
+    manager->setKeepAliveInterval(20000);
+}
+
+QTEST_GUILESS_MAIN(tst_KRDLMSContainerManager)
+#include "tst_krdlmscontainermanager.moc"

@@ -1,0 +1,590 @@
+// Drives OrlitDLMSDevice on its worker thread against the in-process meter simulator over loopback
+// TCP, from a temporary working directory holding the settings file the device reads.
+
+#include "link/orlitdlmsdevice.h"
+
+#include "app/xmlsettingshelper.h"
+#include "dlms/codec/cgxdlmsvariant.h"
+#include "dlms/objects/cgxdlmsclock.h"
+#include "dlms/objects/cgxdlmsdata.h"
+#include "dlms/objects/cgxdlmsdemandregister.h"
+#include "dlms/objects/cgxdlmsprofilegeneric.h"
+#include "dlms/objects/cgxdlmsregister.h"
+#include "link/gxcommunicator.h"
+#include "link/gxdlmsobjectread.h"
+#include "link/gxdlmsobjectwrite.h"
+#include "sim/meterdescription.h"
+#include "sim/meterserver.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString writeFailed = QStringLiteral("Ошибка записи данных");
+
+
+QString requestText(const RequestRecord& r)
+{
+    const char* service = r.service == RequestRecord::Get ? "get" : r.service == RequestRecord::Set ? "set" : "action";
+    return QStringLiteral("%1 %2/%3").arg(QLatin1String(service), r.logicalName).arg(r.index);
+}
+
+}  // namespace
+
+class tst_OrlitDLMSDevice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void connectVariants_data();
+    void connectVariants();
+    void firmwareText_data();
+    void firmwareText();
+    void tariffCount_data();
+    void tariffCount();
+    void emptySerialNumberEndsConnect();
+    void incorrectTcpParameters();
+    void noAnswerAfterThreeAttempts();
+
+    void progressOfBatch();
+    void scalerCacheFilledAndUsed();
+    void demandRegisterScaler();
+    void profileCaptureScalers();
+    void writeThenReadBack();
+    void failedWriteStopsBatch();
+    void methodWithReadBack();
+    void failedMethodReported();
+    void stopDuringBatch();
+    void disconnectDuringBatch();
+    void linkLostDuringBatch();
+    void readBehindWriteKeepsWriting();
+
+private:
+    void startMeter(const MeterDescription& description);
+    void startMeterFile(const QString& file);
+    void writeSettings(int association, quint16 port, const QString& host = QStringLiteral("127.0.0.1"));
+    bool connectAt(int association);
+    DeviceState state() const;
+    void runRead(const QList<QVariant>& list);
+    void runWrite(const QList<QVariant>& list);
+    QStringList requests() const;
+
+    QTemporaryDir workDir;
+    QString previousDir;
+    std::unique_ptr<MeterServer> server;
+    quint16 port = 0;
+    std::unique_ptr<OrlitDLMSDevice> device;
+    QList<int> progress;
+    QStringList errors;
+};
+
+void tst_OrlitDLMSDevice::initTestCase()
+{
+    QVERIFY(workDir.isValid());
+    previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workDir.path()));
+    writeSettings(16, 1);
+    device = std::make_unique<OrlitDLMSDevice>();
+    // Queued into this thread, so the lists are only touched here.
+    connect(device.get(), &OrlitDLMSDevice::signalNotifyProgress, this, [this](int p) { progress.append(p); });
+    connect(device.get(), &OrlitDLMSDevice::signalErrorMessage, this, [this](QString e) { errors.append(e); });
+}
+
+void tst_OrlitDLMSDevice::cleanup()
+{
+    const DeviceState current = state();
+    if (current != DeviceNone && current != DeviceDisconnected) {
+        device->Disconnect();
+        QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 20000);
+    }
+    QTRY_VERIFY(!device->IsBatchRunning());
+    progress.clear();
+    errors.clear();
+    server.reset();
+}
+
+void tst_OrlitDLMSDevice::cleanupTestCase()
+{
+    device.reset();
+    QDir::setCurrent(previousDir);
+}
+
+void tst_OrlitDLMSDevice::startMeter(const MeterDescription& description)
+{
+    QVERIFY(description.isValid());
+    server = std::make_unique<MeterServer>(description, QDateTime(QDate(2024, 2, 15), QTime(12, 0)));
+    port = server->listenTcp();
+    QVERIFY2(port != 0, qPrintable(server->errorString()));
+}
+
+void tst_OrlitDLMSDevice::startMeterFile(const QString& file)
+{
+    QString error;
+    const MeterDescription description = MeterDescription::load(MeterDescription::meterDirectory() + "/" + file, error);
+    QVERIFY2(description.isValid(), qPrintable(error));
+    startMeter(description);
+}
+
+void tst_OrlitDLMSDevice::writeSettings(int association, quint16 tcpPort, const QString& host)
+{
+    AppSettings settings;
+    XmlSettingsHelper helper;
+    helper.InitDefaultSettings(settings);
+    settings.connectionParams.MediaType = 1;
+    settings.connectionParams.netParams.HostName = host;
+    settings.connectionParams.netParams.Port = tcpPort;
+    settings.connectionParams.dlmsParams.Association = association;
+    settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
+    settings.connectionParams.dlmsParams.MaxWaitTime = 2;
+    settings.connectionParams.dlmsParams.LogicalId = 1;
+    settings.connectionParams.dlmsParams.PhysicalId = 16;  // the simulator's address
+    helper.write(settings);
+}
+
+bool tst_OrlitDLMSDevice::connectAt(int association)
+{
+    writeSettings(association, port);
+    device->ReinitializationDevice();
+    device->InitConnection();
+    if (!QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 30000))
+        return false;
+    return state() == DeviceConnected;
+}
+
+DeviceState tst_OrlitDLMSDevice::state() const
+{
+    DeviceState current;
+    DeviceState previous;
+    device->GetStatus(current, previous);
+    return current;
+}
+
+void tst_OrlitDLMSDevice::runRead(const QList<QVariant>& list)
+{
+    device->ReadObjects(list);
+    QVERIFY(QTest::qWaitFor([this] { return !device->IsBatchRunning(); }, 60000));
+    QCoreApplication::processEvents();
+}
+
+void tst_OrlitDLMSDevice::runWrite(const QList<QVariant>& list)
+{
+    device->WriteObjects(list);
+    QVERIFY(QTest::qWaitFor([this] { return !device->IsBatchRunning(); }, 60000));
+    QCoreApplication::processEvents();
+}
+
+QStringList tst_OrlitDLMSDevice::requests() const
+{
+    QStringList texts;
+    for (const RequestRecord& r : server->model().requests())
+        texts.append(requestText(r));
+    return texts;
+}
+
+void tst_OrlitDLMSDevice::connectVariants_data()
+{
+    QTest::addColumn<QString>("meter");
+    QTest::addColumn<int>("association");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<bool>("v5");
+    QTest::addColumn<bool>("factory");
+    QTest::addColumn<int>("tariffs");
+    QTest::addColumn<QString>("lists");  // first, second, third model list
+
+    QTest::newRow("single 410, reader") << "single-fw410.json" << 32 << "0111004101" << 1 << 0 << 0 << 410 << false
+                                        << false << 4 << "000";
+    QTest::newRow("single 417, configurator, third list") << "single-fw417.json" << 48 << "0112004171" << 2 << 0 << 0
+                                                          << 417 << false << false << 4 << "001";
+    QTest::newRow("single 512, configurator, factory mode, first list")
+        << "single-fw512.json" << 48 << "0114005121" << 4 << 0 << 0 << 512 << false << true << 8
+        << "100";
+    QTest::newRow("single 512, reader: factory mode not read") << "single-fw512.json" << 32 << "0114005121" << 4 << 0
+                                                               << 0 << 512 << false << false << 8 << "100";
+    QTest::newRow("single 916, code 51") << "single-fw916.json" << 32 << "0151009161" << 11 << 0 << 0 << 916 << false
+                                         << false << 8 << "000";
+    QTest::newRow("three 450") << "three-fw450.json" << 32 << "0131004501" << 5 << 1 << 0 << 450 << false << false
+                               << 4 << "000";
+    QTest::newRow("three 920, first list") << "three-fw920.json" << 48 << "0134009201" << 8 << 1 << 0 << 920 << false
+                                           << false << 4 << "100";
+    QTest::newRow("firmware 5 from the logical device name") << "three-v5.json" << 48 << "0164055121" << 16 << 1 << 5
+                                                             << 512 << true << true << 8 << "010";
+    QTest::newRow("public client: serial and model only") << "three-v5.json" << 16 << "0164055121" << 16 << 0 << 0
+                                                          << 0 << true << false << 8 << "010";
+}
+
+void tst_OrlitDLMSDevice::connectVariants()
+{
+    QFETCH(QString, meter);
+    QFETCH(int, association);
+    startMeterFile(meter);
+    QVERIFY2(connectAt(association), qPrintable(errors.join("; ")));
+    QFETCH(QString, serial);
+    QFETCH(int, model);
+    QFETCH(int, type);
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(bool, factory);
+    QFETCH(QString, lists);
+    QCOMPARE(device->GetSerialNumberStr(), serial);
+    QCOMPARE(device->meterModelId.load(), model);
+    QCOMPARE(device->GetMeterType(), type);
+    QCOMPARE(device->firmwareMajor.load(), major);
+    QCOMPARE(device->firmwareMinor.load(), minor);
+    QCOMPARE(device->factoryModeOn.load(), factory);
+    QCOMPARE(device->accessLevelIndex.load(), association / 16 - 1);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(device->modelListFlags[i].load(), lists[i] == QLatin1Char('1'));
+    if (association != 16) {
+        // The public client keeps firmware-5 and tariffs of the earlier connect.
+        QFETCH(bool, v5);
+        QFETCH(int, tariffs);
+        QCOMPARE(device->firmwareV5.load(), v5);
+        QCOMPARE(device->tariffCount.load(), tariffs);
+    }
+    const QVector<RequestRecord> seen = server->model().requests();
+    const bool factoryRead = std::any_of(seen.begin(), seen.end(),
+                                         [](const RequestRecord& r) { return r.logicalName == "1.2.3.4.5.255"; });
+    QCOMPARE(factoryRead, association == 48);
+    QVERIFY(errors.isEmpty());
+}
+
+void tst_OrlitDLMSDevice::firmwareText_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+
+    QTest::newRow("510 without a dot") << "0161005101" << "510" << 13 << 1 << 0 << 510;
+    QTest::newRow("M5.510") << "0162005101" << "M5.510" << 14 << 1 << 5 << 510;
+    QTest::newRow("short serial: model 0, type from the voltage of L2") << "012" << "1.0.417" << 0 << 1 << 0 << 417;
+}
+
+void tst_OrlitDLMSDevice::firmwareText()
+{
+    QFETCH(QString, serial);
+    QFETCH(QString, firmware);
+    QJsonObject root{{"name", "variant"},
+                     {"include", "base/three-phase.json"},
+                     {"parameters", QJsonObject{{"serial", serial}, {"firmware", firmware}}}};
+    QString error;
+    const MeterDescription description = MeterDescription::fromJson(root, MeterDescription::meterDirectory(), error);
+    QVERIFY2(description.isValid(), qPrintable(error));
+    startMeter(description);
+    QVERIFY(connectAt(32));
+    QFETCH(int, model);
+    QFETCH(int, type);
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QCOMPARE(device->GetSerialNumberStr(), serial);
+    QCOMPARE(device->meterModelId.load(), model);
+    QCOMPARE(device->GetMeterType(), type);
+    QCOMPARE(device->firmwareMajor.load(), major);
+    QCOMPARE(device->firmwareMinor.load(), minor);
+}
+
+void tst_OrlitDLMSDevice::tariffCount_data()
+{
+    QTest::addColumn<bool>("v5");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("build");
+    QTest::addColumn<int>("tariffs");
+    QTest::newRow("firmware 5, single phase") << true << 0 << 100 << 8;
+    QTest::newRow("firmware 5, poly phase") << true << 1 << 100 << 8;
+    QTest::newRow("poly phase") << false << 1 << 900 << 4;
+    QTest::newRow("single phase 425") << false << 0 << 425 << 4;
+    QTest::newRow("single phase 426") << false << 0 << 426 << 8;
+}
+
+void tst_OrlitDLMSDevice::tariffCount()
+{
+    QFETCH(bool, v5);
+    QFETCH(int, type);
+    QFETCH(int, build);
+    device->firmwareV5 = v5;
+    device->meterType = type;
+    device->firmwareMinor = build;
+    QTEST(device->GetTariffCount(), "tariffs");
+}
+
+void tst_OrlitDLMSDevice::emptySerialNumberEndsConnect()
+{
+    QJsonObject root{{"name", "empty serial"},
+                     {"include", "base/single-phase.json"},
+                     {"parameters", QJsonObject{{"serial", ""}, {"firmware", "1.0.417"}}}};
+    QString error;
+    startMeter(MeterDescription::fromJson(root, MeterDescription::meterDirectory(), error));
+    QVERIFY(!connectAt(32));
+    QCOMPARE(state(), DeviceDisconnected);
+    QVERIFY(!device->dlmsCommunicator->IsOpenPort());
+    QTRY_VERIFY(errors.contains(
+        QStringLiteral("Не удалось прочитать заводской номер прибора учета. Соединение разорвано")));
+}
+
+void tst_OrlitDLMSDevice::incorrectTcpParameters()
+{
+    writeSettings(16, 0);
+    device->ReinitializationDevice();
+    device->InitConnection();
+    QTRY_COMPARE(state(), DeviceDisconnected);
+    QTest::qWait(100);
+    QVERIFY(errors.isEmpty());
+}
+
+void tst_OrlitDLMSDevice::noAnswerAfterThreeAttempts()
+{
+    // A peer that accepts the connection and never answers.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    port = silent.serverPort();
+    QVERIFY(!connectAt(16));
+    QTRY_VERIFY(errors.contains(QStringLiteral("Не удалось получить ответ от прибора учета в заданное время")));
+    QVERIFY(!device->dlmsCommunicator->IsOpenPort());
+}
+
+void tst_OrlitDLMSDevice::progressOfBatch()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    CGXDLMSData serial("0.0.96.1.0.255");
+    CGXDLMSData model("0.0.96.1.1.255");
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    QList<QVariant> list;
+    list << QVariant::fromValue(GxDlmsObjectRead(&clock, QList<AttributesRead>{AttributesRead(2, 3, false, true),
+                                                                                  AttributesRead(3, 3, false, true)}))
+         << QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3)) << QVariant::fromValue(GxDlmsObjectRead(&model, 2, 3));
+    progress.clear();
+    runRead(list);
+    QTRY_COMPARE(progress, (QList<int>{25, 50, 75, 100}));
+    QCOMPARE(state(), DeviceConnected);
+
+    progress.clear();
+    runRead({});
+    QCOMPARE(state(), DeviceConnected);
+    QTest::qWait(50);
+    QVERIFY(progress.isEmpty());
+}
+
+void tst_OrlitDLMSDevice::scalerCacheFilledAndUsed()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    CGXDLMSRegister voltage("1.0.12.31.0.255");
+    server->model().clearRequests();
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&voltage, 2, 3))});
+    QCOMPARE(requests(), (QStringList{"get 1.0.12.31.0.255/3", "get 1.0.12.31.0.255/2"}));
+    QCOMPARE(voltage.GetValue().ToDouble(), 253.0);
+    QVERIFY(device->scalerByLogicalName.contains("1.0.12.31.0.255"));
+
+    CGXDLMSRegister again("1.0.12.31.0.255");
+    server->model().clearRequests();
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&again, 2, 3))});
+    QCOMPARE(requests(), QStringList{"get 1.0.12.31.0.255/2"});
+    QCOMPARE(again.GetValue().ToDouble(), 253.0);
+
+    // Attribute 3 of a cached register asks nothing.
+    server->model().clearRequests();
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&again, 3, 3))});
+    QVERIFY(requests().isEmpty());
+
+    // A disconnect empties the cache.
+    device->Disconnect();
+    QTRY_COMPARE(state(), DeviceDisconnected);
+    QVERIFY(device->scalerByLogicalName.isEmpty());
+}
+
+void tst_OrlitDLMSDevice::demandRegisterScaler()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    CGXDLMSDemandRegister demand("1.0.1.4.0.255");
+    server->model().clearRequests();
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&demand, 3, 3))});
+    QCOMPARE(requests(), (QStringList{"get 1.0.1.4.0.255/4", "get 1.0.1.4.0.255/3"}));
+    QCOMPARE(device->scalerByLogicalName.value("1.0.1.4.0.255", 0), 0.1);
+    QCOMPARE(demand.GetScalerExponent(), -1);
+}
+
+void tst_OrlitDLMSDevice::profileCaptureScalers()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    server->model().clearRequests();
+    const QDateTime to(QDate(2024, 2, 15), QTime(11, 0));
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, QList<AttributesRead>{AttributesRead(3, 3, false, true),
+                                                                                 AttributesRead(2, 3, to.addSecs(-7200), to)}))});
+    const QStringList seen = requests();
+    QCOMPARE(seen.first(), QStringLiteral("get 1.0.99.1.0.255/3"));
+    for (int q = 1; q <= 4; ++q)
+        QVERIFY2(seen.contains(QStringLiteral("get 1.0.%1.29.0.255/3").arg(q)), qPrintable(seen.join(", ")));
+    QCOMPARE(seen.last(), QStringLiteral("get 1.0.99.1.0.255/2"));
+    QVERIFY(!profile.GetBuffer().empty());
+
+    // A failed capture-objects read skips the rows.
+    server->model().setFault("1.0.99.1.0.255", 3, 0, ObjectFault{0, true, 0, false});
+    server->model().clearRequests();
+    CGXDLMSProfileGeneric second("1.0.99.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&second, QList<AttributesRead>{AttributesRead(3, 1, false, true),
+                                                                                AttributesRead(2, 1, to.addSecs(-7200), to)}))});
+    QVERIFY(!requests().contains("get 1.0.99.1.0.255/2"));
+}
+
+void tst_OrlitDLMSDevice::writeThenReadBack()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(48));
+    CGXDLMSData period("1.0.0.8.4.255");
+    period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
+    period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    server->model().clearRequests();
+    runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))});
+    QCOMPARE(requests(), (QStringList{"set 1.0.0.8.4.255/2", "get 1.0.0.8.4.255/2"}));
+    QCOMPARE(period.GetValue().ToInteger(), 900);
+    QCOMPARE(state(), DeviceConnected);
+}
+
+void tst_OrlitDLMSDevice::failedWriteStopsBatch()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    CGXDLMSData period("1.0.0.8.4.255");
+    period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
+    period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    CGXDLMSData other("1.0.0.8.7.255");
+    other.SetDataType(2, DLMS_DATA_TYPE_UINT32);
+    other.SetValue(CGXDLMSVariant(static_cast<unsigned int>(300)));
+    server->model().clearRequests();
+    runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 1)), QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 1))});
+    QTRY_VERIFY(state() == DeviceConnected);
+    QVERIFY(!requests().contains("set 1.0.0.8.7.255/2"));
+    QTRY_VERIFY(errors.contains(writeFailed));
+}
+
+void tst_OrlitDLMSDevice::methodWithReadBack()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(48));
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    server->model().clearRequests();
+    runWrite({QVariant::fromValue<GxDlmsObjectWrite>(GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(30)), 2, 3))});
+    QCOMPARE(requests(), (QStringList{"action 0.0.1.0.0.255/6", "get 0.0.1.0.0.255/2"}));
+    QVERIFY(errors.isEmpty());
+}
+
+void tst_OrlitDLMSDevice::failedMethodReported()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    server->model().clearRequests();
+    const QVariant shift =
+        QVariant::fromValue<GxDlmsObjectWrite>(GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(30)), 2, 1));
+    runWrite({shift, shift});
+    QTRY_COMPARE(errors.count(writeFailed), 2);
+    // The batch goes on after a failed method (refused before the meter's model sees it): both
+    // read-backs still run.
+    QCOMPARE(requests(), (QStringList{"get 0.0.1.0.0.255/2", "get 0.0.1.0.0.255/2"}));
+}
+
+void tst_OrlitDLMSDevice::stopDuringBatch()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    std::vector<std::unique_ptr<CGXDLMSData>> objects;
+    QList<QVariant> list;
+    // Three tries each: a stop inside the last try would count as a lost line.
+    for (int i = 0; i < 6; ++i) {
+        objects.push_back(std::make_unique<CGXDLMSData>("0.0.96.1.0.255"));
+        list << QVariant::fromValue(GxDlmsObjectRead(objects.back().get(), 2, 3));
+    }
+    LineFaultPlan plan;
+    plan.delayMs = 300;
+    server->setLineFaults(plan);
+    server->model().clearRequests();
+    device->ReadObjects(list);
+    QTRY_VERIFY(!progress.isEmpty());
+    device->StopReadWrite();
+    QCOMPARE(state(), DeviceStopping);
+    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 20000);
+    QCOMPARE(state(), DeviceConnected);
+    QVERIFY(requests().size() < 6);
+}
+
+void tst_OrlitDLMSDevice::disconnectDuringBatch()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    std::vector<std::unique_ptr<CGXDLMSRegister>> objects;
+    QList<QVariant> list;
+    for (const char* name : {"1.0.12.31.0.255", "1.0.12.35.0.255", "1.0.12.43.0.255", "1.0.12.44.0.255"}) {
+        objects.push_back(std::make_unique<CGXDLMSRegister>(name));
+        list << QVariant::fromValue(GxDlmsObjectRead(objects.back().get(), 2, 1));
+    }
+    LineFaultPlan plan;
+    plan.delayMs = 300;
+    server->setLineFaults(plan);
+    device->ReadObjects(list);
+    QTRY_VERIFY(!progress.isEmpty());
+    device->Disconnect();
+    QCOMPARE(state(), DeviceDisconnecting);
+    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 20000);
+    QVERIFY(device->scalerByLogicalName.isEmpty());
+}
+
+void tst_OrlitDLMSDevice::linkLostDuringBatch()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    std::vector<std::unique_ptr<CGXDLMSData>> objects;
+    QList<QVariant> list;
+    for (int i = 0; i < 4; ++i) {
+        objects.push_back(std::make_unique<CGXDLMSData>("0.0.96.1.0.255"));
+        list << QVariant::fromValue(GxDlmsObjectRead(objects.back().get(), 2, 1));
+    }
+    LineFaultPlan plan;
+    plan.delayMs = 300;
+    server->setLineFaults(plan);
+    device->ReadObjects(list);
+    QTRY_VERIFY(!progress.isEmpty());
+    server->close();
+    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 20000);
+}
+
+void tst_OrlitDLMSDevice::readBehindWriteKeepsWriting()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(48));
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&clock, 2, 3))});
+    device->WriteObjects({QVariant::fromValue<GxDlmsObjectWrite>(GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(5)), 2, 3))});
+    DeviceState current;
+    DeviceState previous;
+    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 20000);
+    device->GetStatus(current, previous);
+    QCOMPARE(current, DeviceConnected);
+    QCOMPARE(previous, DeviceWriting);
+}
+
+QTEST_GUILESS_MAIN(tst_OrlitDLMSDevice)
+#include "tst_orlitdlmsdevice.moc"
