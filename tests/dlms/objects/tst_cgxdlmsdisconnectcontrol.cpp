@@ -48,14 +48,18 @@ void TestDisconnectControl::methods_data()
     QTest::addColumn<int>("stateBefore");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("stateAfter");
+    QTest::addColumn<bool>("integerZero");
 
-    QTest::newRow("mode 0 refuses") << 0 << 1 << 1 << 250 << 1;
-    QTest::newRow("disconnect") << 1 << 1 << 1 << 0 << 0;
-    QTest::newRow("reconnect, mode 1: ready") << 1 << 2 << 0 << 0 << 2;
-    QTest::newRow("reconnect, mode 2: connected") << 2 << 2 << 0 << 0 << 1;
-    QTest::newRow("reconnect, mode 6: connected") << 6 << 2 << 0 << 0 << 1;
-    QTest::newRow("disconnect from ready") << 3 << 1 << 2 << 0 << 0;
-    QTest::newRow("reconnect when connected") << 1 << 2 << 1 << 0 << 1;
+    QTest::newRow("mode 0 refuses") << 0 << 1 << 1 << 250 << 1 << false;
+    QTest::newRow("disconnect") << 1 << 1 << 1 << 0 << 0 << false;
+    QTest::newRow("reconnect, mode 1: ready") << 1 << 2 << 0 << 0 << 2 << false;
+    QTest::newRow("reconnect, mode 2: connected") << 2 << 2 << 0 << 0 << 1 << false;
+    QTest::newRow("reconnect, mode 6: connected") << 6 << 2 << 0 << 0 << 1 << false;
+    QTest::newRow("disconnect from ready") << 3 << 1 << 2 << 0 << 0 << false;
+    QTest::newRow("reconnect when connected") << 1 << 2 << 1 << 0 << 1 << false;
+    // IEC 62056-6-2 gives both methods the parameter integer 0; other clients send it.
+    QTest::newRow("disconnect, integer 0") << 1 << 1 << 1 << 0 << 0 << true;
+    QTest::newRow("reconnect, integer 0") << 2 << 2 << 0 << 0 << 1 << true;
 }
 
 void TestDisconnectControl::methods()
@@ -65,12 +69,13 @@ void TestDisconnectControl::methods()
     QFETCH(int, stateBefore);
     QFETCH(int, code);
     QFETCH(int, stateAfter);
+    QFETCH(bool, integerZero);
 
     CGXDLMSDisconnectControl control;
     control.SetControlMode(static_cast<DLMS_CONTROL_MODE>(mode));
     control.SetControlState(static_cast<DLMS_CONTROL_STATE>(stateBefore));
-    // No parameter, as the relay page sends it.
-    CGXDLMSVariant parameter;
+    // No parameter is what the relay page sends.
+    CGXDLMSVariant parameter = integerZero ? CGXDLMSVariant(static_cast<signed char>(0)) : CGXDLMSVariant();
     QCOMPARE(control.Invoke(method, parameter), code);
     QCOMPARE(int(control.GetControlState()), stateAfter);
     if (code == 0)

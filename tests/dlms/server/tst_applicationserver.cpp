@@ -50,6 +50,8 @@ private slots:
     void refusedInitiate();
     void highLevelPass3_data();
     void highLevelPass3();
+    void writtenSecretNextAssociation_data();
+    void writtenSecretNextAssociation();
 
     void get_data();
     void get();
@@ -233,6 +235,54 @@ void tst_ApplicationServer::highLevelPass3()
     QCOMPARE(server->IsAssociated(), open);
     QCOMPARE(ToHex(Request(Hex("C0 01 C1 00 01 00 00 60 01 00 FF 02 00"))).left(14),
              QString(open ? "C4 01 C1 00 09" : "C4 01 C1 01 03"));
+}
+
+void tst_ApplicationServer::writtenSecretNextAssociation_data()
+{
+    QTest::addColumn<int>("sap");
+    QTest::addColumn<QString>("association");
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<bool>("open");
+
+    // The configurator writes attribute 7 instead of calling method 2; the meter must take it.
+    QTest::newRow("HLS, new secret") << 48 << "00 00 28 00 03 FF" << "ABCDEFGH" << true;
+    QTest::newRow("HLS, old secret refused") << 48 << "00 00 28 00 03 FF" << "12345678" << false;
+    QTest::newRow("LLS, new secret") << 32 << "00 00 28 00 02 FF" << "ABCDEFGH" << true;
+    QTest::newRow("LLS, old secret refused") << 32 << "00 00 28 00 02 FF" << "12345678" << false;
+}
+
+void tst_ApplicationServer::writtenSecretNextAssociation()
+{
+    QFETCH(int, sap);
+    QFETCH(QString, association);
+    QFETCH(QString, secret);
+    QFETCH(bool, open);
+
+    const unsigned char mechanism = sap == 48 ? 2 : 1;
+    const CGXByteBuffer challenge = Hex("00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F");
+    // Opens an association with the given secret; for HLS pass 3 answers f(StoC) under that secret.
+    const auto connect = [&](const CGXByteBuffer& key) {
+        server = std::make_unique<ApplicationServer>(*model, settings, faults, log);
+        Associate(sap, mechanism, mechanism == 2 ? challenge : key);
+        if (mechanism != 2)
+            return;
+        CGXByteBuffer answer;
+        QCOMPARE(dlms::association::Mechanism2Function(key, CGXByteBuffer(model->challenge), answer), 0);
+        CGXByteBuffer apdu = Hex("C3 01 C1 00 0F 00 00 28 00 00 FF 01 01 09 10");
+        apdu.Set(answer);
+        Request(apdu);
+    };
+
+    connect(Text("12345678"));
+    QVERIFY(server->IsAssociated());
+    CGXByteBuffer write = Hex("C1 01 C1 00 0F");
+    write.Set(Hex(qPrintable(association)));
+    write.Set(Hex("07 00 09 08"));
+    write.Set(Text("ABCDEFGH"));
+    QCOMPARE(ToHex(Request(write)), QString("C5 01 C1 00"));
+
+    connect(Text(qPrintable(secret)));
+    QCOMPARE(server->IsAssociated(), open);
 }
 
 void tst_ApplicationServer::get_data()
