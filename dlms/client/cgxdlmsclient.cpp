@@ -163,6 +163,13 @@ void CGXDLMSClient::AddApdu(const CGXByteBuffer& apdu, std::vector<CGXByteBuffer
     link.SetReceiveSequence(receive);
 }
 
+void CGXDLMSClient::SendApdu(const CGXByteBuffer& apdu, std::vector<CGXByteBuffer>& packets)
+{
+    PrepareLink();
+    StartRequest();
+    AddApdu(apdu, packets);
+}
+
 int CGXDLMSClient::SNRMRequest(std::vector<CGXByteBuffer>& packets)
 {
     int ret = CheckReady();
@@ -238,13 +245,11 @@ int CGXDLMSClient::AARQRequest(std::vector<CGXByteBuffer>& packets)
     CGXByteBuffer apdu;
     if ((ret = association::BuildAarq(aarq, apdu)) != 0)
         return ret;
-    PrepareLink();
-    StartRequest();
     negotiatedConformance = DLMS_CONFORMANCE_NONE;
     serverMaxPduSize = 0;
     clientChallenge = challenge;
     serverChallenge.Clear();
-    AddApdu(apdu, packets);
+    SendApdu(apdu, packets);
     return DLMS_ERROR_CODE_OK;
 }
 
@@ -288,9 +293,7 @@ int CGXDLMSClient::GetApplicationAssociationRequest(std::vector<CGXByteBuffer>& 
     CGXByteBuffer apdu;
     if ((ret = services::BuildActionRequest(request, apdu)) != 0)
         return ret;
-    PrepareLink();
-    StartRequest();
-    AddApdu(apdu, packets);
+    SendApdu(apdu, packets);
     return DLMS_ERROR_CODE_OK;
 }
 
@@ -326,9 +329,7 @@ int CGXDLMSClient::Read(CGXDLMSObject* object, int attribute, std::vector<CGXByt
     CGXByteBuffer apdu;
     if ((ret = services::BuildGetRequest(request, apdu)) != 0)
         return ret;
-    PrepareLink();
-    StartRequest();
-    AddApdu(apdu, packets);
+    SendApdu(apdu, packets);
     return DLMS_ERROR_CODE_OK;
 }
 
@@ -383,9 +384,7 @@ int CGXDLMSClient::Method(CGXDLMSObject* object, int method, CGXDLMSVariant& par
     CGXByteBuffer apdu;
     if ((ret = services::BuildActionRequest(request, apdu)) != 0)
         return ret;
-    PrepareLink();
-    StartRequest();
-    AddApdu(apdu, packets);
+    SendApdu(apdu, packets);
     return DLMS_ERROR_CODE_OK;
 }
 
@@ -423,9 +422,7 @@ int CGXDLMSClient::BuildRangeRead(CGXDLMSProfileGeneric* profile, const CGXDateT
     CGXByteBuffer apdu;
     if ((ret = services::BuildGetRequest(request, apdu)) != 0)
         return ret;
-    PrepareLink();
-    StartRequest();
-    AddApdu(apdu, packets);
+    SendApdu(apdu, packets);
     return DLMS_ERROR_CODE_OK;
 }
 

@@ -134,6 +134,8 @@ private:
     // Frames one request APDU as I-frames; receiveOffset predicts the replies received before it goes.
     void AddApdu(const CGXByteBuffer& apdu, std::vector<CGXByteBuffer>& packets, unsigned int receiveOffset = 0);
     void StartRequest();
+    // A new request of one APDU: frame counters and block state as a fresh exchange needs them.
+    void SendApdu(const CGXByteBuffer& apdu, std::vector<CGXByteBuffer>& packets);
     int HandleFrame(const dlms::hdlc::HdlcFrame& frame, CGXReplyData& reply, CGXReplyData& notify, bool& skip);
     int HandleInformation(const dlms::hdlc::HdlcFrame& frame, bool unnumbered, CGXReplyData& reply,
                           CGXReplyData& notify);

@@ -33,6 +33,20 @@ long long DaysFromCivil(long long y, unsigned m, unsigned d)
     return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
+void CivilFromDays(long long z, long long& y, unsigned& m, unsigned& d)
+{
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    y = static_cast<long long>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y += m <= 2;
+}
+
 void AppendField(std::string& text, bool skipped, int value, int width)
 {
     if (skipped) {
@@ -155,6 +169,27 @@ void CGXDateTime::Normalise()
     if (dow != 0) {
         value.tm_wday = dow % 7;
     }
+}
+
+void CGXDateTime::AddSeconds(long long seconds)
+{
+    struct tm fields = value;
+    long long days = DaysFromCivil(fields.tm_year + 1900LL, static_cast<unsigned>(fields.tm_mon + 1),
+                                   static_cast<unsigned>(fields.tm_mday));
+    long long total = days * 86400 + fields.tm_hour * 3600LL + fields.tm_min * 60LL + fields.tm_sec + seconds;
+    long long newDays = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
+    long long rest = total - newDays * 86400;
+    long long y = 0;
+    unsigned m = 0;
+    unsigned d = 0;
+    CivilFromDays(newDays, y, m, d);
+    fields.tm_year = static_cast<int>(y - 1900);
+    fields.tm_mon = static_cast<int>(m) - 1;
+    fields.tm_mday = static_cast<int>(d);
+    fields.tm_hour = static_cast<int>(rest / 3600);
+    fields.tm_min = static_cast<int>(rest % 3600 / 60);
+    fields.tm_sec = static_cast<int>(rest % 60);
+    SetValue(fields);
 }
 
 time_t CGXDateTime::ToEpochTime() const

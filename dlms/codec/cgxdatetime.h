@@ -39,6 +39,9 @@ public:
     // Weekday of the stored date, 1 Monday .. 7 Sunday, 0 when year, month or day is skipped.
     int GetDayOfWeek() const;
 
+    // Adds seconds to the fields (calendar arithmetic, no time zone involved); the skip mask stays.
+    void AddSeconds(long long seconds);
+
     // Seconds since the epoch, reading the fields as local wall-clock time (mktime, daylight saving
     // left to the system); the deviation is ignored. Not the inverse of the time_t constructor.
     time_t ToEpochTime() const;

@@ -16,29 +16,6 @@ namespace {
 
 const int kInvalid = DLMS_ERROR_CODE_INVALID_PARAMETER;
 
-struct CaptureEntry {
-    int classId = 0;
-    std::array<unsigned char, 6> logicalName{};
-    int attributeIndex = 0;
-    int dataIndex = 0;
-};
-
-int ToCaptureEntry(const CGXDLMSVariant& value, CaptureEntry& entry)
-{
-    int64_t classId = 0;
-    int64_t attributeIndex = 0;
-    int64_t dataIndex = 0;
-    if (!IsStructure(value, 4) || ToInteger(value.Arr[0], 0, 0xFFFF, classId) != 0
-        || ToLogicalName(value.Arr[1], entry.logicalName) != 0
-        || ToInteger(value.Arr[2], -128, 127, attributeIndex) != 0
-        || ToInteger(value.Arr[3], 0, 0xFFFF, dataIndex) != 0)
-        return kInvalid;
-    entry.classId = static_cast<int>(classId);
-    entry.attributeIndex = static_cast<int>(attributeIndex);
-    entry.dataIndex = static_cast<int>(dataIndex);
-    return 0;
-}
-
 bool IsDateTimeColumn(int type, int attribute)
 {
     switch (type) {
@@ -179,16 +156,11 @@ int CGXDLMSProfileGeneric::GetValue(int attribute, CGXDLMSVariant& out, DATETIME
         for (const auto& pair : captureObjects) {
             if (pair.first == nullptr || pair.second == nullptr)
                 return kInvalid;
-            int attributeIndex = pair.second->GetAttributeIndex();
-            int dataIndex = pair.second->GetDataIndex();
-            int classId = pair.first->GetObjectType();
-            if (attributeIndex < -128 || attributeIndex > 127 || dataIndex < 0 || dataIndex > 0xFFFF
-                || classId < 0 || classId > 0xFFFF)
+            const CaptureDefinition definition{pair.first->GetObjectType(), pair.first->GetLogicalNameBytes(),
+                                               pair.second->GetAttributeIndex(), pair.second->GetDataIndex()};
+            entries.emplace_back();
+            if (CaptureDefinitionValue(definition, entries.back()) != 0)
                 return kInvalid;
-            entries.push_back(Structure({CGXDLMSVariant(static_cast<unsigned short>(classId)),
-                                         Octets(pair.first->GetLogicalNameBytes()),
-                                         CGXDLMSVariant(static_cast<signed char>(attributeIndex)),
-                                         CGXDLMSVariant(static_cast<unsigned short>(dataIndex))}));
         }
         out = Array(std::move(entries));
         return 0;
@@ -225,8 +197,8 @@ int CGXDLMSProfileGeneric::SetValue(int attribute, CGXDLMSVariant& in)
         sortMethod = static_cast<int>(number);
         return 0;
     case 6: {
-        CaptureEntry entry;
-        if (ToCaptureEntry(in, entry) != 0)
+        CaptureDefinition definition;
+        if (ToCaptureDefinition(in, definition) != 0)
             return kInvalid;
         sortObject = in;
         return 0;
@@ -239,16 +211,16 @@ int CGXDLMSProfileGeneric::StoreCaptureObjects(const CGXDLMSVariant& value)
 {
     if (value.vt != DLMS_DATA_TYPE_ARRAY)
         return kInvalid;
-    std::vector<CaptureEntry> entries(value.Arr.size());
+    std::vector<CaptureDefinition> entries(value.Arr.size());
     for (size_t i = 0; i < value.Arr.size(); ++i) {
-        if (ToCaptureEntry(value.Arr[i], entries[i]) != 0)
+        if (ToCaptureDefinition(value.Arr[i], entries[i]) != 0)
             return kInvalid;
     }
     ClearBuffer();
     captureObjects.clear();
     ownedObjects.clear();
     ownedDescriptors.clear();
-    for (const CaptureEntry& entry : entries) {
+    for (const CaptureDefinition& entry : entries) {
         ownedObjects.push_back(CGXDLMSObjectFactory::CreateObject(entry.classId));
         ownedObjects.back()->SetLogicalNameBytes(entry.logicalName);
         ownedDescriptors.push_back(std::make_unique<CGXDLMSCaptureObject>(entry.attributeIndex, entry.dataIndex));

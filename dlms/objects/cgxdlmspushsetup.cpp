@@ -108,18 +108,13 @@ int CGXDLMSPushSetup::GetValue(int attribute, CGXDLMSVariant& out, DATETIME_SKIP
         std::vector<CGXDLMSVariant> entries;
         entries.reserve(pushObjects.size());
         for (const auto& pair : pushObjects) {
-            int attributeIndex = pair.second.GetAttributeIndex();
-            int dataIndex = pair.second.GetDataIndex();
             if (pair.first == nullptr)
                 return kInvalid;
-            int classId = pair.first->GetObjectType();
-            if (classId < 0 || classId > 0xFFFF || attributeIndex < -128 || attributeIndex > 127 || dataIndex < 0
-                || dataIndex > 0xFFFF)
+            const CaptureDefinition definition{pair.first->GetObjectType(), pair.first->GetLogicalNameBytes(),
+                                               pair.second.GetAttributeIndex(), pair.second.GetDataIndex()};
+            entries.emplace_back();
+            if (CaptureDefinitionValue(definition, entries.back()) != 0)
                 return kInvalid;
-            entries.push_back(Structure({CGXDLMSVariant(static_cast<unsigned short>(classId)),
-                                         Octets(pair.first->GetLogicalNameBytes()),
-                                         CGXDLMSVariant(static_cast<signed char>(attributeIndex)),
-                                         CGXDLMSVariant(static_cast<unsigned short>(dataIndex))}));
         }
         out = Array(std::move(entries));
         return 0;
@@ -152,18 +147,13 @@ int CGXDLMSPushSetup::SetValue(int attribute, CGXDLMSVariant& in)
         std::vector<std::unique_ptr<CGXDLMSObject>> objects;
         PushObjects pairs;
         for (const CGXDLMSVariant& item : in.Arr) {
-            int64_t classId = 0;
-            int64_t attributeIndex = 0;
-            int64_t dataIndex = 0;
-            std::array<unsigned char, 6> name{};
-            if (!IsStructure(item, 4) || ToInteger(item.Arr[0], 0, 0xFFFF, classId) != 0
-                || ToLogicalName(item.Arr[1], name) != 0 || ToInteger(item.Arr[2], -128, 127, attributeIndex) != 0
-                || ToInteger(item.Arr[3], 0, 0xFFFF, dataIndex) != 0)
+            CaptureDefinition definition;
+            if (ToCaptureDefinition(item, definition) != 0)
                 return kInvalid;
-            objects.push_back(CGXDLMSObjectFactory::CreateObject(static_cast<int>(classId)));
-            objects.back()->SetLogicalNameBytes(name);
+            objects.push_back(CGXDLMSObjectFactory::CreateObject(definition.classId));
+            objects.back()->SetLogicalNameBytes(definition.logicalName);
             pairs.emplace_back(objects.back().get(),
-                               CGXDLMSCaptureObject(static_cast<int>(attributeIndex), static_cast<int>(dataIndex)));
+                               CGXDLMSCaptureObject(definition.attributeIndex, definition.dataIndex));
         }
         pushObjects = std::move(pairs);
         ownedObjects = std::move(objects);

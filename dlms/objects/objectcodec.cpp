@@ -185,6 +185,33 @@ bool IsStructure(const CGXDLMSVariant& value, int count)
     return value.vt == DLMS_DATA_TYPE_STRUCTURE && static_cast<int>(value.Arr.size()) == count;
 }
 
+int ToCaptureDefinition(const CGXDLMSVariant& value, CaptureDefinition& definition)
+{
+    int64_t classId = 0;
+    int64_t attributeIndex = 0;
+    int64_t dataIndex = 0;
+    if (!IsStructure(value, 4) || ToInteger(value.Arr[0], 0, 0xFFFF, classId) != 0
+        || ToLogicalName(value.Arr[1], definition.logicalName) != 0
+        || ToInteger(value.Arr[2], -128, 127, attributeIndex) != 0
+        || ToInteger(value.Arr[3], 0, 0xFFFF, dataIndex) != 0)
+        return kInvalid;
+    definition.classId = static_cast<int>(classId);
+    definition.attributeIndex = static_cast<int>(attributeIndex);
+    definition.dataIndex = static_cast<int>(dataIndex);
+    return 0;
+}
+
+int CaptureDefinitionValue(const CaptureDefinition& definition, CGXDLMSVariant& out)
+{
+    if (definition.classId < 0 || definition.classId > 0xFFFF || definition.attributeIndex < -128
+        || definition.attributeIndex > 127 || definition.dataIndex < 0 || definition.dataIndex > 0xFFFF)
+        return kInvalid;
+    out = Structure({CGXDLMSVariant(static_cast<unsigned short>(definition.classId)), Octets(definition.logicalName),
+                     CGXDLMSVariant(static_cast<signed char>(definition.attributeIndex)),
+                     CGXDLMSVariant(static_cast<unsigned short>(definition.dataIndex))});
+    return 0;
+}
+
 double Scale(double raw, int scaler)
 {
     if (scaler < 0)

@@ -41,6 +41,17 @@ CGXDLMSVariant Structure(std::vector<CGXDLMSVariant> elements);
 CGXDLMSVariant Array(std::vector<CGXDLMSVariant> elements);
 bool IsStructure(const CGXDLMSVariant& value, int count);
 
+// One entry of a capture or push object list: structure {long-unsigned class_id, octet-string(6)
+// logical_name, integer attribute_index, long-unsigned data_index}.
+struct CaptureDefinition {
+    int classId = 0;
+    std::array<unsigned char, 6> logicalName{};
+    int attributeIndex = 0;
+    int dataIndex = 0;
+};
+int ToCaptureDefinition(const CGXDLMSVariant& value, CaptureDefinition& definition);
+int CaptureDefinitionValue(const CaptureDefinition& definition, CGXDLMSVariant& out);
+
 // Physical value from a raw number under the exponent s (raw x 10^s, computed as a division for
 // negative s so 2305 with s = -1 gives exactly 230.5).
 double Scale(double raw, int scaler);
