@@ -13,6 +13,7 @@
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
 #include "dlms/objects/cgxdlmspushsetup.h"
 #include "dlms/objects/cgxdlmsregister.h"
+#include "tests/dlms/dlmstestsupport.h"
 
 #include <QtTest>
 
@@ -20,17 +21,10 @@ Q_DECLARE_METATYPE(CGXDLMSVariant)
 
 using namespace dlms::hdlc;
 
+using dlmstest::ToBytes;
+using dlmstest::ToBuffer;
+
 namespace {
-
-QByteArray Bytes(const CGXByteBuffer& buffer)
-{
-    return QByteArray(reinterpret_cast<const char*>(buffer.GetData()), int(buffer.GetSize()));
-}
-
-CGXByteBuffer Buffer(const QByteArray& bytes)
-{
-    return CGXByteBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
-}
 
 QString Hex(const QByteArray& bytes)
 {
@@ -39,7 +33,7 @@ QString Hex(const QByteArray& bytes)
 
 QString Hex(const CGXByteBuffer& buffer)
 {
-    return Hex(Bytes(buffer));
+    return Hex(ToBytes(buffer));
 }
 
 QString Hex(const char* text)
@@ -54,7 +48,7 @@ QByteArray ApduOf(const CGXByteBuffer& packet)
     unsigned long consumed = 0;
     if (DecodeFrame(packet.GetData(), packet.GetSize(), frame, consumed) != 0)
         return QByteArray("bad frame");
-    return Bytes(frame.info).mid(3);
+    return ToBytes(frame.info).mid(3);
 }
 
 QByteArray ServerI(unsigned int ns, unsigned int nr, const QByteArray& apdu, unsigned int client)
@@ -63,10 +57,10 @@ QByteArray ServerI(unsigned int ns, unsigned int nr, const QByteArray& apdu, uns
     frame.destination = client;
     frame.source = 144;
     frame.control = InformationControl(ns, nr);
-    frame.info = Buffer(QByteArray::fromHex("E6E700") + apdu);
+    frame.info = ToBuffer(QByteArray::fromHex("E6E700") + apdu);
     CGXByteBuffer out;
     EncodeFrame(frame, out);
-    return Bytes(out);
+    return ToBytes(out);
 }
 
 const char* kAareAccepted = "6129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000181D02000007";
@@ -92,7 +86,7 @@ struct Associated {
     int Feed(const QByteArray& frame)
     {
         reply.Clear();
-        CGXByteBuffer buffer = Buffer(frame);
+        CGXByteBuffer buffer = ToBuffer(frame);
         return client.GetData(buffer, reply, notify);
     }
 
@@ -170,7 +164,7 @@ void TestCGXDLMSClient::settings()
     QCOMPARE(hdlc.SetMaxInfoTX(2030), 0);
     QCOMPARE(int(client.GetAuthentication()), int(DLMS_AUTHENTICATION_NONE));
     CGXDLMSSecureClient high(true, 48, 144, DLMS_AUTHENTICATION_HIGH, "secret", DLMS_INTERFACE_TYPE_HDLC);
-    QCOMPARE(Bytes(high.GetPassword()), QByteArray("secret"));
+    QCOMPARE(ToBytes(high.GetPassword()), QByteArray("secret"));
     QCOMPARE(high.SetFixedChallenge(CGXByteBuffer::FromHexString("0001020304")), 258);
 }
 
@@ -224,7 +218,7 @@ void TestCGXDLMSClient::parseUa()
     CGXDLMSClient client(true, 16, 144);
     client.GetHdlcSettings().SetMaxInfoTX(64);
     client.GetHdlcSettings().SetMaxInfoRX(64);
-    CGXByteBuffer data = Buffer(info);
+    CGXByteBuffer data = ToBuffer(info);
     QCOMPARE(client.ParseUAResponse(data), code);
     QCOMPARE(int(client.GetHdlcSettings().GetMaxInfoTX()), maxInfoTX);
     QCOMPARE(int(client.GetHdlcSettings().GetMaxInfoRX()), maxInfoRX);
@@ -239,7 +233,7 @@ void TestCGXDLMSClient::associationNone()
     QCOMPARE(client.AARQRequest(packets), 0);
     QCOMPARE(packets.size(), size_t(1));
     QCOMPARE(Hex(packets[0]), Hex("7EA02C0221211017 2AE6E600601DA109060760857405080101BE10040E01000000065F1F0400001E5DFFFFB3E27E"));
-    CGXByteBuffer aare = Buffer(QByteArray::fromHex("7EA0382102213084D4E6E7006129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000181D02000007 80F57E"));
+    CGXByteBuffer aare = ToBuffer(QByteArray::fromHex("7EA0382102213084D4E6E7006129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000181D02000007 80F57E"));
     CGXReplyData reply;
     CGXReplyData notify;
     QCOMPARE(client.GetData(aare, reply, notify), 0);
@@ -255,7 +249,7 @@ void TestCGXDLMSClient::associationLow()
     std::vector<CGXByteBuffer> packets;
     QCOMPARE(client.AARQRequest(packets), 0);
     QCOMPARE(Hex(packets[0]), Hex("7EA045022141 1095BFE6E6006036A1090607608574050801018A0207808B0760857405080201AC0A80083132333435363738BE10040E01000000065F1F0400001E5DFFFFA9FD7E"));
-    CGXByteBuffer refused = Buffer(QByteArray::fromHex("7EA0384102213060 4DE6E7006129A109060760857405080101A203020101A305A10302010DBE10040E0800065F1F040000181D02000007934C7E"));
+    CGXByteBuffer refused = ToBuffer(QByteArray::fromHex("7EA0384102213060 4DE6E7006129A109060760857405080101A203020101A305A10302010DBE10040E0800065F1F040000181D02000007934C7E"));
     CGXReplyData reply;
     CGXReplyData notify;
     QCOMPARE(client.GetData(refused, reply, notify), 0);
@@ -279,7 +273,7 @@ void TestCGXDLMSClient::aareCodes()
     QFETCH(QByteArray, apdu);
     QFETCH(int, code);
     CGXDLMSClient client(true, 16, 144);
-    CGXByteBuffer data = Buffer(apdu);
+    CGXByteBuffer data = ToBuffer(apdu);
     QCOMPARE(client.ParseAAREResponse(data), code);
     QCOMPARE(int(client.GetServerMaxPDUSize()), 0);
 }
@@ -293,14 +287,14 @@ void TestCGXDLMSClient::associationHigh()
     QCOMPARE(Hex(packets[0]), Hex("7EA04D02216110 86C6E6E600603EA1090607608574050801018A0207808B0760857405080202AC128010000102030405060708090A0B0C0D0E0FBE10040E01000000065F1F0400001E5DFFFF4EE57E"));
     CGXReplyData reply;
     CGXReplyData notify;
-    CGXByteBuffer aare = Buffer(ServerI(0, 1, QByteArray::fromHex("614AA109060760857405080101A203020100A305A10302010E88020780890760857405080202AA128010101112131415161718191A1B1C1D1E1FBE10040E0800065F1F040000181D02000007"), 48));
+    CGXByteBuffer aare = ToBuffer(ServerI(0, 1, QByteArray::fromHex("614AA109060760857405080101A203020100A305A10302010E88020780890760857405080202AA128010101112131415161718191A1B1C1D1E1FBE10040E0800065F1F040000181D02000007"), 48));
     QCOMPARE(client.GetData(aare, reply, notify), 0);
     QCOMPARE(client.ParseAAREResponse(reply.GetData()), 0);
     packets.clear();
     QCOMPARE(client.GetApplicationAssociationRequest(packets), 0);
     QCOMPARE(Hex(packets[0]), Hex("7EA02C02216132616EE6E600C301C1000F0000280000FF0101091053403CB06D709CE6F614A3E6518785DA74DB7E"));
     reply.Clear();
-    CGXByteBuffer answer = Buffer(QByteArray::fromHex("7EA02561022152134AE6E700C701C10001000910949502F8D622A59767C6C7D01A331C2BBDE17E"));
+    CGXByteBuffer answer = ToBuffer(QByteArray::fromHex("7EA02561022152134AE6E700C701C10001000910949502F8D622A59767C6C7D01A331C2BBDE17E"));
     QCOMPARE(client.GetData(answer, reply, notify), 0);
     QCOMPARE(client.ParseApplicationAssociationResponse(reply.GetData()), 0);
     CGXByteBuffer wrong = CGXByteBuffer::FromHexString("0910949502F8D622A59767C6C7D01A331C2C");
@@ -407,7 +401,7 @@ void TestCGXDLMSClient::storeRows()
     frame.destination = 16;
     frame.source = 144;
     frame.control = InformationControl(0, 1);
-    frame.info = Buffer(QByteArray::fromHex("E6E700") + apdu);
+    frame.info = ToBuffer(QByteArray::fromHex("E6E700") + apdu);
     CGXByteBuffer bytes;
     EncodeFrame(frame, bytes);
     CGXReplyData reply;

@@ -7,25 +7,19 @@
 #include "dlms/hdlc/hdlcframe.h"
 #include "dlms/hdlc/hdlclink.h"
 #include "dlms/objects/cgxdlmsdata.h"
+#include "tests/dlms/dlmstestsupport.h"
 
 #include <QtTest>
 
 using namespace dlms::hdlc;
 
+using dlmstest::ToBytes;
+using dlmstest::ToBuffer;
+
 namespace {
 
 constexpr int kClient = 16;
 constexpr int kServer = 144;
-
-QByteArray Bytes(const CGXByteBuffer& buffer)
-{
-    return QByteArray(reinterpret_cast<const char*>(buffer.GetData()), int(buffer.GetSize()));
-}
-
-CGXByteBuffer Buffer(const QByteArray& bytes)
-{
-    return CGXByteBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
-}
 
 // A meter frame from server 144 to client 16.
 QByteArray ServerFrame(unsigned char control, const QByteArray& info = QByteArray(), bool segmented = false,
@@ -36,10 +30,10 @@ QByteArray ServerFrame(unsigned char control, const QByteArray& info = QByteArra
     frame.source = source;
     frame.control = control;
     frame.segmented = segmented;
-    frame.info = Buffer(info);
+    frame.info = ToBuffer(info);
     CGXByteBuffer out;
     EncodeFrame(frame, out);
-    return Bytes(out);
+    return ToBytes(out);
 }
 
 // An I-frame carrying an APDU from the meter (LLC added when first is set).
@@ -141,13 +135,13 @@ void TestGetData::singleReply()
     QFETCH(bool, consumed);
     QFETCH(QByteArray, data);
     Fixture f;
-    CGXByteBuffer buffer = Buffer(input);
+    CGXByteBuffer buffer = ToBuffer(input);
     CGXReplyData reply;
     CGXReplyData notify;
     QCOMPARE(f.client.GetData(buffer, reply, notify), code);
     QCOMPARE(buffer.GetPosition(), consumed ? buffer.GetSize() : 0ul);
     QCOMPARE(int(reply.GetCommand()), command);
-    QCOMPARE(Bytes(reply.GetData()), data);
+    QCOMPARE(ToBytes(reply.GetData()), data);
     QVERIFY(!reply.IsMoreData());
     QVERIFY(!notify.IsComplete());
 }
@@ -156,7 +150,7 @@ void TestGetData::positionAfterNoise()
 {
     Fixture f;
     const QByteArray first = ServerI(0, 1, "C401C100110A");
-    CGXByteBuffer buffer = Buffer(QByteArray::fromHex("00FF") + first + QByteArray::fromHex("7EA0"));
+    CGXByteBuffer buffer = ToBuffer(QByteArray::fromHex("00FF") + first + QByteArray::fromHex("7EA0"));
     CGXReplyData reply;
     CGXReplyData notify;
     QCOMPARE(f.client.GetData(buffer, reply, notify), 0);
@@ -169,14 +163,14 @@ void TestGetData::segmentedReply()
     Fixture f;
     CGXReplyData reply;
     CGXReplyData notify;
-    CGXByteBuffer part1 = Buffer(ServerI(0, 1, "C401C100090A3031", true));
+    CGXByteBuffer part1 = ToBuffer(ServerI(0, 1, "C401C100090A3031", true));
     QCOMPARE(f.client.GetData(part1, reply, notify), 0);
     QCOMPARE(int(reply.GetMoreData()), int(DLMS_DATA_REQUEST_TYPES_FRAME));
     QVERIFY(!reply.IsComplete());
     CGXByteBuffer rr;
     QCOMPARE(f.client.ReceiverReady(reply.GetMoreData(), rr), 0);
-    QCOMPARE(Bytes(rr), QByteArray::fromHex("7EA00802212131 1D577E"));
-    CGXByteBuffer part2 = Buffer(ServerI(1, 1, "3233343536373839", false, false));
+    QCOMPARE(ToBytes(rr), QByteArray::fromHex("7EA00802212131 1D577E"));
+    CGXByteBuffer part2 = ToBuffer(ServerI(1, 1, "3233343536373839", false, false));
     QCOMPARE(f.client.GetData(part2, reply, notify), 0);
     QVERIFY(!reply.IsMoreData());
     QVERIFY(reply.IsComplete());
@@ -188,7 +182,7 @@ void TestGetData::getBlocks()
     Fixture f;
     CGXReplyData reply;
     CGXReplyData notify;
-    CGXByteBuffer block1 = Buffer(ServerI(0, 1, "C402C1 00 00000001 00 04 090A3031"));
+    CGXByteBuffer block1 = ToBuffer(ServerI(0, 1, "C402C1 00 00000001 00 04 090A3031"));
     QCOMPARE(f.client.GetData(block1, reply, notify), 0);
     QCOMPARE(int(reply.GetMoreData()), int(DLMS_DATA_REQUEST_TYPES_BLOCK));
     CGXByteBuffer next;
@@ -197,12 +191,12 @@ void TestGetData::getBlocks()
     unsigned long consumed = 0;
     QCOMPARE(DecodeFrame(next.GetData(), next.GetSize(), frame, consumed), 0);
     QCOMPARE(int(frame.control), 0x32);
-    QCOMPARE(Bytes(frame.info), QByteArray::fromHex("E6E600C002C100000001"));
-    CGXByteBuffer block2 = Buffer(ServerI(1, 2, "C402C1 01 00000002 00 08 3233343536373839"));
+    QCOMPARE(ToBytes(frame.info), QByteArray::fromHex("E6E600C002C100000001"));
+    CGXByteBuffer block2 = ToBuffer(ServerI(1, 2, "C402C1 01 00000002 00 08 3233343536373839"));
     QCOMPARE(f.client.GetData(block2, reply, notify), 0);
     QVERIFY(!reply.IsMoreData());
     QVERIFY(reply.IsComplete());
-    QCOMPARE(Bytes(reply.GetData()), QByteArray::fromHex("090A30313233343536373839"));
+    QCOMPARE(ToBytes(reply.GetData()), QByteArray::fromHex("090A30313233343536373839"));
     QCOMPARE(int(reply.GetValue().vt), int(DLMS_DATA_TYPE_OCTET_STRING));
 }
 
@@ -211,14 +205,14 @@ void TestGetData::getBlocksWrongNumber()
     Fixture f;
     CGXReplyData reply;
     CGXReplyData notify;
-    CGXByteBuffer block1 = Buffer(ServerI(0, 1, "C402C1 00 00000001 00 04 090A3031"));
+    CGXByteBuffer block1 = ToBuffer(ServerI(0, 1, "C402C1 00 00000001 00 04 090A3031"));
     QCOMPARE(f.client.GetData(block1, reply, notify), 0);
     CGXByteBuffer next;
     QCOMPARE(f.client.ReceiverReady(DLMS_DATA_REQUEST_TYPES_BLOCK, next), 0);
-    CGXByteBuffer block3 = Buffer(ServerI(1, 2, "C402C1 01 00000003 00 08 3233343536373839"));
+    CGXByteBuffer block3 = ToBuffer(ServerI(1, 2, "C402C1 01 00000003 00 08 3233343536373839"));
     QCOMPARE(f.client.GetData(block3, reply, notify), 257);
-    QCOMPARE(Bytes(reply.GetData()), QByteArray::fromHex("090A3031"));
-    CGXByteBuffer failed = Buffer(ServerI(2, 2, "C402C1 01 00000002 01 0E"));
+    QCOMPARE(ToBytes(reply.GetData()), QByteArray::fromHex("090A3031"));
+    CGXByteBuffer failed = ToBuffer(ServerI(2, 2, "C402C1 01 00000002 01 0E"));
     QCOMPARE(f.client.GetData(failed, reply, notify), 14);
 }
 
@@ -227,13 +221,13 @@ void TestGetData::getBlocksFirstNumberAccepted()
     Fixture f;
     CGXReplyData reply;
     CGXReplyData notify;
-    CGXByteBuffer block5 = Buffer(ServerI(0, 1, "C402C1 00 00000005 00 02 1101"));
+    CGXByteBuffer block5 = ToBuffer(ServerI(0, 1, "C402C1 00 00000005 00 02 1101"));
     QCOMPARE(f.client.GetData(block5, reply, notify), 0);
     CGXByteBuffer next;
     QCOMPARE(f.client.ReceiverReady(DLMS_DATA_REQUEST_TYPES_BLOCK, next), 0);
-    QVERIFY(Bytes(next).contains(QByteArray::fromHex("C002C100000005")));
+    QVERIFY(ToBytes(next).contains(QByteArray::fromHex("C002C100000005")));
     // The data of block 5 was a whole value; block 6 brings a second one which is left over.
-    CGXByteBuffer block6 = Buffer(ServerI(1, 2, "C402C1 01 00000006 00 00"));
+    CGXByteBuffer block6 = ToBuffer(ServerI(1, 2, "C402C1 01 00000006 00 00"));
     QCOMPARE(f.client.GetData(block6, reply, notify), 0);
     QCOMPARE(reply.GetValue().ToInteger(), 1);
 }
@@ -245,7 +239,7 @@ void TestGetData::notificationBeforeReply()
     CGXReplyData notify;
     const QByteArray event = ServerI(0, 0, "C2 00 0001 0000600B00FF 02 1105");
     const QByteArray answer = ServerI(1, 1, "C401C1001107");
-    CGXByteBuffer buffer = Buffer(event + answer);
+    CGXByteBuffer buffer = ToBuffer(event + answer);
     QCOMPARE(f.client.GetData(buffer, reply, notify), -1);
     QVERIFY(notify.IsComplete());
     QCOMPARE(int(notify.GetCommand()), int(DLMS_COMMAND_EVENT_NOTIFICATION));
@@ -263,15 +257,15 @@ void TestGetData::segmentedNotification()
     Fixture f;
     CGXReplyData reply;
     CGXReplyData notify;
-    CGXByteBuffer part1 = Buffer(ServerI(0, 0, "0F 00000001 00 0906 3031", true));
+    CGXByteBuffer part1 = ToBuffer(ServerI(0, 0, "0F 00000001 00 0906 3031", true));
     QCOMPARE(f.client.GetData(part1, reply, notify), -1);
     QVERIFY(!notify.IsComplete());
     QCOMPARE(int(notify.GetMoreData()), int(DLMS_DATA_REQUEST_TYPES_FRAME));
-    CGXByteBuffer part2 = Buffer(ServerI(1, 0, "32333435", false, false));
+    CGXByteBuffer part2 = ToBuffer(ServerI(1, 0, "32333435", false, false));
     QCOMPARE(f.client.GetData(part2, reply, notify), -1);
     QVERIFY(notify.IsComplete());
     QCOMPARE(int(notify.GetCommand()), int(DLMS_COMMAND_DATA_NOTIFICATION));
-    QCOMPARE(Bytes(notify.GetData()), QByteArray::fromHex("0906303132333435"));
+    QCOMPARE(ToBytes(notify.GetData()), QByteArray::fromHex("0906303132333435"));
     QVERIFY(!reply.IsComplete());
     QVERIFY(!reply.IsMoreData());
 }
@@ -281,11 +275,11 @@ void TestGetData::uiNotification()
     Fixture f;
     CGXReplyData reply;
     CGXReplyData notify;
-    CGXByteBuffer ui = Buffer(ServerFrame(0x13, QByteArray::fromHex("E6E7000F0000000100 1101")));
+    CGXByteBuffer ui = ToBuffer(ServerFrame(0x13, QByteArray::fromHex("E6E7000F0000000100 1101")));
     QCOMPARE(f.client.GetData(ui, reply, notify), -1);
     QVERIFY(notify.IsComplete());
     // A UI frame does not advance V(R): the reply still comes as N(S) 0.
-    CGXByteBuffer answer = Buffer(ServerI(0, 1, "C401C1001102"));
+    CGXByteBuffer answer = ToBuffer(ServerI(0, 1, "C401C1001102"));
     QCOMPARE(f.client.GetData(answer, reply, notify), 0);
     QCOMPARE(reply.GetValue().ToInteger(), 2);
 }
@@ -301,12 +295,12 @@ void TestGetData::requestSegmentsAcknowledged()
     QCOMPARE(packets.size(), size_t(2));
     CGXReplyData reply;
     CGXReplyData notify;
-    CGXByteBuffer rr = Buffer(ServerFrame(0x31));
+    CGXByteBuffer rr = ToBuffer(ServerFrame(0x31));
     QCOMPARE(client.GetData(rr, reply, notify), 0);
     QVERIFY(!reply.IsMoreData());
-    CGXByteBuffer wrongRr = Buffer(ServerFrame(0x51));
+    CGXByteBuffer wrongRr = ToBuffer(ServerFrame(0x51));
     QCOMPARE(client.GetData(wrongRr, reply, notify), 281);
-    CGXByteBuffer answer = Buffer(ServerI(0, 2, "C701C10000"));
+    CGXByteBuffer answer = ToBuffer(ServerI(0, 2, "C701C10000"));
     QCOMPARE(client.GetData(answer, reply, notify), 0);
 }
 
@@ -316,10 +310,10 @@ void TestGetData::repeatedFrameSkipped()
     CGXReplyData reply;
     CGXReplyData notify;
     const QByteArray answer = ServerI(0, 1, "C401C1001103");
-    CGXByteBuffer first = Buffer(answer);
+    CGXByteBuffer first = ToBuffer(answer);
     QCOMPARE(f.client.GetData(first, reply, notify), 0);
     reply.Clear();
-    CGXByteBuffer repeat = Buffer(answer);
+    CGXByteBuffer repeat = ToBuffer(answer);
     QCOMPARE(f.client.GetData(repeat, reply, notify), -1);
     QCOMPARE(repeat.GetPosition(), repeat.GetSize());
     QVERIFY(!reply.IsComplete());
@@ -335,7 +329,7 @@ void TestGetData::setBlocks()
     CGXReplyData reply;
     CGXReplyData notify;
     // AARE granting block transfer with set and a 64-byte server PDU.
-    CGXByteBuffer aare = Buffer(ServerI(0, 1, "6129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000181D00400007"));
+    CGXByteBuffer aare = ToBuffer(ServerI(0, 1, "6129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000181D00400007"));
     QCOMPARE(client.GetData(aare, reply, notify), 0);
     QCOMPARE(client.ParseAAREResponse(reply.GetData()), 0);
     QCOMPARE(int(client.GetServerMaxPDUSize()), 64);
@@ -355,13 +349,13 @@ void TestGetData::setBlocks()
     const int blocks = int(packets.size());
     for (int i = 1; i < blocks; ++i) {
         reply.Clear();
-        CGXByteBuffer ack = Buffer(ServerI(unsigned(i), unsigned(i + 1), QString("C502C1%1").arg(i, 8, 16, QChar('0')).toLatin1()));
+        CGXByteBuffer ack = ToBuffer(ServerI(unsigned(i), unsigned(i + 1), QString("C502C1%1").arg(i, 8, 16, QChar('0')).toLatin1()));
         QCOMPARE(client.GetData(ack, reply, notify), 0);
     }
     reply.Clear();
-    CGXByteBuffer wrong = Buffer(ServerI(unsigned(blocks), unsigned(blocks + 1), QString("C503C100%1").arg(blocks + 1, 8, 16, QChar('0')).toLatin1()));
+    CGXByteBuffer wrong = ToBuffer(ServerI(unsigned(blocks), unsigned(blocks + 1), QString("C503C100%1").arg(blocks + 1, 8, 16, QChar('0')).toLatin1()));
     QCOMPARE(client.GetData(wrong, reply, notify), 257);
-    CGXByteBuffer last = Buffer(ServerI(unsigned(blocks + 1), unsigned(blocks + 1), QString("C503C100%1").arg(blocks, 8, 16, QChar('0')).toLatin1()));
+    CGXByteBuffer last = ToBuffer(ServerI(unsigned(blocks + 1), unsigned(blocks + 1), QString("C503C100%1").arg(blocks, 8, 16, QChar('0')).toLatin1()));
     QCOMPARE(client.GetData(last, reply, notify), 0);
 }
 

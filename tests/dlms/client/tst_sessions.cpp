@@ -5,8 +5,12 @@
 
 #include "dlms/codec/errorcodes.h"
 #include "dlms/objects/cgxdlmsdata.h"
+#include "tests/dlms/dlmstestsupport.h"
 
 #include <QtTest>
+
+using dlmstest::ToBytes;
+using dlmstest::ToBuffer;
 
 namespace {
 
@@ -34,16 +38,6 @@ QList<Exchange> LoadSession(const QString& fileName)
         exchanges.append(exchange);
     }
     return exchanges;
-}
-
-QByteArray Bytes(const CGXByteBuffer& buffer)
-{
-    return QByteArray(reinterpret_cast<const char*>(buffer.GetData()), int(buffer.GetSize()));
-}
-
-CGXByteBuffer Buffer(const QByteArray& bytes)
-{
-    return CGXByteBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
 }
 
 } // namespace
@@ -116,10 +110,10 @@ void TestSessions::replay()
             else
                 QFAIL(qPrintable("unexpected request " + exchange.name));
             QCOMPARE(packets.size(), size_t(1));
-            QCOMPARE(Bytes(packets[0]).toHex(' ').toUpper(), exchange.frame.toHex(' ').toUpper());
+            QCOMPARE(ToBytes(packets[0]).toHex(' ').toUpper(), exchange.frame.toHex(' ').toUpper());
             continue;
         }
-        CGXByteBuffer buffer = Buffer(exchange.frame);
+        CGXByteBuffer buffer = ToBuffer(exchange.frame);
         CGXReplyData reply;
         CGXReplyData notify;
         QCOMPARE(client.GetData(buffer, reply, notify), 0);

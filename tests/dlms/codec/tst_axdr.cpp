@@ -2,6 +2,7 @@
 // input the decoder accepts, and truncated, oversized or malformed input as error rows.
 #include "dlms/codec/axdr.h"
 #include "dlms/codec/errorcodes.h"
+#include "tests/dlms/dlmstestsupport.h"
 
 #include <QtTest>
 
@@ -9,33 +10,9 @@ Q_DECLARE_METATYPE(CGXDLMSVariant)
 
 using dlms::axdr::DataEnd;
 
+using namespace dlmstest;
+
 namespace {
-
-CGXDLMSVariant Typed(DLMS_DATA_TYPE type, unsigned char byte)
-{
-    CGXDLMSVariant v = CGXDLMSVariant::Make(type);
-    v.bVal = byte;
-    return v;
-}
-
-CGXDLMSVariant List(DLMS_DATA_TYPE type, std::initializer_list<CGXDLMSVariant> elements)
-{
-    CGXDLMSVariant v = CGXDLMSVariant::Make(type);
-    v.Arr.assign(elements);
-    return v;
-}
-
-CGXDLMSVariant Bits(const char* bits)
-{
-    CGXDLMSVariant v = CGXDLMSVariant::Make(DLMS_DATA_TYPE_BIT_STRING);
-    v.strVal = bits;
-    return v;
-}
-
-CGXDLMSVariant Octets(const char* hex)
-{
-    return CGXDLMSVariant(CGXByteBuffer::FromHexString(hex));
-}
 
 CGXDLMSVariant WithSkips(CGXDLMSVariant v, DATETIME_SKIPS skips)
 {

@@ -2,6 +2,7 @@
 // (none may fail on any value), the text forms and the conversion under a declared type.
 #include "dlms/codec/cgxdlmsvariant.h"
 #include "dlms/codec/errorcodes.h"
+#include "tests/dlms/dlmstestsupport.h"
 
 #include <QtTest>
 
@@ -10,33 +11,9 @@
 
 Q_DECLARE_METATYPE(CGXDLMSVariant)
 
+using namespace dlmstest;
+
 namespace {
-
-CGXDLMSVariant Typed(DLMS_DATA_TYPE type, unsigned char byte)
-{
-    CGXDLMSVariant v = CGXDLMSVariant::Make(type);
-    v.bVal = byte;
-    return v;
-}
-
-CGXDLMSVariant List(DLMS_DATA_TYPE type, std::initializer_list<CGXDLMSVariant> elements)
-{
-    CGXDLMSVariant v = CGXDLMSVariant::Make(type);
-    v.Arr.assign(elements);
-    return v;
-}
-
-CGXDLMSVariant Octets(const char* hex)
-{
-    return CGXDLMSVariant(CGXByteBuffer::FromHexString(hex));
-}
-
-CGXDLMSVariant Bits(const char* bits)
-{
-    CGXDLMSVariant v = CGXDLMSVariant::Make(DLMS_DATA_TYPE_BIT_STRING);
-    v.strVal = bits;
-    return v;
-}
 
 CGXDLMSVariant Utf8(const char* text)
 {

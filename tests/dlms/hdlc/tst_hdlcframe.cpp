@@ -5,17 +5,15 @@
 #include "dlms/codec/errorcodes.h"
 #include "dlms/hdlc/crc16.h"
 #include "dlms/hdlc/hdlcparameters.h"
+#include "tests/dlms/dlmstestsupport.h"
 
 #include <QtTest>
 
 using namespace dlms::hdlc;
 
-namespace {
+using dlmstest::ToBytes;
 
-QByteArray Bytes(const CGXByteBuffer& buffer)
-{
-    return QByteArray(reinterpret_cast<const char*>(buffer.GetData()), int(buffer.GetSize()));
-}
+namespace {
 
 const unsigned char* Raw(const QByteArray& bytes)
 {
@@ -59,9 +57,9 @@ void TestHdlcFrame::frames_data()
     EncodeParameters(HdlcParameters(), parameters128);
     QTest::newRow("trace SNRM to server 03") << 1u << 16u << 0x93 << QByteArray() << QByteArray::fromHex("7EA0070321930F017E");
     QTest::newRow("SNRM defaults") << 144u << 16u << 0x93 << QByteArray() << QByteArray::fromHex("7EA00802212193 05D17E");
-    QTest::newRow("SNRM 64") << 144u << 16u << 0x93 << Bytes(parameters64)
+    QTest::newRow("SNRM 64") << 144u << 16u << 0x93 << ToBytes(parameters64)
                              << QByteArray::fromHex("7EA01F0221219399558180120501400601400704000000010804000000 01B72C7E");
-    QTest::newRow("UA 128") << 16u << 144u << 0x73 << Bytes(parameters128)
+    QTest::newRow("UA 128") << 16u << 144u << 0x73 << ToBytes(parameters128)
                             << QByteArray::fromHex("7EA01F21022173 56F48180120501800601800704000000010804000000 01533B7E");
     QTest::newRow("UA empty") << 16u << 144u << 0x73 << QByteArray() << QByteArray::fromHex("7EA00821022173CA707E");
     QTest::newRow("UA to client 32") << 32u << 144u << 0x73 << QByteArray() << QByteArray::fromHex("7EA00841022173 2EE97E");
@@ -88,7 +86,7 @@ void TestHdlcFrame::frames()
     built.info.Set(Raw(info), info.size());
     CGXByteBuffer out;
     EncodeFrame(built, out);
-    QCOMPARE(Bytes(out).toHex(' ').toUpper(), frame.toHex(' ').toUpper());
+    QCOMPARE(ToBytes(out).toHex(' ').toUpper(), frame.toHex(' ').toUpper());
 
     HdlcFrame parsed;
     unsigned long consumed = 0;
@@ -97,7 +95,7 @@ void TestHdlcFrame::frames()
     QCOMPARE(parsed.destination, destination);
     QCOMPARE(parsed.source, source);
     QCOMPARE(int(parsed.control), control);
-    QCOMPARE(Bytes(parsed.info), info);
+    QCOMPARE(ToBytes(parsed.info), info);
     QVERIFY(!parsed.segmented);
 }
 

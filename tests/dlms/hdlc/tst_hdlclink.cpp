@@ -3,17 +3,15 @@
 #include "dlms/hdlc/hdlclink.h"
 
 #include "dlms/hdlc/hdlcframe.h"
+#include "tests/dlms/dlmstestsupport.h"
 
 #include <QtTest>
 
 using namespace dlms::hdlc;
 
-namespace {
+using dlmstest::ToBytes;
 
-QByteArray Bytes(const CGXByteBuffer& buffer)
-{
-    return QByteArray(reinterpret_cast<const char*>(buffer.GetData()), int(buffer.GetSize()));
-}
+namespace {
 
 HdlcFrame Parse(const CGXByteBuffer& buffer)
 {
@@ -49,11 +47,11 @@ void TestHdlcLink::clientIFrame()
     std::vector<CGXByteBuffer> packets;
     link.BuildInformationFrames(apdu, 128, packets);
     QCOMPARE(packets.size(), size_t(1));
-    QCOMPARE(Bytes(packets[0]), QByteArray::fromHex("7EA01A022121324EC7E6E600C001C100080000010000FF0200601A7E"));
+    QCOMPARE(ToBytes(packets[0]), QByteArray::fromHex("7EA01A022121324EC7E6E600C001C100080000010000FF0200601A7E"));
     QCOMPARE(link.GetSendSequence(), 2u);
     CGXByteBuffer rr;
     link.BuildReceiveReady(rr);
-    QCOMPARE(Bytes(rr), QByteArray::fromHex("7EA00802212131 1D577E"));
+    QCOMPARE(ToBytes(rr), QByteArray::fromHex("7EA00802212131 1D577E"));
 }
 
 void TestHdlcLink::segmentation_data()
@@ -94,7 +92,7 @@ void TestHdlcLink::segmentation()
         joined.Set(frame.info);
     }
     QVERIFY(HdlcLink::StripLlc(joined));
-    QCOMPARE(Bytes(joined), Bytes(apdu));
+    QCOMPARE(ToBytes(joined), ToBytes(apdu));
 }
 
 void TestHdlcLink::serverFrames()
@@ -110,10 +108,10 @@ void TestHdlcLink::serverFrames()
     QCOMPARE(int(frame.control), 0x74);
     QCOMPARE(frame.destination, 16u);
     QCOMPARE(frame.source, 144u);
-    QCOMPARE(Bytes(frame.info), QByteArray::fromHex("E6E700C701C10000"));
+    QCOMPARE(ToBytes(frame.info), QByteArray::fromHex("E6E700C701C10000"));
     CGXByteBuffer dm;
     link.BuildFrame(kControlDm, nullptr, dm);
-    QCOMPARE(Bytes(dm), QByteArray::fromHex("7EA0082102211FA0D97E"));
+    QCOMPARE(ToBytes(dm), QByteArray::fromHex("7EA0082102211FA0D97E"));
 }
 
 void TestHdlcLink::acceptance()
@@ -159,7 +157,7 @@ void TestHdlcLink::stripLlc()
     QFETCH(QByteArray, rest);
     CGXByteBuffer buffer(reinterpret_cast<const unsigned char*>(info.constData()), info.size());
     QCOMPARE(HdlcLink::StripLlc(buffer), stripped);
-    QCOMPARE(Bytes(buffer), rest);
+    QCOMPARE(ToBytes(buffer), rest);
 }
 
 QTEST_APPLESS_MAIN(TestHdlcLink)

@@ -18,6 +18,7 @@
 #include "dlms/server/objectmodel.h"
 #include "dlms/server/session.h"
 #include "objecttestsupport.h"
+#include "tests/dlms/server/sessionexchange.h"
 
 #include <QtTest>
 
@@ -124,32 +125,7 @@ void TestServerRoundTrip::cleanup()
 
 int TestServerRoundTrip::Exchange(std::vector<CGXByteBuffer>& packets, CGXReplyData& reply)
 {
-    for (std::size_t i = 0; i < packets.size(); ++i) {
-        reply.Clear();
-        CGXByteBuffer packet = packets[i];
-        CGXByteBuffer received;
-        for (;;) {
-            for (const Frame& frame : session->Receive(packet.GetBytes()))
-                received.Set(frame.data(), static_cast<unsigned long>(frame.size()));
-            int ret = DLMS_ERROR_CODE_FALSE;
-            while (ret == DLMS_ERROR_CODE_FALSE && received.Available() != 0) {
-                unsigned long before = received.GetPosition();
-                ret = client->GetData(received, reply, notify);
-                if (ret == DLMS_ERROR_CODE_FALSE && received.GetPosition() == before)
-                    break;
-            }
-            if (ret == DLMS_ERROR_CODE_FALSE)
-                return DLMS_ERROR_CODE_RECEIVE_FAILED;
-            if (ret != 0)
-                return ret;
-            if (!reply.IsMoreData())
-                break;
-            packet.Clear();
-            if ((ret = client->ReceiverReady(reply.GetMoreData(), packet)) != 0)
-                return ret;
-        }
-    }
-    return 0;
+    return ExchangeWithSession(*session, *client, notify, packets, reply);
 }
 
 int TestServerRoundTrip::Connect()

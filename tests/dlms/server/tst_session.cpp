@@ -7,6 +7,7 @@
 #include "dlms/codec/errorcodes.h"
 #include "dlms/server/session.h"
 #include "servertestmodel.h"
+#include "tests/dlms/server/sessionexchange.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -79,33 +80,7 @@ private:
 
 int tst_Session::Exchange(std::vector<CGXByteBuffer>& packets, CGXReplyData& reply)
 {
-    for (std::size_t i = 0; i < packets.size(); ++i) {
-        reply.Clear();
-        CGXByteBuffer packet = packets[i];
-        CGXByteBuffer received;
-        for (;;) {
-            for (const Frame& frame : session->Receive(packet.GetBytes()))
-                received.Set(frame.data(), static_cast<unsigned long>(frame.size()));
-            int ret = DLMS_ERROR_CODE_FALSE;
-            while (ret == DLMS_ERROR_CODE_FALSE && received.Available() != 0) {
-                unsigned long before = received.GetPosition();
-                ret = client->GetData(received, reply, notify);
-                if (ret == DLMS_ERROR_CODE_FALSE && received.GetPosition() == before)
-                    break;
-            }
-            if (ret == DLMS_ERROR_CODE_FALSE)
-                return DLMS_ERROR_CODE_RECEIVE_FAILED;
-            if (ret != 0)
-                return ret;
-            if (!reply.IsMoreData())
-                break;
-            packet.Clear();
-            ret = client->ReceiverReady(reply.GetMoreData(), packet);
-            if (ret != 0)
-                return ret;
-        }
-    }
-    return 0;
+    return ExchangeWithSession(*session, *client, notify, packets, reply);
 }
 
 int tst_Session::Connect(int clientSap, DLMS_AUTHENTICATION authentication, const char* password)

@@ -2,6 +2,7 @@
 #define TESTS_DLMS_SERVICES_APDUCHECK_H
 
 #include "dlms/codec/cgxbytebuffer.h"
+#include "tests/dlms/dlmstestsupport.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,19 +10,11 @@
 
 #include <random>
 
-// Conversions between Qt Test columns and CGXByteBuffer, and the checks every APDU parser shares.
+// The checks every APDU parser shares, with the byte conversions of dlmstestsupport.h.
 namespace apducheck {
 
-inline CGXByteBuffer ToBuffer(const QByteArray& bytes)
-{
-    return CGXByteBuffer(reinterpret_cast<const unsigned char*>(bytes.constData()),
-                         static_cast<unsigned long>(bytes.size()));
-}
-
-inline QByteArray ToBytes(const CGXByteBuffer& buffer)
-{
-    return QByteArray(reinterpret_cast<const char*>(buffer.GetData()), static_cast<int>(buffer.GetSize()));
-}
+using dlmstest::ToBuffer;
+using dlmstest::ToBytes;
 
 inline QByteArray Hex(const char* text)
 {
