@@ -1,0 +1,46 @@
+#ifndef READINGS_KRREADTRACKER_H
+#define READINGS_KRREADTRACKER_H
+
+#include "link/gxdlmsobjectread.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+class CGXDLMSObject;
+class OrlitDLMSDevice;
+
+// Keeps a container's refresh off the objects the worker is still filling. While a batch runs, the
+// dispatcher refreshes after every attribute read; the worker reports each finished read
+// (signalAfterRead, queued into this thread before the refresh it triggers), and only those
+// objects may then be decoded. Once no batch runs, every object may.
+class KRReadTracker : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit KRReadTracker(OrlitDLMSDevice* device);
+
+    // A new request list has been built: nothing of it is finished yet.
+    void Restart();
+    bool BatchRunning() const;
+    bool AnyFinished() const { return !finished.isEmpty(); }
+    QList<CGXDLMSObject*> Readable(const QList<CGXDLMSObject*>& objects) const;
+
+    // The read of one attribute, 3 tries, reported when finished.
+    static GxDlmsObjectRead Request(CGXDLMSObject* object, int attribute);
+    // Registers whose scaler is cached get it set and only attribute 2 read; other registers
+    // attribute 3 first. Every object (the clock too) then attribute 2.
+    static QList<GxDlmsObjectRead> RegisterRequests(const QList<CGXDLMSObject*>& objects,
+                                                    const QMap<QString, double>& scalers);
+
+private:
+    void onAfterRead(const QString& logicalName, int attribute);
+
+    OrlitDLMSDevice* device;
+    QSet<QString> finished;
+};
+
+#endif

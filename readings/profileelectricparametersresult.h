@@ -1,0 +1,18 @@
+#ifndef READINGS_PROFILEELECTRICPARAMETERSRESULT_H
+#define READINGS_PROFILEELECTRICPARAMETERSRESULT_H
+
+#include "dispatch/abstractresult.h"
+#include "readingpages/krprofileelectricparameters.h"
+
+#include <QList>
+
+// The kept rows of the instant-values profile of task 21, in buffer order.
+class ProfileElectricParametersResult : public AbstractResult
+{
+public:
+    ~ProfileElectricParametersResult() override = default;
+
+    QList<KRProfileElectricParameter> rows;
+};
+
+#endif

@@ -1,0 +1,156 @@
+#include "readingsfixture.h"
+
+#include "app/xmlsettingshelper.h"
+#include "dispatch/abstracttask.h"
+#include "dispatch/krcontainerdata.h"
+#include "sim/meterdescription.h"
+
+#include <QDir>
+#include <QtTest>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+
+const QDateTime ReadingsFixture::meterTime(QDate(2024, 2, 15), QTime(12, 0, 30));
+
+ReadingsFixture::ReadingsFixture()
+{
+    previousDir = QDir::currentPath();
+    QDir::setCurrent(workDir.path());
+}
+
+ReadingsFixture::~ReadingsFixture()
+{
+    disconnectMeter();
+    QDir::setCurrent(previousDir);
+}
+
+// A fresh device and dispatcher for every meter, so no state of an earlier link carries over.
+void ReadingsFixture::makeDevice()
+{
+    device = std::make_unique<OrlitDLMSDevice>();
+    // The worker connects its slots when its thread starts; a queued call that has run proves it.
+    std::atomic<bool> workerReady{false};
+    QMetaObject::invokeMethod(device.get(), [&workerReady] { workerReady = true; }, Qt::QueuedConnection);
+    QTest::qWaitFor([&workerReady] { return workerReady.load(); }, 10000);
+    manager = std::make_unique<KRDLMSContainerManager>(device.get());
+    QObject::connect(manager.get(), &KRDLMSContainerManager::pushResult,
+                     [this](AbstractResult* result) { results.append(result); });
+    QObject::connect(manager.get(), &KRDLMSContainerManager::signalErrorMessage,
+                     [this](QString text) { errors.append(text); });
+    QObject::connect(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo,
+                     [this](DeviceState state) { lastState = state; });
+    for (auto it = routes.cbegin(); it != routes.cend(); ++it)
+        manager->SetTaskRoute(it.key(), it.value());
+}
+
+void ReadingsFixture::writeSettings(quint16 port)
+{
+    AppSettings settings;
+    XmlSettingsHelper helper;
+    helper.InitDefaultSettings(settings);
+    settings.connectionParams.MediaType = 1;
+    settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
+    settings.connectionParams.netParams.Port = port;
+    settings.connectionParams.dlmsParams.Association = association;
+    settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
+    settings.connectionParams.dlmsParams.MaxWaitTime = 2;
+    settings.connectionParams.dlmsParams.PhysicalId = 16;  // the simulator's address
+    helper.write(settings);
+}
+
+DeviceState ReadingsFixture::state() const
+{
+    DeviceState current;
+    DeviceState previous;
+    device->GetStatus(current, previous);
+    return current;
+}
+
+bool ReadingsFixture::connectMeter(const QString& file, int associationValue)
+{
+    disconnectMeter();
+    QString error;
+    const MeterDescription description = MeterDescription::load(MeterDescription::meterDirectory() + "/" + file, error);
+    if (!description.isValid()) {
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    server = std::make_unique<MeterServer>(description, meterTime);
+    server->model().clock().setRunning(false);
+    const quint16 port = server->listenTcp();
+    if (port == 0)
+        return false;
+    association = associationValue;
+    writeSettings(port);
+    makeDevice();
+    manager->ConnectPU();
+    if (!QTest::qWaitFor([this] { return lastState == DeviceConnected || lastState == DeviceDisconnected; }, 30000))
+        return false;
+    results.clear();
+    return lastState == DeviceConnected;
+}
+
+void ReadingsFixture::disconnectMeter()
+{
+    if (manager && lastState != DeviceNone && lastState != DeviceDisconnected) {
+        manager->DisconnectPU();
+        QTest::qWaitFor([this] { return lastState == DeviceDisconnected; }, 20000);
+    }
+    manager.reset();
+    device.reset();
+    server.reset();
+    lastState = DeviceNone;
+    results.clear();
+    errors.clear();
+}
+
+void ReadingsFixture::route(int taskId, std::function<KRContainerData*(OrlitDLMSDevice*)> create, bool period)
+{
+    KRTaskRoute route;
+    route.slot = taskId;
+    route.action = period ? KRTaskRoute::ReadPeriod : KRTaskRoute::Read;
+    route.create = std::move(create);
+    routes.insert(taskId, route);
+}
+
+bool ReadingsFixture::runTask(AbstractTask* task)
+{
+    results.clear();
+    errors.clear();
+    server->model().clearRequests();
+    lastState = DeviceNone;
+    manager->pullTask(task);
+    // The dispatcher pushes the final result before it announces the connected state.
+    return QTest::qWaitFor([this] { return lastState == DeviceConnected; }, 60000);
+}
+
+QStringList ReadingsFixture::requests() const
+{
+    QStringList texts;
+    for (const RequestRecord& r : server->model().requests()) {
+        const char* service = r.service == RequestRecord::Get ? "get" : r.service == RequestRecord::Set ? "set" : "action";
+        texts.append(QStringLiteral("%1 %2/%3").arg(QLatin1String(service), r.logicalName).arg(r.index));
+    }
+    return texts;
+}
+
+QVariant ReadingsFixture::meterRaw(const QString& logicalName, int attribute)
+{
+    AxdrValue value;
+    const int classId = server->model().classOf(logicalName);
+    if (classId == 0 || server->model().get(association, classId, logicalName, attribute, value) != 0)
+        return QVariant();
+    if (value.isList())
+        return QVariant::fromValue(value.items().value(0).toInteger());
+    return value.toDouble();
+}
+
+double ReadingsFixture::meterValue(const QString& logicalName)
+{
+    const QVariant raw = meterRaw(logicalName, 2);
+    const int scaler = meterRaw(logicalName, 3).toInt();
+    const double power = std::pow(10.0, std::abs(scaler));
+    return scaler < 0 ? raw.toDouble() / power : raw.toDouble() * power;
+}

@@ -1,0 +1,61 @@
+#ifndef TESTS_READINGS_READINGSFIXTURE_H
+#define TESTS_READINGS_READINGSFIXTURE_H
+
+#include "dispatch/krdlmscontainermanager.h"
+#include "link/orlitdlmsdevice.h"
+#include "sim/meterserver.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class AbstractTask;
+class KRContainerData;
+
+// A device and a dispatcher on a temporary working directory, connected over loopback TCP to the
+// in-process simulator with its clock stopped, so register values can be compared with the meter.
+class ReadingsFixture
+{
+public:
+    ReadingsFixture();
+    ~ReadingsFixture();
+
+    // Starts the meter of a file in the simulator's meter folder and connects as association.
+    bool connectMeter(const QString& file, int association = 32);
+    void disconnectMeter();
+
+    void route(int taskId, std::function<KRContainerData*(OrlitDLMSDevice*)> create, bool period = false);
+    // Hands the task to the dispatcher and waits until the batch ended and its result came back.
+    bool runTask(AbstractTask* task);
+
+    // The requests the meter served since the last runTask started, as "get ln/attribute".
+    QStringList requests() const;
+    // The meter's value of a register attribute 2 in physical units (raw × 10^scaler).
+    double meterValue(const QString& logicalName);
+    QVariant meterRaw(const QString& logicalName, int attribute);
+
+    std::unique_ptr<OrlitDLMSDevice> device;
+    std::unique_ptr<KRDLMSContainerManager> manager;
+    std::unique_ptr<MeterServer> server;
+    // Every result pushed during the last runTask, in order, and the errors shown.
+    QList<AbstractResult*> results;
+    QStringList errors;
+    int association = 32;
+    static const QDateTime meterTime;
+
+private:
+    void makeDevice();
+    void writeSettings(quint16 port);
+    DeviceState state() const;
+
+    QTemporaryDir workDir;
+    QString previousDir;
+    QMap<int, KRTaskRoute> routes;
+    DeviceState lastState = DeviceNone;
+};
+
+#endif
