@@ -502,9 +502,13 @@ int CGXDLMSClient::GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyD
 {
     PrepareLink();
     for (;;) {
-        const unsigned long position = buffer.GetPosition();
+        unsigned long position = buffer.GetPosition();
         if (position >= buffer.GetSize())
             return DLMS_ERROR_CODE_FALSE;
+        // The flag that closed the previous frame may open this one (IEC 62056-46); it was consumed
+        // when the frame arrived in a later read.
+        if (position > 0 && buffer.GetData()[position - 1] == 0x7E && (buffer.GetData()[position] & 0xF0) == 0xA0)
+            --position;
         hdlc::HdlcFrame frame;
         unsigned long consumed = 0;
         int ret = hdlc::DecodeFrame(buffer.GetData() + position, buffer.GetSize() - position, frame, consumed);

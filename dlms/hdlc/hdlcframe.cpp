@@ -149,6 +149,9 @@ int DecodeFrame(const unsigned char* data, unsigned long count, HdlcFrame& frame
     frame.control = control;
     frame.segmented = (p[0] & 0x08) != 0;
     consumed = start + 1 + length + 1;
+    // IEC 62056-46 allows one flag to close this frame and open the next: leave it for that frame.
+    if (consumed < count && (data[consumed] & 0xF0) == 0xA0)
+        --consumed;
     return DLMS_ERROR_CODE_OK;
 }
 

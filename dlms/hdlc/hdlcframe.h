@@ -45,7 +45,8 @@ struct HdlcFrame {
 void EncodeFrame(const HdlcFrame& frame, CGXByteBuffer& out);
 
 // Parses one frame starting at data[0]; bytes before the first flag are skipped.
-// Returns 0 with frame and consumed (bytes up to and including the closing flag),
+// Returns 0 with frame and consumed (bytes up to and including the closing flag, except a flag
+// that also opens the next frame),
 // -1 when the bytes end before the frame does, DLMS_ERROR_CODE_INVALID_DATA_FORMAT when the
 // format type is not 0xA or the closing flag is missing, DLMS_ERROR_CODE_WRONG_CRC for a wrong HCS or
 // FCS. Only a return of 0 touches frame and consumed.

@@ -69,6 +69,7 @@ private slots:
     void getBlocks();
     void getBlocksWrongNumber();
     void getBlocksFirstNumberAccepted();
+    void notificationBeforeReply_data();
     void notificationBeforeReply();
     void segmentedNotification();
     void uiNotification();
@@ -232,20 +233,35 @@ void TestGetData::getBlocksFirstNumberAccepted()
     QCOMPARE(reply.GetValue().ToInteger(), 1);
 }
 
+void TestGetData::notificationBeforeReply_data()
+{
+    QTest::addColumn<bool>("sharedFlag");
+    QTest::addColumn<bool>("laterRead");
+    QTest::newRow("a flag each") << false << false;
+    // IEC 62056-46 lets the closing flag of one frame open the next.
+    QTest::newRow("one flag between the frames") << true << false;
+    QTest::newRow("one flag, reply in a later read") << true << true;
+}
+
 void TestGetData::notificationBeforeReply()
 {
+    QFETCH(bool, sharedFlag);
+    QFETCH(bool, laterRead);
     Fixture f;
     CGXReplyData reply;
     CGXReplyData notify;
     const QByteArray event = ServerI(0, 0, "C2 00 0001 0000600B00FF 02 1105");
-    const QByteArray answer = ServerI(1, 1, "C401C1001107");
-    CGXByteBuffer buffer = ToBuffer(event + answer);
+    const QByteArray answer = sharedFlag ? ServerI(1, 1, "C401C1001107").mid(1) : ServerI(1, 1, "C401C1001107");
+    CGXByteBuffer buffer = ToBuffer(laterRead ? event : event + answer);
     QCOMPARE(f.client.GetData(buffer, reply, notify), -1);
     QVERIFY(notify.IsComplete());
     QCOMPARE(int(notify.GetCommand()), int(DLMS_COMMAND_EVENT_NOTIFICATION));
     QCOMPARE(notify.GetValue().ToInteger(), 5);
-    QCOMPARE(buffer.GetPosition(), static_cast<unsigned long>(event.size()));
+    // A flag that also opens the reply stays unconsumed until the reply is parsed.
+    QCOMPARE(buffer.GetPosition(), static_cast<unsigned long>(sharedFlag && !laterRead ? event.size() - 1 : event.size()));
     QVERIFY(!reply.IsComplete());
+    if (laterRead)
+        buffer.Set(ToBuffer(answer));
     notify.Clear();
     QCOMPARE(f.client.GetData(buffer, reply, notify), 0);
     QCOMPARE(reply.GetValue().ToInteger(), 7);

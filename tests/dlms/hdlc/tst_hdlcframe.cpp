@@ -31,6 +31,7 @@ private slots:
     void faults_data();
     void faults();
     void skipsNoiseAndIdleFlags();
+    void sharedFlagOpensTheNextFrame();
     void control_data();
     void control();
 };
@@ -149,6 +150,21 @@ void TestHdlcFrame::skipsNoiseAndIdleFlags()
     QCOMPARE(DecodeFrame(Raw(bytes), bytes.size(), parsed, consumed), 0);
     QCOMPARE(int(parsed.control), 0x1F);
     QCOMPARE(consumed, static_cast<unsigned long>(bytes.size()));
+}
+
+void TestHdlcFrame::sharedFlagOpensTheNextFrame()
+{
+    // DM and UA with one flag between them, as IEC 62056-46 permits.
+    const QByteArray bytes = QByteArray::fromHex("7EA0082102211FA0D9 7EA00821022173 CA 70 7E");
+    HdlcFrame parsed;
+    unsigned long consumed = 0;
+    QCOMPARE(DecodeFrame(Raw(bytes), bytes.size(), parsed, consumed), 0);
+    QCOMPARE(int(parsed.control), 0x1F);
+    QCOMPARE(consumed, 9ul);
+    unsigned long second = 0;
+    QCOMPARE(DecodeFrame(Raw(bytes) + consumed, bytes.size() - consumed, parsed, second), 0);
+    QCOMPARE(int(parsed.control), 0x73);
+    QCOMPARE(consumed + second, static_cast<unsigned long>(bytes.size()));
 }
 
 void TestHdlcFrame::control_data()
