@@ -1,0 +1,6 @@
+#include "app/krabstractadditionalsettings.h"
+
+KRAbstractAdditionalSettings::~KRAbstractAdditionalSettings() = default;
+KRAccessLevelSettings::~KRAccessLevelSettings() = default;
+KRMeterSettings::~KRMeterSettings() = default;
+KRCountTariffSettings::~KRCountTariffSettings() = default;

@@ -1,0 +1,8 @@
+#include "app/krcreatewidgetbutton.h"
+
+KRAbstractButton::KRAbstractButton(QWidget* parent, KRAbstractAdditionalSettings* settings)
+    : QPushButton(parent), settings(settings)
+{
+}
+
+KRAbstractButton::~KRAbstractButton() = default;

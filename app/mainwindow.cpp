@@ -1,0 +1,446 @@
+#include "app/mainwindow.h"
+
+#include "app/kractionpanelwidget.h"
+#include "app/krconnectaction.h"
+#include "app/krconnectionparameterswidget.h"
+#include "app/krdocktitlebar.h"
+#include "app/krdocumentationmenu.h"
+#include "app/krexitaction.h"
+#include "app/krexportaction.h"
+#include "app/krlogaction.h"
+#include "app/krlogwidget.h"
+#include "app/krprogramminformationaction.h"
+#include "app/krreadaction.h"
+#include "app/krsingletypetabwidget.h"
+#include "app/krstopaction.h"
+#include "app/krtoolsaction.h"
+#include "app/krwriteaction.h"
+#include "dispatch/report.h"
+#include "dispatch/resulthandler.h"
+#include "dispatch/taskproducer.h"
+#include "settingspages/krdatetimewidget.h"
+#include "widgets/krmessagebox.h"
+#include "ui_mainwindow.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimerEvent>
+
+namespace {
+const Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
+                                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+const char* const scrollBarStyle =
+    "QScrollBar:vertical{width: 8px;border-width: 1px;}"
+    "QScrollBar::handle:vertical{width: 8px;min-height: 10px;max-height: 10px;border-radius: 3px;border-color: grey;"
+    "border-style: outset;border-width: 1px;background-color:qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, "
+    "stop: 0 #EBEBEB, stop: 1 #CCCCCC);}"
+    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical{background-color: #D1D1D1;border-color: grey;"
+    "border-style: outset;border-radius: 3px;border-width: 1px;}"
+    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical{background-color: #F1F1F1;}"
+    "QScrollBar:horizontal{height: 8px;border-width: 1px;}"
+    "QScrollBar::handle:horizontal{height: 8px;min-width: 10px;max-width: 10px;border-radius: 3px;border-color: grey;"
+    "border-style: outset;border-width: 1px;background-color:qlineargradient(x1: 0, y1: 0, x2: 1, y2: 0, "
+    "stop: 0 #EBEBEB, stop: 1 #CCCCCC);}"
+    "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal{background-color: #D1D1D1;border-color: grey;"
+    "border-style: outset;border-radius: 3px;border-width: 1px;}"
+    "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal{background-color: #F1F1F1;}"
+    "QPlainTextEdit{background-color: white;color: black;}";
+}
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_unique<Ui_MainWindow>())
+{
+    qRegisterMetaType<DeviceState>("DeviceState");
+    ui->setupUi(this);
+    setStyleSheet(QLatin1String(scrollBarStyle));
+
+    state = DeviceNone;
+    settingsStore.read(settings);
+
+    connectAction = new KRConnectAction(this);
+    readAction = new KRReadAction(this);
+    writeAction = new KRWriteAction(this);
+    stopAction = new KRStopAction(this);
+    exportAction = new KRExportAction(this);
+    exitAction = new KRExitAction(this);
+    QMenu* controlMenu = ui->menubar->addMenu(tr("&Управление"));
+    controlMenu->addAction(connectAction);
+    controlMenu->addSeparator();
+    controlMenu->addAction(readAction);
+    controlMenu->addAction(writeAction);
+    controlMenu->addAction(stopAction);
+    controlMenu->addSeparator();
+    controlMenu->addAction(exportAction);
+    controlMenu->addSeparator();
+    controlMenu->addAction(exitAction);
+
+    toolsAction = new KRToolsAction(this);
+    logAction = new KRLogAction(this);
+    aboutAction = new KRProgrammInformationAction(this);
+    QMenu* settingsMenu = ui->menubar->addMenu(tr("&Настройки"));
+    settingsMenu->addAction(toolsAction);
+    settingsMenu->addAction(logAction);
+
+    QMenu* helpMenu = ui->menubar->addMenu(tr("&Помощь"));
+    documentationMenu = new KRDocumentationMenu(settings, this);
+    helpMenu->addMenu(documentationMenu);
+    helpMenu->addAction(aboutAction);
+
+    ui->toolBar->addAction(connectAction);
+    ui->toolBar->addSeparator();
+    ui->toolBar->addAction(readAction);
+    ui->toolBar->addAction(writeAction);
+    ui->toolBar->addAction(stopAction);
+    ui->toolBar->addSeparator();
+    ui->toolBar->addAction(exportAction);
+    ui->toolBar->addSeparator();
+    ui->toolBar->addAction(toolsAction);
+    ui->toolBar->addAction(logAction);
+    ui->toolBar->addSeparator();
+    ui->toolBar->addAction(exitAction);
+    ui->toolBar->addSeparator();
+
+    ui->dockWidget->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
+                                | QDockWidget::DockWidgetFloatable);
+    auto* titleBar = new KRDockTitleBar(ui->dockWidget);
+    ui->dockWidget->setTitleBarWidget(titleBar);
+    ui->log->setMaximumBlockCount(static_cast<int>(settings.windowParams.MaxCountRowsLog));
+
+    progressBar = new QProgressBar(ui->statusbar);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setRange(0, 100);
+    progressBar->setAlignment(Qt::AlignCenter);
+    progressBar->setFixedSize(200, 16);
+    progressBar->hide();
+
+    stateLabel = new QLabel(ui->statusbar);
+    stateLabel->setObjectName(QStringLiteral("stateLabel"));
+    stateLabel->setText(tr("Нет подключенного прибора учета"));
+    stateLabel->setMinimumSize(400, 24);
+    stateLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    ui->statusbar->addWidget(stateLabel, 0);
+    ui->statusbar->addWidget(progressBar, 0);
+
+    createActionPanel();
+
+    connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(logAction, &QAction::triggered, this, &MainWindow::showLogWindow);
+    connect(ui->dockWidget, &QDockWidget::visibilityChanged, logAction, &QAction::setChecked);
+    connect(toolsAction, &QAction::triggered, this, &MainWindow::showToolsWindow);
+    connect(ui->actionPanel, &KRActionPanelWidget::pressedButton, ui->windowContainer,
+            &KRSingleTypeTabWidget::createTab);
+    connect(ui->actionPanel, &KRActionPanelWidget::task, this, &MainWindow::task);
+    connect(readAction, &QAction::triggered, this, &MainWindow::readTask);
+    connect(writeAction, &QAction::triggered, this, &MainWindow::writeTask);
+    connect(exportAction, &QAction::triggered, this, &MainWindow::report);
+    connect(connectAction, &QAction::triggered, this, &MainWindow::pullConnectionTask);
+    connect(stopAction, &QAction::triggered, this, &MainWindow::stopReadWriteTask);
+    connect(ui->windowContainer, &QTabWidget::currentChanged, this, &MainWindow::changeEnabledWidget);
+    connect(ui->windowContainer, &KRSingleTypeTabWidget::closeWindowWithIdTask, this,
+            &MainWindow::closeTabWindowWithIdTask);
+    connect(ui->dockWidget, &QDockWidget::topLevelChanged, titleBar, &KRDockTitleBar::levelChanged);
+
+    clearMeterIdentity();
+    setEnabledWidget(DeviceDisconnected);
+
+    saveTimerId = startTimer(1000, Qt::CoarseTimer);
+    if (settings.windowParams.Maximized)
+        showMaximized();
+    else
+        resize(static_cast<int>(settings.windowParams.Width), static_cast<int>(settings.windowParams.Height));
+    settingsChanged = false;
+
+    createButtonsActionPanel();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::showToolsWindow()
+{
+    auto* dialog = new KRConnectionParametersWidget(this, dialogFlags);
+    dialog->show();
+}
+
+void MainWindow::showLogWindow(bool show)
+{
+    ui->dockWidget->setVisible(show);
+}
+
+void MainWindow::pullResult(AbstractResult* result)
+{
+    if (auto* connected = dynamic_cast<ConnectResult*>(result)) {
+        meterIdentity = *connected;
+        deleteActionPanel();
+        createActionPanel();
+        createButtonsActionPanel();
+        return;
+    }
+    auto* handler = dynamic_cast<ResultHandler*>(ui->windowContainer->currentWidget());
+    if (handler)
+        handler->setResult(result);
+}
+
+void MainWindow::showLog(QString text)
+{
+    ui->log->addRow(text, KRLogWidget::NoDirection);
+}
+
+void MainWindow::updateStatusBar(int progress)
+{
+    progressBar->setValue(progress);
+    if (progressBar->isHidden())
+        progressBar->show();
+}
+
+void MainWindow::pullConnectionTask()
+{
+    if (state < DeviceConnecting) {
+        emit task(&connectTask);
+        return;
+    }
+    emit task(&disconnectTask);
+    readAction->setEnabled(false);
+    writeAction->setEnabled(false);
+    exportAction->setEnabled(false);
+}
+
+void MainWindow::readTask()
+{
+    auto* producer = dynamic_cast<TaskProducer*>(ui->windowContainer->currentWidget());
+    if (!producer)
+        return;
+    if (AbstractTask* readTask = producer->task(0))
+        emit task(readTask);
+}
+
+void MainWindow::writeTask()
+{
+    auto* producer = dynamic_cast<TaskProducer*>(ui->windowContainer->currentWidget());
+    if (!producer)
+        return;
+    if (AbstractTask* writeTask = producer->task(1))
+        emit task(writeTask);
+}
+
+void MainWindow::report()
+{
+    if (auto* page = dynamic_cast<Report*>(ui->windowContainer->currentWidget()))
+        page->report();
+}
+
+void MainWindow::stopReadWriteTask()
+{
+    if (state != DeviceReading && state != DeviceWriting)
+        return;
+    stopTask = std::make_unique<StopReadWriteTask>();
+    emit task(stopTask.get());
+}
+
+void MainWindow::setCurrentMeterState(DeviceState deviceState)
+{
+    stateLabel->setText(GetStateString(deviceState));
+    state = deviceState;
+    setEnabledWidget(deviceState);
+}
+
+void MainWindow::changeEnabledWidget()
+{
+    setEnabledWidget(state);
+}
+
+void MainWindow::errorMessage(QString message)
+{
+    KRMessageBox box(QMessageBox::Critical, QMessageBox::Ok, this, dialogFlags);
+    box.setText(message);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void MainWindow::updateDisplayParameters(int index)
+{
+    if (index == settings.windowParams.PhysicalQuantity)
+        return;
+    settings.windowParams.PhysicalQuantity = index;
+    tariffSettings.displayParameter = index;
+    settingsChanged = true;
+}
+
+void MainWindow::setEnabledWidget(DeviceState deviceState)
+{
+    KRSingleTypeTabWidget* tabs = ui->windowContainer;
+    logAction->setEnabled(true);
+    writeAction->setEnabled(false);
+    if (deviceState < DeviceConnecting) {
+        connectAction->connectAction(false);
+        if (deviceState == DeviceDisconnected) {
+            disconnect(tabs, &QTabWidget::currentChanged, this, &MainWindow::changeEnabledWidget);
+            while (tabs->count() > 0)
+                tabs->removeTab(0);
+            connect(tabs, &QTabWidget::currentChanged, this, &MainWindow::changeEnabledWidget);
+        }
+    } else {
+        connectAction->connectAction(true);
+    }
+
+    const bool connected = deviceState == DeviceConnected;
+    readAction->setEnabled(connected && tabs->count() > 0);
+    exportAction->setEnabled(readAction->isEnabled() && dynamic_cast<Report*>(tabs->currentWidget()));
+    if (progressBar->isVisible() && deviceState != DeviceReading && deviceState != DeviceWriting)
+        progressBar->hide();
+    stopAction->setEnabled(deviceState == DeviceReading || deviceState == DeviceWriting);
+    ui->actionPanel->setEnabled(connected);
+    tabs->setEnabled(connected);
+
+    if (auto* producer = dynamic_cast<TaskProducer*>(tabs->currentWidget())) {
+        readAction->setEnabled(connected && producer->enableTask(0));
+        const int level = settings.connectionParams.dlmsParams.Association;
+        const bool levelAllows = dynamic_cast<KRDateTimeWidget*>(tabs->currentWidget()) ? level != 16 : level == 48;
+        writeAction->setEnabled(connected && producer->enableTask(1) && levelAllows);
+    }
+
+    toolsAction->setEnabled(deviceState < DeviceConnecting);
+    if (deviceState < DeviceConnecting)
+        ui->actionPanel->collapseAllItem();
+    exitAction->setEnabled(deviceState < DeviceConnecting || connected);
+}
+
+QString MainWindow::GetStateString(DeviceState deviceState)
+{
+    switch (deviceState) {
+    case DeviceNone:
+    case DeviceDisconnected:
+        return tr("Нет подключенного прибора учета ");
+    case DeviceConnecting:
+        return tr("Устанавливается подключение на ") + tr("%1...").arg(connectionText());
+    case DeviceDisconnecting:
+        return tr("Выполняется отключение от ") + tr("%1...").arg(connectionText());
+    case DeviceReading:
+        return tr("Чтение данных с прибора учета ") + identityTail();
+    case DeviceWriting:
+        return tr("Запись данных в прибор учета ") + identityTail();
+    case DeviceStopping:
+        return tr("Остановка чтения/записи ");
+    case DeviceConnected:
+        return tr("Подключен прибор учета ") + identityTail();
+    }
+    return QString();
+}
+
+QString MainWindow::identityTail() const
+{
+    return meterIdentity.serialNumber
+           + tr(" (%1/%2) на ").arg(unsigned(meterIdentity.physicalId)).arg(unsigned(meterIdentity.logicalId))
+           + meterIdentity.connectionDescription;
+}
+
+// The connection dialog may have saved new connection settings since the window read the file. The
+// window part stays the window's own, so that a display unit not yet saved is kept.
+QString MainWindow::connectionText()
+{
+    AppSettings fromFile = settings;
+    settingsStore.read(fromFile);
+    settings.connectionParams = fromFile.connectionParams;
+    settings.documentsParams = fromFile.documentsParams;
+
+    const ConnectionParams& connection = settings.connectionParams;
+    if (connection.MediaType == 1)
+        return connection.netParams.HostName + QLatin1Char(':') + QString::number(connection.netParams.Port);
+    if (connection.serialParams.IsModemConnection)
+        return connection.serialParams.PhoneNumber;
+    return connection.serialParams.PortName;
+}
+
+void MainWindow::clearMeterIdentity()
+{
+    meterIdentity = ConnectResult();
+}
+
+void MainWindow::createActionPanel()
+{
+    struct Group {
+        const char* text;
+        const char* icon;
+        bool everyLevel;
+    };
+    static const Group groups[] = {
+        {QT_TR_NOOP("Дата и время"), ":/resources/images/TimeD.png", true},
+        {QT_TR_NOOP("Параметры электрической сети"), ":/resources/images/VectorDiagramD.png", false},
+        {QT_TR_NOOP("Энергия"), ":/resources/images/GraphicD.png", false},
+        {QT_TR_NOOP("События"), ":/resources/images/LogD.png", false},
+        {QT_TR_NOOP("Управление нагрузкой"), ":/resources/images/PowerD.png", false},
+        {QT_TR_NOOP("Тарифное расписание"), ":/resources/images/CalendarD.png", false},
+        {QT_TR_NOOP("Общие параметры"), ":/resources/images/SystemD.png", true},
+    };
+    const bool publicClient = settings.connectionParams.dlmsParams.Association == 16;
+    for (const Group& group : groups) {
+        if (group.everyLevel || !publicClient)
+            ui->actionPanel->addTopLevelItem(tr(group.text), QIcon(QLatin1String(group.icon)));
+    }
+}
+
+// The page buttons of each group join with the pages they open; until then only the facts that the
+// pages will be handed are filled.
+void MainWindow::createButtonsActionPanel()
+{
+    accessLevelSettings.accessLevel = settings.connectionParams.dlmsParams.Association;
+    meterSettings.firmwareV5 = meterIdentity.firmwareV5;
+    meterSettings.buildNumber = meterIdentity.firmwareMinor;
+    tariffSettings.countTariff = (meterIdentity.meterKind == 1 && !meterIdentity.firmwareV5) ? 4 : 8;
+    tariffSettings.displayParameter = settings.windowParams.PhysicalQuantity;
+}
+
+void MainWindow::deleteActionPanel()
+{
+    ui->actionPanel->removeAllItem();
+}
+
+void MainWindow::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != saveTimerId || !settingsChanged)
+        return;
+    saveWindowSettings();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (settingsChanged)
+        saveWindowSettings();
+    QMainWindow::closeEvent(event);
+}
+
+// Writes the window part over what the file holds now, so that connection and document settings
+// that the connection dialog saved since are not put back to older values.
+void MainWindow::saveWindowSettings()
+{
+    settingsChanged = false;
+    if (!isMaximized()) {
+        settings.windowParams.Width = static_cast<quint32>(geometry().width());
+        settings.windowParams.Height = static_cast<quint32>(geometry().height());
+    }
+    settings.windowParams.Maximized = isMaximized();
+    AppSettings fromFile = settings;
+    settingsStore.read(fromFile);
+    fromFile.windowParams = settings.windowParams;
+    settingsStore.write(fromFile);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    settingsChanged = true;
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || !stateLabel)
+        return;
+    setWindowTitle(tr("Конфигуратор КОРВЕЙН"));
+    ui->dockWidget->setWindowTitle(tr("Журнал"));
+    ui->toolBar->setWindowTitle(tr("Панель инструментов"));
+    stateLabel->setText(QCoreApplication::translate("MainWindow", stateLabel->text().toUtf8().constData()));
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/appsettings.h"
+#include "app/krabstractadditionalsettings.h"
+#include "app/xmlsettingshelper.h"
+#include "dispatch/abstractresult.h"
+#include "dispatch/abstracttask.h"
+#include "link/devicestate.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class AbstractResult;
+class KRConnectAction;
+class KRDocumentationMenu;
+class KRExitAction;
+class KRExportAction;
+class KRLogAction;
+class KRProgrammInformationAction;
+class KRReadAction;
+class KRStopAction;
+class KRToolsAction;
+class KRWriteAction;
+class QLabel;
+class QProgressBar;
+class Ui_MainWindow;
+
+// The one top-level window: navigation tree, tab area of pages, exchange log, menus, tool bar and
+// status bar. It turns the user's actions into tasks for the dispatcher and routes the dispatcher's
+// results, states, progress, trace lines and error texts back to the user. Lives in the GUI thread.
+//
+// A result goes to the page of the current tab, whichever page asked for it; pages take only their
+// own kind of result (dynamic_cast) and ignore every other one.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    DeviceState currentMeterState() const { return state; }
+    QString GetStateString(DeviceState deviceState);
+
+signals:
+    void task(AbstractTask* task);
+    void closeTabWindowWithIdTask(int idTask);
+
+public slots:
+    void showToolsWindow();
+    void showLogWindow(bool show);
+    void pullResult(AbstractResult* result);
+    void showLog(QString text);
+    void updateStatusBar(int progress);
+    void pullConnectionTask();
+    void readTask();
+    void writeTask();
+    void stopReadWriteTask();
+    void setCurrentMeterState(DeviceState deviceState);
+    void changeEnabledWidget();
+    void report();
+    void errorMessage(QString message);
+    void updateDisplayParameters(int index);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Writes window settings changed since the last timer tick, which would otherwise be lost.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setEnabledWidget(DeviceState deviceState);
+    void createActionPanel();
+    void createButtonsActionPanel();
+    void deleteActionPanel();
+    void clearMeterIdentity();
+    void saveWindowSettings();
+    QString connectionText();
+    QString identityTail() const;
+
+    std::unique_ptr<Ui_MainWindow> ui;
+    KRDocumentationMenu* documentationMenu = nullptr;
+    QLabel* stateLabel = nullptr;
+    QProgressBar* progressBar = nullptr;
+    KRConnectAction* connectAction = nullptr;
+    KRReadAction* readAction = nullptr;
+    KRWriteAction* writeAction = nullptr;
+    KRStopAction* stopAction = nullptr;
+    KRExportAction* exportAction = nullptr;
+    KRExitAction* exitAction = nullptr;
+    KRToolsAction* toolsAction = nullptr;
+    KRLogAction* logAction = nullptr;
+    KRProgrammInformationAction* aboutAction = nullptr;
+
+    KRAccessLevelSettings accessLevelSettings;
+    KRMeterSettings meterSettings;
+    KRCountTariffSettings tariffSettings;
+    ConnectResult meterIdentity;
+
+    AppSettings settings;
+    XmlSettingsHelper settingsStore;
+    DeviceState state = DeviceNone;
+    bool settingsChanged = false;
+    int saveTimerId = 0;
+
+    ConnectionTask connectTask;
+    DisconnectionTask disconnectTask;
+    // Kept until the next stop request, so that it outlives its delivery however it is connected.
+    std::unique_ptr<StopReadWriteTask> stopTask;
+};

@@ -1,0 +1,680 @@
+// Drives the main window alone (states, enabling rules, result routing, settings saving) with
+// stand-in pages, and the whole start-up against the in-process meter simulator on loopback TCP:
+// wiring, connect and disconnect through the actions, trace rows, error boxes and the exit path.
+#include "app/kractionpanelwidget.h"
+#include "app/krconnectaction.h"
+#include "app/krexitaction.h"
+#include "app/krexportaction.h"
+#include "app/krlogwidget.h"
+#include "app/krreadaction.h"
+#include "app/krsingletypetabwidget.h"
+#include "app/krstartup.h"
+#include "app/krstopaction.h"
+#include "app/krtoolsaction.h"
+#include "app/krtreebuttonwidget.h"
+#include "app/krwriteaction.h"
+#include "app/mainwindow.h"
+#include "app/xmlsettingshelper.h"
+#include "dispatch/krdlmscontainermanager.h"
+#include "link/orlitdlmsdevice.h"
+#include "settingspages/krdatetimewidget.h"
+#include "sim/meterdescription.h"
+#include "sim/meterserver.h"
+#include "testpages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+
+namespace {
+const QString readerPassword = QStringLiteral("12345678");
+
+// Closes every message box that opens while it lives, keeping its title and text.
+class MessageBoxCloser : public QObject
+{
+public:
+    MessageBoxCloser()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                titles << box->windowTitle();
+                texts << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        timer.start(20);
+    }
+    QStringList titles;
+    QStringList texts;
+
+private:
+    QTimer timer;
+};
+
+AppSettings readSettings()
+{
+    AppSettings settings;
+    XmlSettingsHelper().read(settings);
+    return settings;
+}
+
+void writeSettings(const std::function<void(AppSettings&)>& change)
+{
+    AppSettings settings;
+    XmlSettingsHelper store;
+    store.InitDefaultSettings(settings);
+    change(settings);
+    store.write(settings);
+}
+}
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsWithForm();
+    void stateText_data();
+    void stateText();
+    void enablingRules_data();
+    void enablingRules();
+    void connectActionSendsByState_data();
+    void connectActionSendsByState();
+    void stopOnlyWhileReadingOrWriting_data();
+    void stopOnlyWhileReadingOrWriting();
+    void readAndWriteActionsSendPageTasks();
+    void progressShownAndHidden();
+    void connectResultRebuildsTree_data();
+    void connectResultRebuildsTree();
+    void resultsGoToCurrentPageOnly();
+    void clockPageIgnoresForeignResults();
+    void resizeSavedByTimer();
+    void resizeSavedOnCloseWithinTheSecond();
+    void sameDisplayUnitWritesNothing();
+    void saveKeepsConnectionSavedMeanwhile();
+
+    void startupWiring();
+    void connectAndDisconnectThroughActions();
+    void errorTextReachesMessageBox();
+    void exitStatusAndWorkerJoined();
+
+private:
+    MainWindow* makeWindow();
+    template <typename T> T* find(const char* name = nullptr) const;
+    void startMeter();
+    KRStartup* makeStartup(quint16 tcpPort);
+
+    std::unique_ptr<QTemporaryDir> workDir;
+    QString previousDir;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<MeterServer> server;
+    std::unique_ptr<KRStartup> startup;
+    quint16 port = 0;
+};
+
+void tst_MainWindow::init()
+{
+    workDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(workDir->isValid());
+    previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workDir->path()));
+}
+
+void tst_MainWindow::cleanup()
+{
+    window.reset();
+    startup.reset();
+    server.reset();
+    QDir::setCurrent(previousDir);
+    workDir.reset();
+}
+
+MainWindow* tst_MainWindow::makeWindow()
+{
+    window = std::make_unique<MainWindow>();
+    return window.get();
+}
+
+template <typename T>
+T* tst_MainWindow::find(const char* name) const
+{
+    QWidget* top = startup ? static_cast<QWidget*>(startup->window()) : window.get();
+    return name ? top->findChild<T*>(QLatin1String(name)) : top->findChild<T*>();
+}
+
+void tst_MainWindow::startsWithForm()
+{
+    MainWindow* w = makeWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Конфигуратор КОРВЕЙН"));
+    QCOMPARE(find<QLabel>("stateLabel")->text(), QStringLiteral("Нет подключенного прибора учета"));
+    QCOMPARE(w->currentMeterState(), DeviceNone);
+    QVERIFY(find<QProgressBar>("progressBar")->isHidden());
+    // No settings file: the defaults open the window maximised with a log of 1000 lines.
+    QVERIFY(w->isMaximized());
+    QCOMPARE(find<KRLogWidget>("log")->maximumBlockCount(), 1000);
+    QStringList menus;
+    for (QAction* action : w->menuBar()->actions())
+        menus << action->text();
+    QCOMPARE(menus, (QStringList{"&Управление", "&Настройки", "&Помощь"}));
+    QVERIFY(!find<KRActionPanelWidget>("actionPanel")->isEnabled());
+}
+
+void tst_MainWindow::stateText_data()
+{
+    QTest::addColumn<int>("media");  // 1 network, 0 serial port, 2 modem
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << 1 << 0 << "Нет подключенного прибора учета ";
+    QTest::newRow("disconnected") << 1 << 1 << "Нет подключенного прибора учета ";
+    QTest::newRow("connecting over TCP") << 1 << 2 << "Устанавливается подключение на 10.0.0.7:4059...";
+    QTest::newRow("connecting on a port") << 0 << 2 << "Устанавливается подключение на /dev/ttyUSB0...";
+    QTest::newRow("disconnecting a modem") << 2 << 3 << "Выполняется отключение от +7 812 555...";
+    QTest::newRow("reading") << 1 << 4 << "Чтение данных с прибора учета 0114005121 (1/17) на 10.0.0.7:4059";
+    QTest::newRow("writing") << 1 << 5 << "Запись данных в прибор учета 0114005121 (1/17) на 10.0.0.7:4059";
+    QTest::newRow("stopping") << 1 << 6 << "Остановка чтения/записи ";
+    QTest::newRow("connected") << 1 << 16 << "Подключен прибор учета 0114005121 (1/17) на 10.0.0.7:4059";
+    QTest::newRow("unknown state") << 1 << 9 << "";
+}
+
+void tst_MainWindow::stateText()
+{
+    QFETCH(int, media);
+    QFETCH(int, state);
+    QFETCH(QString, text);
+    MainWindow* w = makeWindow();
+    // Written after the window started: the connection text reads the file again.
+    writeSettings([media](AppSettings& s) {
+        s.connectionParams.MediaType = media == 1 ? 1 : 0;
+        s.connectionParams.netParams.HostName = QStringLiteral("10.0.0.7");
+        s.connectionParams.netParams.Port = 4059;
+        s.connectionParams.serialParams.PortName = QStringLiteral("/dev/ttyUSB0");
+        s.connectionParams.serialParams.IsModemConnection = media == 2;
+        s.connectionParams.serialParams.PhoneNumber = QStringLiteral("+7 812 555");
+    });
+    ConnectResult meter;
+    meter.serialNumber = QStringLiteral("0114005121");
+    meter.physicalId = 1;
+    meter.logicalId = 17;
+    meter.connectionDescription = QStringLiteral("10.0.0.7:4059");
+    w->pullResult(&meter);
+    w->setCurrentMeterState(static_cast<DeviceState>(state));
+    QCOMPARE(find<QLabel>("stateLabel")->text(), text);
+    QCOMPARE(int(w->currentMeterState()), state);
+}
+
+void tst_MainWindow::enablingRules_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("page");
+    // read, write, stop, export, tools, exit, tree and tabs, disconnect form, tab kept
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("none, writable page") << 0 << 48 << "writable" << "----++--+";
+    QTest::newRow("disconnected closes tabs") << 1 << 48 << "writable" << "----++---";
+    QTest::newRow("connecting") << 2 << 48 << "writable" << "-------++";
+    QTest::newRow("disconnecting") << 3 << 48 << "writable" << "-------++";
+    QTest::newRow("reading") << 4 << 48 << "writable" << "--+----++";
+    QTest::newRow("writing") << 5 << 48 << "writable" << "--+----++";
+    QTest::newRow("stopping") << 6 << 48 << "writable" << "-------++";
+    QTest::newRow("unknown state") << 9 << 48 << "writable" << "-------++";
+    QTest::newRow("connected, no tab") << 16 << 48 << "none" << "-----++++";
+    QTest::newRow("connected, plain widget") << 16 << 48 << "plain" << "+----++++";
+    QTest::newRow("connected, read-only page") << 16 << 48 << "readonly" << "+--+-++++";
+    QTest::newRow("connected, writable page, configurator") << 16 << 48 << "writable" << "++-+-++++";
+    QTest::newRow("connected, writable page, reader") << 16 << 32 << "writable" << "+--+-++++";
+    QTest::newRow("connected, writable page, public") << 16 << 16 << "writable" << "+--+-++++";
+    QTest::newRow("connected, clock page, configurator") << 16 << 48 << "clock" << "++---++++";
+    QTest::newRow("connected, clock page, reader") << 16 << 32 << "clock" << "++---++++";
+    QTest::newRow("connected, clock page, public") << 16 << 16 << "clock" << "+----++++";
+    QTest::newRow("connected, write-only page") << 16 << 48 << "writeonly" << "-+-+-++++";
+    QTest::newRow("reading, clock page") << 4 << 32 << "clock" << "--+----++";
+}
+
+void tst_MainWindow::enablingRules()
+{
+    QFETCH(int, state);
+    QFETCH(int, level);
+    QFETCH(QString, page);
+    QFETCH(QString, expected);
+    writeSettings([level](AppSettings& s) { s.connectionParams.dlmsParams.Association = level; });
+    makeWindow();
+    auto* tabs = find<KRSingleTypeTabWidget>("windowContainer");
+    std::unique_ptr<TestButton> button;
+    if (page == QLatin1String("plain"))
+        button = std::make_unique<TestButton>(QStringLiteral("Простая"), 0);
+    else if (page == QLatin1String("readonly"))
+        button = std::make_unique<TestButton>(QStringLiteral("Чтение"), 20, true, false);
+    else if (page == QLatin1String("writable"))
+        button = std::make_unique<TestButton>(QStringLiteral("Запись"), 70, true, true);
+    else if (page == QLatin1String("writeonly"))
+        button = std::make_unique<TestButton>(QStringLiteral("Безопасность"), 74, false, true);
+    if (button)
+        tabs->createTab(button.get());
+    if (page == QLatin1String("clock")) {
+        tabs->addTab(new KRDateTimeWidget(), QStringLiteral("Часы"));
+        tabs->setCurrentIndex(0);
+    }
+    window->setCurrentMeterState(static_cast<DeviceState>(state));
+
+    auto on = [&](int i) { return expected.at(i) == QLatin1Char('+'); };
+    QCOMPARE(find<KRReadAction>()->isEnabled(), on(0));
+    QCOMPARE(find<KRWriteAction>()->isEnabled(), on(1));
+    QCOMPARE(find<KRStopAction>()->isEnabled(), on(2));
+    QCOMPARE(find<KRExportAction>()->isEnabled(), on(3));
+    QCOMPARE(find<KRToolsAction>()->isEnabled(), on(4));
+    QCOMPARE(find<KRExitAction>()->isEnabled(), on(5));
+    QCOMPARE(find<KRActionPanelWidget>("actionPanel")->isEnabled(), on(6));
+    QCOMPARE(tabs->isEnabled(), on(6));
+    QCOMPARE(find<KRConnectAction>()->text(), on(7) ? QStringLiteral("Отключить") : QStringLiteral("Подключить"));
+    QVERIFY(find<KRConnectAction>()->isEnabled());
+    if (page != QLatin1String("none"))
+        QCOMPARE(tabs->count(), on(8) ? 1 : 0);
+}
+
+void tst_MainWindow::connectActionSendsByState_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<int>("taskId");
+    QTest::newRow("none") << 0 << 110;
+    QTest::newRow("disconnected") << 1 << 110;
+    QTest::newRow("connecting") << 2 << 100;
+    QTest::newRow("reading") << 4 << 100;
+    QTest::newRow("connected") << 16 << 100;
+}
+
+void tst_MainWindow::connectActionSendsByState()
+{
+    QFETCH(int, state);
+    QFETCH(int, taskId);
+    writeSettings([](AppSettings& s) { s.connectionParams.dlmsParams.Association = 48; });
+    makeWindow();
+    TestButton button(QStringLiteral("Запись"), 70, true, true);
+    find<KRSingleTypeTabWidget>("windowContainer")->createTab(&button);
+    window->setCurrentMeterState(static_cast<DeviceState>(state));
+    QList<int> ids;
+    QList<AbstractTask*> pointers;
+    connect(window.get(), &MainWindow::task, this, [&](AbstractTask* t) { ids << t->id(); pointers << t; });
+    find<KRConnectAction>()->trigger();
+    find<KRConnectAction>()->trigger();
+    QCOMPARE(ids, (QList<int>{taskId, taskId}));
+    // The window's own task, sent again by the same pointer.
+    QCOMPARE(pointers.at(0), pointers.at(1));
+    if (taskId == 100) {
+        QVERIFY(!find<KRReadAction>()->isEnabled());
+        QVERIFY(!find<KRWriteAction>()->isEnabled());
+        QVERIFY(!find<KRExportAction>()->isEnabled());
+    }
+}
+
+void tst_MainWindow::stopOnlyWhileReadingOrWriting_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("connected") << 16 << false;
+    QTest::newRow("reading") << 4 << true;
+    QTest::newRow("writing") << 5 << true;
+    QTest::newRow("stopping") << 6 << false;
+    QTest::newRow("disconnected") << 1 << false;
+}
+
+void tst_MainWindow::stopOnlyWhileReadingOrWriting()
+{
+    QFETCH(int, state);
+    QFETCH(bool, sent);
+    MainWindow* w = makeWindow();
+    w->setCurrentMeterState(static_cast<DeviceState>(state));
+    QList<int> ids;
+    connect(w, &MainWindow::task, this, [&](AbstractTask* t) { ids << t->id(); });
+    w->stopReadWriteTask();
+    QCOMPARE(ids, sent ? QList<int>{101} : QList<int>{});
+}
+
+void tst_MainWindow::readAndWriteActionsSendPageTasks()
+{
+    writeSettings([](AppSettings& s) { s.connectionParams.dlmsParams.Association = 48; });
+    MainWindow* w = makeWindow();
+    auto* tabs = find<KRSingleTypeTabWidget>("windowContainer");
+    QList<int> ids;
+    connect(w, &MainWindow::task, this, [&](AbstractTask* t) { ids << t->id(); });
+    w->readTask();  // no tab: nothing
+    TestButton plain(QStringLiteral("Простая"), 0);
+    tabs->createTab(&plain);
+    w->readTask();  // no page interfaces: nothing
+    TestButton button(QStringLiteral("Запись"), 70, true, true);
+    tabs->createTab(&button);
+    w->setCurrentMeterState(DeviceConnected);
+    find<KRReadAction>()->trigger();
+    find<KRWriteAction>()->trigger();
+    find<KRExportAction>()->trigger();
+    QCOMPARE(ids, (QList<int>{70, 71}));
+    QCOMPARE(static_cast<TestPage*>(tabs->currentWidget())->reports, 1);
+}
+
+void tst_MainWindow::progressShownAndHidden()
+{
+    MainWindow* w = makeWindow();
+    w->show();
+    auto* bar = find<QProgressBar>("progressBar");
+    w->setCurrentMeterState(DeviceReading);
+    w->updateStatusBar(40);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->value(), 40);
+    w->setCurrentMeterState(DeviceWriting);
+    QVERIFY(bar->isVisible());
+    w->setCurrentMeterState(DeviceConnected);
+    QVERIFY(bar->isHidden());
+    w->updateStatusBar(10);
+    QVERIFY(bar->isVisible());
+}
+
+void tst_MainWindow::connectResultRebuildsTree_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QStringList>("groups");
+    const QStringList all{"Дата и время", "Параметры электрической сети", "Энергия", "События",
+                          "Управление нагрузкой", "Тарифное расписание", "Общие параметры"};
+    QTest::newRow("configurator") << 48 << all;
+    QTest::newRow("reader") << 32 << all;
+    QTest::newRow("public client") << 16 << QStringList{"Дата и время", "Общие параметры"};
+}
+
+void tst_MainWindow::connectResultRebuildsTree()
+{
+    QFETCH(int, level);
+    QFETCH(QStringList, groups);
+    writeSettings([level](AppSettings& s) { s.connectionParams.dlmsParams.Association = level; });
+    MainWindow* w = makeWindow();
+    auto* panel = find<KRActionPanelWidget>("actionPanel");
+    TestButton button(QStringLiteral("Чтение"), 20);
+    find<KRSingleTypeTabWidget>("windowContainer")->createTab(&button);
+    for (int round = 0; round < 2; ++round) {
+        ConnectResult meter;
+        w->pullResult(&meter);
+        QStringList texts;
+        for (int i = 0; i < panel->topLevelItemCount(); ++i) {
+            auto* label = qobject_cast<QLabel*>(panel->tree()->itemWidget(panel->topLevelItem(i), 0));
+            QVERIFY(label);
+            texts << label->text();
+        }
+        QCOMPARE(texts, groups);
+    }
+    QVERIFY(static_cast<TestPage*>(find<KRSingleTypeTabWidget>("windowContainer")->currentWidget())->results.isEmpty());
+}
+
+// The current tab's page alone gets a result; the user may switch tabs while results still come.
+void tst_MainWindow::resultsGoToCurrentPageOnly()
+{
+    MainWindow* w = makeWindow();
+    auto* tabs = find<KRSingleTypeTabWidget>("windowContainer");
+    TestResult result;
+    w->pullResult(&result);  // no tab: dropped
+    TestButton first(QStringLiteral("Первая"), 20);
+    TestButton second(QStringLiteral("Вторая"), 30);
+    TestButton plain(QStringLiteral("Простая"), 0);
+    tabs->createTab(&first);
+    tabs->createTab(&second);
+    tabs->createTab(&plain);
+    w->pullResult(&result);  // page without ResultHandler: dropped
+    tabs->setCurrentIndex(1);
+    w->pullResult(&result);
+    tabs->setCurrentIndex(0);
+    w->pullResult(&result);
+    w->pullResult(&result);
+    QCOMPARE(static_cast<TestPage*>(tabs->widget(0))->results.size(), 2);
+    QCOMPARE(static_cast<TestPage*>(tabs->widget(1))->results.size(), 1);
+}
+
+void tst_MainWindow::clockPageIgnoresForeignResults()
+{
+    MainWindow* w = makeWindow();
+    auto* tabs = find<KRSingleTypeTabWidget>("windowContainer");
+    auto* clock = new KRDateTimeWidget();
+    tabs->addTab(clock, QStringLiteral("Часы"));
+    TestResult foreign;
+    w->pullResult(&foreign);
+    QCOMPARE(clock->task(0)->id(), 10);
+    QCOMPARE(clock->task(1)->id(), 11);
+    QVERIFY(!clock->task(2));
+    QVERIFY(clock->enableTask(0) && clock->enableTask(1) && !clock->enableTask(2));
+}
+
+void tst_MainWindow::resizeSavedByTimer()
+{
+    writeSettings([](AppSettings& s) {
+        s.windowParams.Maximized = false;
+        s.windowParams.Width = 800;
+        s.windowParams.Height = 600;
+    });
+    MainWindow* w = makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->size(), QSize(800, 600));
+    w->resize(900, 650);
+    QTRY_COMPARE_WITH_TIMEOUT(readSettings().windowParams.Width, 900u, 5000);
+    QCOMPARE(readSettings().windowParams.Height, 650u);
+    QCOMPARE(readSettings().windowParams.Maximized, false);
+
+    w->showMaximized();
+    QTRY_COMPARE_WITH_TIMEOUT(readSettings().windowParams.Maximized, true, 5000);
+    // While maximised the last normal size stays.
+    QCOMPARE(readSettings().windowParams.Width, 900u);
+}
+
+void tst_MainWindow::resizeSavedOnCloseWithinTheSecond()
+{
+    writeSettings([](AppSettings& s) {
+        s.windowParams.Maximized = false;
+        s.windowParams.Width = 800;
+        s.windowParams.Height = 600;
+    });
+    MainWindow* w = makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(1500);  // let the start-up save pass
+    w->resize(1000, 700);
+    w->close();
+    const AppSettings saved = readSettings();
+    QCOMPARE(saved.windowParams.Width, 1000u);
+    QCOMPARE(saved.windowParams.Height, 700u);
+}
+
+void tst_MainWindow::sameDisplayUnitWritesNothing()
+{
+    writeSettings([](AppSettings& s) { s.windowParams.PhysicalQuantity = 1; });
+    MainWindow* w = makeWindow();
+    w->show();
+    QTest::qWait(1500);
+    QVERIFY(QFile::remove(QStringLiteral("ConfigKorvane.xml")));
+    w->updateDisplayParameters(1);
+    QTest::qWait(1500);
+    QVERIFY(!QFile::exists(QStringLiteral("ConfigKorvane.xml")));
+    w->updateDisplayParameters(2);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("ConfigKorvane.xml")), 5000);
+    QCOMPARE(readSettings().windowParams.PhysicalQuantity, 2);
+}
+
+// The connection dialog saves its own copy; the window's save must not put the old one back.
+void tst_MainWindow::saveKeepsConnectionSavedMeanwhile()
+{
+    writeSettings([](AppSettings& s) {
+        s.windowParams.Maximized = false;
+        s.connectionParams.netParams.HostName = QStringLiteral("10.0.0.1");
+    });
+    MainWindow* w = makeWindow();
+    w->show();
+    QTest::qWait(1500);
+    writeSettings([](AppSettings& s) {
+        s.windowParams.Maximized = false;
+        s.connectionParams.netParams.HostName = QStringLiteral("10.0.0.2");
+        s.connectionParams.dlmsParams.Password = readerPassword;
+    });
+    w->updateDisplayParameters(2);
+    QTRY_COMPARE_WITH_TIMEOUT(readSettings().windowParams.PhysicalQuantity, 2, 5000);
+    QCOMPARE(readSettings().connectionParams.netParams.HostName, QStringLiteral("10.0.0.2"));
+    QCOMPARE(readSettings().connectionParams.dlmsParams.Password, readerPassword);
+}
+
+void tst_MainWindow::startMeter()
+{
+    QString error;
+    const MeterDescription description =
+        MeterDescription::load(MeterDescription::meterDirectory() + QStringLiteral("/single-fw512.json"), error);
+    QVERIFY2(description.isValid(), qPrintable(error));
+    server = std::make_unique<MeterServer>(description, QDateTime(QDate(2024, 2, 15), QTime(12, 0)));
+    port = server->listenTcp();
+    QVERIFY2(port != 0, qPrintable(server->errorString()));
+}
+
+KRStartup* tst_MainWindow::makeStartup(quint16 tcpPort)
+{
+    writeSettings([tcpPort](AppSettings& s) {
+        s.windowParams.Maximized = false;
+        s.connectionParams.MediaType = 1;
+        s.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
+        s.connectionParams.netParams.Port = tcpPort;
+        s.connectionParams.dlmsParams.Association = 32;
+        s.connectionParams.dlmsParams.Password = readerPassword;
+        s.connectionParams.dlmsParams.MaxWaitTime = 2;
+        s.connectionParams.dlmsParams.PhysicalId = 16;  // the simulator's address
+        s.connectionParams.dlmsParams.LogicalId = 1;
+    });
+    startup = std::make_unique<KRStartup>(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    return startup.get();
+}
+
+void tst_MainWindow::startupWiring()
+{
+    KRStartup* s = makeStartup(4059);
+    QCOMPARE(qApp->styleSheet(), QStringLiteral("*{font-family: Helvetica;font-size: 11px;}"
+                                                "QDialogButtonBox{dialogbuttonbox-buttons-have-icons: 0;button-layout: 2;}"));
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontShowIconsInMenus));
+    QVERIFY(s->translatorInstalled());
+    QVERIFY(s->device()->workerThread->isRunning());
+    QVERIFY(s->device()->thread() == s->device()->workerThread);
+
+    MainWindow* w = s->window();
+    KRDLMSContainerManager* dispatcher = s->dispatcher();
+    emit dispatcher->signalOnTrace(QStringLiteral("7E_A0_07_03_21_93_0F_01_7E_"));
+    QVERIFY(find<KRLogWidget>("log")->document()->lastBlock().text().endsWith(QStringLiteral(" 7E_A0_07_03_21_93_0F_01_7E_")));
+    emit dispatcher->signalStateDeviceInfo(DeviceReading);
+    QCOMPARE(w->currentMeterState(), DeviceReading);
+    emit dispatcher->signalNotifyProgress(55);
+    QCOMPARE(find<QProgressBar>("progressBar")->value(), 55);
+    {
+        MessageBoxCloser closer;
+        emit dispatcher->signalErrorMessage(QStringLiteral("Отказ прибора"));
+        QCOMPARE(closer.texts, QStringList{QStringLiteral("Отказ прибора")});
+        QCOMPARE(closer.titles, QStringList{QStringLiteral("Ошибка")});
+    }
+    emit dispatcher->signalStateDeviceInfo(DeviceDisconnected);
+    ConnectResult meter;
+    meter.serialNumber = QStringLiteral("0114005121");
+    emit dispatcher->pushResult(&meter);
+    emit dispatcher->signalStateDeviceInfo(DeviceConnected);
+    QVERIFY(find<QLabel>("stateLabel")->text().startsWith(QStringLiteral("Подключен прибор учета 0114005121 (0/0) на ")));
+    // Window to dispatcher: a task and a closed tab's read-task id arrive without complaint.
+    QSignalSpy states(dispatcher, &KRDLMSContainerManager::signalStateDeviceInfo);
+    emit w->closeTabWindowWithIdTask(10);
+}
+
+void tst_MainWindow::connectAndDisconnectThroughActions()
+{
+    startMeter();
+    KRStartup* s = makeStartup(port);
+    MessageBoxCloser closer;
+    MainWindow* w = s->window();
+    w->show();
+    find<KRConnectAction>()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(w->currentMeterState(), DeviceConnected, 30000);
+    QCOMPARE(find<QLabel>("stateLabel")->text(),
+             QStringLiteral("Подключен прибор учета 0114005121 (16/1) на 127.0.0.1:%1").arg(port));
+    QCOMPARE(find<KRConnectAction>()->text(), QStringLiteral("Отключить"));
+    QVERIFY(find<KRActionPanelWidget>("actionPanel")->isEnabled());
+    QCOMPARE(find<KRActionPanelWidget>("actionPanel")->topLevelItemCount(), 7);
+    QVERIFY(!find<KRToolsAction>()->isEnabled());
+
+    KRLogWidget* log = find<KRLogWidget>("log");
+    QVERIFY(log->document()->blockCount() >= 4);
+    // The window's stamp and a blank, then the trace text as it came (" Tx: 7E_..." and so on).
+    const QRegularExpression row(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d  [TR]x: 7E_"));
+    int frames = 0;
+    for (QTextBlock block = log->document()->firstBlock(); block.isValid(); block = block.next())
+        frames += row.match(block.text()).hasMatch() ? 1 : 0;
+    QVERIFY2(frames >= 4, qPrintable(log->toPlainText()));
+    QVERIFY(log->toPlainText().contains(QStringLiteral("  Rx: 7E_")));
+    QVERIFY2(!log->toPlainText().contains(readerPassword), "the password must not reach the log");
+
+    TestButton button(QStringLiteral("Чтение"), 20);
+    find<KRSingleTypeTabWidget>("windowContainer")->createTab(&button);
+    QVERIFY(find<KRReadAction>()->isEnabled());
+
+    find<KRConnectAction>()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(w->currentMeterState(), DeviceDisconnected, 30000);
+    QCOMPARE(find<QLabel>("stateLabel")->text(), QStringLiteral("Нет подключенного прибора учета "));
+    QCOMPARE(find<KRConnectAction>()->text(), QStringLiteral("Подключить"));
+    QCOMPARE(find<KRSingleTypeTabWidget>("windowContainer")->count(), 0);
+    QVERIFY(find<KRToolsAction>()->isEnabled());
+    QCOMPARE(closer.texts, QStringList());
+}
+
+void tst_MainWindow::errorTextReachesMessageBox()
+{
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 deadPort = probe.serverPort();
+    probe.close();
+    KRStartup* s = makeStartup(deadPort);
+    MessageBoxCloser closer;
+    s->window()->show();
+    find<KRConnectAction>()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!closer.texts.isEmpty(), 60000);
+    QCOMPARE(closer.titles.first(), QStringLiteral("Ошибка"));
+    QVERIFY(!closer.texts.first().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(s->window()->currentMeterState() < DeviceConnecting, 60000);
+    QCOMPARE(find<KRConnectAction>()->text(), QStringLiteral("Подключить"));
+}
+
+void tst_MainWindow::exitStatusAndWorkerJoined()
+{
+    startMeter();
+    KRStartup* s = makeStartup(port);
+    MessageBoxCloser closer;
+    find<KRConnectAction>()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(s->window()->currentMeterState(), DeviceConnected, 30000);
+
+    // The exit action closes the window, which ends the event loop normally.
+    QTimer::singleShot(100, find<KRExitAction>(), &QAction::trigger);
+    QCOMPARE(s->exec(), 0);
+
+    QStringList order;
+    QThread* worker = s->device()->workerThread;
+    connect(worker, &QThread::finished, worker, [&order] { order << QStringLiteral("worker finished"); },
+            Qt::DirectConnection);
+    connect(s->device(), &QObject::destroyed, this, [&order] { order << QStringLiteral("device destroyed"); },
+            Qt::DirectConnection);
+    startup.reset();
+    QCOMPARE(order, (QStringList{QStringLiteral("worker finished"), QStringLiteral("device destroyed")}));
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_mainwindow.moc"
