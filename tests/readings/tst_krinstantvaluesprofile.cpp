@@ -1,0 +1,276 @@
+// Drives the instant-values profile containers (plain, build 916 and firmware 5) through the
+// dispatcher against the simulator by range, then edits the read buffer for the cell rules.
+#include "readings/krinstantvaluesprofile.h"
+#include "readings/krinstantvaluesprofile_v5.h"
+
+#include "dispatch/abstracttask.h"
+#include "dlms/objects/cgxdlmsprofilegeneric.h"
+#include "link/gxdlmsobjectread.h"
+#include "readingsfixture.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(CGXDLMSVariant)
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+KRContainerData* makeProfile(OrlitDLMSDevice* device)
+{
+    if (device->firmwareV5)
+        return new KRInstantValuesProfile_v5(device);
+    return new KRInstantValuesProfile(device);
+}
+
+const QDateTime periodStart(QDate(2024, 2, 14), QTime(18, 0));
+const QDateTime periodEnd(QDate(2024, 2, 15), QTime(12, 0));
+
+}
+
+class tst_KRInstantValuesProfile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void readByRange_data();
+    void readByRange();
+    void emptyPeriod();
+    void cellRules_data();
+    void cellRules();
+
+private:
+    ProfileElectricParametersResult* run();
+    CGXDLMSProfileGeneric* profileOf(KRContainerData* container);
+    std::unique_ptr<ReadingsFixture> fixture;
+};
+
+void tst_KRInstantValuesProfile::initTestCase()
+{
+    fixture = std::make_unique<ReadingsFixture>();
+    fixture->route(21, makeProfile, true);
+}
+
+void tst_KRInstantValuesProfile::cleanup()
+{
+    fixture->disconnectMeter();
+}
+
+ProfileElectricParametersResult* tst_KRInstantValuesProfile::run()
+{
+    ProfileElectricParametersTask task;
+    task.start = periodStart;
+    task.end = periodEnd;
+    if (!fixture->runTask(&task) || fixture->results.isEmpty())
+        return nullptr;
+    return dynamic_cast<ProfileElectricParametersResult*>(fixture->results.last());
+}
+
+// The container's profile object, as its next request list names it.
+CGXDLMSProfileGeneric* tst_KRInstantValuesProfile::profileOf(KRContainerData* container)
+{
+    QString error;
+    const QList<QVariant> list = container->GetObjectsForRead(error, periodStart, periodEnd);
+    return static_cast<CGXDLMSProfileGeneric*>(qvariant_cast<GxDlmsObjectRead>(list.last()).object);
+}
+
+void tst_KRInstantValuesProfile::readByRange_data()
+{
+    QTest::addColumn<QString>("meter");
+    QTest::addColumn<QString>("variant");
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<QList<int>>("keys");
+
+    const QList<int> single{0, 1, 5, 9, 10, 11, 15, 19, 23};
+    QList<int> poly;
+    for (int key = 0; key < 27; ++key)
+        poly.append(key);
+    QTest::newRow("single phase, build 410") << "single-fw410.json" << "KRInstantValuesProfile" << "1.0.94.7.1.255"
+                                             << single;
+    QTest::newRow("single phase, build 916") << "single-fw916.json" << "KRInstantValuesProfile" << "1.0.94.7.5.255"
+                                             << single;
+    QTest::newRow("three phase, build 450") << "three-fw450.json" << "KRInstantValuesProfile" << "1.0.94.7.1.255"
+                                            << poly;
+    QTest::newRow("three phase, build 920") << "three-fw920.json" << "KRInstantValuesProfile" << "1.0.94.7.5.255"
+                                            << poly;
+    QTest::newRow("firmware 5, three phase") << "three-v5.json" << "KRInstantValuesProfile_v5" << "1.0.94.7.5.255"
+                                             << QList<int>{0, 2, 3, 4, 6, 7, 8, 9, 10, 11, 15, 19, 23};
+}
+
+void tst_KRInstantValuesProfile::readByRange()
+{
+    QFETCH(QString, meter);
+    QFETCH(QString, variant);
+    QFETCH(QString, profile);
+    QFETCH(QList<int>, keys);
+    QVERIFY(fixture->connectMeter(meter));
+
+    ProfileElectricParametersResult* result = run();
+    QVERIFY(result);
+    KRContainerData* container = fixture->manager->Container(21);
+    QVERIFY(container);
+    QCOMPARE(container->metaObject()->className(), qPrintable(variant));
+    // The first read asks for the capture objects, then the rows of the period.
+    QStringList served = fixture->requests();
+    QCOMPARE(served.value(0), "get " + profile + "/3");
+    QCOMPARE(served.last(), "get " + profile + "/2");
+
+    // Expected rows: the meter's rows of the period without those whose status has bit 0x80.
+    QVector<AxdrValue> rows;
+    QCOMPARE(fixture->server->model().rowsByRange(fixture->association, profile, periodStart, periodEnd, rows), 0);
+    AxdrValue captures;
+    QCOMPARE(fixture->server->model().get(fixture->association, 7, profile, 3, captures), 0);
+    int clockColumn = -1;
+    int statusColumn = -1;
+    int voltageColumn = -1;
+    const bool singlePhase = meter.startsWith("single");
+    const QString voltageName = singlePhase ? "1.0.12.7.0.255" : "1.0.32.7.0.255";
+    for (int column = 0; column < captures.items().size(); ++column) {
+        const QString name = AxdrValue::logicalNameText(captures.items()[column].items()[1].toBytes());
+        if (name == "0.0.1.0.0.255")
+            clockColumn = column;
+        else if (name == "0.0.96.10.10.255")
+            statusColumn = column;
+        else if (name == voltageName)
+            voltageColumn = column;
+    }
+    QVERIFY(clockColumn >= 0 && statusColumn >= 0 && voltageColumn >= 0);
+    const int scaler = fixture->meterRaw(voltageName, 3).toInt();
+    QList<QDateTime> times;
+    QList<double> voltages;
+    int dropped = 0;
+    for (const AxdrValue& row : rows) {
+        if (row.items()[statusColumn].toInteger() & 0x80) {
+            ++dropped;
+            continue;
+        }
+        times.append(AxdrValue::dateTimeFromBytes(row.items()[clockColumn].toBytes()));
+        const double raw = row.items()[voltageColumn].toDouble();
+        voltages.append(scaler < 0 ? raw / std::pow(10.0, -scaler) : raw * std::pow(10.0, scaler));
+    }
+    QVERIFY(dropped > 0);
+    QCOMPARE(result->rows.size(), times.size());
+    const ProfileElectricParameter voltageKey = singlePhase ? ProfileU : ProfileUa;
+    for (int i = 0; i < result->rows.size(); ++i) {
+        const KRProfileElectricParameter& row = result->rows[i];
+        QCOMPARE(row.value(ProfileDateTime).toDateTime(), times[i]);
+        QVERIFY(times[i] >= periodStart && times[i] <= periodEnd);
+        QCOMPARE(row.value(voltageKey).toDouble(), voltages[i]);
+        for (int key = 0; key < 27; ++key)
+            QVERIFY2(row.value(ProfileElectricParameter(key)).isValid() == keys.contains(key), qPrintable(QString::number(key)));
+    }
+
+    // The capture objects stay known: a second read asks for the rows only.
+    QVERIFY(run());
+    served = fixture->requests();
+    QCOMPARE(served, QStringList{"get " + profile + "/2"});
+}
+
+void tst_KRInstantValuesProfile::emptyPeriod()
+{
+    QVERIFY(fixture->connectMeter("single-fw410.json"));
+    ProfileElectricParametersTask task;
+    task.start = QDateTime(QDate(2030, 1, 1), QTime(0, 0));
+    task.end = QDateTime(QDate(2030, 1, 2), QTime(0, 0));
+    QVERIFY(fixture->runTask(&task));
+    QVERIFY(!fixture->results.isEmpty());
+    auto* result = dynamic_cast<ProfileElectricParametersResult*>(fixture->results.last());
+    QVERIFY(result);
+    QVERIFY(result->rows.isEmpty());
+}
+
+void tst_KRInstantValuesProfile::cellRules_data()
+{
+    QTest::addColumn<QString>("meter");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<CGXDLMSVariant>("cell");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QVariant>("expected");  // invalid: the row is dropped
+
+    const CGXDLMSVariant none;
+    QTest::newRow("null clock cell: no time") << "single-fw410.json" << "0.0.1.0.0.255" << none << 0 << QVariant(QDateTime());
+    QTest::newRow("status 0x80 drops the row") << "single-fw410.json" << "0.0.96.10.10.255"
+                                               << CGXDLMSVariant(static_cast<unsigned char>(0x80)) << 0 << QVariant();
+    QTest::newRow("status 0xC0 drops the row") << "single-fw410.json" << "0.0.96.10.10.255"
+                                               << CGXDLMSVariant(static_cast<unsigned char>(0xC0)) << 0 << QVariant();
+    QTest::newRow("status 0x7F keeps the row") << "single-fw410.json" << "0.0.96.10.10.255"
+                                               << CGXDLMSVariant(static_cast<unsigned char>(0x7F)) << 9 << QVariant();
+    QTest::newRow("single phase: 5 above 800000 is -5 times the scaler")
+        << "single-fw410.json" << "1.0.1.7.0.255" << CGXDLMSVariant(800005u) << 11 << QVariant(-0.5);
+    QTest::newRow("single phase: the threshold is 0") << "single-fw410.json" << "1.0.1.7.0.255"
+                                                       << CGXDLMSVariant(800000u) << 11 << QVariant(0.0);
+    QTest::newRow("single phase: one below the threshold stays")
+        << "single-fw410.json" << "1.0.1.7.0.255" << CGXDLMSVariant(799999u) << 11 << QVariant(799999.0);
+    QTest::newRow("single phase: a float is never repaired")
+        << "single-fw410.json" << "1.0.1.7.0.255" << CGXDLMSVariant(900000.0) << 11 << QVariant(900000.0);
+    QTest::newRow("three phase: 10 below the offset is -10 times the scaler")
+        << "three-fw450.json" << "1.0.31.7.0.255" << CGXDLMSVariant(429496719u) << 6 << QVariant(-0.01);
+    QTest::newRow("three phase: the threshold") << "three-fw450.json" << "1.0.31.7.0.255"
+                                                << CGXDLMSVariant(429400000u) << 6 << QVariant(-96.729);
+    QTest::newRow("firmware 5 takes cells as delivered") << "three-v5.json" << "1.0.31.7.0.255"
+                                                         << CGXDLMSVariant(429496719u) << 6 << QVariant(429496719.0);
+    QTest::newRow("energy of 2^24 + 1 keeps every digit") << "single-fw410.json" << "1.0.9.7.0.255"
+                                                          << CGXDLMSVariant(16777217.0) << 19 << QVariant(16777217.0);
+}
+
+void tst_KRInstantValuesProfile::cellRules()
+{
+    QFETCH(QString, meter);
+    QFETCH(QString, column);
+    QFETCH(CGXDLMSVariant, cell);
+    QFETCH(int, key);
+    QFETCH(QVariant, expected);
+    QVERIFY(fixture->connectMeter(meter));
+    ProfileElectricParametersResult* result = run();
+    QVERIFY(result && !result->rows.isEmpty());
+    const int rowCount = result->rows.size();
+
+    KRContainerData* container = fixture->manager->Container(21);
+    CGXDLMSProfileGeneric* profile = profileOf(container);
+    auto& captures = profile->GetCaptureObjects();
+    auto& buffer = profile->GetBuffer();
+    int index = -1;
+    int statusIndex = -1;
+    for (size_t i = 0; i < captures.size(); ++i) {
+        if (captures[i].first->GetLogicalName() == column.toStdString())
+            index = int(i);
+        if (captures[i].first->GetLogicalName() == "0.0.96.10.10.255")
+            statusIndex = int(i);
+    }
+    QVERIFY(index >= 0 && statusIndex >= 0);
+    // Keep the first row whatever its status, then put the cell in.
+    auto& row = buffer.front();
+    if (column != "0.0.96.10.10.255")
+        row[statusIndex] = CGXDLMSVariant(static_cast<unsigned char>(0));
+    row[index] = cell;
+    container->RefreshData();
+    result = dynamic_cast<ProfileElectricParametersResult*>(fixture->results.last());
+    QVERIFY(result);
+
+    // Rows of the buffer other than the first are unchanged; count the kept ones again.
+    int kept = 0;
+    for (const auto& bufferRow : buffer) {
+        if (!(bufferRow[statusIndex].ToInteger() & 0x80))
+            ++kept;
+    }
+    QCOMPARE(result->rows.size(), kept);
+    const bool firstDropped = buffer.front()[statusIndex].ToInteger() & 0x80;
+    if (!expected.isValid() && key == 0) {
+        QVERIFY(firstDropped);
+        return;
+    }
+    QVERIFY(!firstDropped);
+    const QVariant value = result->rows.first().value(ProfileElectricParameter(key));
+    if (expected.type() == QVariant::DateTime)
+        QVERIFY(!value.toDateTime().isValid());
+    else if (expected.isValid())
+        QVERIFY2(qFuzzyCompare(value.toDouble(), expected.toDouble()),
+                 qPrintable(QString::number(value.toDouble(), 'g', 12)));
+}
+
+QTEST_GUILESS_MAIN(tst_KRInstantValuesProfile)
+#include "tst_krinstantvaluesprofile.moc"
