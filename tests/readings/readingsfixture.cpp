@@ -33,7 +33,8 @@ void ReadingsFixture::makeDevice()
     // The worker connects its slots when its thread starts; a queued call that has run proves it.
     std::atomic<bool> workerReady{false};
     QMetaObject::invokeMethod(device.get(), [&workerReady] { workerReady = true; }, Qt::QueuedConnection);
-    QTest::qWaitFor([&workerReady] { return workerReady.load(); }, 10000);
+    if (!QTest::qWaitFor([&workerReady] { return workerReady.load(); }, 10000))
+        qWarning("the device's worker thread did not start");
     manager = std::make_unique<KRDLMSContainerManager>(device.get());
     QObject::connect(manager.get(), &KRDLMSContainerManager::pushResult,
                      [this](AbstractResult* result) { results.append(result); });
@@ -96,7 +97,8 @@ void ReadingsFixture::disconnectMeter()
 {
     if (manager && lastState != DeviceNone && lastState != DeviceDisconnected) {
         manager->DisconnectPU();
-        QTest::qWaitFor([this] { return lastState == DeviceDisconnected; }, 20000);
+        if (!QTest::qWaitFor([this] { return lastState == DeviceDisconnected; }, 20000))
+            qWarning("the device did not disconnect");
     }
     manager.reset();
     device.reset();
