@@ -75,6 +75,7 @@ private slots:
     void billingInterval();
     void secondRefreshReplaces();
     void unreadColumnsAreAnError();
+    void refusedReadIsAnError();
     void accessControl_data();
     void accessControl();
     void dataCorrection();
@@ -372,6 +373,20 @@ void tst_KRCommonEvents::unreadColumnsAreAnError()
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors[0][0].toString(), device->GetErrorReadDataFailedString());
     QCOMPARE(spy.size(), 1);
+}
+
+// The public client may not read the journal: the user gets the error, not an empty journal.
+void tst_KRCommonEvents::refusedReadIsAnError()
+{
+    fixture->route(41, make<KREventsCurrent>(), true);
+    QVERIFY(fixture->connectMeter("single-fw417.json", 16));
+    CurrentLogTask task;
+    task.start = QDateTime(QDate(2024, 2, 1), QTime(0, 0));
+    task.end = QDateTime(QDate(2024, 2, 15), QTime(0, 0));
+    QVERIFY(fixture->runTask(&task));
+    QCOMPARE(fixture->errors, QStringList{QStringLiteral("Ошибка чтения данных")});
+    QCOMPARE(fixture->results.size(), 1);
+    QVERIFY(static_cast<EventLogResult*>(fixture->results.first())->events.isEmpty());
 }
 
 void tst_KRCommonEvents::accessControl_data()
