@@ -194,7 +194,9 @@ void KRDLMSContainerManager::updatePartOfData()
     case 30:
     case 70:
     case 73:
+        device->TakeHandOver();
         currentContainer->RefreshData();
+        device->PublishHandOver();
         break;
     default:
         break;

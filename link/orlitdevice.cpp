@@ -1,6 +1,5 @@
 #include "link/orlitdevice.h"
 
-#include <QMutexLocker>
 
 OrlitDevice::OrlitDevice(QObject* parent) : QObject(parent)
 {
@@ -40,21 +39,21 @@ ConnectionParams* OrlitDevice::GetConnectionParams()
 
 void OrlitDevice::UpdateStatus(DeviceState state)
 {
-    QMutexLocker locker(&stateMutex);
+    std::lock_guard<std::mutex> locker(stateMutex);
     previousState = currentState;
     currentState = state;
 }
 
 void OrlitDevice::GetStatus(DeviceState& current, DeviceState& previous) const
 {
-    QMutexLocker locker(&stateMutex);
+    std::lock_guard<std::mutex> locker(stateMutex);
     current = currentState;
     previous = previousState;
 }
 
 bool OrlitDevice::AcknowledgeStatus(DeviceState seen)
 {
-    QMutexLocker locker(&stateMutex);
+    std::lock_guard<std::mutex> locker(stateMutex);
     if (currentState != seen)
         return false;
     previousState = currentState;
@@ -63,7 +62,7 @@ bool OrlitDevice::AcknowledgeStatus(DeviceState seen)
 
 bool OrlitDevice::UpdateStatusUnless(DeviceState state, std::initializer_list<DeviceState> keep)
 {
-    QMutexLocker locker(&stateMutex);
+    std::lock_guard<std::mutex> locker(stateMutex);
     for (DeviceState kept : keep) {
         if (currentState == kept)
             return false;
@@ -75,7 +74,7 @@ bool OrlitDevice::UpdateStatusUnless(DeviceState state, std::initializer_list<De
 
 bool OrlitDevice::UpdateStatusIf(DeviceState expected, DeviceState state)
 {
-    QMutexLocker locker(&stateMutex);
+    std::lock_guard<std::mutex> locker(stateMutex);
     if (currentState != expected)
         return false;
     previousState = currentState;
@@ -85,6 +84,6 @@ bool OrlitDevice::UpdateStatusIf(DeviceState expected, DeviceState state)
 
 DeviceState OrlitDevice::CurrentStatus() const
 {
-    QMutexLocker locker(&stateMutex);
+    std::lock_guard<std::mutex> locker(stateMutex);
     return currentState;
 }

@@ -4,11 +4,11 @@
 #include "link/devicestate.h"
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QVariant>
 
 #include <initializer_list>
+#include <mutex>
 
 // The abstract device: its state pair and the signals that carry work onto the worker thread.
 // The state pair is written by the worker (its transitions) and by the GUI thread (hand-overs and
@@ -53,5 +53,5 @@ protected:
     DeviceState previousState = DeviceNone;
 
 private:
-    mutable QMutex stateMutex;
+    mutable std::mutex stateMutex;
 };

@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QMutexLocker>
 #include <QThread>
 
 namespace {
@@ -111,47 +110,59 @@ private:
     std::atomic<int>& counter;
 };
 
+// A worker slot: sees what the GUI thread published before handing the work over, and publishes
+// what it did when it returns.
+class WorkerScope
+{
+public:
+    explicit WorkerScope(OrlitDLMSDevice* device) : device(device) { device->TakeHandOver(); }
+    ~WorkerScope() { device->PublishHandOver(); }
+
+private:
+    OrlitDLMSDevice* device;
+};
+
 }  // namespace
 
 bool KRScalerCache::contains(const QString& logicalName) const
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     return scalers.contains(logicalName);
 }
 
 double KRScalerCache::value(const QString& logicalName, double defaultValue) const
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     return scalers.value(logicalName, defaultValue);
 }
 
 void KRScalerCache::insert(const QString& logicalName, double scaler)
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     scalers.insert(logicalName, scaler);
 }
 
 void KRScalerCache::clear()
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     scalers.clear();
 }
 
 int KRScalerCache::size() const
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     return scalers.size();
 }
 
 bool KRScalerCache::isEmpty() const
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     return scalers.isEmpty();
 }
 
 KRScalerCache::operator QMap<QString, double>() const
 {
-    QMutexLocker locker(&mutex);
+    std::lock_guard<std::mutex> locker(mutex);
     return scalers;
 }
 
@@ -166,14 +177,13 @@ OrlitDLMSDevice::~OrlitDLMSDevice()
     stopRequested = true;
     if (dlmsCommunicator)
         dlmsCommunicator->PermitOperationReadWrite(false);
-    if (workerThread && workerThread->isRunning()) {
-        // The transports belong to the worker thread: close them there before it ends.
-        QMetaObject::invokeMethod(this, [this] { ReleaseCommunicator(); }, Qt::BlockingQueuedConnection);
+    ReleaseCommunicator();
+    if (workerThread) {
         workerThread->quit();
         workerThread->wait();
+        TakeHandOver();
     }
     delete workerThread;
-    ReleaseCommunicator();
     delete dlmsClient;
 }
 
@@ -181,10 +191,20 @@ void OrlitDLMSDevice::ReleaseCommunicator()
 {
     if (!dlmsCommunicator)
         return;
+    if (workerThread && workerThread->isRunning() && QThread::currentThread() != workerThread) {
+        // The transports belong to the worker thread: close and delete them there, after the
+        // running batch if any.
+        PublishHandOver();
+        QMetaObject::invokeMethod(this, [this] { ReleaseCommunicator(); }, Qt::BlockingQueuedConnection);
+        TakeHandOver();
+        return;
+    }
+    TakeHandOver();
     dlmsCommunicator->disconnect();
     dlmsCommunicator->Close();
     delete dlmsCommunicator;
     dlmsCommunicator = nullptr;
+    PublishHandOver();
 }
 
 bool OrlitDLMSDevice::InitDevice()
@@ -197,15 +217,18 @@ bool OrlitDLMSDevice::InitDevice()
     connect(workerThread, SIGNAL(started()), this, SLOT(RunThreadDevice()));
     connect(this, SIGNAL(krSignalBeginReadData(QList<QVariant>)), this, SLOT(Read(QList<QVariant>)));
     connect(this, SIGNAL(krSignalBeginWriteData(QList<QVariant>)), this, SLOT(Write(QList<QVariant>)));
+    // Made before the thread starts: a connect asked right after construction would otherwise be
+    // emitted before the worker had connected its slot, and lost.
+    connect(this, SIGNAL(krSignalConnected()), this, SLOT(krConnectToDevice()));
+    connect(this, SIGNAL(krSignalDisconnections()), this, SLOT(krDisconnectFromDevice()));
+    connect(this, SIGNAL(signalKeepAlive()), this, SLOT(GetSerialNumber()));
     workerThread->start(QThread::InheritPriority);
     return true;
 }
 
+// First call on the worker thread; the worker's connections already exist.
 void OrlitDLMSDevice::RunThreadDevice()
 {
-    connect(this, SIGNAL(krSignalConnected()), this, SLOT(krConnectToDevice()));
-    connect(this, SIGNAL(krSignalDisconnections()), this, SLOT(krDisconnectFromDevice()));
-    connect(this, SIGNAL(signalKeepAlive()), this, SLOT(GetSerialNumber()));
 }
 
 bool OrlitDLMSDevice::ConfigureConnection()
@@ -289,6 +312,7 @@ bool OrlitDLMSDevice::ReinitializationDevice()
     const bool configured = ConfigureConnection();
     if (workerThread)
         dlmsCommunicator->moveToThread(workerThread);
+    PublishHandOver();
     return configured;
 }
 
@@ -300,6 +324,7 @@ ConnectionParams* OrlitDLMSDevice::GetConnectionParams()
 void OrlitDLMSDevice::InitConnection()
 {
     stopRequested = false;
+    PublishHandOver();
     if (CurrentStatus() != DeviceConnecting)
         emit krSignalConnected();
 }
@@ -311,6 +336,7 @@ void OrlitDLMSDevice::Disconnect()
     scalerByLogicalName.clear();
     if (dlmsCommunicator)
         dlmsCommunicator->PermitOperationReadWrite(false);
+    PublishHandOver();
     emit krSignalDisconnections();
 }
 
@@ -324,6 +350,7 @@ void OrlitDLMSDevice::StopReadWrite()
 
 void OrlitDLMSDevice::KeepAlive()
 {
+    PublishHandOver();
     emit signalKeepAlive();
 }
 
@@ -332,6 +359,7 @@ void OrlitDLMSDevice::ReadObjects(QList<QVariant> list)
     UpdateStatus(DeviceReading);
     stopRequested = false;
     ++runningBatches;
+    PublishHandOver();
     emit krSignalBeginReadData(list);
 }
 
@@ -340,12 +368,24 @@ void OrlitDLMSDevice::WriteObjects(QList<QVariant> list)
     UpdateStatus(DeviceWriting);
     stopRequested = false;
     ++runningBatches;
+    PublishHandOver();
     emit krSignalBeginWriteData(list);
 }
 
 bool OrlitDLMSDevice::IsBatchRunning() const
 {
+    TakeHandOver();
     return runningBatches.load() > 0;
+}
+
+void OrlitDLMSDevice::PublishHandOver()
+{
+    handOver.fetch_add(1, std::memory_order_release);
+}
+
+void OrlitDLMSDevice::TakeHandOver() const
+{
+    handOver.load(std::memory_order_acquire);
 }
 
 QString OrlitDLMSDevice::GetErrorReadDataFailedString() const
@@ -365,6 +405,7 @@ bool OrlitDLMSDevice::ConnectStillWanted() const
 
 void OrlitDLMSDevice::krConnectToDevice()
 {
+    WorkerScope scope(this);
     UpdateStatus(DeviceConnecting);
     scalerByLogicalName.clear();
 
@@ -424,7 +465,7 @@ bool OrlitDLMSDevice::IdentifyMeter()
 
     const QString serial = GetSerialNumber();
     {
-        QMutexLocker locker(&serialMutex);
+        std::lock_guard<std::mutex> locker(serialMutex);
         serialNumber = serial;
     }
     if (stopRequested)
@@ -471,6 +512,7 @@ void OrlitDLMSDevice::EndConnectWithoutSerialNumber()
 
 void OrlitDLMSDevice::krDisconnectFromDevice()
 {
+    WorkerScope scope(this);
     if (dlmsCommunicator && dlmsCommunicator->IsOpenPort()) {
         const DeviceState state = CurrentStatus();
         if (state == DeviceDisconnecting || state == DeviceReading || state == DeviceWriting
@@ -515,6 +557,7 @@ bool OrlitDLMSDevice::EnsureScaler(CGXDLMSObject* object, int retries, bool thro
 
 void OrlitDLMSDevice::Read(QList<QVariant> objects)
 {
+    WorkerScope worker(this);
     BatchScope scope(runningBatches);
     dlmsCommunicator->PermitOperationReadWrite(true);
     QList<GxDlmsObjectRead> records;
@@ -591,7 +634,9 @@ void OrlitDLMSDevice::ReadRecord(const GxDlmsObjectRead& record, int& done, int 
         if (dlmsCommunicator->TryRead(object, entry.attribute, entry.retries)) {
             if (entry.afterRead)
                 emit signalAfterRead(logicalNameOf(object), entry.attribute);
+            PublishHandOver();
             emit signalUpdateData();
+            TakeHandOver();
         } else {
             debugReadFailed(entry.throwException);
         }
@@ -600,6 +645,7 @@ void OrlitDLMSDevice::ReadRecord(const GxDlmsObjectRead& record, int& done, int 
 
 void OrlitDLMSDevice::Write(QList<QVariant> objects)
 {
+    WorkerScope worker(this);
     BatchScope scope(runningBatches);
     dlmsCommunicator->PermitOperationReadWrite(true);
     QList<GxDlmsObjectWrite> records;
@@ -665,6 +711,7 @@ void OrlitDLMSDevice::CreateMeterModelList()
 
 QString OrlitDLMSDevice::GetSerialNumber()
 {
+    WorkerScope scope(this);
     dlmsCommunicator->PermitOperationReadWrite(true);
     CGXDLMSData object("0.0.96.1.0.255");
     if (!dlmsCommunicator->ReadValue(&object, 2, identificationRetries))
@@ -674,7 +721,7 @@ QString OrlitDLMSDevice::GetSerialNumber()
 
 QString OrlitDLMSDevice::GetSerialNumberStr() const
 {
-    QMutexLocker locker(&serialMutex);
+    std::lock_guard<std::mutex> locker(serialMutex);
     return serialNumber;
 }
 

@@ -6,13 +6,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
-#include <QMutex>
 #include <QSet>
 #include <QString>
 #include <QVariant>
 
 #include <array>
 #include <atomic>
+#include <mutex>
 
 class CGXDLMSObject;
 class CGXDLMSSecureClient;
@@ -37,7 +37,7 @@ public:
     operator QMap<QString, double>() const;
 
 private:
-    mutable QMutex mutex;
+    mutable std::mutex mutex;
     QMap<QString, double> scalers;
 };
 
@@ -73,6 +73,10 @@ public:
     void WriteObjects(QList<QVariant> list);
     // A batch has been handed over and has not ended yet.
     bool IsBatchRunning() const;
+    // Work crosses threads through Qt's event queue, whose locks ThreadSanitizer cannot see; a
+    // release before each hand-over and an acquire after it make the same order visible to it.
+    void PublishHandOver();
+    void TakeHandOver() const;
 
     QString GetErrorReadDataFailedString() const;
     QString GetErrorWriteDataFailedString() const;
@@ -154,7 +158,8 @@ private:
 
     QMap<QString, int> modelBySerialCode;
     std::array<QSet<int>, 3> modelLists;
-    mutable QMutex serialMutex;
+    mutable std::mutex serialMutex;
     QString serialNumber;
     std::atomic<int> runningBatches{0};
+    mutable std::atomic<unsigned> handOver{0};
 };

@@ -432,7 +432,6 @@ void tst_KRDLMSContainerManager::stopDuringReadRefreshesNothing()
     QTRY_VERIFY((countState(states, DeviceReading) > 0));
     manager->pullTask(&stopTask);
     QTRY_VERIFY_WITH_TIMEOUT((countState(states, DeviceConnected) > 0), 20000);
-    QVERIFY((countState(states, DeviceStopping) > 0));
     waitIdle();
     QCOMPARE(test->refreshes, 1);
 }

@@ -70,6 +70,7 @@ private slots:
     void disconnectDuringBatch();
     void linkLostDuringBatch();
     void readBehindWriteKeepsWriting();
+    void destroyedDuringBatch();
 
 private:
     void startMeter(const MeterDescription& description);
@@ -584,6 +585,36 @@ void tst_OrlitDLMSDevice::readBehindWriteKeepsWriting()
     device->GetStatus(current, previous);
     QCOMPARE(current, DeviceConnected);
     QCOMPARE(previous, DeviceWriting);
+}
+
+// The end of the program: the device stops the batch, closes the link and joins its thread.
+void tst_OrlitDLMSDevice::destroyedDuringBatch()
+{
+    startMeterFile("single-fw417.json");
+    writeSettings(32, port);
+    auto second = std::make_unique<OrlitDLMSDevice>();
+    second->InitConnection();
+    DeviceState current = DeviceNone;
+    DeviceState previous;
+    QTRY_VERIFY_WITH_TIMEOUT((second->GetStatus(current, previous), current == DeviceConnected), 20000);
+    std::vector<std::unique_ptr<CGXDLMSData>> objects;
+    QList<QVariant> list;
+    for (int i = 0; i < 6; ++i) {
+        objects.push_back(std::make_unique<CGXDLMSData>("0.0.96.1.0.255"));
+        list << QVariant::fromValue(GxDlmsObjectRead(objects.back().get(), 2, 3));
+    }
+    LineFaultPlan plan;
+    plan.delayMs = 300;
+    server->setLineFaults(plan);
+    server->model().clearRequests();
+    QThread* thread = second->workerThread;
+    bool finished = false;
+    connect(thread, &QThread::finished, this, [&finished] { finished = true; }, Qt::DirectConnection);
+    second->ReadObjects(list);
+    QTRY_VERIFY(!server->model().requests().isEmpty());
+    second.reset();
+    QVERIFY(finished);
+    QVERIFY(server->model().requests().size() < 6);
 }
 
 QTEST_GUILESS_MAIN(tst_OrlitDLMSDevice)
