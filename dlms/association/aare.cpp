@@ -126,17 +126,10 @@ int BuildAare(const Aare& aare, CGXByteBuffer& apdu)
 
 int ParseAare(CGXByteBuffer& apdu, Aare& aare)
 {
-    const unsigned long start = apdu.GetPosition();
     Aare parsed;
     parsed.mechanismId = DLMS_AUTHENTICATION_NONE;
     parsed.hasInitiateResponse = false;
-    const int ret = ParseBody(apdu, parsed);
-    if (ret != 0) {
-        apdu.SetPosition(start);
-        return ret;
-    }
-    aare = parsed;
-    return DLMS_ERROR_CODE_OK;
+    return dlms::ParseOrRewind(apdu, parsed, aare, ParseBody);
 }
 
 int AareResultCode(const Aare& aare)

@@ -77,16 +77,9 @@ int BuildAarq(const Aarq& aarq, CGXByteBuffer& apdu)
 
 int ParseAarq(CGXByteBuffer& apdu, Aarq& aarq)
 {
-    const unsigned long start = apdu.GetPosition();
     Aarq parsed;
     parsed.mechanismId = DLMS_AUTHENTICATION_NONE;
-    const int ret = ParseBody(apdu, parsed);
-    if (ret != 0) {
-        apdu.SetPosition(start);
-        return ret;
-    }
-    aarq = parsed;
-    return DLMS_ERROR_CODE_OK;
+    return dlms::ParseOrRewind(apdu, parsed, aarq, ParseBody);
 }
 
 } // namespace dlms::association

@@ -149,15 +149,7 @@ int BuildInitiateRequest(const InitiateRequest& request, CGXByteBuffer& apdu)
 
 int ParseInitiateRequest(CGXByteBuffer& apdu, InitiateRequest& request)
 {
-    const unsigned long start = apdu.GetPosition();
-    InitiateRequest parsed;
-    const int ret = ParseRequestBody(apdu, parsed);
-    if (ret != 0) {
-        apdu.SetPosition(start);
-        return ret;
-    }
-    request = parsed;
-    return DLMS_ERROR_CODE_OK;
+    return dlms::ParseOrRewind(apdu, InitiateRequest(), request, ParseRequestBody);
 }
 
 int BuildInitiateResponse(const InitiateResponse& response, CGXByteBuffer& apdu)
@@ -178,15 +170,7 @@ int BuildInitiateResponse(const InitiateResponse& response, CGXByteBuffer& apdu)
 
 int ParseInitiateResponse(CGXByteBuffer& apdu, InitiateResponse& response)
 {
-    const unsigned long start = apdu.GetPosition();
-    InitiateResponse parsed;
-    const int ret = ParseResponseBody(apdu, parsed);
-    if (ret != 0) {
-        apdu.SetPosition(start);
-        return ret;
-    }
-    response = parsed;
-    return DLMS_ERROR_CODE_OK;
+    return dlms::ParseOrRewind(apdu, InitiateResponse(), response, ParseResponseBody);
 }
 
 } // namespace dlms::association

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A growable byte array with a read position. Appending never moves the position; reads start at the
@@ -93,5 +94,24 @@ private:
     std::vector<unsigned char> bytes;
     unsigned long position = 0;
 };
+
+namespace dlms {
+
+// Parses a record with body from the read position. The result and the position change only on
+// success, so a reply cut short can be parsed again when more bytes have come.
+template <class Record, class Body>
+int ParseOrRewind(CGXByteBuffer& data, Record parsed, Record& out, Body body)
+{
+    const unsigned long start = data.GetPosition();
+    const int ret = body(data, parsed);
+    if (ret != 0) {
+        data.SetPosition(start);
+        return ret;
+    }
+    out = std::move(parsed);
+    return 0;
+}
+
+} // namespace dlms
 
 #endif

@@ -48,15 +48,7 @@ int BuildActionRequest(const ActionRequest& request, CGXByteBuffer& apdu)
 
 int ParseActionRequest(CGXByteBuffer& apdu, ActionRequest& request)
 {
-    const unsigned long start = apdu.GetPosition();
-    ActionRequest parsed;
-    const int ret = ParseBody(apdu, parsed);
-    if (ret != 0) {
-        apdu.SetPosition(start);
-        return ret;
-    }
-    request = parsed;
-    return DLMS_ERROR_CODE_OK;
+    return dlms::ParseOrRewind(apdu, ActionRequest(), request, ParseBody);
 }
 
 } // namespace dlms::services

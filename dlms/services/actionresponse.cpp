@@ -61,15 +61,7 @@ int BuildActionResponse(const ActionResponse& response, CGXByteBuffer& apdu)
 
 int ParseActionResponse(CGXByteBuffer& apdu, ActionResponse& response)
 {
-    const unsigned long start = apdu.GetPosition();
-    ActionResponse parsed;
-    const int ret = ParseBody(apdu, parsed);
-    if (ret != 0) {
-        apdu.SetPosition(start);
-        return ret;
-    }
-    response = parsed;
-    return DLMS_ERROR_CODE_OK;
+    return dlms::ParseOrRewind(apdu, ActionResponse(), response, ParseBody);
 }
 
 } // namespace dlms::services

@@ -50,15 +50,7 @@ int BuildGetRequest(const GetRequest& request, CGXByteBuffer& apdu)
 
 int ParseGetRequest(CGXByteBuffer& apdu, GetRequest& request)
 {
-    const unsigned long start = apdu.GetPosition();
-    GetRequest parsed;
-    const int ret = ParseBody(apdu, parsed);
-    if (ret != 0) {
-        apdu.SetPosition(start);
-        return ret;
-    }
-    request = parsed;
-    return DLMS_ERROR_CODE_OK;
+    return dlms::ParseOrRewind(apdu, GetRequest(), request, ParseBody);
 }
 
 } // namespace dlms::services

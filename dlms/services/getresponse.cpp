@@ -81,15 +81,7 @@ int BuildGetResponse(const GetResponse& response, CGXByteBuffer& apdu)
 
 int ParseGetResponse(CGXByteBuffer& apdu, GetResponse& response)
 {
-    const unsigned long start = apdu.GetPosition();
-    GetResponse parsed;
-    const int ret = ParseBody(apdu, parsed);
-    if (ret != 0) {
-        apdu.SetPosition(start);
-        return ret;
-    }
-    response = parsed;
-    return DLMS_ERROR_CODE_OK;
+    return dlms::ParseOrRewind(apdu, GetResponse(), response, ParseBody);
 }
 
 } // namespace dlms::services

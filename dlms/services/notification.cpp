@@ -66,15 +66,7 @@ int BuildDataNotification(const DataNotification& notification, CGXByteBuffer& a
 
 int ParseDataNotification(CGXByteBuffer& apdu, DataNotification& notification)
 {
-    const unsigned long start = apdu.GetPosition();
-    DataNotification parsed;
-    const int ret = ParseDataBody(apdu, parsed);
-    if (ret != 0) {
-        apdu.SetPosition(start);
-        return ret;
-    }
-    notification = parsed;
-    return DLMS_ERROR_CODE_OK;
+    return dlms::ParseOrRewind(apdu, DataNotification(), notification, ParseDataBody);
 }
 
 int BuildEventNotification(const EventNotification& notification, CGXByteBuffer& apdu)
@@ -96,15 +88,7 @@ int BuildEventNotification(const EventNotification& notification, CGXByteBuffer&
 
 int ParseEventNotification(CGXByteBuffer& apdu, EventNotification& notification)
 {
-    const unsigned long start = apdu.GetPosition();
-    EventNotification parsed;
-    const int ret = ParseEventBody(apdu, parsed);
-    if (ret != 0) {
-        apdu.SetPosition(start);
-        return ret;
-    }
-    notification = parsed;
-    return DLMS_ERROR_CODE_OK;
+    return dlms::ParseOrRewind(apdu, EventNotification(), notification, ParseEventBody);
 }
 
 } // namespace dlms::services

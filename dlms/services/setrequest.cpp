@@ -84,15 +84,7 @@ int BuildSetRequest(const SetRequest& request, CGXByteBuffer& apdu)
 
 int ParseSetRequest(CGXByteBuffer& apdu, SetRequest& request)
 {
-    const unsigned long start = apdu.GetPosition();
-    SetRequest parsed;
-    const int ret = ParseBody(apdu, parsed);
-    if (ret != 0) {
-        apdu.SetPosition(start);
-        return ret;
-    }
-    request = parsed;
-    return DLMS_ERROR_CODE_OK;
+    return dlms::ParseOrRewind(apdu, SetRequest(), request, ParseBody);
 }
 
 namespace {

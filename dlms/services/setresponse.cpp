@@ -47,15 +47,7 @@ int BuildSetResponse(const SetResponse& response, CGXByteBuffer& apdu)
 
 int ParseSetResponse(CGXByteBuffer& apdu, SetResponse& response)
 {
-    const unsigned long start = apdu.GetPosition();
-    SetResponse parsed;
-    const int ret = ParseBody(apdu, parsed);
-    if (ret != 0) {
-        apdu.SetPosition(start);
-        return ret;
-    }
-    response = parsed;
-    return DLMS_ERROR_CODE_OK;
+    return dlms::ParseOrRewind(apdu, SetResponse(), response, ParseBody);
 }
 
 } // namespace dlms::services
