@@ -227,7 +227,6 @@ void tst_KRInstantValuesProfile::cellRules()
     QVERIFY(fixture->connectMeter(meter));
     ProfileElectricParametersResult* result = run();
     QVERIFY(result && !result->rows.isEmpty());
-    const int rowCount = result->rows.size();
 
     KRContainerData* container = fixture->manager->Container(21);
     CGXDLMSProfileGeneric* profile = profileOf(container);
