@@ -18,12 +18,12 @@
 namespace profilefill {
 
 // A capture column: "class:logical name", e.g. "8:0.0.1.0.0.255" or "3:1.0.1.8.0.255".
-inline CGXDLMSVariant columns(const QStringList& specs)
+inline CGXDLMSVariant columns(const QStringList& names)
 {
     CGXDLMSVariant array = CGXDLMSVariant::Make(DLMS_DATA_TYPE_ARRAY);
-    for (const QString& spec : specs) {
-        const int classId = spec.section(':', 0, 0).toInt();
-        const QStringList parts = spec.section(':', 1).split('.');
+    for (const QString& column : names) {
+        const int classId = column.section(':', 0, 0).toInt();
+        const QStringList parts = column.section(':', 1).split('.');
         unsigned char name[6];
         for (int i = 0; i < 6; ++i)
             name[i] = static_cast<unsigned char>(parts.value(i).toInt());
@@ -37,9 +37,9 @@ inline CGXDLMSVariant columns(const QStringList& specs)
     return array;
 }
 
-inline bool setColumns(CGXDLMSProfileGeneric* profile, const QStringList& specs)
+inline bool setColumns(CGXDLMSProfileGeneric* profile, const QStringList& names)
 {
-    CGXDLMSVariant value = columns(specs);
+    CGXDLMSVariant value = columns(names);
     return profile->SetValue(3, value) == 0;
 }
 
