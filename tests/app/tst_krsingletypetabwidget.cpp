@@ -27,6 +27,7 @@ private slots:
     void closeCurrent();
     void closeAllButCurrent_data();
     void closeAllButCurrent();
+    void leftClickOnlySelects();
     void closeAll();
     void contextMenuActions();
 
@@ -155,18 +156,33 @@ void tst_KRSingleTypeTabWidget::closeAllButCurrent()
     QFETCH(int, context);
     QFETCH(QStringList, left);
     open(names);
-    // A right-button press on the tab bar is what sets the context index.
-    QTest::mousePress(tabs->tabBar(), Qt::RightButton, Qt::NoModifier,
-                      context >= 0 ? tabs->tabBar()->tabRect(context).center() : QPoint(-1, -1));
+    // The menu opens only while the right button is held; the press goes through the window
+    // system so that the application knows the button is down.
+    tabs->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tabs.get()));
+    const QPoint onPage = tabs->rect().center();
+    QTest::mousePress(tabs->windowHandle(), Qt::RightButton, Qt::NoModifier, onPage);
     tabs->onContextMenuRequested(context);
+    QVERIFY(tabs->closeMenu()->isVisible());
     tabs->closeMenu()->hide();
-    QTest::mouseRelease(tabs->tabBar(), Qt::RightButton);
-    if (QApplication::mouseButtons() & Qt::RightButton)
-        QCOMPARE(tabs->contextTabIndex(), context);
-    else
-        QSKIP("The platform reports no held mouse button");
+    QTest::mouseRelease(tabs->windowHandle(), Qt::RightButton, Qt::NoModifier, onPage);
+    QCOMPARE(tabs->contextTabIndex(), context);
     tabs->closeAllButCurrent();
     QCOMPARE(captions(), left);
+}
+
+void tst_KRSingleTypeTabWidget::leftClickOnlySelects()
+{
+    open({QStringLiteral("А"), QStringLiteral("Б")});
+    tabs->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tabs.get()));
+    const QPoint onPage = tabs->rect().center();
+    QTest::mousePress(tabs->windowHandle(), Qt::LeftButton, Qt::NoModifier, onPage);
+    tabs->onContextMenuRequested(0);
+    QTest::mouseRelease(tabs->windowHandle(), Qt::LeftButton, Qt::NoModifier, onPage);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QVERIFY(!tabs->closeMenu()->isVisible());
+    QCOMPARE(tabs->count(), 2);
 }
 
 void tst_KRSingleTypeTabWidget::closeAll()
