@@ -5,6 +5,7 @@
 #include "app/krconnectaction.h"
 #include "app/krexitaction.h"
 #include "app/krexportaction.h"
+#include "app/krlogaction.h"
 #include "app/krlogwidget.h"
 #include "app/krreadaction.h"
 #include "app/krsingletypetabwidget.h"
@@ -24,11 +25,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -93,6 +96,7 @@ private slots:
     void cleanup();
 
     void startsWithForm();
+    void logActionAndDock();
     void stateText_data();
     void stateText();
     void enablingRules_data();
@@ -176,6 +180,29 @@ void tst_MainWindow::startsWithForm()
         menus << action->text();
     QCOMPARE(menus, (QStringList{"&Управление", "&Настройки", "&Помощь"}));
     QVERIFY(!find<KRActionPanelWidget>("actionPanel")->isEnabled());
+}
+
+void tst_MainWindow::logActionAndDock()
+{
+    MainWindow* w = makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto* dock = find<QDockWidget>("dockWidget");
+    auto* logAction = find<KRLogAction>();
+    QVERIFY(logAction->isChecked());
+    logAction->trigger();
+    QVERIFY(dock->isHidden());
+    logAction->trigger();
+    QVERIFY(dock->isVisible());
+    // The title bar's close button hides the dock, and the action follows.
+    dock->titleBarWidget()->findChild<QPushButton*>(QStringLiteral("closeButton"))->click();
+    QTRY_VERIFY(!logAction->isChecked());
+    logAction->trigger();
+    QTRY_VERIFY(dock->isVisible());
+    dock->titleBarWidget()->findChild<QPushButton*>(QStringLiteral("fixButton"))->click();
+    QTRY_VERIFY(dock->isFloating());
+    dock->titleBarWidget()->findChild<QPushButton*>(QStringLiteral("fixButton"))->click();
+    QTRY_VERIFY(!dock->isFloating());
 }
 
 void tst_MainWindow::stateText_data()
