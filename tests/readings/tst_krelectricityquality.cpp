@@ -4,6 +4,7 @@
 #include "readings/krelectricityquality_v5.h"
 
 #include "dispatch/abstracttask.h"
+#include "dlms/objects/cgxdlmsobject.h"
 #include "readingsfixture.h"
 
 #include <QtTest>
