@@ -42,6 +42,10 @@ void KRSingleTypeTabWidget::createTab(KRAbstractButton* button)
         auto* closeButton = new KRCloseButton(QIcon(QStringLiteral(":/resources/images/Close.png")), QString(), nullptr);
         // The button may emit the page's read task from here, before the tab exists.
         QWidget* page = button->createWidget();
+        if (!page) {
+            delete closeButton;
+            return;
+        }
         addTab(page, name);
         names.append(name);
         closeButton->setObjectName(name);

@@ -11,7 +11,6 @@
 
 #include <memory>
 
-class AbstractResult;
 class KRConnectAction;
 class KRDocumentationMenu;
 class KRExitAction;

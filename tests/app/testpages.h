@@ -62,6 +62,8 @@ public:
     QWidget* createWidget() override
     {
         ++created;
+        if (returnsNothing)
+            return nullptr;
         if (readId == 0)
             return new QWidget();
         auto* page = new TestPage(readId, readable, writable);
@@ -75,4 +77,5 @@ public:
     bool readable;
     bool writable;
     int created = 0;
+    bool returnsNothing = false;
 };

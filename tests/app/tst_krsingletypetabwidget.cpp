@@ -82,6 +82,13 @@ void tst_KRSingleTypeTabWidget::oneTabPerCaption()
     QCOMPARE(tabs->tabText(0), QStringLiteral("Часы"));
     QVERIFY(qobject_cast<KRCloseButton*>(tabs->tabBar()->tabButton(0, QTabBar::RightSide)));
     QVERIFY(tabs->styleSheet().contains(QStringLiteral("top: -0.1em;")));
+
+    // A button that builds no page opens no tab.
+    TestButton broken(QStringLiteral("Пустая"), 0);
+    broken.returnsNothing = true;
+    tabs->createTab(&broken);
+    QCOMPARE(tabs->count(), 2);
+    QCOMPARE(tabs->findTabIndex(QStringLiteral("Пустая")), -1);
 }
 
 void tst_KRSingleTypeTabWidget::closeEmitsReadTaskId_data()
