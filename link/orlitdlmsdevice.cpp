@@ -522,6 +522,9 @@ void OrlitDLMSDevice::krDisconnectFromDevice()
         }
         dlmsCommunicator->Close();
     }
+    // A batch that was mid-read when the disconnect was asked for may have cached a scaler after
+    // the caller's clear; this runs after that batch on the same thread.
+    scalerByLogicalName.clear();
     UpdateStatus(DeviceDisconnected);
 }
 
@@ -609,9 +612,14 @@ void OrlitDLMSDevice::ReadProfileRecord(const GxDlmsObjectRead& record, int& don
         CGXDateTime to = boundOf(entry.to);
         CGXDLMSVariant reply;
         const int result = dlmsCommunicator->ReadRowsByRange(profile, from, to, reply, entry.retries);
-        if (result != 0)
+        if (result != 0) {
             qDebug().noquote() << "result [" + QString::number(result)
                                       + "]: " + QString::fromUtf8(CGXDLMSConverter::GetErrorMessage(result));
+            // The library empties the buffer before every range read, so without this the page
+            // would show a failed read as a period without rows.
+            if (!stopRequested)
+                emit signalErrorMessage(GetErrorReadDataFailedString());
+        }
     }
 }
 

@@ -62,6 +62,7 @@ private slots:
     void scalerCacheFilledAndUsed();
     void demandRegisterScaler();
     void profileCaptureScalers();
+    void failedRangeReadReported();
     void writeThenReadBack();
     void failedWriteStopsBatch();
     void methodWithReadBack();
@@ -447,6 +448,20 @@ void tst_OrlitDLMSDevice::profileCaptureScalers()
     runRead({QVariant::fromValue(GxDlmsObjectRead(&second, QList<AttributesRead>{AttributesRead(3, 1, false, true),
                                                                                 AttributesRead(2, 1, to.addSecs(-7200), to)}))});
     QVERIFY(!requests().contains("get 1.0.99.1.0.255/2"));
+}
+
+void tst_OrlitDLMSDevice::failedRangeReadReported()
+{
+    // A refused row read reaches the user once, instead of looking like a period without rows.
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    server->model().setFault("1.0.99.1.0.255", 2, 0, ObjectFault{3, false, 0, false});
+    const QDateTime to(QDate(2024, 2, 15), QTime(11, 0));
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, QList<AttributesRead>{AttributesRead(3, 1, false, true),
+                                                                                 AttributesRead(2, 1, to.addSecs(-7200), to)}))});
+    QTRY_COMPARE(errors, QStringList{QStringLiteral("Ошибка чтения данных")});
+    QVERIFY(profile.GetBuffer().empty());
 }
 
 void tst_OrlitDLMSDevice::writeThenReadBack()
