@@ -616,8 +616,9 @@ void OrlitDLMSDevice::ReadProfileRecord(const GxDlmsObjectRead& record, int& don
             qDebug().noquote() << "result [" + QString::number(result)
                                       + "]: " + QString::fromUtf8(CGXDLMSConverter::GetErrorMessage(result));
             // The library empties the buffer before every range read, so without this the page
-            // would show a failed read as a period without rows.
-            if (!stopRequested)
+            // would show a failed read as a period without rows. A profile whose columns are
+            // unknown is reported by its container, once.
+            if (!stopRequested && !profile->GetCaptureObjects().empty())
                 emit signalErrorMessage(GetErrorReadDataFailedString());
         }
     }
