@@ -14,8 +14,8 @@ const qint64 installedAt = qint64(QDate(2000, 1, 1).daysTo(QDate(2020, 1, 1))) *
 
 }
 
-LoadModel::LoadModel(quint32 seed, int phases, int tariffCount)
-    : seedValue(seed), phaseCount(phases == 3 ? 3 : 1), tariffs(tariffCount == 8 ? 8 : 4)
+LoadModel::LoadModel(quint32 noiseKey, int phases, int tariffCount)
+    : noiseKeyValue(noiseKey), phaseCount(phases == 3 ? 3 : 1), tariffs(tariffCount == 8 ? 8 : 4)
 {
 }
 
@@ -75,7 +75,7 @@ double LoadModel::integral(const QString& quantity, qint64 seconds) const
 {
     const qint64 s = qMax<qint64>(0, seconds - installedAt);
     const double w = 2 * M_PI / daySeconds;
-    const double phi = -2 * M_PI * 9.0 / 24.0 + (seedValue % 7) * 0.1;
+    const double phi = -2 * M_PI * 9.0 / 24.0 + (noiseKeyValue % 7) * 0.1;
     const double mean = meanPower(quantity);
     const double swing = dailySwing / w * (std::cos(phi) - std::cos(w * double(s) + phi));
     return mean * (double(s) + swing) / 3600.0;
@@ -108,10 +108,10 @@ double LoadModel::instant(const QString& q, int phase, const QDateTime& time) co
     const double w = 2 * M_PI / daySeconds;
     const double shape = 1 + dailySwing * std::sin(w * double(s) - 2 * M_PI * 9.0 / 24.0);
     const int phases = phase == 0 ? phaseCount : 1;
-    const double voltage = 230.0 + 2.5 * std::sin(w * double(s) + phase) + 1.5 * noise(seedValue, key, 10 + phase);
-    const double pf = 0.93 + 0.04 * noise(seedValue, key, 20 + phase);
+    const double voltage = 230.0 + 2.5 * std::sin(w * double(s) + phase) + 1.5 * noise(noiseKeyValue, key, 10 + phase);
+    const double pf = 0.93 + 0.04 * noise(noiseKeyValue, key, 20 + phase);
     const double active = meanPower(QStringLiteral("A+")) * shape * phases / phaseCount
-        * (1 + 0.05 * noise(seedValue, key, 30 + phase));
+        * (1 + 0.05 * noise(noiseKeyValue, key, 30 + phase));
     const double apparent = active / pf;
     const double reactive = std::sqrt(qMax(0.0, apparent * apparent - active * active));
     if (q == QLatin1String("U"))
@@ -131,20 +131,20 @@ double LoadModel::instant(const QString& q, int phase, const QDateTime& time) co
     if (q == QLatin1String("I"))
         return apparent / voltage / (phase == 0 ? phaseCount : 1);
     if (q == QLatin1String("F"))
-        return 50.0 + 0.03 * noise(seedValue, key, 40);
+        return 50.0 + 0.03 * noise(noiseKeyValue, key, 40);
     if (q == QLatin1String("IN"))
-        return phaseCount == 3 ? 0.4 + 0.2 * noise(seedValue, key, 50) : apparent / voltage * 1.002;
+        return phaseCount == 3 ? 0.4 + 0.2 * noise(noiseKeyValue, key, 50) : apparent / voltage * 1.002;
     if (q == QLatin1String("IDIFF"))
-        return 0.012 + 0.004 * noise(seedValue, key, 60);
+        return 0.012 + 0.004 * noise(noiseKeyValue, key, 60);
     if (q == QLatin1String("IDIFFP"))
-        return 0.3 + 0.1 * noise(seedValue, key, 61);
+        return 0.3 + 0.1 * noise(noiseKeyValue, key, 61);
     if (q == QLatin1String("DEV+"))
-        return 1.2 + 0.3 * noise(seedValue, quint32(s / 600), 70 + phase);
+        return 1.2 + 0.3 * noise(noiseKeyValue, quint32(s / 600), 70 + phase);
     if (q == QLatin1String("DEV-"))
-        return 0.8 + 0.3 * noise(seedValue, quint32(s / 600), 80 + phase);
+        return 0.8 + 0.3 * noise(noiseKeyValue, quint32(s / 600), 80 + phase);
     if (q == QLatin1String("FDEV+"))
-        return 0.02 + 0.01 * noise(seedValue, quint32(s / 600), 90);
+        return 0.02 + 0.01 * noise(noiseKeyValue, quint32(s / 600), 90);
     if (q == QLatin1String("FDEV-"))
-        return 0.03 + 0.01 * noise(seedValue, quint32(s / 600), 91);
+        return 0.03 + 0.01 * noise(noiseKeyValue, quint32(s / 600), 91);
     return 0;
 }

@@ -5,12 +5,12 @@
 
 // The consumer behind the meter: power that follows a daily curve, energies that are its exact
 // integrals (so counters only grow and interval energies add up), and instant values with a little
-// seeded noise. Everything is a pure function of the seed and the meter's wall-clock time, so the
+// keyed noise. Everything is a pure function of the noiseKey and the meter's wall-clock time, so the
 // same start time always gives the same data.
 class LoadModel
 {
 public:
-    LoadModel(quint32 seed, int phases, int tariffCount);
+    LoadModel(quint32 noiseKey, int phases, int tariffCount);
 
     // Counter of "A+", "A-", "R+", "R-", "A" (|A+| + |A-|) or "R" in Wh or varh; tariff 0 is the total.
     qint64 energy(const QString& quantity, int tariff, const QDateTime& time) const;
@@ -18,7 +18,7 @@ public:
     // "FDEV+", "FDEV-"; phase 0 is the total or the single-phase value.
     double instant(const QString& quantity, int phase, const QDateTime& time) const;
 
-    quint32 seed() const { return seedValue; }
+    quint32 noiseKey() const { return noiseKeyValue; }
     int tariffCount() const { return tariffs; }
 
     // Seconds of the wall clock since 2000-01-01 00:00, blind to time zones and daylight saving.
@@ -33,7 +33,7 @@ private:
     double tariffShare(int tariff) const;
     double integral(const QString& quantity, qint64 seconds) const;
 
-    quint32 seedValue;
+    quint32 noiseKeyValue;
     int phaseCount;
     int tariffs;
 };

@@ -50,7 +50,7 @@ AxdrValue asStoredType(const AxdrValue& stored, double value)
 MeterModel::MeterModel(const MeterDescription& description, const QDateTime& clockStart)
     : meter(description),
       meterClock(clockStart),
-      loadModel(quint32(description.intParameter(QStringLiteral("seed"), 1)),
+      loadModel(quint32(description.intParameter(QStringLiteral("noiseKey"), 1)),
                 description.intParameter(QStringLiteral("phases"), 1),
                 description.intParameter(QStringLiteral("tariffs"), 4))
 {

@@ -96,16 +96,16 @@ QVector<ProfileGenerator::Row> ProfileGenerator::eventsOfDay(qint64 day) const
     QVector<Row> rows;
     if (perDay == 0)
         return rows;
-    const int count = int(LoadModel::mix(load->seed(), salt, quint32(day)) % quint32(perDay + 1));
+    const int count = int(LoadModel::mix(load->noiseKey(), salt, quint32(day)) % quint32(perDay + 1));
     QVector<int> seconds;
     for (int k = 0; k < count; ++k)
-        seconds << int(LoadModel::mix(load->seed(), salt ^ quint32(k + 1), quint32(day)) % 86400u);
+        seconds << int(LoadModel::mix(load->noiseKey(), salt ^ quint32(k + 1), quint32(day)) % 86400u);
     std::sort(seconds.begin(), seconds.end());
     for (int k = 0; k < count; ++k) {
         Row row;
         row.time = LoadModel::fromWallSeconds(day * 86400 + seconds[k]);
         row.key = day * 64 + k;
-        const quint32 pick = LoadModel::mix(load->seed(), salt + 7, quint32(row.key));
+        const quint32 pick = LoadModel::mix(load->noiseKey(), salt + 7, quint32(row.key));
         if (!bits.isEmpty()) {
             // A status word: mostly one condition on, sometimes all clear, so ends follow starts.
             row.code = (pick % 3 == 0) ? 0 : (1 << bits[int(pick / 3 % quint32(bits.size()))]);
@@ -181,7 +181,7 @@ AxdrValue ProfileGenerator::cell(const Row& row, int index) const
     const QJsonObject& entry = columnList[index].entry;
     const QString gen = entry.value("gen").toString();
     const QString type = entry.value("type").toString();
-    const quint32 cellKey = LoadModel::mix(load->seed(), salt + quint32(index), quint32(row.key));
+    const quint32 cellKey = LoadModel::mix(load->noiseKey(), salt + quint32(index), quint32(row.key));
     if (gen == QLatin1String("clock"))
         return AxdrValue::dateTime(row.time);
     if (gen == QLatin1String("clock-before"))

@@ -11,7 +11,7 @@
 // profile's description, the load model and the meter's time.
 //
 // Kinds: "periodic" (every "period" seconds, aligned to the wall clock), "monthly" (the first of
-// each month), "events" (journals: up to "perDay" events a day at seeded times, codes from "codes"
+// each month), "events" (journals: up to "perDay" events a day at keyed times, codes from "codes"
 // or status words from "bits"). A journal with "unordered" lists each day's events newest first and
 // gives the last two of a day the same time, the way some meters store them.
 class ProfileGenerator

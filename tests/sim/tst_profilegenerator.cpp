@@ -22,7 +22,7 @@ struct Fixture {
     {
         QString error;
         meter = MeterDescription::load(MeterDescription::meterDirectory() + "/" + file, error);
-        load.reset(new LoadModel(quint32(meter.intParameter("seed")), meter.intParameter("phases"),
+        load.reset(new LoadModel(quint32(meter.intParameter("noiseKey")), meter.intParameter("phases"),
                                  meter.intParameter("tariffs")));
     }
     ProfileGenerator profile(const QString& ln) const

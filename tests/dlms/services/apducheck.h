@@ -55,7 +55,7 @@ void CheckCorruptions(const QByteArray& apdu, Parser parse)
 }
 
 // Pseudo-random inputs that start with the APDU's tag (and a small choice byte) so that they get past
-// the first checks; a fixed seed keeps every run the same. The contract is that of CheckCorruptions.
+// the first checks; a fixed generator start keeps every run the same. The contract is that of CheckCorruptions.
 template <class Record, class Parser>
 void CheckRandomInputs(unsigned char tag, Parser parse)
 {
