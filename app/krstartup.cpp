@@ -1,5 +1,6 @@
 #include "app/krstartup.h"
 
+#include "app/krtaskroutes.h"
 #include "app/mainwindow.h"
 #include "dispatch/krdlmscontainermanager.h"
 #include "link/orlitdlmsdevice.h"
@@ -19,6 +20,7 @@ KRStartup::KRStartup(QApplication& application) : application(application)
 
     meterDevice = new OrlitDLMSDevice();
     containerManager = new KRDLMSContainerManager(meterDevice);
+    installTaskRoutes(*containerManager);
 
     translator = new QTranslator();
     translatorLoaded = translator->load(QStringLiteral(":/i18n/qtbase_ru"), QString(), QString(), QString());

@@ -1,32 +1,30 @@
-# korvane_add_test(NAME tst_x SOURCES a.cpp ... LIBS lib ...)
-# One Qt Test binary per class family; run offscreen with the narrow leak suppressions.
-function(korvane_add_test)
-    cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
-    add_executable(${T_NAME} ${T_SOURCES})
+# korvane_add_test_folder(NAME exe [GUI] [RECURSE] [SOURCES extra ...] LIBS lib ...)
+# Links every tst_*.cpp of the current folder (and below, with RECURSE) into one executable, and
+# gives CTest one test per file, named after it, that runs that file's class alone. GUI gives the
+# tests a QApplication on the offscreen platform; they run with the narrow leak suppressions.
+function(korvane_add_test_folder)
+    cmake_parse_arguments(T "GUI;RECURSE" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(T_RECURSE)
+        file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    else()
+        file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    endif()
+    add_executable(${T_NAME} ${tests} ${T_SOURCES})
+    if(T_GUI)
+        target_link_libraries(${T_NAME} PRIVATE korvane_test_main_gui)
+    else()
+        target_link_libraries(${T_NAME} PRIVATE korvane_test_main)
+    endif()
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} Qt5::Test Qt5::Core)
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    # Qt Test's headers dominate every test file; the defines differ by executable, so each has its own.
+    target_precompile_headers(${T_NAME} PRIVATE <QtTest>)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
-    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;KORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
-endfunction()
-
-# Adds every existing sub-folder named in the arguments.
-function(korvane_add_subdirs)
-    foreach(dir ${ARGN})
-        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-            add_subdirectory(${dir})
-        endif()
-    endforeach()
-endfunction()
-
-# Every tst_*.cpp in the current folder becomes one test binary linked with LIBS.
-function(korvane_add_tests_glob)
-    cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
-    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     foreach(src ${tests})
         get_filename_component(name ${src} NAME_WE)
-        korvane_add_test(NAME ${name} SOURCES ${src} LIBS ${T_LIBS})
+        add_test(NAME ${name} COMMAND ${T_NAME} ${name})
+        set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;KORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
     endforeach()
 endfunction()

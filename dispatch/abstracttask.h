@@ -32,6 +32,7 @@ template <int TaskId>
 class PlainTask : public AbstractTask
 {
 public:
+    static constexpr int Id = TaskId;
     PlainTask() : AbstractTask(TaskId) {}
 };
 
@@ -40,6 +41,7 @@ template <int TaskId>
 class PeriodTask : public AbstractTask, public Period
 {
 public:
+    static constexpr int Id = TaskId;
     PeriodTask() : AbstractTask(TaskId) {}
     void clear() override
     {
@@ -53,6 +55,7 @@ class DateTimeTask : public PlainTask<10> {};
 class DateTimeWriteTask : public AbstractTask
 {
 public:
+    static constexpr int Id = 11;
     DateTimeWriteTask();
     ~DateTimeWriteTask() override;
     void clear() override;

@@ -11,9 +11,6 @@
 
 namespace {
 const int statePollInterval = 100;
-const int connectTaskId = 110;
-const int disconnectTaskId = 100;
-const int stopTaskId = 101;
 }
 
 KRDLMSContainerManager::KRDLMSContainerManager(OrlitDLMSDevice* device) : QObject(nullptr), device(device)
@@ -82,21 +79,25 @@ void KRDLMSContainerManager::pullTask(AbstractTask* task)
     periodEnd = QDateTime();
     currentTaskId = task->id();
     switch (currentTaskId) {
-    case disconnectTaskId:
+    case DisconnectionTask::Id:
         DisconnectPU();
         return;
-    case stopTaskId:
+    case StopReadWriteTask::Id:
         StopReadWritePU();
         return;
-    case connectTaskId:
+    case ConnectionTask::Id:
         ConnectPU();
         return;
     default:
         break;
     }
     const auto found = routes.constFind(currentTaskId);
-    if (found == routes.constEnd())
+    if (found == routes.constEnd()) {
+        // A page whose task nothing serves would wait for a result for ever.
+        qWarning() << "no container serves task" << currentTaskId;
+        emit signalErrorMessage(tr("Задача %1 не поддерживается программой").arg(currentTaskId));
         return;
+    }
     const KRTaskRoute& route = found.value();
     KRContainerData* container = containerSlots.value(route.slot, nullptr);
     if (!container) {

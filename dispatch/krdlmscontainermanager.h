@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dispatch/abstractresult.h"
+#include "dispatch/krtaskroute.h"
 #include "dispatch/taskhandler.h"
 #include "link/devicestate.h"
 
@@ -11,38 +12,10 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class AbstractTask;
 class KRContainerData;
 class KRDLMSContainerManager;
 class OrlitDLMSDevice;
-
-// How one task id reaches its container: the slot (one container per kind), how the container is
-// made on first use, and what runs. The routing table of the container kinds fills these in.
-struct KRTaskRoute
-{
-    enum Action {
-        Read,                 // the container's read list
-        ReadPeriod,           // the read list for the task's Period
-        Write,                // the write list of writeId
-        WriteTaskId,          // the write list of the task's own id
-        WriteParameters,      // setParameters(task), then the write list of writeId
-        WriteParametersTaskId,// setParameters(task), then the write list of the task's own id
-        Custom                // custom(manager, container, task)
-    };
-
-    int slot = 0;
-    Action action = Read;
-    int writeId = 0;
-    // The task is ignored unless its slot's container exists already (it was read before).
-    bool needsExisting = false;
-    // Closing the tab of a page whose read task has this id frees the slot.
-    bool freedByClose = true;
-    std::function<KRContainerData*(OrlitDLMSDevice*)> create;
-    std::function<void(KRContainerData*, AbstractTask*)> setParameters;
-    std::function<void(KRDLMSContainerManager*, KRContainerData*, AbstractTask*)> custom;
-};
 
 // Stands in the GUI thread between the main window and the device worker: turns tasks into batches
 // for the containers, polls the worker's state every 100 ms and reacts once to each change

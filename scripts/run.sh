@@ -21,6 +21,6 @@ mkdir -p run
 cd run
 if [ ! -f ConfigKorvane.xml ]; then
     # The reader password of the simulator's shipped meters.
-    echo "12345678" | "$root/$build/tests/app/korvane-settings-init" --host 127.0.0.1 --port "$port" --association 32 --physical-id 16 --logical-id 1
+    echo "12345678" | "$root/$build/tools/korvane-settings-init" --host 127.0.0.1 --port "$port" --association 32 --physical-id 16 --logical-id 1
 fi
 "$root/$build/app/korvane" "$@"

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include "testregistry.h"
+
 #include <QtTest>
 
 class TestKRAboutDialog : public QObject
@@ -82,5 +84,5 @@ void TestKRAboutDialog::okCloses()
     QVERIFY(!dialog.isVisible());
 }
 
-QTEST_MAIN(TestKRAboutDialog)
+KORVANE_TEST(TestKRAboutDialog)
 #include "tst_kraboutdialog.moc"

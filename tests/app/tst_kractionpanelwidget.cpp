@@ -1,5 +1,6 @@
 // Drives the navigation panel and its tree with stand-in buttons: where buttons land, the relay of
 // their presses, folding groups and removing everything.
+#include "testregistry.h"
 #include "app/kractionpanelwidget.h"
 #include "app/krtreebuttonwidget.h"
 #include "testpages.h"
@@ -85,5 +86,5 @@ void tst_KRActionPanelWidget::removeAllDestroysButtons()
     QCOMPARE(panel.topLevelItemCount(), 1);
 }
 
-QTEST_MAIN(tst_KRActionPanelWidget)
+KORVANE_TEST(tst_KRActionPanelWidget)
 #include "tst_kractionpanelwidget.moc"

@@ -17,6 +17,8 @@
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -161,5 +163,5 @@ void TestKRActions::aboutWithoutParentDeletesDialog()
     QVERIFY(dialog.isNull());
 }
 
-QTEST_MAIN(TestKRActions)
+KORVANE_TEST(TestKRActions)
 #include "tst_kractions.moc"

@@ -21,6 +21,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include "testregistry.h"
+
 #include <QtTest>
 
 namespace {
@@ -517,5 +519,5 @@ void TestKRConnectionParametersWidget::form()
     QCOMPARE(field<QSpinBox>("timeoutWaitingResponse")->maximumWidth(), 70);
 }
 
-QTEST_MAIN(TestKRConnectionParametersWidget)
+KORVANE_TEST(TestKRConnectionParametersWidget)
 #include "tst_krconnectionparameterswidget.moc"

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include "testregistry.h"
+
 #include <QtTest>
 
 class UrlRecorder : public QObject
@@ -215,5 +217,5 @@ void TestKRDocumentationMenu::ownsItsActions()
     QVERIFY(action.isNull());
 }
 
-QTEST_MAIN(TestKRDocumentationMenu)
+KORVANE_TEST(TestKRDocumentationMenu)
 #include "tst_krdocumentationmenu.moc"

@@ -1,4 +1,5 @@
 // Drives the exchange log directly: the form of its rows and its line limit.
+#include "testregistry.h"
 #include "app/krlogwidget.h"
 
 #include <QRegularExpression>
@@ -65,5 +66,5 @@ void tst_KRLogWidget::lineLimit()
     QVERIFY(log.document()->lastBlock().text().endsWith(QStringLiteral(" row %1").arg(rows)));
 }
 
-QTEST_MAIN(tst_KRLogWidget)
+KORVANE_TEST(tst_KRLogWidget)
 #include "tst_krlogwidget.moc"

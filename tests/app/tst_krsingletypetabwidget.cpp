@@ -1,5 +1,6 @@
 // Drives the tab area with stand-in buttons and pages: one tab per caption, the three ways of
 // closing tabs, the read-task id sent on close and the tab bar's style sheets.
+#include "testregistry.h"
 #include "app/krclosebutton.h"
 #include "app/krsingletypetabwidget.h"
 #include "testpages.h"
@@ -216,5 +217,5 @@ void tst_KRSingleTypeTabWidget::contextMenuActions()
     QCOMPARE(tabs->count(), 0);
 }
 
-QTEST_MAIN(tst_KRSingleTypeTabWidget)
+KORVANE_TEST(tst_KRSingleTypeTabWidget)
 #include "tst_krsingletypetabwidget.moc"

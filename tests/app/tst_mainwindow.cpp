@@ -1,6 +1,7 @@
 // Drives the main window alone (states, enabling rules, result routing, settings saving) with
 // stand-in pages, and the whole start-up against the in-process meter simulator on loopback TCP:
 // wiring, connect and disconnect through the actions, trace rows, error boxes and the exit path.
+#include "testregistry.h"
 #include "app/kractionpanelwidget.h"
 #include "app/krconnectaction.h"
 #include "app/krexitaction.h"
@@ -703,5 +704,5 @@ void tst_MainWindow::exitStatusAndWorkerJoined()
     QCOMPARE(order, (QStringList{QStringLiteral("worker finished"), QStringLiteral("device destroyed")}));
 }
 
-QTEST_MAIN(tst_MainWindow)
+KORVANE_TEST(tst_MainWindow)
 #include "tst_mainwindow.moc"

@@ -11,6 +11,8 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "testregistry.h"
+
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
@@ -699,5 +701,5 @@ void TestXmlSettingsHelper::undecipherablePasswordInFile()
     QCOMPARE(settings.connectionParams.dlmsParams.PhysicalId, quint16(5));
 }
 
-QTEST_GUILESS_MAIN(TestXmlSettingsHelper)
+KORVANE_TEST(TestXmlSettingsHelper)
 #include "tst_xmlsettingshelper.moc"

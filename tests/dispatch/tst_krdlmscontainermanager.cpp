@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -320,14 +322,20 @@ void tst_KRDLMSContainerManager::periodOnlyForDatedTasks()
     QCOMPARE(test->plainReads, 1);
 }
 
+// A write whose container was never read is ignored quietly; a task that nothing serves is refused
+// with a text, so its page does not wait for ever.
 void tst_KRDLMSContainerManager::ignoredTasks()
 {
     connectMeter();
     QSignalSpy states(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo);
+    QSignalSpy errors(manager.get(), &KRDLMSContainerManager::signalErrorMessage);
     DateTimeWriteTask write;  // its container does not exist yet
-    PlainTask<26> unknown;
     manager->pullTask(&write);
+    QCOMPARE(errors.count(), 0);
+    PlainTask<26> unknown;
     manager->pullTask(&unknown);
+    QCOMPARE(errors.count(), 1);
+    QVERIFY2(errors[0][0].toString().contains("26"), qPrintable(errors[0][0].toString()));
     QTest::qWait(300);
     QCOMPARE(states.count(), 0);
     QVERIFY(!manager->Container(1));
@@ -447,5 +455,5 @@ void tst_KRDLMSContainerManager::keepAlive()
     manager->setKeepAliveInterval(20000);
 }
 
-QTEST_GUILESS_MAIN(tst_KRDLMSContainerManager)
+KORVANE_TEST(tst_KRDLMSContainerManager)
 #include "tst_krdlmscontainermanager.moc"

@@ -6,6 +6,8 @@
 #include "dispatch/abstracttask.h"
 #include "dispatch/taskproducer.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 namespace {
@@ -94,5 +96,5 @@ void tst_TaskClear::periodTaskClear()
     QCOMPARE(write.id(), 11);
 }
 
-QTEST_GUILESS_MAIN(tst_TaskClear)
+KORVANE_TEST(tst_TaskClear)
 #include "tst_taskclear.moc"

@@ -4,6 +4,8 @@
 
 #include "dlms/server/fuzzsession.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 class TestFuzzReplay : public QObject {
@@ -39,5 +41,5 @@ void TestFuzzReplay::replay()
         QCOMPARE(dlms::server::FuzzSession(data, std::size_t(bytes.size())), 0);
 }
 
-QTEST_APPLESS_MAIN(TestFuzzReplay)
+KORVANE_TEST(TestFuzzReplay)
 #include "tst_fuzzreplay.moc"

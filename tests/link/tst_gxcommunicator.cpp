@@ -25,6 +25,8 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <fcntl.h>
@@ -939,5 +941,5 @@ void tst_GXCommunicator::transportsOnWorkerThread()
     QVERIFY(!link->net);
 }
 
-QTEST_GUILESS_MAIN(tst_GXCommunicator)
+KORVANE_TEST(tst_GXCommunicator)
 #include "tst_gxcommunicator.moc"

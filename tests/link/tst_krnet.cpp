@@ -1,6 +1,7 @@
 // Drives krNet against a loopback TCP peer that plays a script on a thread of its own; the
 // transport blocks the test thread exactly as it blocks the device worker.
 
+#include "testregistry.h"
 #include "link/krnet.h"
 #include "loopbackserver.h"
 
@@ -260,5 +261,5 @@ void tst_krNet::peerClosesAfterReply()
     QCOMPARE(net.ReadData(buffer, int(sizeof buffer)), qint64(0));
 }
 
-QTEST_GUILESS_MAIN(tst_krNet)
+KORVANE_TEST(tst_krNet)
 #include "tst_krnet.moc"

@@ -1,6 +1,7 @@
 // Drives krSerial against one end of a socat pseudo-terminal pair while the test plays the
 // other end; line parameters are checked on the closed port, where Qt only stores them.
 
+#include "testregistry.h"
 #include "link/krserial.h"
 #include "ptypair.h"
 
@@ -339,5 +340,5 @@ void tst_krSerial::resourceErrorClosesPort()
     QVERIFY(port.isOpen());
 }
 
-QTEST_GUILESS_MAIN(tst_krSerial)
+KORVANE_TEST(tst_krSerial)
 #include "tst_krserial.moc"

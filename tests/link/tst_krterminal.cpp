@@ -1,6 +1,7 @@
 // Dials through krTerminal to a scripted AT modem played on the far end of a socat
 // pseudo-terminal pair; the modem's waits are cut to fractions of a second.
 
+#include "testregistry.h"
 #include "link/krterminal.h"
 #include "ptypair.h"
 #include "scriptedmodem.h"
@@ -246,5 +247,5 @@ void tst_krTerminal::hangUp()
     QCOMPARE(trace.at(2).at(0).toString(), QStringLiteral("Tx: ATH0.."));
 }
 
-QTEST_GUILESS_MAIN(tst_krTerminal)
+KORVANE_TEST(tst_krTerminal)
 #include "tst_krterminal.moc"

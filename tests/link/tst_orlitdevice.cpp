@@ -3,6 +3,8 @@
 
 #include "link/orlitdevice.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <atomic>
@@ -75,5 +77,5 @@ void tst_OrlitDevice::acknowledgeUnderContention()
     QCOMPARE(batchEndsSeen, rounds);
 }
 
-QTEST_GUILESS_MAIN(tst_OrlitDevice)
+KORVANE_TEST(tst_OrlitDevice)
 #include "tst_orlitdevice.moc"

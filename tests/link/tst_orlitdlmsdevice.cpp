@@ -21,6 +21,8 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <algorithm>
@@ -632,5 +634,5 @@ void tst_OrlitDLMSDevice::destroyedDuringBatch()
     QVERIFY(server->model().requests().size() < 6);
 }
 
-QTEST_GUILESS_MAIN(tst_OrlitDLMSDevice)
+KORVANE_TEST(tst_OrlitDLMSDevice)
 #include "tst_orlitdlmsdevice.moc"

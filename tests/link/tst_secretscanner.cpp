@@ -3,6 +3,8 @@
 
 #include "link/secretscanner.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 namespace {
@@ -161,5 +163,5 @@ void tst_SecretScanner::frameLength()
              long(length));
 }
 
-QTEST_GUILESS_MAIN(tst_SecretScanner)
+KORVANE_TEST(tst_SecretScanner)
 #include "tst_secretscanner.moc"

@@ -5,7 +5,10 @@
 #include "dispatch/abstracttask.h"
 #include "link/gxdlmsobjectread.h"
 #include "profilefill.h"
-#include "readingsfixture.h"
+#include "meterfixture.h"
+#include "requesttexts.h"
+
+#include "testregistry.h"
 
 #include <QtTest>
 
@@ -14,20 +17,6 @@
 using namespace profilefill;
 
 namespace {
-
-QStringList requestTexts(const QList<QVariant>& list)
-{
-    QStringList texts;
-    for (const QVariant& item : list) {
-        const GxDlmsObjectRead request = qvariant_cast<GxDlmsObjectRead>(item);
-        for (const AttributesRead& entry : request.attributes)
-            texts << QStringLiteral("%1/%2%3")
-                         .arg(QString::fromStdString(request.object->GetLogicalName()))
-                         .arg(entry.attribute)
-                         .arg(entry.from.isValid() ? " range" : "");
-    }
-    return texts;
-}
 
 const QDateTime day(QDate(2024, 1, 31), QTime(0, 0));
 
@@ -55,14 +44,14 @@ private slots:
     void readMeter();
 
 private:
-    std::unique_ptr<ReadingsFixture> fixture;
+    std::unique_ptr<MeterFixture> fixture;
     std::unique_ptr<OrlitDLMSDevice> device;
 };
 
 void tst_KRCommonDailyMonthlyProfile::initTestCase()
 {
     qRegisterMetaType<AbstractResult*>();
-    fixture = std::make_unique<ReadingsFixture>();
+    fixture = std::make_unique<MeterFixture>();
     device = std::make_unique<OrlitDLMSDevice>();
 }
 
@@ -248,12 +237,6 @@ void tst_KRCommonDailyMonthlyProfile::readMeter()
     QFETCH(bool, monthly);
     QFETCH(QDateTime, start);
     QFETCH(QDateTime, end);
-    const int taskId = monthly ? 32 : 31;
-    fixture->route(taskId, [monthly](OrlitDLMSDevice* d) -> KRContainerData* {
-        if (monthly)
-            return new KRMonthlyProfile(d);
-        return new KRDailyProfile(d);
-    }, true);
     QVERIFY(fixture->connectMeter("single-fw417.json"));
     DailyProfileTask dailyTask;
     MonthProfileTask monthTask;
@@ -285,5 +268,5 @@ void tst_KRCommonDailyMonthlyProfile::readMeter()
     QVERIFY(rows.last().values.value(1) <= fixture->meterValue("1.0.1.8.0.255"));
 }
 
-QTEST_MAIN(tst_KRCommonDailyMonthlyProfile)
+KORVANE_TEST(tst_KRCommonDailyMonthlyProfile)
 #include "tst_krcommondailymonthlyprofile.moc"

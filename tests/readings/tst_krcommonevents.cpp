@@ -10,7 +10,11 @@
 #include "dispatch/abstracttask.h"
 #include "link/gxdlmsobjectread.h"
 #include "profilefill.h"
-#include "readingsfixture.h"
+#include "dispatch/krtaskroute.h"
+#include "meterfixture.h"
+#include "requesttexts.h"
+
+#include "testregistry.h"
 
 #include <QtTest>
 
@@ -27,20 +31,6 @@ template <class T>
 Factory make()
 {
     return [](OrlitDLMSDevice* device) { return new T(device); };
-}
-
-QStringList requestTexts(const QList<QVariant>& list)
-{
-    QStringList texts;
-    for (const QVariant& item : list) {
-        const GxDlmsObjectRead request = qvariant_cast<GxDlmsObjectRead>(item);
-        for (const AttributesRead& entry : request.attributes)
-            texts << QStringLiteral("%1/%2%3")
-                         .arg(QString::fromStdString(request.object->GetLogicalName()))
-                         .arg(entry.attribute)
-                         .arg(entry.from.isValid() ? " range" : "");
-    }
-    return texts;
 }
 
 const QDateTime day(QDate(2024, 2, 10), QTime(0, 0));
@@ -82,7 +72,7 @@ private slots:
     void timeCorrection();
 
 private:
-    std::unique_ptr<ReadingsFixture> fixture;
+    std::unique_ptr<MeterFixture> fixture;
     // A device of its own, never connected, for the containers filled in memory.
     std::unique_ptr<OrlitDLMSDevice> device;
 };
@@ -90,7 +80,7 @@ private:
 void tst_KRCommonEvents::initTestCase()
 {
     qRegisterMetaType<AbstractResult*>();
-    fixture = std::make_unique<ReadingsFixture>();
+    fixture = std::make_unique<MeterFixture>();
     device = std::make_unique<OrlitDLMSDevice>();
 }
 
@@ -155,7 +145,6 @@ void tst_KRCommonEvents::readMeter()
     QFETCH(bool, coded);
     QFETCH(QList<int>, columns);
 
-    fixture->route(taskId, create, true);
     QVERIFY(fixture->connectMeter(meter));
     struct Task : AbstractTask, Period {
         explicit Task(int id) : AbstractTask(id) {}
@@ -179,7 +168,7 @@ void tst_KRCommonEvents::readMeter()
     }
     QCOMPARE(seenColumns, QSet<int>(columns.begin(), columns.end()));
     const QString profile = QString::fromStdString(
-        static_cast<KRCommonEvents*>(fixture->manager->Container(taskId))->Profile()->GetLogicalName());
+        static_cast<KRCommonEvents*>(fixture->manager->Container(journalSlot(taskId)))->Profile()->GetLogicalName());
     QVERIFY(fixture->requests().contains("get " + profile + "/3"));
 
     const int firstCount = result->events.size();
@@ -378,7 +367,6 @@ void tst_KRCommonEvents::unreadColumnsAreAnError()
 // The public client may not read the journal: the user gets the error, not an empty journal.
 void tst_KRCommonEvents::refusedReadIsAnError()
 {
-    fixture->route(41, make<KREventsCurrent>(), true);
     QVERIFY(fixture->connectMeter("single-fw417.json", 16));
     CurrentLogTask task;
     task.start = QDateTime(QDate(2024, 2, 1), QTime(0, 0));
@@ -489,5 +477,5 @@ void tst_KRCommonEvents::timeCorrection()
 }
 
 
-QTEST_MAIN(tst_KRCommonEvents)
+KORVANE_TEST(tst_KRCommonEvents)
 #include "tst_krcommonevents.moc"

@@ -5,7 +5,9 @@
 #include "dispatch/abstracttask.h"
 #include "profilefill.h"
 #include "readings/xmlloadmessagehelpers.h"
-#include "readingsfixture.h"
+#include "meterfixture.h"
+
+#include "testregistry.h"
 
 #include <QtTest>
 
@@ -49,7 +51,7 @@ private slots:
     void readMeter();
 
 private:
-    std::unique_ptr<ReadingsFixture> fixture;
+    std::unique_ptr<MeterFixture> fixture;
     // A device of its own, never connected, for the containers filled in memory.
     std::unique_ptr<OrlitDLMSDevice> device;
 };
@@ -57,7 +59,7 @@ private:
 void tst_KRCommonEventsBitMask::initTestCase()
 {
     qRegisterMetaType<AbstractResult*>();
-    fixture = std::make_unique<ReadingsFixture>();
+    fixture = std::make_unique<MeterFixture>();
     device = std::make_unique<OrlitDLMSDevice>();
 }
 
@@ -161,8 +163,6 @@ void tst_KRCommonEventsBitMask::bitText()
 // ends of one condition alternate.
 void tst_KRCommonEventsBitMask::readMeter()
 {
-    fixture->route(48, [](OrlitDLMSDevice* device) { return new KREventsNetworkQualityParameters(device); }, true);
-    fixture->route(50, [](OrlitDLMSDevice* device) { return new KREventsPowerControl(device); }, true);
     QVERIFY(fixture->connectMeter("single-fw417.json"));
     NetworkQualityParametersLogTask network;
     PowerControlLogTask power;
@@ -192,5 +192,5 @@ void tst_KRCommonEventsBitMask::readMeter()
     }
 }
 
-QTEST_MAIN(tst_KRCommonEventsBitMask)
+KORVANE_TEST(tst_KRCommonEventsBitMask)
 #include "tst_krcommoneventsbitmask.moc"

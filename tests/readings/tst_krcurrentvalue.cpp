@@ -4,30 +4,16 @@
 
 #include "dispatch/abstracttask.h"
 #include "dlms/objects/cgxdlmsregister.h"
-#include "readingsfixture.h"
+#include "meterfixture.h"
+#include "requesttexts.h"
+
+#include "testregistry.h"
 
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-KRContainerData* makeEnergy(OrlitDLMSDevice* device)
-{
-    return new KRCurrentValue(device);
-}
-
-QStringList requestTexts(const QList<QVariant>& list)
-{
-    QStringList texts;
-    for (const QVariant& item : list) {
-        const GxDlmsObjectRead request = qvariant_cast<GxDlmsObjectRead>(item);
-        for (const AttributesRead& entry : request.attributes)
-            texts.append(QStringLiteral("%1/%2").arg(QString::fromStdString(request.object->GetLogicalName()))
-                             .arg(entry.attribute));
-    }
-    return texts;
-}
 
 const int kinds[] = {15, 1, 2, 16, 3, 4};
 
@@ -54,13 +40,12 @@ private slots:
 
 private:
     CurrentEnergyReadingsResult* run();
-    std::unique_ptr<ReadingsFixture> fixture;
+    std::unique_ptr<MeterFixture> fixture;
 };
 
 void tst_KRCurrentValue::initTestCase()
 {
-    fixture = std::make_unique<ReadingsFixture>();
-    fixture->route(30, makeEnergy);
+    fixture = std::make_unique<MeterFixture>();
 }
 
 void tst_KRCurrentValue::cleanup()
@@ -116,7 +101,7 @@ void tst_KRCurrentValue::readMeter()
     });
     CurrentEnergyReadingsResult* result = run();
     QVERIFY(result);
-    QCOMPARE(result->meterTime, ReadingsFixture::meterTime);
+    QCOMPARE(result->meterTime, MeterFixture::meterTime);
     for (int i = 0; i < 6; ++i) {
         const QMap<int, double>& values = result->*maps[i];
         for (int tariff = 0; tariff <= 8; ++tariff) {
@@ -146,7 +131,7 @@ void tst_KRCurrentValue::failedRegisterKeepsEarlierValue()
     denied.result = MeterModel::ReadWriteDenied;
     fixture->server->model().setFault("1.0.1.8.2.255", 2, 0, denied);
     fixture->server->model().setFault("0.0.1.0.0.255", 2, 0, denied);
-    fixture->server->model().clock().set(ReadingsFixture::meterTime.addDays(1));
+    fixture->server->model().clock().set(MeterFixture::meterTime.addDays(1));
     CurrentEnergyReadingsResult* second = run();
     QVERIFY(second);
     QCOMPARE(second->activeImport.value(2), before);
@@ -183,5 +168,5 @@ void tst_KRCurrentValue::noDevice()
     container.RefreshData();
 }
 
-QTEST_GUILESS_MAIN(tst_KRCurrentValue)
+KORVANE_TEST(tst_KRCurrentValue)
 #include "tst_krcurrentvalue.moc"

@@ -5,32 +5,17 @@
 
 #include "dispatch/abstracttask.h"
 #include "dlms/objects/cgxdlmsobject.h"
-#include "readingsfixture.h"
+#include "meterfixture.h"
+#include "requesttexts.h"
+#include "readings/readingsroutes.h"
+
+#include "testregistry.h"
 
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-KRContainerData* makeQuality(OrlitDLMSDevice* device)
-{
-    if (device->firmwareV5)
-        return new KRElectricityQuality_v5(device);
-    return new KRElectricityQuality(device);
-}
-
-QStringList requestTexts(const QList<QVariant>& list)
-{
-    QStringList texts;
-    for (const QVariant& item : list) {
-        const GxDlmsObjectRead request = qvariant_cast<GxDlmsObjectRead>(item);
-        for (const AttributesRead& entry : request.attributes)
-            texts.append(QStringLiteral("%1/%2").arg(QString::fromStdString(request.object->GetLogicalName()))
-                             .arg(entry.attribute));
-    }
-    return texts;
-}
 
 struct Pair {
     int key;
@@ -59,13 +44,12 @@ private slots:
 
 private:
     ElectricalQualityIndicatorsResult* run();
-    std::unique_ptr<ReadingsFixture> fixture;
+    std::unique_ptr<MeterFixture> fixture;
 };
 
 void tst_KRElectricityQuality::initTestCase()
 {
-    fixture = std::make_unique<ReadingsFixture>();
-    fixture->route(22, makeQuality);
+    fixture = std::make_unique<MeterFixture>();
 }
 
 void tst_KRElectricityQuality::cleanup()
@@ -109,7 +93,7 @@ void tst_KRElectricityQuality::readMeter()
     QFETCH(QList<int>, keys);
     QVERIFY(fixture->connectMeter(meter));
 
-    std::unique_ptr<KRContainerData> probe(makeQuality(fixture->device.get()));
+    std::unique_ptr<KRContainerData> probe(createElectricityQuality(fixture->device.get()));
     QCOMPARE(probe->metaObject()->className(), qPrintable(variant));
     QStringList expected{"0.0.1.0.0.255/2"};
     for (const QString& name : registers)
@@ -120,7 +104,7 @@ void tst_KRElectricityQuality::readMeter()
 
     ElectricalQualityIndicatorsResult* result = run();
     QVERIFY(result);
-    QCOMPARE(result->meterTime, ReadingsFixture::meterTime);
+    QCOMPARE(result->meterTime, MeterFixture::meterTime);
     QVERIFY(result->computerTime.isValid());
     for (const Pair& pair : pairs) {
         const bool present = keys.contains(pair.key) && fixture->server->model().hasObject(pair.positive)
@@ -175,5 +159,5 @@ void tst_KRElectricityQuality::failedPairKeepsEarlierReading()
     QVERIFY(!second->meterTime.isValid());
 }
 
-QTEST_GUILESS_MAIN(tst_KRElectricityQuality)
+KORVANE_TEST(tst_KRElectricityQuality)
 #include "tst_krelectricityquality.moc"

@@ -7,24 +7,17 @@
 #include "dispatch/abstracttask.h"
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsregister.h"
-#include "readingsfixture.h"
+#include "meterfixture.h"
+#include "requesttexts.h"
+#include "readings/readingsroutes.h"
+
+#include "testregistry.h"
 
 #include <QtTest>
 
 #include <memory>
 
 namespace {
-
-KRContainerData* makeInstantValues(OrlitDLMSDevice* device)
-{
-    if (device->firmwareV5)
-        return new KRInstantValues_v5(device);
-    if (device->firmwareMinor < 417)
-        return new KRInstantValues(device);
-    if (device->firmwareMinor < 510)
-        return new KRInstantValues417(device);
-    return new KRInstantValues_v5(device);
-}
 
 // Logical names of the keys of CurrentElectricResult.
 const char* const keyNames[35] = {
@@ -35,18 +28,6 @@ const char* const keyNames[35] = {
     "1.0.33.7.0.255",  "1.0.53.7.0.255",  "1.0.73.7.0.255",  "1.0.13.7.0.255",   "1.0.14.7.0.255",
     "1.0.124.7.0.255", "1.0.125.7.0.255", "1.0.126.7.0.255", "1.0.128.7.0.255",  "1.0.129.7.0.255",
     "1.0.130.7.0.255", "1.0.131.7.0.255", "1.0.91.7.0.255",  "1.0.91.7.131.255", "1.0.91.7.132.255"};
-
-QStringList requestTexts(const QList<QVariant>& list)
-{
-    QStringList texts;
-    for (const QVariant& item : list) {
-        const GxDlmsObjectRead request = qvariant_cast<GxDlmsObjectRead>(item);
-        for (const AttributesRead& entry : request.attributes)
-            texts.append(QStringLiteral("%1/%2").arg(QString::fromStdString(request.object->GetLogicalName()))
-                             .arg(entry.attribute));
-    }
-    return texts;
-}
 
 }
 
@@ -67,13 +48,12 @@ private slots:
     void unknownMeterType();
 
 private:
-    std::unique_ptr<ReadingsFixture> fixture;
+    std::unique_ptr<MeterFixture> fixture;
 };
 
 void tst_KRInstantValues::initTestCase()
 {
-    fixture = std::make_unique<ReadingsFixture>();
-    fixture->route(20, makeInstantValues);
+    fixture = std::make_unique<MeterFixture>();
 }
 
 void tst_KRInstantValues::cleanup()
@@ -143,7 +123,7 @@ void tst_KRInstantValues::readMeter()
 
     // The request list on an empty scaler cache: the profile's capture objects and buffer, the
     // clock's time, and each register's scaler before its value.
-    std::unique_ptr<KRContainerData> probe(makeInstantValues(fixture->device.get()));
+    std::unique_ptr<KRContainerData> probe(createInstantValues(fixture->device.get()));
     QCOMPARE(probe->metaObject()->className(), qPrintable(variant));
     QStringList expected;
     for (const QString& object : objects) {
@@ -193,7 +173,7 @@ void tst_KRInstantValues::readMeter()
         for (int i = 1; i < objects.size(); ++i)
             meterValues.insert(objects[i], fixture->meterValue(objects[i]));
     } else {
-        QCOMPARE(result->meterTime, ReadingsFixture::meterTime);
+        QCOMPARE(result->meterTime, MeterFixture::meterTime);
         for (const QString& name : objects) {
             if (name != "clock" && fixture->server->model().hasObject(name))
                 meterValues.insert(name, fixture->meterValue(name));
@@ -256,12 +236,12 @@ void tst_KRInstantValues::secondReadingKeepsMissingValue()
     ObjectFault fault;
     fault.result = MeterModel::ObjectUnavailable;
     fixture->server->model().setFault("1.0.14.7.0.255", 2, 0, fault);
-    fixture->server->model().clock().set(ReadingsFixture::meterTime.addSecs(3600));
+    fixture->server->model().clock().set(MeterFixture::meterTime.addSecs(3600));
     QVERIFY(fixture->runTask(&task));
     auto* second = dynamic_cast<CurrentElectricResult*>(fixture->results.last());
     QVERIFY(second);
     QCOMPARE(second->values.value(PhaseF).toDouble(), frequency);
-    QCOMPARE(second->meterTime, ReadingsFixture::meterTime.addSecs(3600));
+    QCOMPARE(second->meterTime, MeterFixture::meterTime.addSecs(3600));
 }
 
 void tst_KRInstantValues::failedReadHalfWay()
@@ -328,5 +308,5 @@ void tst_KRInstantValues::unknownMeterType()
     QVERIFY(result->computerTime.isValid());
 }
 
-QTEST_GUILESS_MAIN(tst_KRInstantValues)
+KORVANE_TEST(tst_KRInstantValues)
 #include "tst_krinstantvalues.moc"

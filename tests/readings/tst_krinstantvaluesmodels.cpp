@@ -6,6 +6,8 @@
 #include "dlms/objects/cgxdlmsdata.h"
 #include "dlms/objects/cgxdlmsregister.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -227,5 +229,5 @@ void tst_KRInstantValuesModels::emptyRow()
     QVERIFY(onlyFieldsPresent(data, {}));
 }
 
-QTEST_GUILESS_MAIN(tst_KRInstantValuesModels)
+KORVANE_TEST(tst_KRInstantValuesModels)
 #include "tst_krinstantvaluesmodels.moc"

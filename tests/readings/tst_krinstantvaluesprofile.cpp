@@ -6,7 +6,10 @@
 #include "dispatch/abstracttask.h"
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
 #include "link/gxdlmsobjectread.h"
-#include "readingsfixture.h"
+#include "dispatch/krtaskroute.h"
+#include "meterfixture.h"
+
+#include "testregistry.h"
 
 #include <QtTest>
 
@@ -16,13 +19,6 @@ Q_DECLARE_METATYPE(CGXDLMSVariant)
 #include <memory>
 
 namespace {
-
-KRContainerData* makeProfile(OrlitDLMSDevice* device)
-{
-    if (device->firmwareV5)
-        return new KRInstantValuesProfile_v5(device);
-    return new KRInstantValuesProfile(device);
-}
 
 const QDateTime periodStart(QDate(2024, 2, 14), QTime(18, 0));
 const QDateTime periodEnd(QDate(2024, 2, 15), QTime(12, 0));
@@ -46,13 +42,12 @@ private slots:
 private:
     ProfileElectricParametersResult* run();
     CGXDLMSProfileGeneric* profileOf(KRContainerData* container);
-    std::unique_ptr<ReadingsFixture> fixture;
+    std::unique_ptr<MeterFixture> fixture;
 };
 
 void tst_KRInstantValuesProfile::initTestCase()
 {
-    fixture = std::make_unique<ReadingsFixture>();
-    fixture->route(21, makeProfile, true);
+    fixture = std::make_unique<MeterFixture>();
 }
 
 void tst_KRInstantValuesProfile::cleanup()
@@ -111,7 +106,7 @@ void tst_KRInstantValuesProfile::readByRange()
 
     ProfileElectricParametersResult* result = run();
     QVERIFY(result);
-    KRContainerData* container = fixture->manager->Container(21);
+    KRContainerData* container = fixture->manager->Container(SlotInstantValuesProfile);
     QVERIFY(container);
     QCOMPARE(container->metaObject()->className(), qPrintable(variant));
     // The first read asks for the capture objects, then the rows of the period.
@@ -228,7 +223,7 @@ void tst_KRInstantValuesProfile::cellRules()
     ProfileElectricParametersResult* result = run();
     QVERIFY(result && !result->rows.isEmpty());
 
-    KRContainerData* container = fixture->manager->Container(21);
+    KRContainerData* container = fixture->manager->Container(SlotInstantValuesProfile);
     CGXDLMSProfileGeneric* profile = profileOf(container);
     auto& captures = profile->GetCaptureObjects();
     auto& buffer = profile->GetBuffer();
@@ -271,5 +266,5 @@ void tst_KRInstantValuesProfile::cellRules()
                  qPrintable(QString::number(value.toDouble(), 'g', 12)));
 }
 
-QTEST_GUILESS_MAIN(tst_KRInstantValuesProfile)
+KORVANE_TEST(tst_KRInstantValuesProfile)
 #include "tst_krinstantvaluesprofile.moc"

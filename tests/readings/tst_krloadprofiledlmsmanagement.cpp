@@ -6,7 +6,10 @@
 #include "dlms/objects/cgxdlmsdata.h"
 #include "link/gxdlmsobjectread.h"
 #include "profilefill.h"
-#include "readingsfixture.h"
+#include "meterfixture.h"
+#include "requesttexts.h"
+
+#include "testregistry.h"
 
 #include <QtTest>
 
@@ -15,20 +18,6 @@
 using namespace profilefill;
 
 namespace {
-
-QStringList requestTexts(const QList<QVariant>& list)
-{
-    QStringList texts;
-    for (const QVariant& item : list) {
-        const GxDlmsObjectRead request = qvariant_cast<GxDlmsObjectRead>(item);
-        for (const AttributesRead& entry : request.attributes)
-            texts << QStringLiteral("%1/%2%3")
-                         .arg(QString::fromStdString(request.object->GetLogicalName()))
-                         .arg(entry.attribute)
-                         .arg(entry.from.isValid() ? " range" : "");
-    }
-    return texts;
-}
 
 const QDateTime day(QDate(2024, 2, 10), QTime(0, 0));
 const QStringList loadColumns{"8:0.0.1.0.0.255", "1:0.0.96.10.7.255", "3:1.0.1.29.0.255", "3:1.0.2.29.0.255",
@@ -65,14 +54,14 @@ private slots:
 private:
     EnergyProfileResult* refresh(KRLoadProfileDlmsManagement& profile);
 
-    std::unique_ptr<ReadingsFixture> fixture;
+    std::unique_ptr<MeterFixture> fixture;
     std::unique_ptr<OrlitDLMSDevice> device;
 };
 
 void tst_KRLoadProfileDlmsManagement::initTestCase()
 {
     qRegisterMetaType<AbstractResult*>();
-    fixture = std::make_unique<ReadingsFixture>();
+    fixture = std::make_unique<MeterFixture>();
     device = std::make_unique<OrlitDLMSDevice>();
 }
 
@@ -246,7 +235,6 @@ void tst_KRLoadProfileDlmsManagement::readMeter()
 {
     QFETCH(QDateTime, start);
     QFETCH(int, days);
-    fixture->route(33, [](OrlitDLMSDevice* d) { return new KRLoadProfileDlmsManagement(d); }, true);
     QVERIFY(fixture->connectMeter("single-fw417.json"));
     EnergyProfileTask task;
     task.start = start;
@@ -277,5 +265,5 @@ void tst_KRLoadProfileDlmsManagement::readMeter()
 }
 
 
-QTEST_MAIN(tst_KRLoadProfileDlmsManagement)
+KORVANE_TEST(tst_KRLoadProfileDlmsManagement)
 #include "tst_krloadprofiledlmsmanagement.moc"

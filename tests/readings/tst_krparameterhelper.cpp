@@ -6,6 +6,8 @@
 #include "dlms/objects/cgxdlmsdemandregister.h"
 #include "dlms/objects/cgxdlmsregister.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <cfloat>
@@ -169,5 +171,5 @@ void tst_KRParameterHelper::noClock()
     QCOMPARE(time, before);
 }
 
-QTEST_GUILESS_MAIN(tst_KRParameterHelper)
+KORVANE_TEST(tst_KRParameterHelper)
 #include "tst_krparameterhelper.moc"

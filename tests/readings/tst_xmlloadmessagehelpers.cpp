@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include "testregistry.h"
+
 #include <QtTest>
 
 class tst_XmlLoadMessageHelpers : public QObject
@@ -179,5 +181,5 @@ void tst_XmlLoadMessageHelpers::missingFile()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_XmlLoadMessageHelpers)
+KORVANE_TEST(tst_XmlLoadMessageHelpers)
 #include "tst_xmlloadmessagehelpers.moc"

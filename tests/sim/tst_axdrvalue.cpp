@@ -3,6 +3,8 @@
 #include "sim/axdrvalue.h"
 
 #include <QJsonDocument>
+#include "testregistry.h"
+
 #include <QtTest>
 
 Q_DECLARE_METATYPE(AxdrValue)
@@ -129,5 +131,5 @@ void TestAxdrValue::dateTimeBytes()
     QVERIFY(!AxdrValue::dateTimeFromBytes(QByteArray::fromHex("FFFF0101FF000000008000FF")).isValid());
 }
 
-QTEST_GUILESS_MAIN(TestAxdrValue)
+KORVANE_TEST(TestAxdrValue)
 #include "tst_axdrvalue.moc"

@@ -3,6 +3,8 @@
 #include "sim/meterdescription.h"
 
 #include <QTemporaryDir>
+#include "testregistry.h"
+
 #include <QtTest>
 
 namespace {
@@ -194,5 +196,5 @@ void TestMeterDescription::refuse()
     QVERIFY2(error.contains(reason), qPrintable(error));
 }
 
-QTEST_GUILESS_MAIN(TestMeterDescription)
+KORVANE_TEST(TestMeterDescription)
 #include "tst_meterdescription.moc"

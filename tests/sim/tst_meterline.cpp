@@ -6,6 +6,8 @@
 
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <fcntl.h>
@@ -258,5 +260,5 @@ void TestMeterLine::lineDropsAtBlock()
             || socket.waitForDisconnected(2000));
 }
 
-QTEST_GUILESS_MAIN(TestMeterLine)
+KORVANE_TEST(TestMeterLine)
 #include "tst_meterline.moc"

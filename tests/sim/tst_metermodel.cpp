@@ -3,6 +3,8 @@
 #include "sim/meterdescription.h"
 #include "sim/metermodel.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -288,5 +290,5 @@ void TestMeterModel::requestLog()
     QCOMPARE(value.toInteger(), 40000);
 }
 
-QTEST_GUILESS_MAIN(TestMeterModel)
+KORVANE_TEST(TestMeterModel)
 #include "tst_metermodel.moc"

@@ -13,6 +13,8 @@
 #include "dlms/objects/cgxdlmsregister.h"
 #include "dlms/objects/cgxdlmsobjectfactory.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -420,5 +422,5 @@ void TestMeterServer::shortRow()
     QCOMPARE(c.readRange(profile, start.addSecs(-3600), start), 258);
 }
 
-QTEST_GUILESS_MAIN(TestMeterServer)
+KORVANE_TEST(TestMeterServer)
 #include "tst_meterserver.moc"

@@ -6,6 +6,8 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include "testregistry.h"
+
 #include <QtTest>
 
 class TestMeterSim : public QObject
@@ -84,5 +86,5 @@ void TestMeterSim::refusesBadArguments()
     QCOMPARE(sim.exitCode(), exitCode);
 }
 
-QTEST_GUILESS_MAIN(TestMeterSim)
+KORVANE_TEST(TestMeterSim)
 #include "tst_metersim.moc"

@@ -2,6 +2,8 @@
 // its answers, the dial outcomes, data pass-through and the escape back to command mode.
 #include "sim/modemfrontend.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ModemFrontEnd::DialAnswer)
@@ -104,5 +106,5 @@ void TestModemFrontEnd::echoOff()
     QCOMPARE(modem.receive("HELLO\r\n").toLine, QByteArray("\r\nERROR\r\n"));
 }
 
-QTEST_GUILESS_MAIN(TestModemFrontEnd)
+KORVANE_TEST(TestModemFrontEnd)
 #include "tst_modemfrontend.moc"

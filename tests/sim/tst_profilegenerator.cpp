@@ -6,6 +6,8 @@
 #include "sim/profilegenerator.h"
 
 #include <QJsonArray>
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -295,5 +297,5 @@ void TestProfileGenerator::emptyJournal()
     QVERIFY(f.profile("0.0.99.98.8.255").allRows(now, QDateTime()).isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestProfileGenerator)
+KORVANE_TEST(TestProfileGenerator)
 #include "tst_profilegenerator.moc"

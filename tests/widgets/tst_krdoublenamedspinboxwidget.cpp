@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <limits>
@@ -158,5 +160,5 @@ void TestKRDoubleNamedSpinBoxWidget::readOnly()
     QCOMPARE(widget.checkBox->focusPolicy(), Qt::StrongFocus);
 }
 
-QTEST_MAIN(TestKRDoubleNamedSpinBoxWidget)
+KORVANE_TEST(TestKRDoubleNamedSpinBoxWidget)
 #include "tst_krdoublenamedspinboxwidget.moc"

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include "testregistry.h"
+
 #include <QtTest>
 
 class TestKRGroupWidget : public QObject
@@ -126,5 +128,5 @@ void TestKRGroupWidget::timeWidgetShowsDateTime()
     QCOMPARE(widget.titleLabel->text(), QStringLiteral("Время прибора"));
 }
 
-QTEST_MAIN(TestKRGroupWidget)
+KORVANE_TEST(TestKRGroupWidget)
 #include "tst_krgroupwidget.moc"

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTranslator>
+#include "testregistry.h"
+
 #include <QtTest>
 
 namespace {
@@ -128,5 +130,5 @@ void TestKRMessageBox::staysAWindowWithoutFlags()
     QCOMPARE(box.windowTitle(), QStringLiteral("Информация"));
 }
 
-QTEST_MAIN(TestKRMessageBox)
+KORVANE_TEST(TestKRMessageBox)
 #include "tst_krmessagebox.moc"

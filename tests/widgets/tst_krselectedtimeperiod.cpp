@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include "testregistry.h"
+
 #include <QtTest>
 
 namespace {
@@ -147,5 +149,5 @@ void TestKRSelectedTimePeriod::indexOutOfRangeKeepsRange()
     QVERIFY(!selector.startEdit->isEnabled());
 }
 
-QTEST_MAIN(TestKRSelectedTimePeriod)
+KORVANE_TEST(TestKRSelectedTimePeriod)
 #include "tst_krselectedtimeperiod.moc"

@@ -5,6 +5,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::association;
@@ -284,5 +286,5 @@ void TestAare::randomInputs()
     CheckRandomInputs<Aare>(0x61, Parse);
 }
 
-QTEST_APPLESS_MAIN(TestAare)
+KORVANE_TEST(TestAare)
 #include "tst_aare.moc"

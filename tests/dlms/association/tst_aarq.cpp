@@ -5,6 +5,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::association;
@@ -218,5 +220,5 @@ void TestAarq::randomInputs()
     CheckRandomInputs<Aarq>(0x60, Parse);
 }
 
-QTEST_APPLESS_MAIN(TestAarq)
+KORVANE_TEST(TestAarq)
 #include "tst_aarq.moc"

@@ -4,6 +4,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::association;
@@ -138,5 +140,5 @@ void TestAuthentication::secretsEqual()
     QCOMPARE(SecretsEqual(ToBuffer(received), ToBuffer(expected)), equal);
 }
 
-QTEST_APPLESS_MAIN(TestAuthentication)
+KORVANE_TEST(TestAuthentication)
 #include "tst_authentication.moc"

@@ -3,6 +3,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::association;
@@ -113,5 +115,5 @@ void TestRlrq::refused()
     QCOMPARE(int(parsed.reason), 9);
 }
 
-QTEST_APPLESS_MAIN(TestRlrq)
+KORVANE_TEST(TestRlrq)
 #include "tst_rlrq.moc"

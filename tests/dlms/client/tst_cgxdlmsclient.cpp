@@ -15,6 +15,8 @@
 #include "dlms/objects/cgxdlmsregister.h"
 #include "tests/dlms/dlmstestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 Q_DECLARE_METATYPE(CGXDLMSVariant)
@@ -661,5 +663,5 @@ void TestCGXDLMSClient::securityNotImplemented()
     QVERIFY(packets.empty());
 }
 
-QTEST_APPLESS_MAIN(TestCGXDLMSClient)
+KORVANE_TEST(TestCGXDLMSClient)
 #include "tst_cgxdlmsclient.moc"

@@ -9,6 +9,8 @@
 #include "dlms/objects/cgxdlmsdata.h"
 #include "tests/dlms/dlmstestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::hdlc;
@@ -375,5 +377,5 @@ void TestGetData::setBlocks()
     QCOMPARE(client.GetData(last, reply, notify), 0);
 }
 
-QTEST_APPLESS_MAIN(TestGetData)
+KORVANE_TEST(TestGetData)
 #include "tst_getdata.moc"

@@ -1,11 +1,13 @@
 // Replays the recorded sessions of an independent client and server byte for byte: the client must
 // build each recorded request exactly and parse each recorded reply to the recorded values. The
-// session files are read from tests/dlms/client/data under KORVANE_SOURCE_DIR.
+// session files are read from tests/data/sessions under KORVANE_SOURCE_DIR.
 #include "dlms/client/cgxdlmssecureclient.h"
 
 #include "dlms/codec/errorcodes.h"
 #include "dlms/objects/cgxdlmsdata.h"
 #include "tests/dlms/dlmstestsupport.h"
+
+#include "testregistry.h"
 
 #include <QtTest>
 
@@ -23,7 +25,7 @@ struct Exchange {
 QList<Exchange> LoadSession(const QString& fileName)
 {
     QList<Exchange> exchanges;
-    QFile file(qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/dlms/client/data/" + fileName);
+    QFile file(qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/data/sessions/" + fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return exchanges;
     while (!file.atEnd()) {
@@ -149,5 +151,5 @@ void TestSessions::replay()
     }
 }
 
-QTEST_APPLESS_MAIN(TestSessions)
+KORVANE_TEST(TestSessions)
 #include "tst_sessions.moc"

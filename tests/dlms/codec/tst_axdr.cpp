@@ -4,6 +4,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/dlmstestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 Q_DECLARE_METATYPE(CGXDLMSVariant)
@@ -447,5 +449,5 @@ void TestAxdr::decodeLeavesTrailingBytes()
     QCOMPARE(data.Available(), 0UL);
 }
 
-QTEST_APPLESS_MAIN(TestAxdr)
+KORVANE_TEST(TestAxdr)
 #include "tst_axdr.moc"

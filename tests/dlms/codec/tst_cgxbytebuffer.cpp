@@ -3,6 +3,8 @@
 #include "dlms/codec/cgxbytebuffer.h"
 #include "dlms/codec/errorcodes.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 namespace {
@@ -242,5 +244,5 @@ void TestCGXByteBuffer::appendFromAnotherBuffer()
     QVERIFY(copy != target);
 }
 
-QTEST_APPLESS_MAIN(TestCGXByteBuffer)
+KORVANE_TEST(TestCGXByteBuffer)
 #include "tst_cgxbytebuffer.moc"

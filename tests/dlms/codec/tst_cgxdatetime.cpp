@@ -5,6 +5,8 @@
 #include "dlms/codec/cgxdatetime.h"
 #include "dlms/codec/errorcodes.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <cstdlib>
@@ -438,5 +440,5 @@ void TestCGXDateTime::toString()
     QCOMPARE(text, expected);
 }
 
-QTEST_APPLESS_MAIN(TestCGXDateTime)
+KORVANE_TEST(TestCGXDateTime)
 #include "tst_cgxdatetime.moc"

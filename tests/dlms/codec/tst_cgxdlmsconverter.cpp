@@ -3,6 +3,8 @@
 #include "dlms/codec/cgxdlmsconverter.h"
 #include "dlms/codec/errorcodes.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 class TestCGXDLMSConverter : public QObject {
@@ -94,5 +96,5 @@ void TestCGXDLMSConverter::errorMessage()
     QCOMPARE(QString::fromUtf8(CGXDLMSConverter::GetErrorMessage(code)), text);
 }
 
-QTEST_APPLESS_MAIN(TestCGXDLMSConverter)
+KORVANE_TEST(TestCGXDLMSConverter)
 #include "tst_cgxdlmsconverter.moc"

@@ -2,6 +2,8 @@
 #include "dlms/codec/cgxdlmstranslator.h"
 #include "dlms/codec/errorcodes.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 class TestCGXDLMSTranslator : public QObject {
@@ -51,5 +53,5 @@ void TestCGXDLMSTranslator::dataToXml()
     QCOMPARE(data.GetPosition(), 0UL);
 }
 
-QTEST_APPLESS_MAIN(TestCGXDLMSTranslator)
+KORVANE_TEST(TestCGXDLMSTranslator)
 #include "tst_cgxdlmstranslator.moc"

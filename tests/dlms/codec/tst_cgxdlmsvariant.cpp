@@ -4,6 +4,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/dlmstestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <cmath>
@@ -341,5 +343,5 @@ void TestCGXDLMSVariant::clearGoesBackToNone()
     QVERIFY(value == CGXDLMSVariant());
 }
 
-QTEST_APPLESS_MAIN(TestCGXDLMSVariant)
+KORVANE_TEST(TestCGXDLMSVariant)
 #include "tst_cgxdlmsvariant.moc"

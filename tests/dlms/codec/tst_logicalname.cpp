@@ -3,6 +3,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "dlms/codec/logicalname.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 class TestLogicalName : public QObject {
@@ -82,5 +84,5 @@ void TestLogicalName::inBuffers()
     QCOMPARE(dlms::codec::LogicalNameToString(ln), std::string("1.0.99.1.0.255"));
 }
 
-QTEST_APPLESS_MAIN(TestLogicalName)
+KORVANE_TEST(TestLogicalName)
 #include "tst_logicalname.moc"

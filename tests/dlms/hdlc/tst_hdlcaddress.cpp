@@ -3,6 +3,8 @@
 
 #include "dlms/codec/errorcodes.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::hdlc;
@@ -114,5 +116,5 @@ void TestHdlcAddress::matchesServer()
     QCOMPARE(MatchesServer(configured, value, size), match);
 }
 
-QTEST_APPLESS_MAIN(TestHdlcAddress)
+KORVANE_TEST(TestHdlcAddress)
 #include "tst_hdlcaddress.moc"

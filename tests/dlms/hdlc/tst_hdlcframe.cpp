@@ -7,6 +7,8 @@
 #include "dlms/hdlc/hdlcparameters.h"
 #include "tests/dlms/dlmstestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::hdlc;
@@ -194,5 +196,5 @@ void TestHdlcFrame::control()
     QCOMPARE(int(ReceiveReadyControl(1)), 0x31);
 }
 
-QTEST_APPLESS_MAIN(TestHdlcFrame)
+KORVANE_TEST(TestHdlcFrame)
 #include "tst_hdlcframe.moc"

@@ -5,6 +5,8 @@
 #include "dlms/hdlc/hdlcframe.h"
 #include "tests/dlms/dlmstestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::hdlc;
@@ -160,5 +162,5 @@ void TestHdlcLink::stripLlc()
     QCOMPARE(ToBytes(buffer), rest);
 }
 
-QTEST_APPLESS_MAIN(TestHdlcLink)
+KORVANE_TEST(TestHdlcLink)
 #include "tst_hdlclink.moc"

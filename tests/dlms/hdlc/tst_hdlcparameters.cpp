@@ -4,6 +4,8 @@
 
 #include "dlms/codec/errorcodes.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::hdlc;
@@ -77,5 +79,5 @@ void TestHdlcParameters::decode()
     QCOMPARE(p.windowSizeRX, windowRX);
 }
 
-QTEST_APPLESS_MAIN(TestHdlcParameters)
+KORVANE_TEST(TestHdlcParameters)
 #include "tst_hdlcparameters.moc"

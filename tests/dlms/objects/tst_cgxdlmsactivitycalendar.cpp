@@ -4,6 +4,8 @@
 #include "dlms/objects/cgxdlmsactivitycalendar.h"
 #include "objecttestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 namespace {
@@ -301,5 +303,5 @@ void TestActivityCalendar::copies()
     QCOMPARE(QString::fromStdString(WireOf(assigned, 9)), QString(kDayTable));
 }
 
-QTEST_APPLESS_MAIN(TestActivityCalendar)
+KORVANE_TEST(TestActivityCalendar)
 #include "tst_cgxdlmsactivitycalendar.moc"

@@ -3,6 +3,8 @@
 #include "dlms/objects/cgxdlmsassociationlogicalname.h"
 #include "objecttestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 class TestAssociationLogicalName : public QObject {
@@ -48,5 +50,5 @@ void TestAssociationLogicalName::changeSecret()
              QString("09 02 41 42"));
 }
 
-QTEST_APPLESS_MAIN(TestAssociationLogicalName)
+KORVANE_TEST(TestAssociationLogicalName)
 #include "tst_cgxdlmsassociationlogicalname.moc"

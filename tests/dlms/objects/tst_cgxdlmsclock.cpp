@@ -4,6 +4,8 @@
 #include "dlms/objects/cgxdlmsclock.h"
 #include "objecttestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <ctime>
@@ -134,5 +136,5 @@ void TestClock::shiftTimeParameter()
     QCOMPARE(clock.Invoke(1, parameter), int(DLMS_ERROR_CODE_NOT_IMPLEMENTED));
 }
 
-QTEST_APPLESS_MAIN(TestClock)
+KORVANE_TEST(TestClock)
 #include "tst_cgxdlmsclock.moc"

@@ -3,6 +3,8 @@
 #include "dlms/objects/cgxdlmsdisconnectcontrol.h"
 #include "objecttestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 class TestDisconnectControl : public QObject {
@@ -82,5 +84,5 @@ void TestDisconnectControl::methods()
         QCOMPARE(control.GetOutputState(), stateAfter == 1);
 }
 
-QTEST_APPLESS_MAIN(TestDisconnectControl)
+KORVANE_TEST(TestDisconnectControl)
 #include "tst_cgxdlmsdisconnectcontrol.moc"

@@ -2,6 +2,8 @@
 #include "dlms/objects/cgxdlmsiechdlcsetup.h"
 #include "objecttestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 class TestIecHdlcSetup : public QObject {
@@ -85,5 +87,5 @@ void TestIecHdlcSetup::unknownSpeedCode()
     QCOMPARE(QString::fromStdString(WireOf(setup, 2)), QString("258"));
 }
 
-QTEST_APPLESS_MAIN(TestIecHdlcSetup)
+KORVANE_TEST(TestIecHdlcSetup)
 #include "tst_cgxdlmsiechdlcsetup.moc"

@@ -3,6 +3,8 @@
 #include "dlms/objects/cgxdlmslimiter.h"
 #include "objecttestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 class TestLimiter : public QObject {
@@ -96,5 +98,5 @@ void TestLimiter::keptAttributes()
              code == 0 ? bytes : QString::fromStdString(ToHex(before)));
 }
 
-QTEST_APPLESS_MAIN(TestLimiter)
+KORVANE_TEST(TestLimiter)
 #include "tst_cgxdlmslimiter.moc"

@@ -6,6 +6,8 @@
 #include "dlms/objects/cgxdlmsregister.h"
 #include "objecttestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <vector>
@@ -226,5 +228,5 @@ void TestObject::dataStoreKeepsValue()
     QCOMPARE(QString::fromStdString(copy.GetValue().ToString()), QString("31 32 00 33"));
 }
 
-QTEST_APPLESS_MAIN(TestObject)
+KORVANE_TEST(TestObject)
 #include "tst_cgxdlmsobject.moc"

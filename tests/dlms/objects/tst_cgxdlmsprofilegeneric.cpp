@@ -6,6 +6,8 @@
 #include "dlms/objects/cgxdlmsregister.h"
 #include "objecttestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 namespace {
@@ -329,5 +331,5 @@ void TestProfileGeneric::scalars()
     QCOMPARE(QString::fromStdString(WireOf(profile, 6)), QString("02 04 12 00 08 09 06 00 00 01 00 00 FF 0F 02 12 00 00"));
 }
 
-QTEST_APPLESS_MAIN(TestProfileGeneric)
+KORVANE_TEST(TestProfileGeneric)
 #include "tst_cgxdlmsprofilegeneric.moc"

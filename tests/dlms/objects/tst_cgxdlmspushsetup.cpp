@@ -4,6 +4,8 @@
 #include "dlms/objects/cgxdlmspushsetup.h"
 #include "objecttestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <vector>
@@ -111,5 +113,5 @@ void TestPushSetup::copies()
     QCOMPARE(QString::fromStdString(WireOf(*clone, 2)), QString(kTwoEvents));
 }
 
-QTEST_APPLESS_MAIN(TestPushSetup)
+KORVANE_TEST(TestPushSetup)
 #include "tst_cgxdlmspushsetup.moc"

@@ -4,6 +4,8 @@
 #include "dlms/objects/cgxdlmsregister.h"
 #include "objecttestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 Q_DECLARE_METATYPE(DLMS_DATA_TYPE)
@@ -221,5 +223,5 @@ void TestRegister::demandRegisterScalerIsAttributeFour()
     QCOMPARE(Store(reg, 4, "02 01 0F 00"), 258);
 }
 
-QTEST_APPLESS_MAIN(TestRegister)
+KORVANE_TEST(TestRegister)
 #include "tst_cgxdlmsregister.moc"

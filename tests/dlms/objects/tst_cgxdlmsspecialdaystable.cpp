@@ -3,6 +3,8 @@
 #include "dlms/objects/cgxdlmsspecialdaystable.h"
 #include "objecttestsupport.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 class TestSpecialDaysTable : public QObject {
@@ -157,5 +159,5 @@ void TestSpecialDaysTable::copies()
     QCOMPARE(int(copy.GetEntries().size()), 1);
 }
 
-QTEST_APPLESS_MAIN(TestSpecialDaysTable)
+KORVANE_TEST(TestSpecialDaysTable)
 #include "tst_cgxdlmsspecialdaystable.moc"

@@ -20,6 +20,8 @@
 #include "objecttestsupport.h"
 #include "tests/dlms/server/sessionexchange.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <functional>
@@ -281,5 +283,5 @@ void TestServerRoundTrip::methods()
     QVERIFY(profile->GetBuffer().empty());
 }
 
-QTEST_APPLESS_MAIN(TestServerRoundTrip)
+KORVANE_TEST(TestServerRoundTrip)
 #include "tst_serverroundtrip.moc"

@@ -11,6 +11,8 @@
 #include "dlms/services/setrequest.h"
 #include "servertestmodel.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -555,6 +557,6 @@ void tst_ApplicationServer::requestLog()
         QCOMPARE(record.clientSap, 32);
 }
 
-QTEST_APPLESS_MAIN(tst_ApplicationServer)
+KORVANE_TEST(tst_ApplicationServer)
 
 #include "tst_applicationserver.moc"

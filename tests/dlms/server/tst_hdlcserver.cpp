@@ -9,6 +9,8 @@
 #include "dlms/hdlc/hdlcparameters.h"
 #include "servertestmodel.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -471,6 +473,6 @@ void tst_HdlcServer::splitAndJoinedBytes()
     QVERIFY(session->IsAssociated());
 }
 
-QTEST_APPLESS_MAIN(tst_HdlcServer)
+KORVANE_TEST(tst_HdlcServer)
 
 #include "tst_hdlcserver.moc"

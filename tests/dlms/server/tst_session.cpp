@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include "testregistry.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -124,7 +126,7 @@ void tst_Session::replay_data()
 void tst_Session::replay()
 {
     QFETCH(QString, file);
-    QFile input(QFINDTESTDATA("data/" + file));
+    QFile input(qEnvironmentVariable("KORVANE_SOURCE_DIR") + "/tests/data/sessions/" + file);
     QVERIFY2(input.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file));
 
     ServerTestModel model;
@@ -431,6 +433,6 @@ void tst_Session::notification()
     QCOMPARE(reply.GetValue().GetSize(), 15);
 }
 
-QTEST_APPLESS_MAIN(tst_Session)
+KORVANE_TEST(tst_Session)
 
 #include "tst_session.moc"

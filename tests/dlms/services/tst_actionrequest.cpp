@@ -4,6 +4,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::services;
@@ -143,5 +145,5 @@ void TestActionRequest::randomInputs()
     CheckRandomInputs<ActionRequest>(0xC3, ParseActionRequest);
 }
 
-QTEST_APPLESS_MAIN(TestActionRequest)
+KORVANE_TEST(TestActionRequest)
 #include "tst_actionrequest.moc"

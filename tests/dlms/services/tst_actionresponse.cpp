@@ -4,6 +4,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::services;
@@ -115,5 +117,5 @@ void TestActionResponse::randomInputs()
     CheckRandomInputs<ActionResponse>(0xC7, ParseActionResponse);
 }
 
-QTEST_APPLESS_MAIN(TestActionResponse)
+KORVANE_TEST(TestActionResponse)
 #include "tst_actionresponse.moc"

@@ -3,6 +3,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::services;
@@ -69,5 +71,5 @@ void TestConfirmedServiceError::refused()
     QCOMPARE(buffer.GetPosition(), 0ul);
 }
 
-QTEST_APPLESS_MAIN(TestConfirmedServiceError)
+KORVANE_TEST(TestConfirmedServiceError)
 #include "tst_confirmedserviceerror.moc"

@@ -3,6 +3,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::services;
@@ -83,5 +85,5 @@ void TestExceptionResponse::refused()
     QCOMPARE(int(parsed.stateError), 9);
 }
 
-QTEST_APPLESS_MAIN(TestExceptionResponse)
+KORVANE_TEST(TestExceptionResponse)
 #include "tst_exceptionresponse.moc"

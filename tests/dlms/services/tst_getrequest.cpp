@@ -4,6 +4,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::services;
@@ -156,5 +158,5 @@ void TestGetRequest::randomInputs()
     CheckRandomInputs<GetRequest>(0xC0, ParseGetRequest);
 }
 
-QTEST_APPLESS_MAIN(TestGetRequest)
+KORVANE_TEST(TestGetRequest)
 #include "tst_getrequest.moc"

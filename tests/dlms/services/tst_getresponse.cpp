@@ -4,6 +4,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::services;
@@ -146,5 +148,5 @@ void TestGetResponse::randomInputs()
     CheckRandomInputs<GetResponse>(0xC4, ParseGetResponse);
 }
 
-QTEST_APPLESS_MAIN(TestGetResponse)
+KORVANE_TEST(TestGetResponse)
 #include "tst_getresponse.moc"

@@ -4,6 +4,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::services;
@@ -162,5 +164,5 @@ void TestNotification::randomInputs()
     CheckRandomInputs<EventNotification>(0xC2, ParseEventNotification);
 }
 
-QTEST_APPLESS_MAIN(TestNotification)
+KORVANE_TEST(TestNotification)
 #include "tst_notification.moc"

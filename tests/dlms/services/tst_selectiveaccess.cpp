@@ -4,6 +4,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::services;
@@ -181,5 +183,5 @@ void TestSelectiveAccess::randomInputs()
     CheckRandomInputs<EntryDescriptor>(0x02, ParseEntry);
 }
 
-QTEST_APPLESS_MAIN(TestSelectiveAccess)
+KORVANE_TEST(TestSelectiveAccess)
 #include "tst_selectiveaccess.moc"

@@ -4,6 +4,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::services;
@@ -221,5 +223,5 @@ void TestSetRequest::randomInputs()
     CheckRandomInputs<SetRequest>(0xC1, ParseSetRequest);
 }
 
-QTEST_APPLESS_MAIN(TestSetRequest)
+KORVANE_TEST(TestSetRequest)
 #include "tst_setrequest.moc"

@@ -3,6 +3,8 @@
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
+#include "testregistry.h"
+
 #include <QtTest>
 
 using namespace dlms::services;
@@ -88,5 +90,5 @@ void TestSetResponse::randomInputs()
     CheckRandomInputs<SetResponse>(0xC5, ParseSetResponse);
 }
 
-QTEST_APPLESS_MAIN(TestSetResponse)
+KORVANE_TEST(TestSetResponse)
 #include "tst_setresponse.moc"

@@ -1,5 +1,4 @@
-#ifndef TESTS_READINGS_READINGSFIXTURE_H
-#define TESTS_READINGS_READINGSFIXTURE_H
+#pragma once
 
 #include "dispatch/krdlmscontainermanager.h"
 #include "link/orlitdlmsdevice.h"
@@ -10,25 +9,24 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <functional>
 #include <memory>
 
 class AbstractTask;
 class KRContainerData;
 
-// A device and a dispatcher on a temporary working directory, connected over loopback TCP to the
-// in-process simulator with its clock stopped, so register values can be compared with the meter.
-class ReadingsFixture
+// A device and a dispatcher with the program's routes, on a temporary working directory, connected
+// over loopback TCP to the in-process simulator with its clock stopped, so values can be compared
+// with the meter.
+class MeterFixture
 {
 public:
-    ReadingsFixture();
-    ~ReadingsFixture();
+    MeterFixture();
+    ~MeterFixture();
 
     // Starts the meter of a file in the simulator's meter folder and connects as association.
     bool connectMeter(const QString& file, int association = 32);
     void disconnectMeter();
 
-    void route(int taskId, std::function<KRContainerData*(OrlitDLMSDevice*)> create, bool period = false);
     // Hands the task to the dispatcher and waits until the batch ended and its result came back.
     bool runTask(AbstractTask* task);
 
@@ -54,8 +52,5 @@ private:
 
     QTemporaryDir workDir;
     QString previousDir;
-    QMap<int, KRTaskRoute> routes;
     DeviceState lastState = DeviceNone;
 };
-
-#endif

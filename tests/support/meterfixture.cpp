@@ -1,5 +1,6 @@
-#include "readingsfixture.h"
+#include "meterfixture.h"
 
+#include "app/krtaskroutes.h"
 #include "app/xmlsettingshelper.h"
 #include "dispatch/abstracttask.h"
 #include "dispatch/krcontainerdata.h"
@@ -12,22 +13,22 @@
 #include <cmath>
 #include <cstdlib>
 
-const QDateTime ReadingsFixture::meterTime(QDate(2024, 2, 15), QTime(12, 0, 30));
+const QDateTime MeterFixture::meterTime(QDate(2024, 2, 15), QTime(12, 0, 30));
 
-ReadingsFixture::ReadingsFixture()
+MeterFixture::MeterFixture()
 {
     previousDir = QDir::currentPath();
     QDir::setCurrent(workDir.path());
 }
 
-ReadingsFixture::~ReadingsFixture()
+MeterFixture::~MeterFixture()
 {
     disconnectMeter();
     QDir::setCurrent(previousDir);
 }
 
 // A fresh device and dispatcher for every meter, so no state of an earlier link carries over.
-void ReadingsFixture::makeDevice()
+void MeterFixture::makeDevice()
 {
     device = std::make_unique<OrlitDLMSDevice>();
     // The worker connects its slots when its thread starts; a queued call that has run proves it.
@@ -42,11 +43,10 @@ void ReadingsFixture::makeDevice()
                      [this](QString text) { errors.append(text); });
     QObject::connect(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo,
                      [this](DeviceState state) { lastState = state; });
-    for (auto it = routes.cbegin(); it != routes.cend(); ++it)
-        manager->SetTaskRoute(it.key(), it.value());
+    installTaskRoutes(*manager);
 }
 
-void ReadingsFixture::writeSettings(quint16 port)
+void MeterFixture::writeSettings(quint16 port)
 {
     AppSettings settings;
     XmlSettingsHelper helper;
@@ -61,7 +61,7 @@ void ReadingsFixture::writeSettings(quint16 port)
     helper.write(settings);
 }
 
-DeviceState ReadingsFixture::state() const
+DeviceState MeterFixture::state() const
 {
     DeviceState current;
     DeviceState previous;
@@ -69,7 +69,7 @@ DeviceState ReadingsFixture::state() const
     return current;
 }
 
-bool ReadingsFixture::connectMeter(const QString& file, int associationValue)
+bool MeterFixture::connectMeter(const QString& file, int associationValue)
 {
     disconnectMeter();
     QString error;
@@ -93,7 +93,7 @@ bool ReadingsFixture::connectMeter(const QString& file, int associationValue)
     return lastState == DeviceConnected;
 }
 
-void ReadingsFixture::disconnectMeter()
+void MeterFixture::disconnectMeter()
 {
     if (manager && lastState != DeviceNone && lastState != DeviceDisconnected) {
         manager->DisconnectPU();
@@ -108,16 +108,7 @@ void ReadingsFixture::disconnectMeter()
     errors.clear();
 }
 
-void ReadingsFixture::route(int taskId, std::function<KRContainerData*(OrlitDLMSDevice*)> create, bool period)
-{
-    KRTaskRoute route;
-    route.slot = taskId;
-    route.action = period ? KRTaskRoute::ReadPeriod : KRTaskRoute::Read;
-    route.create = std::move(create);
-    routes.insert(taskId, route);
-}
-
-bool ReadingsFixture::runTask(AbstractTask* task)
+bool MeterFixture::runTask(AbstractTask* task)
 {
     results.clear();
     errors.clear();
@@ -128,7 +119,7 @@ bool ReadingsFixture::runTask(AbstractTask* task)
     return QTest::qWaitFor([this] { return lastState == DeviceConnected; }, 60000);
 }
 
-QStringList ReadingsFixture::requests() const
+QStringList MeterFixture::requests() const
 {
     QStringList texts;
     for (const RequestRecord& r : server->model().requests()) {
@@ -138,7 +129,7 @@ QStringList ReadingsFixture::requests() const
     return texts;
 }
 
-QVariant ReadingsFixture::meterRaw(const QString& logicalName, int attribute)
+QVariant MeterFixture::meterRaw(const QString& logicalName, int attribute)
 {
     AxdrValue value;
     const int classId = server->model().classOf(logicalName);
@@ -149,7 +140,7 @@ QVariant ReadingsFixture::meterRaw(const QString& logicalName, int attribute)
     return value.toDouble();
 }
 
-double ReadingsFixture::meterValue(const QString& logicalName)
+double MeterFixture::meterValue(const QString& logicalName)
 {
     const QVariant raw = meterRaw(logicalName, 2);
     const int scaler = meterRaw(logicalName, 3).toInt();

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+// A container's request list as "logical name/attribute" texts, " range" added to a range read.
+QStringList requestTexts(const QList<QVariant>& list);
