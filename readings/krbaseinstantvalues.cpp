@@ -1,6 +1,10 @@
 #include "readings/krbaseinstantvalues.h"
 
+#include "dlms/objects/cgxdlmsclock.h"
+#include "dlms/objects/cgxdlmsregister.h"
 #include "link/orlitdlmsdevice.h"
+
+#include <QDebug>
 
 namespace {
 
@@ -58,10 +62,70 @@ QList<QVariant> KRBaseInstantValues::GetObjectsForRead(QString& error)
     return list;
 }
 
-KRBaseMeterInstantValues::KRBaseMeterInstantValues(OrlitDLMSDevice* device)
+KRBaseMeterInstantValues::KRBaseMeterInstantValues(OrlitDLMSDevice* device, const InstantValuesLayout& layout)
     : KRBaseInstantValues(device)
     , readTracker(device)
+    , readLayout(layout)
 {
+}
+
+KRBaseMeterInstantValues::~KRBaseMeterInstantValues()
+{
+    FreeObjects();
+}
+
+QList<InstantValueType> KRBaseMeterInstantValues::GetInstantValueTypes()
+{
+    return {InstantVoltage, InstantCurrent, InstantPower, InstantPowerFactor, InstantFrequency};
+}
+
+QList<GxDlmsObjectRead> KRBaseMeterInstantValues::GetGxDlmsReadObjectsList(QString& error)
+{
+    error.clear();
+    if (meterDevice) {
+        const QMap<QString, double> scalers = meterDevice->scalerByLogicalName;
+        readRequests = GetReadRegistersObjects(CreateReadObjectsList(), scalers);
+        readTracker.Restart();
+    }
+    return readRequests;
+}
+
+QList<CGXDLMSObject*> KRBaseMeterInstantValues::CreateReadObjectsList()
+{
+    if (!meterDevice)
+        return readObjects;
+    FreeObjects();
+    const int meterType = meterDevice->GetMeterType();
+    if (meterType != OrlitDLMSDevice::SinglePhase && meterType != OrlitDLMSDevice::PolyPhase) {
+        qDebug() << "<CreateReadObjectsList> Argument out of range exception!";
+        return readObjects;
+    }
+    if (readLayout.clock) {
+        auto* clock = new CGXDLMSClock("0.0.1.0.0.255");
+        KRParameterHelper::MarkUnread(clock);
+        readObjects.append(clock);
+    }
+    const bool singlePhase = meterType == OrlitDLMSDevice::SinglePhase;
+    for (const char* name : singlePhase ? readLayout.singlePhaseRegisters : readLayout.polyPhaseRegisters)
+        readObjects.append(new CGXDLMSRegister(name));
+    return readObjects;
+}
+
+QList<GxDlmsObjectRead> KRBaseMeterInstantValues::GetReadRegistersObjects(QList<CGXDLMSObject*> objects,
+                                                                         QMap<QString, double> scalers)
+{
+    return KRReadTracker::RegisterRequests(objects, scalers);
+}
+
+void KRBaseMeterInstantValues::FreeObjects()
+{
+    qDeleteAll(readObjects);
+    readObjects.clear();
+}
+
+InstantValuesData KRBaseMeterInstantValues::GetInstantValues()
+{
+    return KRInstantValuesModels(ReadableObjects(readRequests)).GetData();
 }
 
 void KRBaseMeterInstantValues::DoBeforeRefreshData()

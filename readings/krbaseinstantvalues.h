@@ -1,5 +1,4 @@
-#ifndef READINGS_KRBASEINSTANTVALUES_H
-#define READINGS_KRBASEINSTANTVALUES_H
+#pragma once
 
 #include "dispatch/krcontainerdata.h"
 #include "link/gxdlmsobjectread.h"
@@ -8,6 +7,8 @@
 #include "readings/krreadtracker.h"
 
 #include <QList>
+#include <QMap>
+#include <QString>
 
 enum InstantValueType { InstantVoltage, InstantCurrent, InstantPower, InstantPowerFactor, InstantFrequency };
 
@@ -27,18 +28,35 @@ public:
     virtual QList<GxDlmsObjectRead> GetGxDlmsReadObjectsList(QString& error) = 0;
 };
 
-// Turns the variant's record into CurrentElectricResult. values is only added to: a quantity a later
-// reading misses keeps its earlier value.
+// What a firmware variant reads: the clock or not, and its registers by meter type.
+struct InstantValuesLayout
+{
+    bool clock;
+    QList<const char*> singlePhaseRegisters;
+    QList<const char*> polyPhaseRegisters;
+};
+
+// Reads the variant's layout and turns the objects into CurrentElectricResult. values is only added
+// to: a quantity a later reading misses keeps its earlier value.
 class KRBaseMeterInstantValues : public KRBaseInstantValues
 {
     Q_OBJECT
 
 public:
-    explicit KRBaseMeterInstantValues(OrlitDLMSDevice* device);
+    KRBaseMeterInstantValues(OrlitDLMSDevice* device, const InstantValuesLayout& layout);
+    ~KRBaseMeterInstantValues() override;
 
+    QList<InstantValueType> GetInstantValueTypes() override;
+    QList<GxDlmsObjectRead> GetGxDlmsReadObjectsList(QString& error) override;
     void RefreshData() override;
-    virtual InstantValuesData GetInstantValues() = 0;
+    virtual InstantValuesData GetInstantValues();
     virtual void DoBeforeRefreshData();
+
+    // New objects for every reading; the container keeps ownership.
+    QList<CGXDLMSObject*> CreateReadObjectsList();
+    virtual QList<GxDlmsObjectRead> GetReadRegistersObjects(QList<CGXDLMSObject*> objects,
+                                                            QMap<QString, double> scalers);
+    void FreeObjects();
 
 protected:
     // The objects of the requests, in order, that a refresh may read now.
@@ -46,6 +64,9 @@ protected:
 
     CurrentElectricResult currentResult;
     KRReadTracker readTracker;
-};
+    QList<GxDlmsObjectRead> readRequests;
 
-#endif
+private:
+    const InstantValuesLayout& readLayout;
+    QList<CGXDLMSObject*> readObjects;
+};

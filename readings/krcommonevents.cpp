@@ -83,32 +83,43 @@ QList<Event> KRCommonEvents::GetListValues(CGXDLMSProfileGeneric* profile)
 {
     QList<Event> list;
     const QStringList names = KRProfileRows::ColumnNames(profile);
+    QList<int> occurrences;
+    for (int column = 0; column < names.size(); ++column)
+        occurrences.append(names.mid(0, column).count(names[column]));
+    hasCodeColumn = !codeLogicalName.isEmpty() && names.contains(codeLogicalName);
     XmlLoadMessageHelpers messages(messageFile);
     for (const auto& row : profile->GetBuffer()) {
         Event event;
         const int cells = std::min<int>(names.size(), static_cast<int>(row.size()));
-        for (int column = 0; column < cells; ++column) {
-            const QString& name = names[column];
-            const CGXDLMSVariant& cell = row[column];
-            for (const QString& additional : additionalLogicalNames) {
-                if (additional != name)
-                    continue;
-                const auto id = static_cast<AdditionalObjectsID>(GetColumnID(name));
-                event.additionalObjects.insert(id, name == durationName ? QVariant(cell.ToInteger())
-                                                                        : QVariant(cell.ToDouble()));
-            }
-            if (name == operatingTimeName)
-                event.value = cell.ToInteger();
-            if (name == clockName)
-                event.time = KRProfileRows::CellTime(cell);
-            if (!codeLogicalName.isEmpty() && name == codeLogicalName) {
-                event.code = cell.ToInteger();
-                event.text = messages.GetMessageByCode(CodeKey(event.code));
-            }
-        }
-        list.append(event);
+        for (int column = 0; column < cells; ++column)
+            DecodeCell(event, names[column], occurrences[column], row[column]);
+        if (FinishEvent(event, messages))
+            list.append(event);
     }
+    if (sortedByTime)
+        std::stable_sort(list.begin(), list.end());
     return list;
+}
+
+void KRCommonEvents::DecodeCell(Event& event, const QString& name, int, const CGXDLMSVariant& cell)
+{
+    if (additionalLogicalNames.contains(name)) {
+        const auto id = static_cast<AdditionalObjectsID>(GetColumnID(name));
+        event.additionalObjects.insert(id, name == durationName ? QVariant(cell.ToInteger()) : QVariant(cell.ToDouble()));
+    }
+    if (name == operatingTimeName)
+        event.value = cell.ToInteger();
+    if (name == clockName)
+        event.time = KRProfileRows::CellTime(cell);
+    if (!codeLogicalName.isEmpty() && name == codeLogicalName)
+        event.code = cell.ToInteger();
+}
+
+bool KRCommonEvents::FinishEvent(Event& event, XmlLoadMessageHelpers& messages)
+{
+    if (hasCodeColumn)
+        event.text = messages.GetMessageByCode(CodeKey(event.code));
+    return true;
 }
 
 KRNetworkQualityBillingInterval::KRNetworkQualityBillingInterval(OrlitDLMSDevice* device) : KRCommonEvents(device)

@@ -8,6 +8,8 @@
 #include <QString>
 
 class CGXDLMSProfileGeneric;
+class CGXDLMSVariant;
+class XmlLoadMessageHelpers;
 
 // Base of the journal containers (tasks 39 to 51): reads one journal profile 0.0.99.98.x.255 for a
 // period and turns every row into an Event whose text comes from the journal's event-text file.
@@ -27,7 +29,8 @@ public:
     QList<QVariant> GetObjectsForRead(QString& error, QDateTime start, QDateTime end) override;
 
     virtual void AccessoryInit();
-    // One event per row, in the meter's order.
+    // One event per row that FinishEvent keeps, in the meter's order unless sortedByTime; the
+    // status-word journals compare rows instead.
     virtual QList<Event> GetListValues(CGXDLMSProfileGeneric* profile);
 
     void Initialozation();
@@ -40,6 +43,15 @@ public:
 protected:
     // The three-digit text key of an event code ("005", "037", "1234").
     static QString CodeKey(int code);
+    // Fills the event from one cell of its row; occurrence counts the earlier columns of the same
+    // logical name. The base knows the clock, the operating time, the code and the extra columns.
+    virtual void DecodeCell(Event& event, const QString& name, int occurrence, const CGXDLMSVariant& cell);
+    // Completes a decoded row (the code's text); false leaves the row out.
+    virtual bool FinishEvent(Event& event, XmlLoadMessageHelpers& messages);
+
+    // Journals whose rows may come out of order are sorted, stably, so equal times keep their order.
+    bool sortedByTime = false;
+    bool hasCodeColumn = false;
 
     QString messageFile;
     CGXDLMSProfileGeneric* profile = nullptr;

@@ -24,6 +24,7 @@ KREventsAccessControl::KREventsAccessControl(OrlitDLMSDevice* device) : KRCommon
     threePhaseChannels.insert(4, qMakePair(module, 1));
     threePhaseChannels.insert(6, qMakePair(module, 2));
     messageFile = QStringLiteral(":/events/accesscontrol.xml");
+    sortedByTime = true;
     Initialozation();
 }
 
@@ -52,34 +53,22 @@ QString KREventsAccessControl::GetChannelDescription(unsigned char channel)
     return entry.second == 0 ? entry.first : entry.first + "-" + QString::number(entry.second);
 }
 
-QList<Event> KREventsAccessControl::GetListValues(CGXDLMSProfileGeneric* profile)
+void KREventsAccessControl::DecodeCell(Event& event, const QString& name, int occurrence, const CGXDLMSVariant& cell)
 {
-    QList<Event> list;
-    const QStringList names = KRProfileRows::ColumnNames(profile);
-    XmlLoadMessageHelpers messages(messageFile);
-    for (const auto& row : profile->GetBuffer()) {
-        Event event;
-        const int cells = std::min<int>(names.size(), static_cast<int>(row.size()));
-        for (int column = 0; column < cells; ++column) {
-            const QString& name = names[column];
-            if (name == QLatin1String("0.0.1.0.0.255"))
-                event.time = KRProfileRows::CellTime(row[column]);
-            else if (name == codeLogicalName)
-                event.code = row[column].ToInteger();
-            else if (name == QLatin1String("0.0.96.12.4.255"))
-                event.additionalObjects.insert(AccessChannel, QVariant(row[column].ToInteger()));
-            else if (name == QLatin1String("0.0.96.8.0.255"))
-                event.value = row[column].ToInteger();
-        }
-        if (event.code == 0)
-            continue;
-        event.text = messages.GetMessageByCode(CodeKey(event.code));
-        if (event.code == 1) {
-            const auto channel = static_cast<unsigned char>(event.additionalObjects.value(AccessChannel).toUInt());
-            event.text += " (" + GetChannelDescription(channel) + ")";
-        }
-        list.append(event);
+    if (name == QLatin1String("0.0.96.12.4.255"))
+        event.additionalObjects.insert(AccessChannel, QVariant(cell.ToInteger()));
+    else
+        KRCommonEvents::DecodeCell(event, name, occurrence, cell);
+}
+
+bool KREventsAccessControl::FinishEvent(Event& event, XmlLoadMessageHelpers& messages)
+{
+    if (event.code == 0)
+        return false;
+    KRCommonEvents::FinishEvent(event, messages);
+    if (event.code == 1) {
+        const auto channel = static_cast<unsigned char>(event.additionalObjects.value(AccessChannel).toUInt());
+        event.text += " (" + GetChannelDescription(channel) + ")";
     }
-    std::stable_sort(list.begin(), list.end());
-    return list;
+    return true;
 }

@@ -16,8 +16,11 @@ public:
     explicit KREventsAccessControl(OrlitDLMSDevice* device);
     void AccessoryInit() override;
 
-    QList<Event> GetListValues(CGXDLMSProfileGeneric* profile) override;
     QString GetChannelDescription(unsigned char channel);
+
+protected:
+    void DecodeCell(Event& event, const QString& name, int occurrence, const CGXDLMSVariant& cell) override;
+    bool FinishEvent(Event& event, XmlLoadMessageHelpers& messages) override;
 
 private:
     // Channel number to interface name and interface index (0: the meter has one of that kind).

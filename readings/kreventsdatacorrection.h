@@ -13,7 +13,10 @@ public:
     explicit KREventsDataCorrection(OrlitDLMSDevice* device);
     void AccessoryInit() override;
 
-    QList<Event> GetListValues(CGXDLMSProfileGeneric* profile) override;
+
+protected:
+    void DecodeCell(Event& event, const QString& name, int occurrence, const CGXDLMSVariant& cell) override;
+    bool FinishEvent(Event& event, XmlLoadMessageHelpers& messages) override;
 };
 
 #endif

@@ -7,6 +7,7 @@
 
 KREventsTimeCorrection::KREventsTimeCorrection(OrlitDLMSDevice* device) : KRCommonEvents(device)
 {
+    sortedByTime = true;
     Initialozation();
 }
 
@@ -16,25 +17,11 @@ void KREventsTimeCorrection::AccessoryInit()
     profileLogicalName = QStringLiteral("0.0.99.98.13.255");
 }
 
-QList<Event> KREventsTimeCorrection::GetListValues(CGXDLMSProfileGeneric* profile)
+void KREventsTimeCorrection::DecodeCell(Event& event, const QString& name, int occurrence, const CGXDLMSVariant& cell)
 {
-    QList<Event> list;
-    const QStringList names = KRProfileRows::ColumnNames(profile);
-    for (const auto& row : profile->GetBuffer()) {
-        Event event;
-        const int cells = std::min<int>(names.size(), static_cast<int>(row.size()));
-        for (int column = 0; column < cells; ++column) {
-            const QString& name = names[column];
-            if (name == QLatin1String("0.0.1.0.0.255"))
-                event.time = KRProfileRows::CellTime(row[column]);
-            else if (name == QLatin1String("0.0.1.0.1.255"))
-                event.text = tr("Коррекция времени. Старое время: ")
-                             + KRProfileRows::CellTime(row[column]).toString("dd.MM.yyyy HH.mm.ss");
-            else if (name == QLatin1String("0.0.96.8.0.255"))
-                event.value = row[column].ToInteger();
-        }
-        list.append(event);
-    }
-    std::stable_sort(list.begin(), list.end());
-    return list;
+    if (name == QLatin1String("0.0.1.0.1.255"))
+        event.text = tr("Коррекция времени. Старое время: ")
+                     + KRProfileRows::CellTime(cell).toString("dd.MM.yyyy HH.mm.ss");
+    else
+        KRCommonEvents::DecodeCell(event, name, occurrence, cell);
 }

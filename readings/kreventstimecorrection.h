@@ -13,7 +13,9 @@ public:
     explicit KREventsTimeCorrection(OrlitDLMSDevice* device);
     void AccessoryInit() override;
 
-    QList<Event> GetListValues(CGXDLMSProfileGeneric* profile) override;
+
+protected:
+    void DecodeCell(Event& event, const QString& name, int occurrence, const CGXDLMSVariant& cell) override;
 };
 
 #endif

@@ -1,5 +1,4 @@
-#ifndef READINGS_KRINSTANTVALUES_H
-#define READINGS_KRINSTANTVALUES_H
+#pragma once
 
 #include "readings/krbaseinstantvalues.h"
 
@@ -15,24 +14,11 @@ class KRInstantValues : public KRBaseMeterInstantValues
 
 public:
     explicit KRInstantValues(OrlitDLMSDevice* device);
-    ~KRInstantValues() override;
 
-    QList<InstantValueType> GetInstantValueTypes() override;
-    QList<GxDlmsObjectRead> GetGxDlmsReadObjectsList(QString& error) override;
-    InstantValuesData GetInstantValues() override;
     // The sign repair of the registers read so far.
     void DoBeforeRefreshData() override;
-
-    // New objects for every reading; the container keeps ownership.
-    QList<CGXDLMSObject*> CreateReadObjectsList();
-    QList<GxDlmsObjectRead> GetReadRegistersObjects(QList<CGXDLMSObject*> objects, QMap<QString, double> scalers);
-    void FreeObjects();
 
 private:
     QStringList signRepairLogicalNames;
     QMap<QString, unsigned int> signRepairThresholds;
-    QList<CGXDLMSObject*> readObjects;
-    QList<GxDlmsObjectRead> readRequests;
 };
-
-#endif

@@ -1,13 +1,18 @@
 #include "readings/krinstantvalues417.h"
 
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
-#include "dlms/objects/cgxdlmsregister.h"
-#include "link/orlitdlmsdevice.h"
 
-#include <QDebug>
+namespace {
+
+const InstantValuesLayout layout{
+    false,
+    {},
+    {"1.0.1.7.0.255", "1.0.3.7.0.255", "1.0.9.7.0.255", "1.0.13.7.0.255", "1.0.11.7.0.255"}};
+
+}
 
 KRInstantValues417::KRInstantValues417(OrlitDLMSDevice* device)
-    : KRBaseMeterInstantValues(device)
+    : KRBaseMeterInstantValues(device, layout)
     , instantProfile(new CGXDLMSProfileGeneric("1.0.94.7.0.255"))
 {
 }
@@ -18,50 +23,12 @@ KRInstantValues417::~KRInstantValues417()
     delete instantProfile;
 }
 
-QList<InstantValueType> KRInstantValues417::GetInstantValueTypes()
-{
-    return {InstantVoltage, InstantCurrent, InstantPower, InstantPowerFactor, InstantFrequency};
-}
-
-QList<GxDlmsObjectRead> KRInstantValues417::GetGxDlmsReadObjectsList(QString& error)
-{
-    error.clear();
-    if (meterDevice) {
-        const QMap<QString, double> scalers = meterDevice->scalerByLogicalName;
-        readRequests.clear();
-        readRequests = GetReadRegistersObjects(CreateReadObjectsList(), scalers);
-        readTracker.Restart();
-    }
-    return readRequests;
-}
-
-QList<CGXDLMSObject*> KRInstantValues417::CreateReadObjectsList()
-{
-    if (!meterDevice)
-        return readObjects;
-    FreeObjects();
-    const int meterType = meterDevice->GetMeterType();
-    if (meterType == OrlitDLMSDevice::PolyPhase) {
-        for (const char* name : {"1.0.1.7.0.255", "1.0.3.7.0.255", "1.0.9.7.0.255", "1.0.13.7.0.255", "1.0.11.7.0.255"})
-            readObjects.append(new CGXDLMSRegister(name));
-    } else if (meterType != OrlitDLMSDevice::SinglePhase) {
-        qDebug() << "<CreateReadObjectsList> Argument out of range exception!";
-    }
-    return readObjects;
-}
-
 QList<GxDlmsObjectRead> KRInstantValues417::GetReadRegistersObjects(QList<CGXDLMSObject*> objects,
                                                                     QMap<QString, double> scalers)
 {
     QList<GxDlmsObjectRead> requests{GxDlmsObjectRead(instantProfile, 3, 3), GxDlmsObjectRead(instantProfile, 2, 3)};
     requests.append(KRReadTracker::RegisterRequests(objects, scalers));
     return requests;
-}
-
-void KRInstantValues417::FreeObjects()
-{
-    qDeleteAll(readObjects);
-    readObjects.clear();
 }
 
 InstantValuesData KRInstantValues417::GetInstantValues()

@@ -1,5 +1,4 @@
-#ifndef READINGS_KRINSTANTVALUES417_H
-#define READINGS_KRINSTANTVALUES417_H
+#pragma once
 
 #include "readings/krbaseinstantvalues.h"
 
@@ -18,19 +17,12 @@ public:
     explicit KRInstantValues417(OrlitDLMSDevice* device);
     ~KRInstantValues417() override;
 
-    QList<InstantValueType> GetInstantValueTypes() override;
-    QList<GxDlmsObjectRead> GetGxDlmsReadObjectsList(QString& error) override;
     // An empty buffer (failed or empty profile read) leaves every value absent.
     InstantValuesData GetInstantValues() override;
-
-    QList<CGXDLMSObject*> CreateReadObjectsList();
-    QList<GxDlmsObjectRead> GetReadRegistersObjects(QList<CGXDLMSObject*> objects, QMap<QString, double> scalers);
-    void FreeObjects();
+    // The profile first, then the registers.
+    QList<GxDlmsObjectRead> GetReadRegistersObjects(QList<CGXDLMSObject*> objects,
+                                                    QMap<QString, double> scalers) override;
 
 private:
     CGXDLMSProfileGeneric* instantProfile;
-    QList<CGXDLMSObject*> readObjects;
-    QList<GxDlmsObjectRead> readRequests;
 };
-
-#endif
