@@ -9,6 +9,15 @@
 #include <cstdint>
 #include <cstring>
 
+// The DLMS client address of each access level, as the settings file keeps it.
+enum AccessLevel : qint32 { AccessPublic = 16, AccessReader = 32, AccessConfigurator = 48 };
+
+// The medium of ConnectionParams::MediaType, as the settings file keeps it.
+enum MediaType : qint32 { MediaSerial = 0, MediaNetwork = 1 };
+
+// The phase kind of a meter, as identification finds it and ConnectResult carries it.
+enum MeterKind : int { MeterSinglePhase = 0, MeterPolyPhase = 1 };
+
 struct WindowParams
 {
     quint32 Width = 1024;
@@ -45,7 +54,7 @@ struct SerialParams
 
 struct DlmsParams
 {
-    qint32 Association = 16;  // client address: 16 public, 32 reader, 48 configurator
+    qint32 Association = AccessPublic;  // an AccessLevel
     QString Password;
     quint16 PhysicalId = 1;
     quint16 LogicalId = 1;
@@ -60,7 +69,7 @@ struct ConnectionParams
     NetParams netParams;
     SerialParams serialParams;
     DlmsParams dlmsParams;
-    qint32 MediaType = 1;  // 1 network, 0 serial
+    qint32 MediaType = MediaNetwork;  // a MediaType
 };
 
 struct DocumentInfo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/appsettings.h"
+
 // What the main window tells pages about the connected meter and the access level. The main window
 // owns one object of each kind and fills them again at every tree build; buttons and pages keep
 // plain pointers and find the kind they need by dynamic_cast (null or another kind: page defaults).
@@ -15,7 +17,7 @@ class KRAccessLevelSettings : public virtual KRAbstractAdditionalSettings
 public:
     ~KRAccessLevelSettings() override;
 
-    int accessLevel = 48;  // client address: 16 public, 32 reader, 48 configurator
+    int accessLevel = AccessConfigurator;  // an AccessLevel
 };
 
 class KRMeterSettings : public virtual KRAbstractAdditionalSettings

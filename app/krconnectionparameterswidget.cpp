@@ -130,9 +130,9 @@ void KRConnectionParametersWidget::display(ConnectionParams& params)
     ui->limitPacketSize->setChecked(dlms.LimitPacketSize);
     ui->packetSize->setValue(dlms.PacketSize);
 
-    if (dlms.Association == 48) {
+    if (dlms.Association == AccessConfigurator) {
         ui->accessLevel->setCurrentIndex(2);
-    } else if (dlms.Association == 32) {
+    } else if (dlms.Association == AccessReader) {
         ui->accessLevel->setCurrentIndex(1);
     } else {
         clearPassword();
@@ -140,7 +140,7 @@ void KRConnectionParametersWidget::display(ConnectionParams& params)
     }
     ui->password->setText(dlms.Password);
 
-    ui->typeConnection->setCurrentIndex(params.MediaType == 1 ? networkTab : serialTab);
+    ui->typeConnection->setCurrentIndex(params.MediaType == MediaNetwork ? networkTab : serialTab);
 }
 
 void KRConnectionParametersWidget::save()
@@ -165,7 +165,7 @@ void KRConnectionParametersWidget::save()
 
     DlmsParams& dlms = params.dlmsParams;
     const int level = ui->accessLevel->currentIndex();
-    dlms.Association = level == 2 ? 48 : level == 1 ? 32 : 16;
+    dlms.Association = level == 2 ? AccessConfigurator : level == 1 ? AccessReader : AccessPublic;
     dlms.Password = ui->password->text();
     dlms.PhysicalId = quint16(ui->physicalAddress->value());
     dlms.LogicalId = quint16(ui->logicalAddress->value());
@@ -174,7 +174,7 @@ void KRConnectionParametersWidget::save()
     dlms.LimitPacketSize = ui->limitPacketSize->checkState() != Qt::Unchecked;
     dlms.Delay = settings.connectionParams.dlmsParams.Delay;
 
-    params.MediaType = ui->typeConnection->currentIndex() == networkTab ? 1 : 0;
+    params.MediaType = ui->typeConnection->currentIndex() == networkTab ? MediaNetwork : MediaSerial;
 
     settings.connectionParams = params;
     settingsStore->write(settings);

@@ -53,7 +53,7 @@ class OrlitDLMSDevice : public OrlitDevice
     Q_OBJECT
 
 public:
-    enum MeterType { SinglePhase = 0, PolyPhase = 1 };
+    enum MeterType { SinglePhase = MeterSinglePhase, PolyPhase = MeterPolyPhase };
 
     OrlitDLMSDevice();
     // Stops the running exchange, closes the link on the worker thread and joins the thread.

@@ -11,6 +11,7 @@ import sys
 
 DLMS = ["dlms/codec", "dlms/hdlc", "dlms/association", "dlms/services", "dlms/objects", "dlms/client", "dlms/server"]
 SETTINGS_RECORD = ["app/appsettings.h", "app/abstractdata.h", "app/xmlsettingshelper.h"]
+PAGE_SETTINGS = ["app/krabstractadditionalsettings.h", "app/appsettings.h"]
 TASKS = ["dispatch/abstracttask.h", "dispatch/abstractresult.h", "dispatch/taskclear.h", "dispatch/taskproducer.h",
          "dispatch/resulthandler.h", "dispatch/report.h", "dispatch/taskhandler.h"]
 READING_RECORDS = ["readings/currentelectricresult.h", "readings/currentenergyreadingsresult.h",
@@ -32,8 +33,8 @@ RULES = {
     "meter-settings": ["dispatch", "link"] + DLMS[:-1],
     "readings": ["dispatch", "link", "meter-settings"] + DLMS[:-1] + READING_RECORDS,
     "tariff": ["dispatch", "link", "widgets", "meter-settings"] + DLMS[:-1],
-    "readingpages": TASKS + READING_RECORDS + ["widgets", "meter-settings"],
-    "settingspages": TASKS + ["widgets", "meter-settings"],
+    "readingpages": TASKS + READING_RECORDS + PAGE_SETTINGS + ["widgets", "meter-settings"],
+    "settingspages": TASKS + PAGE_SETTINGS + ["widgets", "meter-settings"],
     "app": None,  # the shell wires everything together
     "sim": DLMS,
     "tools": SETTINGS_RECORD,
