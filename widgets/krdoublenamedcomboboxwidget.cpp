@@ -1,5 +1,7 @@
 #include "widgets/krdoublenamedcomboboxwidget.h"
 
+#include "widgets/krtitledframe.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -9,15 +11,11 @@
 
 namespace {
 
-QComboBox* addCentredComboBox(QFrame* frame, QVBoxLayout* column)
+QComboBox* addCentredComboBox(const KRTitledFrame& parts)
 {
-    auto* row = new QHBoxLayout;
-    auto* comboBox = new QComboBox(frame);
+    auto* comboBox = new QComboBox(parts.frame);
     comboBox->setMinimumSize(160, 22);
-    row->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    row->addWidget(comboBox);
-    row->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    column->addLayout(row);
+    parts.addCentred(comboBox);
     return comboBox;
 }
 
@@ -27,28 +25,14 @@ KRDoubleNamedComboBoxWidget::KRDoubleNamedComboBoxWidget(QWidget* parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    auto* frame = new QFrame(this);
-    frame->setFrameStyle(2);
-    frame->setLineWidth(1);
-    frame->setMinimumWidth(200);
-    frame->setMaximumWidth(360);
-    frame->setFixedHeight(90);
-    outer->addWidget(frame);
-
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 5);
-    titleLabel = new QLabel(frame);
-    titleLabel->setObjectName(QStringLiteral("title"));
-    titleLabel->setAlignment(Qt::AlignCenter);
-    titleLabel->setMinimumHeight(22);
-    column->addWidget(titleLabel);
-    column->addItem(new QSpacerItem(5, 2, QSizePolicy::Minimum, QSizePolicy::Fixed));
-    topComboBox = addCentredComboBox(frame, column);
-    bottomComboBox = addCentredComboBox(frame, column);
-    column->addItem(new QSpacerItem(5, 2, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    const KRTitledFrame parts = KRTitledFrame::build(this, KRTitledFrame::Compact);
+    parts.frame->setMinimumWidth(200);
+    parts.frame->setMaximumWidth(360);
+    parts.frame->setFixedHeight(90);
+    titleLabel = parts.title;
+    topComboBox = addCentredComboBox(parts);
+    bottomComboBox = addCentredComboBox(parts);
+    parts.addGap();
 
     connect(topComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &KRDoubleNamedComboBoxWidget::topCurrentIndexChanged);

@@ -1,5 +1,7 @@
 #include "widgets/krdoublenamedspinboxwidget.h"
 
+#include "widgets/krtitledframe.h"
+
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
@@ -23,18 +25,12 @@ void setWeight(QWidget* widget, bool changed)
     widget->setFont(font);
 }
 
-QDoubleSpinBox* addRow(QFrame* frame, QVBoxLayout* column, QLabel*& label)
+QDoubleSpinBox* addRow(const KRTitledFrame& parts, QLabel*& label)
 {
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(9, 0, 9, 0);
-    label = new QLabel(frame);
-    label->setMinimumSize(100, 22);
-    auto* spinBox = new QDoubleSpinBox(frame);
-    spinBox->setMinimumSize(120, 22);
+    label = new QLabel(parts.frame);
+    auto* spinBox = new QDoubleSpinBox(parts.frame);
     spinBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(label);
-    row->addWidget(spinBox);
-    column->addLayout(row);
+    parts.addLabelled(label, spinBox);
     return spinBox;
 }
 
@@ -49,35 +45,21 @@ KRDoubleNamedSpinBoxWidget::KRDoubleNamedSpinBoxWidget(QWidget* parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    auto* frame = new QFrame(this);
-    frame->setFrameStyle(2);
-    frame->setLineWidth(1);
-    frame->setFixedSize(250, 115);
-    outer->addWidget(frame);
-
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 9);
-    titleLabel = new QLabel(frame);
-    titleLabel->setObjectName(QStringLiteral("title"));
-    titleLabel->setAlignment(Qt::AlignCenter);
-    titleLabel->setFixedHeight(24);
-    column->addWidget(titleLabel);
-
+    const KRTitledFrame parts = KRTitledFrame::build(this, KRTitledFrame::Spacious);
+    parts.frame->setFixedSize(250, 115);
+    titleLabel = parts.title;
     auto* checkRow = new QHBoxLayout;
     checkRow->setContentsMargins(9, 0, 9, 0);
-    checkBox = new QCheckBox(frame);
+    checkBox = new QCheckBox(parts.frame);
     checkBox->setMinimumHeight(22);
     checkBox->setChecked(true);
     checkRow->addWidget(checkBox);
-    column->addLayout(checkRow);
+    parts.column->addLayout(checkRow);
 
-    topSpinBox = addRow(frame, column, topLabel);
-    bottomSpinBox = addRow(frame, column, bottomLabel);
+    topSpinBox = addRow(parts, topLabel);
+    bottomSpinBox = addRow(parts, bottomLabel);
 
-    connect(checkBox, SIGNAL(stateChanged(int)), this, SLOT(setEnabled(int)));
+    connect(checkBox, &QCheckBox::stateChanged, this, &KRDoubleNamedSpinBoxWidget::setEnabled);
 }
 
 KRDoubleNamedSpinBoxWidget::~KRDoubleNamedSpinBoxWidget()

@@ -1,5 +1,7 @@
 #include "widgets/krnamedcomboboxwidget.h"
 
+#include "widgets/krtitledframe.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -11,32 +13,13 @@ KRNamedComboBoxWidget::KRNamedComboBoxWidget(QWidget* parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    auto* frame = new QFrame(this);
-    frame->setFrameStyle(2);
-    frame->setLineWidth(1);
-    frame->setFixedSize(220, 65);
-    outer->addWidget(frame);
-
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 5);
-    titleLabel = new QLabel(frame);
-    titleLabel->setObjectName(QStringLiteral("title"));
-    titleLabel->setAlignment(Qt::AlignCenter);
-    titleLabel->setMinimumHeight(22);
-    column->addWidget(titleLabel);
-    column->addItem(new QSpacerItem(5, 2, QSizePolicy::Minimum, QSizePolicy::Fixed));
-
-    auto* row = new QHBoxLayout;
-    comboBox = new QComboBox(frame);
+    const KRTitledFrame parts = KRTitledFrame::build(this, KRTitledFrame::Compact);
+    parts.frame->setFixedSize(220, 65);
+    titleLabel = parts.title;
+    comboBox = new QComboBox(parts.frame);
     comboBox->setMinimumSize(180, 22);
-    row->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    row->addWidget(comboBox);
-    row->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    column->addLayout(row);
-    column->addItem(new QSpacerItem(5, 2, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    parts.addCentred(comboBox);
+    parts.addGap();
 
     connect(comboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &KRNamedComboBoxWidget::currentIndexChanged);

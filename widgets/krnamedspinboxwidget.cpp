@@ -1,5 +1,7 @@
 #include "widgets/krnamedspinboxwidget.h"
 
+#include "widgets/krtitledframe.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,33 +12,13 @@ KRNamedSpinBoxWidget::KRNamedSpinBoxWidget(QWidget* parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-
-    auto* frame = new QFrame(this);
-    frame->setFrameStyle(2);
-    frame->setLineWidth(1);
-    frame->setFixedSize(250, 65);
-    outer->addWidget(frame);
-
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 9);
-    titleLabel = new QLabel(frame);
-    titleLabel->setObjectName(QStringLiteral("title"));
-    titleLabel->setAlignment(Qt::AlignCenter);
-    titleLabel->setFixedHeight(24);
-    column->addWidget(titleLabel);
-
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(9, 0, 9, 0);
-    label = new QLabel(frame);
-    label->setMinimumSize(100, 22);
-    spinBox = new QSpinBox(frame);
-    spinBox->setMinimumSize(120, 22);
+    const KRTitledFrame parts = KRTitledFrame::build(this, KRTitledFrame::Spacious);
+    parts.frame->setFixedSize(250, 65);
+    titleLabel = parts.title;
+    label = new QLabel(parts.frame);
+    spinBox = new QSpinBox(parts.frame);
     spinBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(label);
-    row->addWidget(spinBox);
-    column->addLayout(row);
+    parts.addLabelled(label, spinBox);
 }
 
 KRNamedSpinBoxWidget::~KRNamedSpinBoxWidget()

@@ -1,5 +1,7 @@
 #include "widgets/krtimewidget.h"
 
+#include "widgets/krtitledframe.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,33 +12,15 @@
 KRTimeWidget::KRTimeWidget(QWidget* parent)
     : QWidget(parent)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* frame = new QFrame(this);
-    frame->setFrameStyle(2);
-    frame->setLineWidth(1);
-    frame->setFixedSize(200, 65);
-    outer->addWidget(frame);
-
-    auto* column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 5);
-    titleLabel = new QLabel(frame);
-    titleLabel->setObjectName(QStringLiteral("title"));
-    titleLabel->setAlignment(Qt::AlignCenter);
-    titleLabel->setMinimumHeight(22);
-    column->addWidget(titleLabel);
-    column->addItem(new QSpacerItem(5, 2, QSizePolicy::Minimum, QSizePolicy::Fixed));
-
-    auto* row = new QHBoxLayout;
-    lineEdit = new QLineEdit(frame);
+    const KRTitledFrame parts = KRTitledFrame::build(this, KRTitledFrame::Compact);
+    parts.frame->setFixedSize(200, 65);
+    titleLabel = parts.title;
+    lineEdit = new QLineEdit(parts.frame);
     lineEdit->setReadOnly(true);
     lineEdit->setAlignment(Qt::AlignCenter);
     lineEdit->setMinimumSize(160, 22);
-    row->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    row->addWidget(lineEdit);
-    row->addItem(new QSpacerItem(5, 5, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    column->addLayout(row);
-    column->addItem(new QSpacerItem(5, 2, QSizePolicy::Minimum, QSizePolicy::Fixed));
+    parts.addCentred(lineEdit);
+    parts.addGap();
 }
 
 QString KRTimeWidget::text() const
