@@ -114,14 +114,18 @@ void KRDoubleNamedSpinBoxWidget::setReadOnly(bool readOnly)
 void KRDoubleNamedSpinBoxWidget::setEnableHighlight(bool on)
 {
     if (on) {
-        connect(checkBox, SIGNAL(stateChanged(int)), this, SLOT(highlightCheckBox(int)), Qt::UniqueConnection);
-        connect(topSpinBox, SIGNAL(valueChanged(double)), this, SLOT(highlightTopText(double)), Qt::UniqueConnection);
-        connect(bottomSpinBox, SIGNAL(valueChanged(double)), this, SLOT(highlightBottomText(double)),
+        connect(checkBox, &QCheckBox::stateChanged, this, &KRDoubleNamedSpinBoxWidget::highlightCheckBox,
                 Qt::UniqueConnection);
+        connect(topSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                &KRDoubleNamedSpinBoxWidget::highlightTopText, Qt::UniqueConnection);
+        connect(bottomSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                &KRDoubleNamedSpinBoxWidget::highlightBottomText, Qt::UniqueConnection);
     } else {
-        disconnect(checkBox, SIGNAL(stateChanged(int)), this, SLOT(highlightCheckBox(int)));
-        disconnect(topSpinBox, SIGNAL(valueChanged(double)), this, SLOT(highlightTopText(double)));
-        disconnect(bottomSpinBox, SIGNAL(valueChanged(double)), this, SLOT(highlightBottomText(double)));
+        disconnect(checkBox, &QCheckBox::stateChanged, this, &KRDoubleNamedSpinBoxWidget::highlightCheckBox);
+        disconnect(topSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                   &KRDoubleNamedSpinBoxWidget::highlightTopText);
+        disconnect(bottomSpinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+                   &KRDoubleNamedSpinBoxWidget::highlightBottomText);
     }
 }
 

@@ -77,7 +77,8 @@ KRSelectedTimePeriod::KRSelectedTimePeriod(QWidget* parent)
     grid->setColumnStretch(1, 1);
     column->addLayout(grid);
 
-    connect(periodComboBox, SIGNAL(currentIndexChanged(int)), this, SLOT(setTimePeriod(int)));
+    connect(periodComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &KRSelectedTimePeriod::setTimePeriod);
     setTimePeriod(0);
 }
 
