@@ -424,7 +424,8 @@ int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, std::vector<CGXByte
             emit signalReConnect();
             return 0;
         }
-        ret = client->UpdateValue(*profile, 2, reply.GetValue());
+        // The rows move into the profile rather than being copied; a failed try reads them anew.
+        ret = client->UpdateValue(*profile, 2, std::move(reply.GetValue()));
         if (ret == 0)
             return 0;
     }

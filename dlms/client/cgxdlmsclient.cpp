@@ -498,6 +498,11 @@ int CGXDLMSClient::UpdateValue(CGXDLMSObject& target, int attributeIndex, CGXDLM
     return target.SetValue(attributeIndex, value);
 }
 
+int CGXDLMSClient::UpdateValue(CGXDLMSObject& target, int attributeIndex, CGXDLMSVariant&& value)
+{
+    return target.TakeValue(attributeIndex, value);
+}
+
 int CGXDLMSClient::GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyData& notify)
 {
     PrepareLink();
@@ -600,7 +605,7 @@ int CGXDLMSClient::HandleInformation(const hdlc::HdlcFrame& frame, bool unnumber
         return target == &notify ? DLMS_ERROR_CODE_FALSE : DLMS_ERROR_CODE_OK;
     }
     target->SetMoreData(Without(target->GetMoreData(), DLMS_DATA_REQUEST_TYPES_FRAME));
-    CGXByteBuffer apdu = gathered;
+    CGXByteBuffer apdu = std::move(gathered);
     gathered.Clear();
     if (target == &notify)
         return HandleNotification(apdu, notify);
@@ -693,14 +698,9 @@ int CGXDLMSClient::HandleGetResponse(CGXByteBuffer& apdu, CGXReplyData& reply)
         return response.dataAccessResult;
     }
     if (response.type == services::GetResponseType::Normal) {
-        CGXDLMSVariant value;
         response.data.SetPosition(0);
-        if ((ret = axdr::Decode(response.data, value)) != 0)
-            return ret;
-        response.data.SetPosition(0);
-        reply.GetData().Clear();
-        reply.GetData().Set(response.data);
-        reply.GetValue() = std::move(value);
+        reply.GetData() = std::move(response.data);
+        reply.GetValue() = std::move(response.value);
         reply.SetCommand(DLMS_COMMAND_GET_RESPONSE);
         reply.SetMoreData(DLMS_DATA_REQUEST_TYPES_NONE);
         reply.SetComplete(true);
