@@ -580,16 +580,20 @@ int CGXDLMSClient::HandleInformation(const hdlc::HdlcFrame& frame, bool unnumber
 {
     const bool notifyPending = (notify.GetMoreData() & DLMS_DATA_REQUEST_TYPES_FRAME) != 0;
     const bool replyPending = (reply.GetMoreData() & DLMS_DATA_REQUEST_TYPES_FRAME) != 0;
-    CGXByteBuffer info = frame.info;
+    // Only the first segment of an APDU carries the LLC header; the others are taken as they are.
+    const CGXByteBuffer* info = &frame.info;
+    CGXByteBuffer stripped;
     CGXReplyData* target = nullptr;
     if (notifyPending && (unnumbered || !replyPending)) {
         target = &notify;
     } else if (replyPending && !unnumbered) {
         target = &reply;
     } else {
-        hdlc::HdlcLink::StripLlc(info);
-        const unsigned char* bytes = info.GetData();
-        const bool notification = unnumbered || (info.GetSize() > 0 && IsNotificationTag(bytes[0]));
+        stripped = frame.info;
+        hdlc::HdlcLink::StripLlc(stripped);
+        info = &stripped;
+        const unsigned char* bytes = stripped.GetData();
+        const bool notification = unnumbered || (stripped.GetSize() > 0 && IsNotificationTag(bytes[0]));
         target = notification ? &notify : &reply;
         if (notification)
             notify.Clear();
@@ -597,9 +601,9 @@ int CGXDLMSClient::HandleInformation(const hdlc::HdlcFrame& frame, bool unnumber
             reply.GetFrameData().Clear();
     }
     CGXByteBuffer& gathered = target->GetFrameData();
-    if (gathered.GetSize() + info.GetSize() > kMaxReplySize)
+    if (gathered.GetSize() + info->GetSize() > kMaxReplySize)
         return DLMS_ERROR_CODE_OUTOFMEMORY;
-    gathered.Set(info);
+    gathered.Set(*info);
     if (frame.segmented) {
         target->SetMoreData(target->GetMoreData() | DLMS_DATA_REQUEST_TYPES_FRAME);
         return target == &notify ? DLMS_ERROR_CODE_FALSE : DLMS_ERROR_CODE_OK;
@@ -607,6 +611,10 @@ int CGXDLMSClient::HandleInformation(const hdlc::HdlcFrame& frame, bool unnumber
     target->SetMoreData(Without(target->GetMoreData(), DLMS_DATA_REQUEST_TYPES_FRAME));
     CGXByteBuffer apdu = std::move(gathered);
     gathered.Clear();
+    // Gathering a long reply doubles the buffer as it grows; the values decoded from it come next,
+    // so the unused half is given back first.
+    if (apdu.GetBytes().capacity() > apdu.GetSize() + apdu.GetSize() / 4)
+        apdu = CGXByteBuffer(apdu.GetData(), apdu.GetSize());
     if (target == &notify)
         return HandleNotification(apdu, notify);
     return HandleApdu(apdu, reply);
