@@ -7,10 +7,8 @@
 #include "dlms/client/cgxdlmsclient.h"
 #include "dlms/codec/axdr.h"
 #include "dlms/hdlc/hdlclink.h"
-#include "dlms/objects/cgxdlmsclock.h"
-#include "dlms/objects/cgxdlmsprofilegeneric.h"
-#include "dlms/objects/cgxdlmsregister.h"
 #include "dlms/services/getresponse.h"
+#include "loadprofile.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
@@ -162,20 +160,8 @@ CGXByteBuffer Frames(const CGXByteBuffer& apdu, int& count)
     return stream;
 }
 
-struct Profile {
-    CGXDLMSProfileGeneric profile{"1.0.99.1.0.255"};
-    CGXDLMSClock clock{"0.0.1.0.0.255"};
-    std::vector<std::unique_ptr<CGXDLMSRegister>> registers;
-
-    Profile()
-    {
-        profile.AddCaptureObject(&clock, 2, 0);
-        for (int r = 0; r < kRegisters; ++r) {
-            registers.push_back(std::make_unique<CGXDLMSRegister>("1.0." + std::to_string(r + 1) + ".8.0.255"));
-            registers.back()->SetScaler(0.1);
-            profile.AddCaptureObject(registers.back().get(), 2, 0);
-        }
-    }
+struct Profile : LoadProfile {
+    Profile() : LoadProfile(kRegisters) {}
 
     // Every row typed and scaled: the last one checked cell by cell.
     bool Complete()
