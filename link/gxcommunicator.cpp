@@ -17,8 +17,6 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QThread>
 #include <QTime>
 
@@ -34,7 +32,8 @@ const char* const modemSilentText = QT_TRANSLATE_NOOP("GXCommunicator", "Не у
 const char* const accessErrorText = QT_TRANSLATE_NOOP("GXCommunicator", "Ошибка доступа: Проверьте параметры подключения");
 
 const QString traceFileName = QStringLiteral("trace.txt");
-const qint64 traceFileLimit = 1048576;
+// A refused port answers at once; the pause keeps the attempts few while the wait time runs.
+const int connectRetryPauseMs = 100;
 const unsigned char hdlcFlag = 0x7E;
 // GetData results: more bytes needed (or a notification was split off), and the meter's
 // receive-not-ready or reject frame.
@@ -100,7 +99,8 @@ GXCommunicator::GXCommunicator(CGXDLMSSecureClient* client, ConnectionParams* pa
       traceLevel(traceLevel),
       client(client),
       waitTime(params ? static_cast<int>(params->dlmsParams.MaxWaitTime) : 15),
-      connectionParams(params)
+      connectionParams(params),
+      trace(traceFileName)
 {
     std::memset(receiveBuffer, 0, sizeof(receiveBuffer));
 }
@@ -121,13 +121,19 @@ int GXCommunicator::Connect(QString host, unsigned int port)
 
     QElapsedTimer timer;
     timer.start();
+    const qint64 waitMs = static_cast<qint64>(waitTime) * 1000;
+    connectAttempts = 0;
     while (permitReadWrite) {
+        ++connectAttempts;
         if (net->Connect(host, static_cast<int>(port)))
             break;
-        if (timer.elapsed() >= static_cast<qint64>(waitTime) * 1000) {
+        const qint64 left = waitMs - timer.elapsed();
+        if (left <= 0) {
+            qDebug().noquote() << QString::asprintf("TCP connection failed after %d attempts.", connectAttempts);
             Close();
             return CommunicationError;
         }
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(connectRetryPauseMs, left)));
     }
     return 0;
 }
@@ -418,7 +424,8 @@ int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, std::vector<CGXByte
             emit signalReConnect();
             return 0;
         }
-        ret = client->UpdateValue(*profile, 2, reply.GetValue());
+        // The rows move into the profile rather than being copied; a failed try reads them anew.
+        ret = client->UpdateValue(*profile, 2, std::move(reply.GetValue()));
         if (ret == 0)
             return 0;
     }
@@ -450,6 +457,7 @@ int GXCommunicator::Disconnect(bool closeModem)
 int GXCommunicator::Close()
 {
     permitReadWrite = false;
+    trace.close();
     if (serial) {
         serial->Close();
         delete serial;
@@ -716,22 +724,12 @@ void GXCommunicator::writeTraceLine(const QString& stamp, const QString& text)
 {
     if (traceLevel > GX_TRACE_LEVEL_INFO)
         qDebug().noquote() << stamp + QStringLiteral(": ") + text;
-    ControlSizeLogFile(traceFileName);
-    QFile file(traceFileName);
-    // A trace that cannot be written is skipped; the exchange goes on.
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append))
-        file.write((stamp + QStringLiteral(": ") + text + QLatin1Char('\n')).toUtf8());
+    trace.writeLine(stamp + QStringLiteral(": ") + text);
 }
 
 void GXCommunicator::ControlSizeLogFile(QString fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists() || info.size() <= traceFileLimit)
-        return;
-    const QString oldName = info.baseName() + QStringLiteral("_old.txt");
-    if (QFile::exists(oldName))
-        QFile::remove(oldName);
-    QFile::rename(fileName, oldName);
+    TraceFile::rotateIfTooLarge(fileName);
 }
 
 const char* GXCommunicator::GetDLMSErrorMessage(int code)

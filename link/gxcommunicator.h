@@ -2,6 +2,7 @@
 
 #include "app/appsettings.h"
 #include "dlms/codec/enums.h"
+#include "link/tracefile.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -129,4 +130,7 @@ private:
     krNet* net = nullptr;
 
     SecretContext secretContext = SecretContext::None;
+    TraceFile trace;
+    // Attempts the last Connect made (a debug line reports them when it gives up).
+    int connectAttempts = 0;
 };

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int connectWaitMs = 2000;
-constexpr int sendSettleMs = 50;
 // Bounds the draining of stale bytes against a peer that never stops sending.
 constexpr int maxStaleDrains = 64;
 
@@ -62,6 +61,8 @@ qint64 krNet::ReadData(char* data, int maxCount)
         if (got < 0)
             return gathered > 0 ? gathered : got;
         gathered += got;
+        // Without an event loop bytes reach the socket's buffer only inside a wait; a zero wait
+        // pulls in what the system already holds without waiting for more.
         if (gathered < maxCount && socket->bytesAvailable() == 0)
             socket->waitForReadyRead(burstGapMs);
     }
@@ -75,10 +76,10 @@ qint64 krNet::SendData(const char* data, int count)
 
     // A late reply to an earlier request must not pass for the reply to this one. Without an
     // event loop bytes reach the socket's buffer only inside a wait, so pull what has arrived.
+    // Nothing is on its way in a request-reply exchange, so waiting for more would only cost time.
     socket->readAll();
     for (int drains = 0; drains < maxStaleDrains && socket->waitForReadyRead(0); ++drains)
         socket->readAll();
-    socket->waitForReadyRead(sendSettleMs);
 
     const qint64 written = socket->write(data, count);
     if (written < 0) {

@@ -22,22 +22,21 @@ public:
     // True while the connection is up (a peer's close is noticed at the next read or send).
     bool GetStateConnected() const;
 
-    // Waits up to the read wait (1000 ms) for the first bytes, then gathers further bursts while
-    // each follows the last within the burst gap. Never more than maxCount bytes; the rest stays
-    // for the next call.
+    // Waits up to the read wait (1000 ms) for the first bytes, then hands over what has arrived,
+    // without waiting for further bytes unless a burst gap is set. Never more than maxCount bytes;
+    // the rest stays for the next call.
     qint64 ReadData(char* data, int maxCount);
-    // Discards whatever is left from an earlier exchange, waits up to 50 ms for incoming bytes
-    // (kept for the next read), then writes. The count written, -1 on a write error, 0 when the
+    // Discards whatever has already arrived from an earlier exchange, without waiting, then writes. The count written, -1 on a write error, 0 when the
     // socket is not connected.
     qint64 SendData(const char* data, int count);
 
     void setReadWaitMs(int ms);
-    // The caller reassembles a reply from as many reads as it takes, so a short gap (5 ms) only
-    // ends a read sooner; it does not lose bytes.
+    // How long a read waits for a further burst once bytes have come; 0 (the default) hands them
+    // over at once. The caller reassembles a reply from as many reads as it takes.
     void setBurstGapMs(int ms);
 
 private:
     QTcpSocket* socket;
     int readWaitMs = 1000;
-    int burstGapMs = 5;
+    int burstGapMs = 0;
 };

@@ -4,10 +4,8 @@
 #include "dlms/client/cgxdlmsclient.h"
 #include "dlms/codec/axdr.h"
 #include "dlms/hdlc/hdlclink.h"
-#include "dlms/objects/cgxdlmsclock.h"
-#include "dlms/objects/cgxdlmsprofilegeneric.h"
-#include "dlms/objects/cgxdlmsregister.h"
 #include "dlms/services/getresponse.h"
+#include "loadprofile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,27 +63,11 @@ std::vector<CGXByteBuffer> MeterFrames(const CGXByteBuffer& encoded)
     return frames;
 }
 
-struct Profile {
-    CGXDLMSProfileGeneric profile{"1.0.99.1.0.255"};
-    CGXDLMSClock clock{"0.0.1.0.0.255"};
-    std::vector<std::unique_ptr<CGXDLMSRegister>> registers;
-
-    Profile()
-    {
-        profile.AddCaptureObject(&clock, 2, 0);
-        for (int r = 0; r < kRegisters; ++r) {
-            registers.push_back(std::make_unique<CGXDLMSRegister>("1.0." + std::to_string(r + 1) + ".8.0.255"));
-            registers.back()->SetScaler(0.1);
-            profile.AddCaptureObject(registers.back().get(), 2, 0);
-        }
-    }
-};
-
 void BM_ProfileBufferGetData(benchmark::State& state)
 {
     const std::vector<CGXByteBuffer> frames = MeterFrames(EncodedBuffer());
     for (auto _ : state) {
-        Profile p;
+        LoadProfile p(kRegisters);
         CGXDLMSClient client(true, kClient, kServer);
         std::vector<CGXByteBuffer> packets;
         client.Read(&p.profile, 2, packets);

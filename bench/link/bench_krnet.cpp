@@ -1,5 +1,6 @@
 // krNet reading one meter reply from a loopback peer, with the wait for a further burst as the
-// parameter: 100 ms (the old wait, which every exchange paid in full) against 5 ms.
+// parameter: 100 ms and 5 ms (earlier waits, which every exchange paid in full) against none (the
+// bytes that have arrived are handed over at once).
 
 #include "link/krnet.h"
 #include "loopbackserver.h"
@@ -85,13 +86,13 @@ void BM_Exchange(benchmark::State& state)
 
 BENCHMARK(BM_ReadReply)
     ->ArgNames({"gap_ms", "reply_bytes"})
-    ->ArgsProduct({{100, 5}, {64, 1500}})
+    ->ArgsProduct({{100, 5, 0}, {64, 1500}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(20);
 BENCHMARK(BM_Exchange)
     ->ArgNames({"gap_ms", "reply_bytes"})
-    ->ArgsProduct({{100, 5}, {64, 1500}})
+    ->ArgsProduct({{100, 5, 0}, {64, 1500}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(20);

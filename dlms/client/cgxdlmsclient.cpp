@@ -498,6 +498,11 @@ int CGXDLMSClient::UpdateValue(CGXDLMSObject& target, int attributeIndex, CGXDLM
     return target.SetValue(attributeIndex, value);
 }
 
+int CGXDLMSClient::UpdateValue(CGXDLMSObject& target, int attributeIndex, CGXDLMSVariant&& value)
+{
+    return target.TakeValue(attributeIndex, value);
+}
+
 int CGXDLMSClient::GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyData& notify)
 {
     PrepareLink();
@@ -575,16 +580,20 @@ int CGXDLMSClient::HandleInformation(const hdlc::HdlcFrame& frame, bool unnumber
 {
     const bool notifyPending = (notify.GetMoreData() & DLMS_DATA_REQUEST_TYPES_FRAME) != 0;
     const bool replyPending = (reply.GetMoreData() & DLMS_DATA_REQUEST_TYPES_FRAME) != 0;
-    CGXByteBuffer info = frame.info;
+    // Only the first segment of an APDU carries the LLC header; the others are taken as they are.
+    const CGXByteBuffer* info = &frame.info;
+    CGXByteBuffer stripped;
     CGXReplyData* target = nullptr;
     if (notifyPending && (unnumbered || !replyPending)) {
         target = &notify;
     } else if (replyPending && !unnumbered) {
         target = &reply;
     } else {
-        hdlc::HdlcLink::StripLlc(info);
-        const unsigned char* bytes = info.GetData();
-        const bool notification = unnumbered || (info.GetSize() > 0 && IsNotificationTag(bytes[0]));
+        stripped = frame.info;
+        hdlc::HdlcLink::StripLlc(stripped);
+        info = &stripped;
+        const unsigned char* bytes = stripped.GetData();
+        const bool notification = unnumbered || (stripped.GetSize() > 0 && IsNotificationTag(bytes[0]));
         target = notification ? &notify : &reply;
         if (notification)
             notify.Clear();
@@ -592,16 +601,20 @@ int CGXDLMSClient::HandleInformation(const hdlc::HdlcFrame& frame, bool unnumber
             reply.GetFrameData().Clear();
     }
     CGXByteBuffer& gathered = target->GetFrameData();
-    if (gathered.GetSize() + info.GetSize() > kMaxReplySize)
+    if (gathered.GetSize() + info->GetSize() > kMaxReplySize)
         return DLMS_ERROR_CODE_OUTOFMEMORY;
-    gathered.Set(info);
+    gathered.Set(*info);
     if (frame.segmented) {
         target->SetMoreData(target->GetMoreData() | DLMS_DATA_REQUEST_TYPES_FRAME);
         return target == &notify ? DLMS_ERROR_CODE_FALSE : DLMS_ERROR_CODE_OK;
     }
     target->SetMoreData(Without(target->GetMoreData(), DLMS_DATA_REQUEST_TYPES_FRAME));
-    CGXByteBuffer apdu = gathered;
+    CGXByteBuffer apdu = std::move(gathered);
     gathered.Clear();
+    // Gathering a long reply doubles the buffer as it grows; the values decoded from it come next,
+    // so the unused half is given back first.
+    if (apdu.GetBytes().capacity() > apdu.GetSize() + apdu.GetSize() / 4)
+        apdu = CGXByteBuffer(apdu.GetData(), apdu.GetSize());
     if (target == &notify)
         return HandleNotification(apdu, notify);
     return HandleApdu(apdu, reply);
@@ -693,14 +706,9 @@ int CGXDLMSClient::HandleGetResponse(CGXByteBuffer& apdu, CGXReplyData& reply)
         return response.dataAccessResult;
     }
     if (response.type == services::GetResponseType::Normal) {
-        CGXDLMSVariant value;
         response.data.SetPosition(0);
-        if ((ret = axdr::Decode(response.data, value)) != 0)
-            return ret;
-        response.data.SetPosition(0);
-        reply.GetData().Clear();
-        reply.GetData().Set(response.data);
-        reply.GetValue() = std::move(value);
+        reply.GetData() = std::move(response.data);
+        reply.GetValue() = std::move(response.value);
         reply.SetCommand(DLMS_COMMAND_GET_RESPONSE);
         reply.SetMoreData(DLMS_DATA_REQUEST_TYPES_NONE);
         reply.SetComplete(true);

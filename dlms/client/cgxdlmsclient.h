@@ -123,6 +123,8 @@ public:
 
     // Stores a read value in the object (its SetValue rule): 0, or 258 when the value does not fit.
     int UpdateValue(CGXDLMSObject& target, int attributeIndex, CGXDLMSVariant& value);
+    // The same for a value the caller no longer needs: a profile buffer takes its rows over.
+    int UpdateValue(CGXDLMSObject& target, int attributeIndex, CGXDLMSVariant&& value);
 
 protected:
     // The ciphering level in force; a plain client never ciphers.

@@ -735,11 +735,9 @@ int DateTimeFromBytes(const unsigned char* bytes, unsigned long count, DLMS_DATA
     if (bytes == nullptr) {
         return DLMS_ERROR_CODE_INVALID_PARAMETER;
     }
-    CGXByteBuffer data(bytes, count);
     if (count == 12 && (expected == DLMS_DATA_TYPE_DATETIME || expected == DLMS_DATA_TYPE_DATE
                         || expected == DLMS_DATA_TYPE_TIME)) {
-        CGXDateTime full;
-        DecodeDateTime(data, full);
+        const CGXDateTime full = FromFields(bytes, bytes + 5, true, bytes + 9);
         if (expected == DLMS_DATA_TYPE_DATE) {
             value = CGXDate(full);
         } else if (expected == DLMS_DATA_TYPE_TIME) {
@@ -750,10 +748,12 @@ int DateTimeFromBytes(const unsigned char* bytes, unsigned long count, DLMS_DATA
         return DLMS_ERROR_CODE_OK;
     }
     if (count == 5 && (expected == DLMS_DATA_TYPE_DATE || expected == DLMS_DATA_TYPE_DATETIME)) {
-        return DecodeDate(data, value);
+        value = FromFields(bytes, nullptr, false, nullptr);
+        return DLMS_ERROR_CODE_OK;
     }
     if (count == 4 && expected == DLMS_DATA_TYPE_TIME) {
-        return DecodeTime(data, value);
+        value = FromFields(nullptr, bytes, false, nullptr);
+        return DLMS_ERROR_CODE_OK;
     }
     return DLMS_ERROR_CODE_INVALID_PARAMETER;
 }

@@ -4,6 +4,7 @@
 #include "dlms/codec/cgxbytebuffer.h"
 #include "dlms/codec/cgxdatetime.h"
 #include "dlms/codec/enums.h"
+#include "dlms/codec/variantpart.h"
 
 #include <cstdint>
 #include <string>
@@ -16,8 +17,9 @@
 //   DATETIME, DATE, TIME dateTime; ARRAY, STRUCTURE Arr.
 // The members are public so that callers can build arrays and structures in place
 // (v.vt = DLMS_DATA_TYPE_STRUCTURE; v.Arr.push_back(...)). Copyable and assignable; the default is NONE.
-// dateTime is made with the current local time whatever the tag, so a value that is no date-time still
-// answers a date-time read with the moment it was made.
+// byteArr, strVal, dateTime and Arr read like a std::vector, std::string, CGXDateTime and std::vector
+// but live on the heap only once used (see variantpart.h), so a number takes 48 bytes. A value that is
+// no date-time answers a date-time read with the local time of its first such read.
 class CGXDLMSVariant {
 public:
     DLMS_DATA_TYPE vt = DLMS_DATA_TYPE_NONE;
@@ -34,10 +36,10 @@ public:
         float fltVal;
         double dblVal;
     };
-    std::vector<unsigned char> byteArr;
-    std::string strVal;
-    CGXDateTime dateTime;
-    std::vector<CGXDLMSVariant> Arr;
+    VariantPart<std::vector<unsigned char>> byteArr;
+    VariantPart<std::string> strVal;
+    VariantPart<CGXDateTime> dateTime;
+    VariantPart<std::vector<CGXDLMSVariant>> Arr;
 
     CGXDLMSVariant();
     CGXDLMSVariant(bool value);
@@ -67,7 +69,7 @@ public:
     static CGXDLMSVariant Make(DLMS_DATA_TYPE type);
     static CGXDLMSVariant Enum(unsigned char value);
 
-    // Back to NONE (the date-time part keeps its moment).
+    // Back to NONE (the date-time part keeps its moment; the other parts are emptied).
     void Clear();
 
     // True exactly for the 8/16/32/64-bit integers, signed and unsigned, FLOAT32 and FLOAT64.

@@ -65,27 +65,30 @@ unsigned int ReceiveSequenceOf(unsigned char control)
 
 void EncodeFrame(const HdlcFrame& frame, CGXByteBuffer& out)
 {
-    CGXByteBuffer body;
     const int destinationSize = frame.destinationSize ? frame.destinationSize : AddressSize(frame.destination);
     const int sourceSize = frame.sourceSize ? frame.sourceSize : AddressSize(frame.source);
     const unsigned long infoSize = frame.info.GetSize();
     const unsigned long length = 2 + destinationSize + sourceSize + 1 + 2 + (infoSize ? infoSize + 2 : 0);
+    // Written in place: the frame is its flags around the body, and the checks cover the body so far.
+    out.Reserve(out.GetSize() + length + 2);
+    out.SetUInt8(kFlag);
+    const unsigned long start = out.GetSize();
+    CGXByteBuffer& body = out;
+    const auto bodySoFar = [&body, start] { return Crc16(body.GetData() + start, body.GetSize() - start); };
     body.SetUInt8(static_cast<unsigned char>(0xA0 | (frame.segmented ? 0x08 : 0) | ((length >> 8) & 0x07)));
     body.SetUInt8(static_cast<unsigned char>(length & 0xFF));
     AppendAddress(body, frame.destination, destinationSize);
     AppendAddress(body, frame.source, sourceSize);
     body.SetUInt8(frame.control);
     if (infoSize) {
-        const unsigned short hcs = Crc16(body.GetData(), body.GetSize());
+        const unsigned short hcs = bodySoFar();
         body.SetUInt8(static_cast<unsigned char>(hcs & 0xFF));
         body.SetUInt8(static_cast<unsigned char>(hcs >> 8));
         body.Set(frame.info);
     }
-    const unsigned short fcs = Crc16(body.GetData(), body.GetSize());
+    const unsigned short fcs = bodySoFar();
     body.SetUInt8(static_cast<unsigned char>(fcs & 0xFF));
     body.SetUInt8(static_cast<unsigned char>(fcs >> 8));
-    out.SetUInt8(kFlag);
-    out.Set(body);
     out.SetUInt8(kFlag);
 }
 

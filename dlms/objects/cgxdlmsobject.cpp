@@ -97,6 +97,11 @@ int CGXDLMSObject::SetValue(int attribute, CGXDLMSVariant& value)
     return dlms::objects::ToLogicalName(value, logicalName);
 }
 
+int CGXDLMSObject::TakeValue(int attribute, CGXDLMSVariant& value)
+{
+    return SetValue(attribute, value);
+}
+
 int CGXDLMSObject::Invoke(int, CGXDLMSVariant&)
 {
     return DLMS_ERROR_CODE_NOT_IMPLEMENTED;

@@ -65,6 +65,9 @@ public:
     // attributes take either an octet string of the right length or a date-time variant.
     // Returns 0, or 258 with the attribute unchanged. Declared types are not changed here.
     virtual int SetValue(int attribute, CGXDLMSVariant& value);
+    // As SetValue, but the object may take parts of value over instead of copying them; value is
+    // then left in an unspecified state. A value that does not fit is left as it was.
+    virtual int TakeValue(int attribute, CGXDLMSVariant& value);
 
     // Carries out method `method` on this object (the meter's side). 0 on success, 258 for a
     // parameter that does not fit, 254 (NOT_IMPLEMENTED) for a method this object does not carry

@@ -182,7 +182,7 @@ int CGXDLMSProfileGeneric::SetValue(int attribute, CGXDLMSVariant& in)
 {
     int64_t number = 0;
     switch (attribute) {
-    case 2: return StoreBuffer(in);
+    case 2: return StoreBuffer(in, false);
     case 3: return StoreCaptureObjects(in);
     case 4:
     case 7:
@@ -207,6 +207,11 @@ int CGXDLMSProfileGeneric::SetValue(int attribute, CGXDLMSVariant& in)
     }
 }
 
+int CGXDLMSProfileGeneric::TakeValue(int attribute, CGXDLMSVariant& value)
+{
+    return attribute == 2 ? StoreBuffer(value, true) : SetValue(attribute, value);
+}
+
 int CGXDLMSProfileGeneric::StoreCaptureObjects(const CGXDLMSVariant& value)
 {
     if (value.vt != DLMS_DATA_TYPE_ARRAY)
@@ -229,7 +234,69 @@ int CGXDLMSProfileGeneric::StoreCaptureObjects(const CGXDLMSVariant& value)
     return 0;
 }
 
-int CGXDLMSProfileGeneric::StoreBuffer(const CGXDLMSVariant& value)
+// How the cells of one column are stored, worked out once per store rather than once per cell.
+struct CGXDLMSProfileGeneric::ColumnPlan {
+    bool known = false;           // the column has its object and descriptor
+    bool dateTime = false;        // an octet-string date-time becomes a DATETIME
+    bool fillsNullClock = false;  // a null clock cell is the previous row's time plus the capture period
+    bool unixTime = false;        // a double-long-unsigned Unix time becomes a DATETIME
+    int scaler = 0;               // register columns: the value times 10^scaler
+};
+
+std::vector<CGXDLMSProfileGeneric::ColumnPlan> CGXDLMSProfileGeneric::PlanColumns() const
+{
+    std::vector<ColumnPlan> plans(captureObjects.size());
+    for (size_t c = 0; c < captureObjects.size(); ++c) {
+        CGXDLMSObject* object = captureObjects[c].first;
+        const CGXDLMSCaptureObject* descriptor = captureObjects[c].second;
+        ColumnPlan& plan = plans[c];
+        if (object == nullptr || descriptor == nullptr)
+            continue;
+        plan.known = true;
+        const int type = object->GetObjectType();
+        const int attribute = descriptor->GetAttributeIndex();
+        plan.dateTime = IsDateTimeColumn(type, attribute);
+        plan.fillsNullClock = type == DLMS_OBJECT_TYPE_CLOCK && attribute == 2;
+        plan.unixTime = type == DLMS_OBJECT_TYPE_DATA && attribute == 2 && object->GetLogicalNameBytes() == kUnixTime;
+        if ((type == DLMS_OBJECT_TYPE_REGISTER || type == DLMS_OBJECT_TYPE_EXTENDED_REGISTER) && attribute == 2) {
+            if (auto* reg = dynamic_cast<CGXDLMSRegister*>(object))
+                plan.scaler = reg->GetScalerExponent();
+        } else if (type == DLMS_OBJECT_TYPE_DEMAND_REGISTER && (attribute == 2 || attribute == 3)) {
+            if (auto* demand = dynamic_cast<CGXDLMSDemandRegister*>(object))
+                plan.scaler = demand->GetScalerExponent();
+        }
+    }
+    return plans;
+}
+
+// Turns a received cell into its stored form in place; previous is the same column's cell of the
+// row before, or null.
+void CGXDLMSProfileGeneric::StoreCell(const ColumnPlan& plan, const CGXDLMSVariant* previous,
+                                      CGXDLMSVariant& cell) const
+{
+    if (!plan.known)
+        return;
+    if (plan.dateTime && cell.vt == DLMS_DATA_TYPE_OCTET_STRING) {
+        // Every field not specified: a cheap start that the decoder overwrites.
+        CGXDateTime time(-1, -1, -1, -1, -1, -1, -1);
+        if (ToDateTime(cell, time) == 0) {
+            cell = CGXDLMSVariant(time);
+            return;
+        }
+    }
+    if (plan.fillsNullClock && cell.vt == DLMS_DATA_TYPE_NONE && capturePeriod != 0 && previous != nullptr
+        && previous->vt == DLMS_DATA_TYPE_DATETIME) {
+        CGXDateTime next = previous->dateTime;
+        CGXDLMSClock::AddSeconds(next, capturePeriod);
+        cell = CGXDLMSVariant(next);
+    } else if (plan.unixTime && cell.vt == DLMS_DATA_TYPE_UINT32) {
+        cell = CGXDLMSVariant(CGXDateTime(static_cast<time_t>(cell.ulVal)));
+    } else if (plan.scaler != 0 && cell.IsNumber()) {
+        cell = CGXDLMSVariant(Scale(cell.ToDouble(), plan.scaler));
+    }
+}
+
+int CGXDLMSProfileGeneric::StoreBuffer(CGXDLMSVariant& value, bool consume)
 {
     if (captureObjects.empty())
         return kInvalid;
@@ -240,59 +307,25 @@ int CGXDLMSProfileGeneric::StoreBuffer(const CGXDLMSVariant& value)
         if ((row.vt != DLMS_DATA_TYPE_STRUCTURE && row.vt != DLMS_DATA_TYPE_ARRAY) || row.Arr.size() != columns)
             return kInvalid;
     }
+    const std::vector<ColumnPlan> plans = PlanColumns();
+    const size_t first = buffer.size();
+    buffer.reserve(first + value.Arr.size());
     // The last known time of each column, for null clock cells (IEC 62056-6-2 profile compression).
-    std::vector<const CGXDLMSVariant*> previous(columns, nullptr);
-    if (!buffer.empty() && buffer.back().size() == columns) {
+    const Row* previous = !buffer.empty() && buffer.back().size() == columns ? &buffer.back() : nullptr;
+    for (CGXDLMSVariant& source : value.Arr) {
+        // A value the caller gives up is stored in place: its rows become the buffer's rows.
+        if (consume)
+            buffer.push_back(std::move(source.Arr.get()));
+        else
+            buffer.push_back(source.Arr.get());
+        Row& row = buffer.back();
         for (size_t c = 0; c < columns; ++c)
-            previous[c] = &buffer.back()[c];
+            StoreCell(plans[c], previous != nullptr ? &(*previous)[c] : nullptr, row[c]);
+        previous = &row;
     }
-    std::vector<Row> rows;
-    rows.reserve(value.Arr.size());
-    for (const CGXDLMSVariant& source : value.Arr) {
-        Row row;
-        row.reserve(columns);
-        for (size_t c = 0; c < columns; ++c) {
-            const CGXDLMSVariant& cell = source.Arr[c];
-            CGXDLMSObject* object = captureObjects[c].first;
-            const CGXDLMSCaptureObject* descriptor = captureObjects[c].second;
-            if (object == nullptr || descriptor == nullptr) {
-                row.push_back(cell);
-                continue;
-            }
-            const int type = object->GetObjectType();
-            const int attribute = descriptor->GetAttributeIndex();
-            CGXDateTime time;
-            if (IsDateTimeColumn(type, attribute) && cell.vt == DLMS_DATA_TYPE_OCTET_STRING
-                && ToDateTime(cell, time) == 0) {
-                row.push_back(CGXDLMSVariant(time));
-            } else if (type == DLMS_OBJECT_TYPE_CLOCK && attribute == 2 && cell.vt == DLMS_DATA_TYPE_NONE
-                       && capturePeriod != 0 && previous[c] != nullptr
-                       && previous[c]->vt == DLMS_DATA_TYPE_DATETIME) {
-                CGXDateTime next = previous[c]->dateTime;
-                CGXDLMSClock::AddSeconds(next, capturePeriod);
-                row.push_back(CGXDLMSVariant(next));
-            } else if (type == DLMS_OBJECT_TYPE_DATA && attribute == 2 && cell.vt == DLMS_DATA_TYPE_UINT32
-                       && object->GetLogicalNameBytes() == kUnixTime) {
-                row.push_back(CGXDLMSVariant(CGXDateTime(static_cast<time_t>(cell.ulVal))));
-            } else if ((type == DLMS_OBJECT_TYPE_REGISTER || type == DLMS_OBJECT_TYPE_EXTENDED_REGISTER)
-                       && attribute == 2) {
-                auto* reg = dynamic_cast<CGXDLMSRegister*>(object);
-                row.push_back(reg != nullptr ? ScaledValue(cell, reg->GetScalerExponent()) : cell);
-            } else if (type == DLMS_OBJECT_TYPE_DEMAND_REGISTER && (attribute == 2 || attribute == 3)) {
-                auto* demand = dynamic_cast<CGXDLMSDemandRegister*>(object);
-                row.push_back(demand != nullptr ? ScaledValue(cell, demand->GetScalerExponent()) : cell);
-            } else {
-                row.push_back(cell);
-            }
-        }
-        rows.push_back(std::move(row));
-        for (size_t c = 0; c < columns; ++c)
-            previous[c] = &rows.back()[c];
-    }
-    buffer.reserve(buffer.size() + rows.size());
-    for (Row& row : rows)
-        buffer.push_back(std::move(row));
-    entriesInUse += static_cast<uint32_t>(rows.size());
+    if (consume)
+        value.Clear();
+    entriesInUse += static_cast<uint32_t>(buffer.size() - first);
     return 0;
 }
 

@@ -60,6 +60,8 @@ public:
     // Attribute 2 goes out as held, with date-time cells as 12-byte octet strings.
     int GetValue(int attribute, CGXDLMSVariant& value, DATETIME_SKIPS dateTimeSkips) override;
     int SetValue(int attribute, CGXDLMSVariant& value) override;
+    // Attribute 2 takes the rows over instead of copying them.
+    int TakeValue(int attribute, CGXDLMSVariant& value) override;
     // 1 reset empties the buffer (any parameter; the standard's is integer 0).
     int Invoke(int method, CGXDLMSVariant& parameter) override;
 
@@ -68,7 +70,11 @@ protected:
 
 private:
     int StoreCaptureObjects(const CGXDLMSVariant& value);
-    int StoreBuffer(const CGXDLMSVariant& value);
+    struct ColumnPlan;
+    std::vector<ColumnPlan> PlanColumns() const;
+    void StoreCell(const ColumnPlan& plan, const CGXDLMSVariant* previous, CGXDLMSVariant& cell) const;
+    // consume: the rows of value are moved into the buffer and value is left NONE.
+    int StoreBuffer(CGXDLMSVariant& value, bool consume);
     void CopyFrom(const CGXDLMSProfileGeneric& other);
 
     std::vector<Row> buffer;

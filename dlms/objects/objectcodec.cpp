@@ -40,11 +40,7 @@ int ToDateTime(const CGXDLMSVariant& value, CGXDateTime& dateTime, bool acceptDa
         return kInvalid;
     if (value.byteArr.size() != 12 && !(acceptDate && value.byteArr.size() == 5))
         return kInvalid;
-    CGXDateTime parsed;
-    int ret = FromOctets(value, DLMS_DATA_TYPE_DATETIME, parsed);
-    if (ret == 0)
-        dateTime = parsed;
-    return ret == 0 ? 0 : kInvalid;
+    return FromOctets(value, DLMS_DATA_TYPE_DATETIME, dateTime) == 0 ? 0 : kInvalid;
 }
 
 int ToDate(const CGXDLMSVariant& value, CGXDate& date)

@@ -1,6 +1,7 @@
 #include "dlms/services/getresponse.h"
 
 #include "dlms/services/apdufield.h"
+#include "dlms/codec/axdr.h"
 #include "dlms/codec/enums.h"
 #include "dlms/codec/errorcodes.h"
 
@@ -22,7 +23,13 @@ int GetResult(CGXByteBuffer& apdu, GetResponse& response, bool rawBlock)
         return response.dataAccessResult == 0 ? DLMS_ERROR_CODE_INVALID_RESPONSE : 0;
     }
     response.dataAccessResult = 0;
-    return rawBlock ? internal::GetOctetString(apdu, response.data) : internal::GetEncodedData(apdu, response.data);
+    if (rawBlock)
+        return internal::GetOctetString(apdu, response.data);
+    // The Data is decoded once: its end is where the decoder stopped.
+    const unsigned long start = apdu.GetPosition();
+    if ((ret = dlms::axdr::Decode(apdu, response.value)) != 0)
+        return ret;
+    return apdu.SubArray(start, apdu.GetPosition() - start, response.data);
 }
 
 int ParseBody(CGXByteBuffer& apdu, GetResponse& response)

@@ -3,6 +3,7 @@
 
 #include "dlms/services/cosemdescriptor.h"
 #include "dlms/codec/cgxbytebuffer.h"
+#include "dlms/codec/cgxdlmsvariant.h"
 
 #include <cstdint>
 
@@ -21,6 +22,8 @@ struct GetResponse {
     bool lastBlock = true;
     std::uint32_t blockNumber = 0;
     CGXByteBuffer data;
+    // Normal with data: the decoded Data, filled by ParseGetResponse (BuildGetResponse ignores it).
+    CGXDLMSVariant value;
 };
 
 // Appends the APDU; 0, or 258 for a Normal response whose data is not exactly one encoded Data.

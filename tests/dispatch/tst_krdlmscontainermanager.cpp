@@ -230,6 +230,10 @@ void tst_KRDLMSContainerManager::connectPublishesMeter()
 {
     QSignalSpy results(manager.get(), &KRDLMSContainerManager::pushResult);
     QSignalSpy states(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo);
+    // A meter slow enough for the state poll to see the connect under way.
+    LineFaultPlan slowMeter;
+    slowMeter.delayMs = 150;
+    server->setLineFaults(slowMeter);
     connectMeter();
     QCOMPARE(results.count(), 1);
     auto* result = dynamic_cast<ConnectResult*>(results.first().first().value<AbstractResult*>());

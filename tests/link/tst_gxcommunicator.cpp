@@ -12,7 +12,10 @@
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsdata.h"
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
+#include "dlms/hdlc/hdlclink.h"
 #include "link/krnet.h"
+#include "link/tracefile.h"
+#include "loopbackserver.h"
 #include "sim/dlmslinesession.h"
 #include "sim/meterdescription.h"
 #include "sim/meterserver.h"
@@ -24,11 +27,14 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include "testregistry.h"
 
 #include <QtTest>
 
+#include <atomic>
 #include <fcntl.h>
 #include <memory>
 #include <stdlib.h>
@@ -103,6 +109,10 @@ private slots:
     void rotation_data();
     void rotation();
     void rotationBeforeTraceLine();
+    void traceFileRotation_data();
+    void traceFileRotation();
+    void traceFileKeepsEveryLine();
+    void traceFileRemovedWhileOpen();
     void traceLines_tx_rx();
     void associationLevels_data();
     void associationLevels();
@@ -120,7 +130,9 @@ private slots:
     void stopDuringTry();
     void stopBetweenWriteTries();
     void longReplyCut();
-    void connectToNonAddress();
+    void connectGivesUp_data();
+    void connectGivesUp();
+    void replySplitAtEveryByte();
     void closeTwice();
     void emptyPacketList();
     void serialLines_data();
@@ -360,6 +372,86 @@ void tst_GXCommunicator::rotationBeforeTraceLine()
     const QStringList lines = traceLines();
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines.first().contains(stampPrefix));
+}
+
+void tst_GXCommunicator::traceFileRotation_data()
+{
+    QTest::addColumn<qint64>("sizeAfterFirst");
+    QTest::addColumn<bool>("rotated");
+
+    QTest::newRow("exactly 1 MiB stays") << qint64(1048576) << false;
+    QTest::newRow("one byte more moves aside") << qint64(1048577) << true;
+}
+
+// The open trace file tracks its own size: the line after the one that took it past 1 MiB starts
+// a new file, and neither line is lost.
+void tst_GXCommunicator::traceFileRotation()
+{
+    QFETCH(qint64, sizeAfterFirst);
+    QFETCH(bool, rotated);
+    const QString first = QStringLiteral("12:00:00:000:  Tx: 7E_");
+    const QString second = QStringLiteral("12:00:00:001:  Rx: 7E_");
+    writeFileOfSize(QStringLiteral("trace_old.txt"), 10);
+    writeFileOfSize(QStringLiteral("trace.txt"), sizeAfterFirst - first.size() - 1);
+    {
+        TraceFile trace(QStringLiteral("trace.txt"));
+        trace.writeLine(first);
+        QCOMPARE(QFileInfo(QStringLiteral("trace.txt")).size(), sizeAfterFirst);
+        trace.writeLine(second);
+    }
+    const QStringList current = traceLines();
+    const QStringList old = traceLines(QStringLiteral("trace_old.txt"));
+    // The filler before the first line has no line feed of its own.
+    if (rotated) {
+        QCOMPARE(current, QStringList{second});
+        QCOMPARE(QFileInfo(QStringLiteral("trace_old.txt")).size(), sizeAfterFirst);
+        QVERIFY(old.last().endsWith(first));
+    } else {
+        QCOMPARE(current.size(), 2);
+        QVERIFY(current.first().endsWith(first));
+        QCOMPARE(current.last(), second);
+        QCOMPARE(QFileInfo(QStringLiteral("trace_old.txt")).size(), qint64(10));
+    }
+}
+
+// Nearly 2 MB of numbered lines through one open file: the two generations hold every line from
+// the rotation on, in order, each whole.
+void tst_GXCommunicator::traceFileKeepsEveryLine()
+{
+    const int count = 30000;
+    {
+        TraceFile trace(QStringLiteral("trace.txt"));
+        for (int i = 0; i < count; ++i)
+            trace.writeLine(QStringLiteral("line %1 ").arg(i, 6, 10, QLatin1Char('0')) + QString(50, QLatin1Char('x')));
+    }
+    const QStringList lines = traceLines(QStringLiteral("trace_old.txt")) + traceLines();
+    QCOMPARE(lines.size(), count);
+    for (int i = 0; i < count; ++i)
+        QVERIFY2(lines[i].startsWith(QStringLiteral("line %1 ").arg(i, 6, 10, QLatin1Char('0'))) && lines[i].size() == 62,
+                 qPrintable(lines[i]));
+    QVERIFY(QFileInfo(QStringLiteral("trace_old.txt")).size() > 1048576);
+    QVERIFY(QFileInfo(QStringLiteral("trace_old.txt")).size() <= 1048576 + 63);
+}
+
+// A trace removed, or the working directory changed, while the file is open: the next line starts
+// a new file where the name now points.
+void tst_GXCommunicator::traceFileRemovedWhileOpen()
+{
+    TraceFile trace(QStringLiteral("trace.txt"));
+    trace.writeLine(QStringLiteral("first"));
+    QVERIFY(QFile::remove(QStringLiteral("trace.txt")));
+    trace.writeLine(QStringLiteral("second"));
+    QCOMPARE(traceLines(), QStringList{QStringLiteral("second")});
+
+    QTemporaryDir otherDir;
+    QVERIFY(otherDir.isValid());
+    const QString here = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(otherDir.path()));
+    trace.writeLine(QStringLiteral("third"));
+    const QStringList there = traceLines();
+    QVERIFY(QDir::setCurrent(here));
+    QCOMPARE(there, QStringList{QStringLiteral("third")});
+    QCOMPARE(traceLines(), QStringList{QStringLiteral("second")});
 }
 
 void tst_GXCommunicator::traceLines_tx_rx()
@@ -796,16 +888,86 @@ void tst_GXCommunicator::longReplyCut()
     QVERIFY2(nextBlock.size() >= 4, qPrintable(QString::number(nextBlock.size())));
 }
 
-void tst_GXCommunicator::connectToNonAddress()
+void tst_GXCommunicator::connectGivesUp_data()
 {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("refusedPort");
+
+    QTest::newRow("host name") << QStringLiteral("localhost") << false;
+    QTest::newRow("refused port") << QStringLiteral("127.0.0.1") << true;
+}
+
+// Both fail at once on every attempt: the attempts keep a pause between them, and the wait time
+// (1 s here) still decides when Connect gives up.
+void tst_GXCommunicator::connectGivesUp()
+{
+    QFETCH(QString, host);
+    QFETCH(bool, refusedPort);
+    quint16 port = tcpPort;
+    if (refusedPort) {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        port = closed.serverPort();
+    }
     makeLink(16);
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(link->Connect(QStringLiteral("localhost"), tcpPort), int(GXCommunicator::CommunicationError));
+    QCOMPARE(link->Connect(host, port), int(GXCommunicator::CommunicationError));
     QVERIFY(timer.elapsed() >= 1000);
+    QVERIFY2(link->connectAttempts >= 2 && link->connectAttempts <= 12, qPrintable(QString::number(link->connectAttempts)));
     QVERIFY(!link->IsOpenPort());
     QVERIFY(!link->IsPermitReadWrite());
     QCOMPARE(link->InitializeConnection(), 1);  // no transport is left
+}
+
+// A meter's answer split anywhere, the two parts read separately: the link still joins them into
+// one reply. The peer sends the second part only once the link has reported the first.
+void tst_GXCommunicator::replySplitAtEveryByte()
+{
+    makeLink(16);
+    dlms::hdlc::HdlcLink meter(dlms::hdlc::Role::Server);
+    meter.SetOwnAddress(static_cast<unsigned int>(client->GetServerAddress()));
+    meter.SetPeerAddress(static_cast<unsigned int>(client->GetClientAddress()));
+    const CGXByteBuffer info = CGXByteBuffer::FromHexString("81 80 14 05 02 00 80 06 02 00 80 07 04 00 00 00 01 08 04 00 00 00 01");
+    CGXByteBuffer uaFrame;
+    meter.BuildFrame(0x73, &info, uaFrame);
+    const QByteArray ua(reinterpret_cast<const char*>(uaFrame.GetData()), static_cast<int>(uaFrame.GetSize()));
+
+    std::vector<CGXByteBuffer> snrm;
+    QCOMPARE(client->SNRMRequest(snrm), 0);
+    const int snrmSize = static_cast<int>(snrm.at(0).GetSize());
+    std::atomic<int> rxTexts{0};
+    connect(link.get(), &GXCommunicator::regMessage, this, [&rxTexts](const QString& text) {
+        if (text.startsWith(QStringLiteral(" Rx: ")))
+            ++rxTexts;
+    });
+    LoopbackServer peer([&](QTcpSocket& socket, LoopbackServer& s) {
+        for (int split = 1; split < ua.size() && !s.stopping(); ++split) {
+            if (LoopbackServer::receive(socket, snrmSize, 5000).size() != snrmSize)
+                return;
+            const int seen = rxTexts;
+            LoopbackServer::send(socket, ua.left(split));
+            QElapsedTimer waited;
+            waited.start();
+            while (rxTexts == seen && !waited.hasExpired(5000) && !s.stopping())
+                QThread::yieldCurrentThread();
+            LoopbackServer::send(socket, ua.mid(split));
+        }
+        while (!s.stopping() && socket.state() == QAbstractSocket::ConnectedState)
+            socket.waitForReadyRead(10);
+    });
+    QCOMPARE(link->Connect(QStringLiteral("127.0.0.1"), peer.port()), 0);
+    for (int split = 1; split < ua.size(); ++split) {
+        std::vector<CGXByteBuffer> packets;
+        QCOMPARE(client->SNRMRequest(packets), 0);
+        QCOMPARE(packets.size(), size_t(1));
+        CGXReplyData reply;
+        QCOMPARE(link->ReadDataBlock(packets, reply), 0);
+        QCOMPARE(int(reply.GetCommand()), int(DLMS_COMMAND_UA));
+        QVERIFY(reply.GetData() == info);
+        const QString expected = QStringLiteral(" Rx: ") + hexOf(ua.left(split)) + QLatin1Char(' ') + hexOf(ua.mid(split));
+        QCOMPARE(traceLines().last().mid(14), expected);
+    }
 }
 
 void tst_GXCommunicator::closeTwice()

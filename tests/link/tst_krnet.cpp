@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+
 namespace {
 
 const QString loopback = QStringLiteral("127.0.0.1");
@@ -53,6 +55,7 @@ private slots:
     void burstsSeparatedByMoreThanTheGap();
     void burstsWithinTheGapJoin();
     void readNeverExceedsMaximum();
+    void staleBytesDiscardedBeforeSend_data();
     void staleBytesDiscardedBeforeSend();
     void peerClosesAfterReply();
 };
@@ -160,8 +163,7 @@ void tst_krNet::readTimesOut()
     QVERIFY(net.GetStateConnected());
 }
 
-// With the short gap a reply sent in two pieces 150 ms apart takes two reads; the caller
-// joins them.
+// Without a burst gap a reply sent in two pieces takes two reads; the caller joins them.
 void tst_krNet::burstsSeparatedByMoreThanTheGap()
 {
     LoopbackServer server([](QTcpSocket& peer, LoopbackServer& s) {
@@ -218,17 +220,32 @@ void tst_krNet::readNeverExceedsMaximum()
     QCOMPARE(buffer.left(1000), block.mid(2000));
 }
 
+void tst_krNet::staleBytesDiscardedBeforeSend_data()
+{
+    QTest::addColumn<QByteArray>("stale");
+
+    QTest::newRow("late reply") << QByteArrayLiteral("late reply");
+    // More than one read of the socket takes: every piece that has arrived goes.
+    QTest::newRow("long late reply") << QByteArray(200000, 'L');
+}
+
+// Bytes that arrived before a request are an answer to an earlier one and must not pass for the
+// answer to this one.
 void tst_krNet::staleBytesDiscardedBeforeSend()
 {
-    LoopbackServer server([](QTcpSocket& peer, LoopbackServer& s) {
-        LoopbackServer::send(peer, QByteArrayLiteral("late reply"));
-        if (LoopbackServer::receive(peer, 3, 2000) == "REQ")
+    QFETCH(QByteArray, stale);
+    std::atomic<bool> staleSent{false};
+    LoopbackServer server([&](QTcpSocket& peer, LoopbackServer& s) {
+        LoopbackServer::send(peer, stale);
+        staleSent = true;
+        if (LoopbackServer::receive(peer, 3, 5000) == "REQ")
             LoopbackServer::send(peer, QByteArrayLiteral("fresh"));
         waitForPeerClose(s, peer);
     });
     krNet net;
     QVERIFY(net.Connect(loopback, server.port()));
-    QThread::msleep(100);
+    // On loopback the bytes have reached this end once the peer has written them.
+    QTRY_VERIFY_WITH_TIMEOUT(staleSent, 5000);
     QCOMPARE(net.SendData("REQ", 3), qint64(3));
     char buffer[64];
     const qint64 n = net.ReadData(buffer, int(sizeof buffer));

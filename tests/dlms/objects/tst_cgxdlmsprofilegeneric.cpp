@@ -42,6 +42,8 @@ private slots:
     void wrongRowLengthKeepsBuffer();
     void nullClockCellsFollowCapturePeriod();
     void unixTimeColumn();
+    void takenRowsMatchCopiedRows_data();
+    void takenRowsMatchCopiedRows();
     void rowsAppendAndClear();
     void ownedCaptureObjectsOutliveTheirReader();
     void borrowedPairsAreNotFreed();
@@ -205,6 +207,56 @@ void TestProfileGeneric::nullClockCellsFollowCapturePeriod()
     QCOMPARE(Store(profile, 2, "01 01 02 03 00 11 00 06 00 00 00 67"), 0);
     QCOMPARE(QString::fromStdString(DateText(rows[3][0])), QString("2024-01-16 01:00:00"));
     QCOMPARE(profile.GetEntriesInUse(), 4u);
+}
+
+void TestProfileGeneric::takenRowsMatchCopiedRows_data()
+{
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("dates, null clock cells, scaled values")
+        << "01 03 02 03 09 0C 07 E8 01 0F 01 17 1E 00 00 80 00 FF 11 00 06 00 00 00 64 "
+           "02 03 00 11 01 06 00 00 00 65 02 03 00 11 00 06 00 00 00 66"
+        << 0;
+    QTest::newRow("a row short of a cell")
+        << "01 02 02 03 09 0C 07 E8 01 0F 01 01 00 00 00 80 00 FF 11 00 06 00 00 00 65 "
+           "02 02 09 0C 07 E8 01 0F 01 01 1E 00 00 80 00 FF 11 00"
+        << 258;
+}
+
+// A reply the caller gives up (TakeValue) is stored exactly as a copied one; one that does not fit
+// is left as it was.
+void TestProfileGeneric::takenRowsMatchCopiedRows()
+{
+    QFETCH(QString, rows);
+    QFETCH(int, code);
+    const auto cellTexts = [](CGXDLMSProfileGeneric& profile) {
+        QStringList texts;
+        for (const auto& row : profile.GetBuffer())
+            for (const CGXDLMSVariant& cell : row)
+                texts << QString::number(cell.vt) + QLatin1Char(':') + QString::fromStdString(cell.ToString());
+        return texts;
+    };
+    CGXDLMSProfileGeneric copied;
+    CGXDLMSProfileGeneric taken;
+    for (CGXDLMSProfileGeneric* profile : {&copied, &taken}) {
+        QCOMPARE(Store(*profile, 3, kClockStatusValue), 0);
+        profile->SetCapturePeriod(1800);
+        static_cast<CGXDLMSRegister*>(profile->GetCaptureObjects()[2].first)->SetScaler(0.1);
+    }
+    bool ok = false;
+    CGXDLMSVariant value = FromHex(rows.toStdString(), &ok);
+    QVERIFY(ok);
+    const std::string before = value.ToString();
+    QCOMPARE(copied.SetValue(2, value), code);
+    QCOMPARE(value.ToString(), before);
+    QCOMPARE(taken.TakeValue(2, value), code);
+    QCOMPARE(cellTexts(taken), cellTexts(copied));
+    QCOMPARE(taken.GetEntriesInUse(), copied.GetEntriesInUse());
+    if (code != 0)
+        QCOMPARE(value.ToString(), before);
+    else
+        QCOMPARE(cellTexts(taken).size(), 9);
 }
 
 void TestProfileGeneric::unixTimeColumn()

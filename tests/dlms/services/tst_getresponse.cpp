@@ -1,6 +1,7 @@
 // Drives BuildGetResponse/ParseGetResponse with the recorded and derived GET responses (data,
 // data-access-result, data blocks) and the malformed responses a client must refuse.
 #include "dlms/services/getresponse.h"
+#include "dlms/codec/axdr.h"
 #include "dlms/codec/errorcodes.h"
 #include "tests/dlms/services/apducheck.h"
 
@@ -81,6 +82,14 @@ void TestGetResponse::roundTrip()
     QCOMPARE(parsed.lastBlock, last);
     QCOMPARE(uint(parsed.blockNumber), block);
     QCOMPARE(ToBytes(parsed.data), data);
+    // A Normal response carries its Data decoded as well; a block carries raw bytes only.
+    CGXDLMSVariant expected;
+    if (type == 1 && result == 0) {
+        CGXByteBuffer encoded = ToBuffer(data);
+        QCOMPARE(dlms::axdr::Decode(encoded, expected), 0);
+    }
+    QCOMPARE(int(parsed.value.vt), int(expected.vt));
+    QVERIFY2(parsed.value == expected, parsed.value.ToString().c_str());
     CheckTruncations<GetResponse>(apdu, ParseGetResponse);
     if (apdu.size() < 64)
         CheckCorruptions<GetResponse>(apdu, ParseGetResponse);
