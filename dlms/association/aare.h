@@ -1,5 +1,4 @@
-#ifndef DLMS_ASSOCIATION_AARE_H
-#define DLMS_ASSOCIATION_AARE_H
+#pragma once
 
 #include "dlms/association/aarq.h"
 #include "dlms/association/initiate.h"
@@ -44,5 +43,3 @@ int ParseAare(CGXByteBuffer& apdu, Aare& aare);
 int AareResultCode(const Aare& aare);
 
 } // namespace dlms::association
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_ASSOCIATION_AARQ_H
-#define DLMS_ASSOCIATION_AARQ_H
+#pragma once
 
 #include "dlms/association/initiate.h"
 #include "dlms/codec/cgxbytebuffer.h"
@@ -35,5 +34,3 @@ int BuildAarq(const Aarq& aarq, CGXByteBuffer& apdu);
 int ParseAarq(CGXByteBuffer& apdu, Aarq& aarq);
 
 } // namespace dlms::association
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_ASSOCIATION_ACSEFIELD_H
-#define DLMS_ASSOCIATION_ACSEFIELD_H
+#pragma once
 
 #include "dlms/association/aarq.h"
 #include "dlms/codec/cgxbytebuffer.h"
@@ -23,5 +22,3 @@ int GetUserInformation(CGXByteBuffer& field, unsigned char& apduTag);
 void SetUserInformation(CGXByteBuffer& apdu, const CGXByteBuffer& xdlms);
 
 } // namespace dlms::association::internal
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_ASSOCIATION_AUTHENTICATION_H
-#define DLMS_ASSOCIATION_AUTHENTICATION_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 
@@ -20,5 +19,3 @@ int GenerateChallenge(unsigned long size, CGXByteBuffer& challenge);
 bool SecretsEqual(const CGXByteBuffer& received, const CGXByteBuffer& expected);
 
 } // namespace dlms::association
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_ASSOCIATION_BER_H
-#define DLMS_ASSOCIATION_BER_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 
@@ -23,5 +22,3 @@ int GetField(CGXByteBuffer& data, unsigned char& tag, CGXByteBuffer& content);
 int GetSmallInteger(CGXByteBuffer& content, unsigned char& value);
 
 } // namespace dlms::association::ber
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_ASSOCIATION_INITIATE_H
-#define DLMS_ASSOCIATION_INITIATE_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 
@@ -38,5 +37,3 @@ int BuildInitiateResponse(const InitiateResponse& response, CGXByteBuffer& apdu)
 int ParseInitiateResponse(CGXByteBuffer& apdu, InitiateResponse& response);
 
 } // namespace dlms::association
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_ASSOCIATION_RLRQ_H
-#define DLMS_ASSOCIATION_RLRQ_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 
@@ -24,5 +23,3 @@ int BuildReleaseResponse(const ReleaseResponse& response, CGXByteBuffer& apdu);
 int ParseReleaseResponse(CGXByteBuffer& apdu, ReleaseResponse& response);
 
 } // namespace dlms::association
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_CLIENT_CGXCIPHER_H
-#define DLMS_CLIENT_CGXCIPHER_H
+#pragma once
 
 #include "dlms/codec/enums.h"
 
@@ -13,5 +12,3 @@ public:
 private:
     DLMS_SECURITY security = DLMS_SECURITY_NONE;
 };
-
-#endif

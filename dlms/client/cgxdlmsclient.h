@@ -1,5 +1,4 @@
-#ifndef DLMS_CLIENT_CGXDLMSCLIENT_H
-#define DLMS_CLIENT_CGXDLMSCLIENT_H
+#pragma once
 
 #include "dlms/client/cgxhdlcsettings.h"
 #include "dlms/client/cgxreplydata.h"
@@ -182,5 +181,3 @@ private:
     unsigned long setBlockCount = 0;
     unsigned long setBlockAcknowledged = 0;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_CLIENT_CGXDLMSSECURECLIENT_H
-#define DLMS_CLIENT_CGXDLMSSECURECLIENT_H
+#pragma once
 
 #include "dlms/client/cgxcipher.h"
 #include "dlms/client/cgxdlmsclient.h"
@@ -20,5 +19,3 @@ protected:
 private:
     CGXCipher cipher;
 };
-
-#endif

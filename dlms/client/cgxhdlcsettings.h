@@ -1,5 +1,4 @@
-#ifndef DLMS_CLIENT_CGXHDLCSETTINGS_H
-#define DLMS_CLIENT_CGXHDLCSETTINGS_H
+#pragma once
 
 // The client's HDLC link parameters (IEC 62056-46 6.4.4.4.3.2): maximum information field lengths
 // and window sizes in its own transmit and receive directions. Defaults 128 and 1.
@@ -24,5 +23,3 @@ private:
     unsigned char windowSizeTX = 1;
     unsigned char windowSizeRX = 1;
 };
-
-#endif

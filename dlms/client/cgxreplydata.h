@@ -1,5 +1,4 @@
-#ifndef DLMS_CLIENT_CGXREPLYDATA_H
-#define DLMS_CLIENT_CGXREPLYDATA_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 #include "dlms/codec/cgxdlmsvariant.h"
@@ -37,5 +36,3 @@ private:
     CGXDLMSVariant value;
     CGXByteBuffer frameData;
 };
-
-#endif

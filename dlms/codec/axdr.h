@@ -1,5 +1,4 @@
-#ifndef DLMS_CODEC_AXDR_H
-#define DLMS_CODEC_AXDR_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 #include "dlms/codec/cgxdatetime.h"
@@ -69,5 +68,3 @@ int DecodeTime(CGXByteBuffer& data, CGXDateTime& value, DataEnd end = DataEnd::F
 int DateTimeFromBytes(const unsigned char* bytes, unsigned long count, DLMS_DATA_TYPE expected, CGXDateTime& value);
 
 } // namespace dlms::axdr
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_CODEC_CGXBYTEBUFFER_H
-#define DLMS_CODEC_CGXBYTEBUFFER_H
+#pragma once
 
 #include <cstdint>
 #include <string>
@@ -113,5 +112,3 @@ int ParseOrRewind(CGXByteBuffer& data, Record parsed, Record& out, Body body)
 }
 
 } // namespace dlms
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_CODEC_CGXDATETIME_H
-#define DLMS_CODEC_CGXDATETIME_H
+#pragma once
 
 #include "dlms/codec/enums.h"
 
@@ -88,5 +87,3 @@ public:
     CGXTime(const CGXDateTime& value);
     explicit CGXTime(const struct tm& value);
 };
-
-#endif

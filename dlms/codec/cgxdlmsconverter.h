@@ -1,5 +1,4 @@
-#ifndef DLMS_CODEC_CGXDLMSCONVERTER_H
-#define DLMS_CODEC_CGXDLMSCONVERTER_H
+#pragma once
 
 // The library's English text for a result code, meant for debug lines; the application keeps its own
 // user texts keyed by the same codes.
@@ -10,5 +9,3 @@ public:
     // anything else. Never fails; the text is static.
     static const char* GetErrorMessage(int code);
 };
-
-#endif

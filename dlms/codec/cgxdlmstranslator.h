@@ -1,5 +1,4 @@
-#ifndef DLMS_CODEC_CGXDLMSTRANSLATOR_H
-#define DLMS_CODEC_CGXDLMSTRANSLATOR_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 #include "dlms/codec/enums.h"
@@ -22,5 +21,3 @@ public:
 private:
     DLMS_TRANSLATOR_OUTPUT_TYPE outputType;
 };
-
-#endif

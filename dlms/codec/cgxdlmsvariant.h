@@ -1,5 +1,4 @@
-#ifndef DLMS_CODEC_CGXDLMSVARIANT_H
-#define DLMS_CODEC_CGXDLMSVARIANT_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 #include "dlms/codec/cgxdatetime.h"
@@ -99,5 +98,3 @@ public:
     bool operator==(const CGXDLMSVariant& other) const { return Equals(other); }
     bool operator!=(const CGXDLMSVariant& other) const { return !Equals(other); }
 };
-
-#endif

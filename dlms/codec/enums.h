@@ -1,5 +1,4 @@
-#ifndef DLMS_CODEC_ENUMS_H
-#define DLMS_CODEC_ENUMS_H
+#pragma once
 
 // The protocol's enumerations. Wire values come from IEC 62056-53 / -6-2 and the DLMS UA Green and
 // Blue Books; the enumerator names are the ones callers already use.
@@ -351,5 +350,3 @@ constexpr unsigned char kMechanismNamePrefix[] = {0x60, 0x85, 0x74, 0x05, 0x08, 
 constexpr int kProposedConformance = 0x001E5D;
 
 } // namespace dlms
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_CODEC_ERRORCODES_H
-#define DLMS_CODEC_ERRORCODES_H
+#pragma once
 
 // Result codes of every dlms/ call: 0 success, otherwise one of these. The numbers are fixed because
 // the application maps them to its own texts; 1-250 are the meter's Data-Access-Result and
@@ -90,5 +89,3 @@ constexpr int ConfirmedServiceErrorCode(unsigned char service, unsigned char err
 }
 
 } // namespace dlms
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_CODEC_LOGICALNAME_H
-#define DLMS_CODEC_LOGICALNAME_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 
@@ -18,5 +17,3 @@ int GetLogicalName(CGXByteBuffer& data, std::string& text);
 int SetLogicalName(CGXByteBuffer& data, const std::string& text);
 
 } // namespace dlms::codec
-
-#endif

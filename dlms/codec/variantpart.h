@@ -1,5 +1,4 @@
-#ifndef DLMS_CODEC_VARIANTPART_H
-#define DLMS_CODEC_VARIANTPART_H
+#pragma once
 
 #include "dlms/codec/cgxdatetime.h"
 
@@ -175,5 +174,3 @@ private:
 
     mutable T* part = nullptr;
 };
-
-#endif

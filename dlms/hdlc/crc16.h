@@ -1,5 +1,4 @@
-#ifndef DLMS_HDLC_CRC16_H
-#define DLMS_HDLC_CRC16_H
+#pragma once
 
 namespace dlms::hdlc {
 
@@ -8,5 +7,3 @@ namespace dlms::hdlc {
 unsigned short Crc16(const unsigned char* data, unsigned long count);
 
 } // namespace dlms::hdlc
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_HDLC_HDLCADDRESS_H
-#define DLMS_HDLC_HDLCADDRESS_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 
@@ -35,5 +34,3 @@ AddressParts SplitServerAddress(unsigned int value, int size);
 bool MatchesServer(unsigned int configured, unsigned int received, int receivedSize);
 
 } // namespace dlms::hdlc
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_HDLC_HDLCFRAME_H
-#define DLMS_HDLC_HDLCFRAME_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 
@@ -53,5 +52,3 @@ void EncodeFrame(const HdlcFrame& frame, CGXByteBuffer& out);
 int DecodeFrame(const unsigned char* data, unsigned long count, HdlcFrame& frame, unsigned long& consumed);
 
 } // namespace dlms::hdlc
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_HDLC_HDLCLINK_H
-#define DLMS_HDLC_HDLCLINK_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 #include "dlms/hdlc/hdlcframe.h"
@@ -72,5 +71,3 @@ private:
 };
 
 } // namespace dlms::hdlc
-
-#endif

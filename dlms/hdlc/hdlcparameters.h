@@ -1,5 +1,4 @@
-#ifndef DLMS_HDLC_HDLCPARAMETERS_H
-#define DLMS_HDLC_HDLCPARAMETERS_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 
@@ -27,5 +26,3 @@ void EncodeParameters(const HdlcParameters& parameters, CGXByteBuffer& out);
 int DecodeParameters(const unsigned char* data, unsigned long count, HdlcParameters& parameters);
 
 } // namespace dlms::hdlc
-
-#endif

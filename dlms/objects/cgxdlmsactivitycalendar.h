@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSACTIVITYCALENDAR_H
-#define DLMS_OBJECTS_CGXDLMSACTIVITYCALENDAR_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 #include "dlms/codec/cgxdatetime.h"
@@ -176,5 +175,3 @@ private:
     std::vector<CGXDLMSDayProfile*> daysPassive;
     CGXDateTime activationTime;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSASSOCIATIONLOGICALNAME_H
-#define DLMS_OBJECTS_CGXDLMSASSOCIATIONLOGICALNAME_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 #include "dlms/objects/cgxdlmsobject.h"
@@ -42,5 +41,3 @@ private:
     int associationStatus = 0;
     std::map<int, CGXDLMSVariant> kept;
 };
-
-#endif

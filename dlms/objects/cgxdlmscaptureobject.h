@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSCAPTUREOBJECT_H
-#define DLMS_OBJECTS_CGXDLMSCAPTUREOBJECT_H
+#pragma once
 
 // Which attribute of a captured object a profile column (or a push entry) carries, and which element
 // of it (data index 0: the whole attribute).
@@ -17,5 +16,3 @@ private:
     int attributeIndex = 0;
     int dataIndex = 0;
 };
-
-#endif

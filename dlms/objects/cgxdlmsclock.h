@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSCLOCK_H
-#define DLMS_OBJECTS_CGXDLMSCLOCK_H
+#pragma once
 
 #include "dlms/codec/cgxdatetime.h"
 #include "dlms/objects/cgxdlmsobject.h"
@@ -59,5 +58,3 @@ private:
     bool enabled = false;
     int clockBase = 0;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSDATA_H
-#define DLMS_OBJECTS_CGXDLMSDATA_H
+#pragma once
 
 #include "dlms/objects/cgxdlmsobject.h"
 
@@ -27,5 +26,3 @@ public:
 private:
     CGXDLMSVariant value;
 };
-
-#endif

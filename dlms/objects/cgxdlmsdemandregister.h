@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSDEMANDREGISTER_H
-#define DLMS_OBJECTS_CGXDLMSDEMANDREGISTER_H
+#pragma once
 
 #include "dlms/codec/cgxdatetime.h"
 #include "dlms/objects/cgxdlmsobject.h"
@@ -62,5 +61,3 @@ private:
     uint32_t period = 0;
     int numberOfPeriods = 0;
 };
-
-#endif

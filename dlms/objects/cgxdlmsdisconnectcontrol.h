@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSDISCONNECTCONTROL_H
-#define DLMS_OBJECTS_CGXDLMSDISCONNECTCONTROL_H
+#pragma once
 
 #include "dlms/objects/cgxdlmsobject.h"
 
@@ -42,5 +41,3 @@ private:
     int controlState = DLMS_CONTROL_STATE_CONNECTED;
     int controlMode = DLMS_CONTROL_MODE_NONE;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSIECHDLCSETUP_H
-#define DLMS_OBJECTS_CGXDLMSIECHDLCSETUP_H
+#pragma once
 
 #include "dlms/objects/cgxdlmsobject.h"
 
@@ -52,5 +51,3 @@ private:
     int inactivityTimeout = 120;
     int deviceAddress = 0;
 };
-
-#endif

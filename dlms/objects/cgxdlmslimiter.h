@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSLIMITER_H
-#define DLMS_OBJECTS_CGXDLMSLIMITER_H
+#pragma once
 
 #include "dlms/objects/cgxdlmsobject.h"
 
@@ -66,5 +65,3 @@ private:
     bool emergencyProfileActive = false;
     CGXDLMSVariant actions;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSOBJECT_H
-#define DLMS_OBJECTS_CGXDLMSOBJECT_H
+#pragma once
 
 #include "dlms/codec/cgxdlmsvariant.h"
 #include "dlms/codec/enums.h"
@@ -91,5 +90,3 @@ private:
     unsigned char version = 0;
     std::map<int, DLMS_DATA_TYPE> dataTypes;
 };
-
-#endif

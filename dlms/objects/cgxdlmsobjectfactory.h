@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSOBJECTFACTORY_H
-#define DLMS_OBJECTS_CGXDLMSOBJECTFACTORY_H
+#pragma once
 
 #include "dlms/objects/cgxdlmsobject.h"
 
@@ -17,5 +16,3 @@ public:
     static std::unique_ptr<CGXDLMSObject> CreateObject(int classId);
     static std::unique_ptr<CGXDLMSObject> CreateObject(int classId, const std::string& logicalName);
 };
-
-#endif

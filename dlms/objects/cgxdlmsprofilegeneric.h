@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSPROFILEGENERIC_H
-#define DLMS_OBJECTS_CGXDLMSPROFILEGENERIC_H
+#pragma once
 
 #include "dlms/objects/cgxdlmscaptureobject.h"
 #include "dlms/objects/cgxdlmsobject.h"
@@ -87,5 +86,3 @@ private:
     uint32_t entriesInUse = 0;
     uint32_t profileEntries = 0;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSPUSHSETUP_H
-#define DLMS_OBJECTS_CGXDLMSPUSHSETUP_H
+#pragma once
 
 #include "dlms/objects/cgxdlmscaptureobject.h"
 #include "dlms/objects/cgxdlmsobject.h"
@@ -58,5 +57,3 @@ private:
     int numberOfRetries = 0;
     int repetitionDelay = 0;
 };
-
-#endif

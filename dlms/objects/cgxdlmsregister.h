@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSREGISTER_H
-#define DLMS_OBJECTS_CGXDLMSREGISTER_H
+#pragma once
 
 #include "dlms/codec/cgxdatetime.h"
 #include "dlms/objects/cgxdlmsobject.h"
@@ -76,5 +75,3 @@ private:
     CGXDLMSVariant status;
     CGXDateTime captureTime;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSSCRIPTTABLE_H
-#define DLMS_OBJECTS_CGXDLMSSCRIPTTABLE_H
+#pragma once
 
 #include "dlms/objects/cgxdlmsobject.h"
 
@@ -32,5 +31,3 @@ protected:
 private:
     CGXDLMSVariant scripts;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_CGXDLMSSPECIALDAYSTABLE_H
-#define DLMS_OBJECTS_CGXDLMSSPECIALDAYSTABLE_H
+#pragma once
 
 #include "dlms/codec/cgxdatetime.h"
 #include "dlms/objects/cgxdlmsobject.h"
@@ -63,5 +62,3 @@ private:
 
     std::vector<CGXDLMSSpecialDay*> entries;
 };
-
-#endif

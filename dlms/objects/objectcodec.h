@@ -1,5 +1,4 @@
-#ifndef DLMS_OBJECTS_OBJECTCODEC_H
-#define DLMS_OBJECTS_OBJECTCODEC_H
+#pragma once
 
 #include "dlms/codec/cgxdatetime.h"
 #include "dlms/codec/cgxdlmsvariant.h"
@@ -75,5 +74,3 @@ CGXDLMSVariant ScalerUnit(int scaler, unsigned char unit);
 int Convert(const CGXDLMSVariant& value, DLMS_DATA_TYPE type, DATETIME_SKIPS extraSkips, CGXDLMSVariant& out);
 
 }
-
-#endif

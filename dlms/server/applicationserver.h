@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVER_APPLICATIONSERVER_H
-#define DLMS_SERVER_APPLICATIONSERVER_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 #include "dlms/server/faults.h"
@@ -74,5 +73,3 @@ private:
 };
 
 }
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVER_FAULTS_H
-#define DLMS_SERVER_FAULTS_H
+#pragma once
 
 #include "dlms/server/objectmodel.h"
 
@@ -31,5 +30,3 @@ struct Faults {
 };
 
 }
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVER_FUZZSESSION_H
-#define DLMS_SERVER_FUZZSESSION_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -11,5 +10,3 @@ namespace dlms::server {
 int FuzzSession(const std::uint8_t* data, std::size_t size);
 
 }
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVER_HDLCSERVER_H
-#define DLMS_SERVER_HDLCSERVER_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 #include "dlms/hdlc/hdlcframe.h"
@@ -76,5 +75,3 @@ private:
 };
 
 }
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVER_OBJECTMODEL_H
-#define DLMS_SERVER_OBJECTMODEL_H
+#pragma once
 
 #include "dlms/codec/cgxdatetime.h"
 #include "dlms/codec/cgxdlmsvariant.h"
@@ -81,5 +80,3 @@ public:
 };
 
 }
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVER_PROFILESELECTION_H
-#define DLMS_SERVER_PROFILESELECTION_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 #include "dlms/server/objectmodel.h"
@@ -14,5 +13,3 @@ int SelectProfileRows(ObjectModel& model, int clientSap, CGXDLMSObject& profile,
                       CGXByteBuffer& parameters, CGXByteBuffer& data);
 
 }
-
-#endif

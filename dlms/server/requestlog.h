@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVER_REQUESTLOG_H
-#define DLMS_SERVER_REQUESTLOG_H
+#pragma once
 
 #include "dlms/server/objectmodel.h"
 
@@ -36,5 +35,3 @@ struct RequestRecord {
 };
 
 }
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVER_SESSION_H
-#define DLMS_SERVER_SESSION_H
+#pragma once
 
 #include "dlms/server/faults.h"
 #include "dlms/server/objectmodel.h"
@@ -65,5 +64,3 @@ private:
 };
 
 }
-
-#endif

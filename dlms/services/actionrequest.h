@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVICES_ACTIONREQUEST_H
-#define DLMS_SERVICES_ACTIONREQUEST_H
+#pragma once
 
 #include "dlms/services/cosemdescriptor.h"
 #include "dlms/codec/cgxbytebuffer.h"
@@ -24,5 +23,3 @@ int BuildActionRequest(const ActionRequest& request, CGXByteBuffer& apdu);
 int ParseActionRequest(CGXByteBuffer& apdu, ActionRequest& request);
 
 } // namespace dlms::services
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVICES_ACTIONRESPONSE_H
-#define DLMS_SERVICES_ACTIONRESPONSE_H
+#pragma once
 
 #include "dlms/services/cosemdescriptor.h"
 #include "dlms/codec/cgxbytebuffer.h"
@@ -25,5 +24,3 @@ int BuildActionResponse(const ActionResponse& response, CGXByteBuffer& apdu);
 int ParseActionResponse(CGXByteBuffer& apdu, ActionResponse& response);
 
 } // namespace dlms::services
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVICES_APDUFIELD_H
-#define DLMS_SERVICES_APDUFIELD_H
+#pragma once
 
 #include "dlms/services/cosemdescriptor.h"
 #include "dlms/services/selectiveaccess.h"
@@ -35,5 +34,3 @@ int GetFlag(CGXByteBuffer& apdu, bool& flag);
 int GetHeader(CGXByteBuffer& apdu, unsigned char expectedTag, unsigned char& choice);
 
 } // namespace dlms::services::internal
-
-#endif

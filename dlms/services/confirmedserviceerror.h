@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVICES_CONFIRMEDSERVICEERROR_H
-#define DLMS_SERVICES_CONFIRMEDSERVICEERROR_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 
@@ -20,5 +19,3 @@ int ParseConfirmedServiceError(CGXByteBuffer& apdu, ConfirmedServiceError& error
 int ConfirmedServiceErrorResultCode(const ConfirmedServiceError& error);
 
 } // namespace dlms::services
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVICES_COSEMDESCRIPTOR_H
-#define DLMS_SERVICES_COSEMDESCRIPTOR_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 
@@ -36,5 +35,3 @@ inline bool operator==(const CosemMethodDescriptor& a, const CosemMethodDescript
 }
 
 } // namespace dlms::services
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVICES_EXCEPTIONRESPONSE_H
-#define DLMS_SERVICES_EXCEPTIONRESPONSE_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 
@@ -21,5 +20,3 @@ int ParseExceptionResponse(CGXByteBuffer& apdu, ExceptionResponse& response);
 int ExceptionResponseResultCode(const ExceptionResponse& response);
 
 } // namespace dlms::services
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVICES_GETREQUEST_H
-#define DLMS_SERVICES_GETREQUEST_H
+#pragma once
 
 #include "dlms/services/cosemdescriptor.h"
 #include "dlms/services/selectiveaccess.h"
@@ -31,5 +30,3 @@ int BuildGetRequest(const GetRequest& request, CGXByteBuffer& apdu);
 int ParseGetRequest(CGXByteBuffer& apdu, GetRequest& request);
 
 } // namespace dlms::services
-
-#endif

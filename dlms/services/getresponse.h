@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVICES_GETRESPONSE_H
-#define DLMS_SERVICES_GETRESPONSE_H
+#pragma once
 
 #include "dlms/services/cosemdescriptor.h"
 #include "dlms/codec/cgxbytebuffer.h"
@@ -38,5 +37,3 @@ int BuildGetResponse(const GetResponse& response, CGXByteBuffer& apdu);
 int ParseGetResponse(CGXByteBuffer& apdu, GetResponse& response);
 
 } // namespace dlms::services
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVICES_NOTIFICATION_H
-#define DLMS_SERVICES_NOTIFICATION_H
+#pragma once
 
 #include "dlms/services/cosemdescriptor.h"
 #include "dlms/codec/cgxbytebuffer.h"
@@ -33,5 +32,3 @@ int BuildEventNotification(const EventNotification& notification, CGXByteBuffer&
 int ParseEventNotification(CGXByteBuffer& apdu, EventNotification& notification);
 
 } // namespace dlms::services
-
-#endif

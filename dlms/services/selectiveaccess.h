@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVICES_SELECTIVEACCESS_H
-#define DLMS_SERVICES_SELECTIVEACCESS_H
+#pragma once
 
 #include "dlms/services/cosemdescriptor.h"
 #include "dlms/codec/cgxbytebuffer.h"
@@ -51,5 +50,3 @@ int BuildEntryDescriptor(const EntryDescriptor& entry, CGXByteBuffer& parameters
 int ParseEntryDescriptor(CGXByteBuffer& parameters, EntryDescriptor& entry);
 
 } // namespace dlms::services
-
-#endif

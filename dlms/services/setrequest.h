@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVICES_SETREQUEST_H
-#define DLMS_SERVICES_SETREQUEST_H
+#pragma once
 
 #include "dlms/services/cosemdescriptor.h"
 #include "dlms/services/selectiveaccess.h"
@@ -44,5 +43,3 @@ int BuildSetRequests(const CosemAttributeDescriptor& attribute, const CGXByteBuf
                      unsigned char invokeIdAndPriority = kInvokeIdAndPriority);
 
 } // namespace dlms::services
-
-#endif

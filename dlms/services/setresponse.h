@@ -1,5 +1,4 @@
-#ifndef DLMS_SERVICES_SETRESPONSE_H
-#define DLMS_SERVICES_SETRESPONSE_H
+#pragma once
 
 #include "dlms/services/cosemdescriptor.h"
 #include "dlms/codec/cgxbytebuffer.h"
@@ -25,5 +24,3 @@ int BuildSetResponse(const SetResponse& response, CGXByteBuffer& apdu);
 int ParseSetResponse(CGXByteBuffer& apdu, SetResponse& response);
 
 } // namespace dlms::services
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_DLMS_DLMSTESTSUPPORT_H
-#define TESTS_DLMS_DLMSTESTSUPPORT_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 #include "dlms/codec/cgxdlmsvariant.h"
@@ -53,5 +52,3 @@ inline CGXDLMSVariant Bits(const char* bits)
 }
 
 } // namespace dlmstest
-
-#endif

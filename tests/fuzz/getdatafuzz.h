@@ -1,5 +1,4 @@
-#ifndef TESTS_FUZZ_GETDATAFUZZ_H
-#define TESTS_FUZZ_GETDATAFUZZ_H
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -12,5 +11,3 @@ namespace fuzz {
 int FuzzGetData(const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzz
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_DLMS_OBJECTS_OBJECTTESTSUPPORT_H
-#define TESTS_DLMS_OBJECTS_OBJECTTESTSUPPORT_H
+#pragma once
 
 #include "dlms/codec/axdr.h"
 #include "dlms/codec/cgxbytebuffer.h"
@@ -49,5 +48,3 @@ inline int Store(CGXDLMSObject& object, int attribute, const std::string& hex)
         return -1000;
     return object.SetValue(attribute, value);
 }
-
-#endif

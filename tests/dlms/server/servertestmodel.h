@@ -1,5 +1,4 @@
-#ifndef TESTS_DLMS_SERVER_SERVERTESTMODEL_H
-#define TESTS_DLMS_SERVER_SERVERTESTMODEL_H
+#pragma once
 
 #include "dlms/codec/cgxdlmsvariant.h"
 #include "dlms/objects/cgxdlmsassociationlogicalname.h"
@@ -172,5 +171,3 @@ private:
 
     std::vector<std::unique_ptr<CGXDLMSObject>> objects;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_DLMS_SERVER_SESSIONEXCHANGE_H
-#define TESTS_DLMS_SERVER_SESSIONEXCHANGE_H
+#pragma once
 
 #include "dlms/client/cgxdlmsclient.h"
 #include "dlms/codec/errorcodes.h"
@@ -40,5 +39,3 @@ inline int ExchangeWithSession(dlms::server::Session& session, CGXDLMSClient& cl
     }
     return 0;
 }
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_DLMS_SERVICES_APDUCHECK_H
-#define TESTS_DLMS_SERVICES_APDUCHECK_H
+#pragma once
 
 #include "dlms/codec/cgxbytebuffer.h"
 #include "tests/dlms/dlmstestsupport.h"
@@ -80,5 +79,3 @@ void CheckRandomInputs(unsigned char tag, Parser parse)
 }
 
 } // namespace apducheck
-
-#endif
