@@ -30,44 +30,15 @@ QList<SpecialDay> specialDays()
 
 namespace {
 
-QString rowsText(const QList<RowDailySchedule>& rows)
+QString dateText(const QDate& date, bool everyYear)
 {
-    QStringList texts;
-    for (const RowDailySchedule& row : rows)
-        texts << row.start.toString(QStringLiteral("hh:mm:ss.zzz")) + QLatin1Char('=') + QString::number(row.tariff);
-    return texts.join(QLatin1Char(' '));
+    if (!date.isValid())
+        return QStringLiteral("none");
+    return everyYear ? QStringLiteral("every year ") + date.toString(QStringLiteral("MM-dd")) : date.toString(Qt::ISODate);
 }
 
-QString weekText(const WeeklySchedule& w)
+bool compare(const QStringList& left, const QStringList& right, QString& difference)
 {
-    return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
-        .arg(w.monday).arg(w.tuesday).arg(w.wednesday).arg(w.thursday).arg(w.friday).arg(w.saturday).arg(w.sunday);
-}
-
-QString seasonText(const SeasonSchedule& s)
-{
-    return s.start.toString(Qt::ISODate) + (s.everyYear ? QStringLiteral(" every year ") : QStringLiteral(" "))
-        + s.weekName;
-}
-
-}
-
-bool sameCalendar(const Schedule& a, const Schedule& b, QString& difference)
-{
-    QStringList left;
-    QStringList right;
-    for (const auto* pair : {&a, &b}) {
-        QStringList& out = pair == &a ? left : right;
-        out << QStringLiteral("name ") + pair->calendarName;
-        for (auto d = pair->days.cbegin(); d != pair->days.cend(); ++d)
-            out << QStringLiteral("day %1 [%2] %3").arg(d.key()).arg(d->colorName, rowsText(d->rows));
-        for (auto w = pair->weeks.cbegin(); w != pair->weeks.cend(); ++w)
-            out << QStringLiteral("week %1: %2").arg(w.key(), weekText(*w));
-        for (auto s = pair->seasons.cbegin(); s != pair->seasons.cend(); ++s)
-            out << QStringLiteral("season %1: %2").arg(s.key(), seasonText(*s));
-        if (const auto* passive = dynamic_cast<const PassiveSchedule*>(pair))
-            out << QStringLiteral("activation ") + passive->activationDate.toString(Qt::ISODate);
-    }
     if (left == right)
         return true;
     for (int i = 0; i < qMax(left.size(), right.size()); ++i) {
@@ -79,17 +50,53 @@ bool sameCalendar(const Schedule& a, const Schedule& b, QString& difference)
     return false;
 }
 
+}
+
+QStringList describe(const Schedule& calendar, const QString& prefix)
+{
+    QStringList out{prefix + QStringLiteral("name ") + calendar.calendarName};
+    for (auto d = calendar.days.cbegin(); d != calendar.days.cend(); ++d) {
+        QStringList rows;
+        for (const RowDailySchedule& row : d->rows)
+            rows << row.start.toString(QStringLiteral("hh:mm:ss")) + QLatin1Char('=') + QString::number(row.tariff);
+        out << prefix + QStringLiteral("day %1%2: %3")
+                            .arg(d.key())
+                            .arg(d->colorName.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(d->colorName))
+                            .arg(rows.join(QLatin1Char(' ')));
+    }
+    for (auto w = calendar.weeks.cbegin(); w != calendar.weeks.cend(); ++w)
+        out << prefix + QStringLiteral("week %1: %2 %3 %4 %5 %6 %7 %8").arg(w.key())
+                            .arg(w->monday).arg(w->tuesday).arg(w->wednesday).arg(w->thursday)
+                            .arg(w->friday).arg(w->saturday).arg(w->sunday);
+    for (auto s = calendar.seasons.cbegin(); s != calendar.seasons.cend(); ++s)
+        out << prefix + QStringLiteral("season %1: %2 week %3").arg(s.key(), dateText(s->start, s->everyYear), s->weekName);
+    if (const auto* passive = dynamic_cast<const PassiveSchedule*>(&calendar))
+        out << prefix + QStringLiteral("activation ") + dateText(passive->activationDate, false);
+    return out;
+}
+
+QStringList describe(const QList<SpecialDay>& days)
+{
+    QStringList out;
+    for (const SpecialDay& d : days)
+        out << QStringLiteral("special %1 day %2").arg(dateText(d.date, d.everyYear)).arg(d.dayId);
+    return out;
+}
+
+QStringList describe(const TariffSchedule& schedule)
+{
+    return describe(schedule.active, QStringLiteral("active ")) + describe(schedule.passive, QStringLiteral("passive "))
+        + describe(schedule.specialDays);
+}
+
+bool sameCalendar(const Schedule& a, const Schedule& b, QString& difference)
+{
+    return compare(describe(a, QString()), describe(b, QString()), difference);
+}
+
 bool sameSpecialDays(const QList<SpecialDay>& a, const QList<SpecialDay>& b, QString& difference)
 {
-    auto texts = [](const QList<SpecialDay>& days) {
-        QStringList out;
-        for (const SpecialDay& d : days)
-            out << QStringLiteral("%1%2 %3").arg(d.date.toString(Qt::ISODate), d.everyYear ? QStringLiteral(" every year") : QString())
-                       .arg(d.dayId);
-        return out;
-    };
-    difference = texts(a).join(QLatin1String(", ")) + QStringLiteral(" against ") + texts(b).join(QLatin1String(", "));
-    return texts(a) == texts(b);
+    return compare(describe(a), describe(b), difference);
 }
 
 QByteArray fileBytes(const QString& path)

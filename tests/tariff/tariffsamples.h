@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Schedules that the tariff tests share.
 namespace tariffsamples {
@@ -12,6 +13,11 @@ namespace tariffsamples {
 // every field set.
 PassiveSchedule passiveCalendar();
 QList<SpecialDay> specialDays();
+
+// One line per field, "active day 1: 00:00:00=2 07:00:00=1", "special every year 05-09 day 2".
+QStringList describe(const Schedule& calendar, const QString& prefix);
+QStringList describe(const QList<SpecialDay>& days);
+QStringList describe(const TariffSchedule& schedule);
 
 // Field-by-field comparison with the first difference in the failure text.
 bool sameCalendar(const Schedule& a, const Schedule& b, QString& difference);
