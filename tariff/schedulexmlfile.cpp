@@ -88,59 +88,48 @@ bool ScheduleXmlReader::readText(QString& text)
     return true;
 }
 
-bool ScheduleXmlReader::readNumber(int& value)
+bool ScheduleXmlReader::readValue(const std::function<bool(const QString&)>& take)
 {
     QString text;
     if (!readText(text))
         return false;
-    if (text.trimmed().isEmpty()) {
-        value = 0;
-        return true;
-    }
-    bool ok = false;
-    const int number = text.trimmed().toInt(&ok);
-    if (!ok)
-        return badValue(text);
-    value = number;
-    return true;
+    return take(text.trimmed()) || badValue(text);
+}
+
+bool ScheduleXmlReader::readNumber(int& value)
+{
+    return readValue([&value](const QString& text) {
+        bool ok = text.isEmpty();
+        const int number = ok ? 0 : text.toInt(&ok);
+        if (ok)
+            value = number;
+        return ok;
+    });
 }
 
 bool ScheduleXmlReader::readTime(QTime& time)
 {
-    QString text;
-    if (!readText(text))
-        return false;
-    if (text.trimmed().isEmpty()) {
-        time = QTime();
+    return readValue([&time](const QString& text) {
+        const QTime parsed = QTime::fromString(text, timePattern);
+        if (!text.isEmpty() && !parsed.isValid())
+            return false;
+        time = parsed;
         return true;
-    }
-    const QTime parsed = QTime::fromString(text.trimmed(), timePattern);
-    if (!parsed.isValid())
-        return badValue(text);
-    time = parsed;
-    return true;
+    });
 }
 
 bool ScheduleXmlReader::readDate(QDate& date, bool& everyYear)
 {
-    QString text;
-    if (!readText(text))
-        return false;
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        date = QDate();
-        everyYear = false;
+    return readValue([&date, &everyYear](const QString& text) {
+        const bool repeating = text.endsWith(QLatin1String(".****"));
+        const QDate parsed = QDate::fromString(
+            repeating ? text.left(text.size() - 4) + QString::number(everyYearPlaceholder) : text, datePattern);
+        if (!text.isEmpty() && !parsed.isValid())
+            return false;
+        date = parsed;
+        everyYear = repeating;
         return true;
-    }
-    const bool repeating = trimmed.endsWith(QLatin1String(".****"));
-    const QDate parsed = repeating
-        ? QDate::fromString(trimmed.left(trimmed.size() - 4) + QString::number(everyYearPlaceholder), datePattern)
-        : QDate::fromString(trimmed, datePattern);
-    if (!parsed.isValid())
-        return badValue(text);
-    date = parsed;
-    everyYear = repeating;
-    return true;
+    });
 }
 
 bool ScheduleXmlReader::badValue(const QString& text)

@@ -55,6 +55,9 @@ public:
     bool finish(QString& error);
 
 private:
+    // Hands the element's text, trimmed, to `take`; a text it does not take refuses the file. An
+    // empty text stands for 0, a null date or time.
+    bool readValue(const std::function<bool(const QString&)>& take);
     bool badValue(const QString& text);
 
     QString path;
