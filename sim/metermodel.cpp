@@ -1,5 +1,6 @@
 #include "sim/metermodel.h"
 
+#include "sim/calendarrules.h"
 #include "sim/logtrim.h"
 
 #include <QJsonArray>
@@ -405,6 +406,11 @@ int MeterModel::write(ObjectState& object, int attribute, const AxdrValue& value
     const bool dates = isDateBytes(stored) && isDateBytes(value);
     if (!stored.isNull() && stored.tag() != value.tag() && !dates)
         return TypeUnmatched;
+    if (const int refused = calendarrules::checkWrite(entry.classId, attribute, value))
+        return refused;
+    // A passive calendar due before this write was made active when its time came.
+    if (entry.classId == 20)
+        activateDueCalendar(object);
     if (entry.classId == 8 && attribute == 2) {
         if (!isDateBytes(value))
             return TypeUnmatched;
@@ -451,6 +457,7 @@ int MeterModel::invoke(ObjectState& object, int method, const AxdrValue& paramet
         return Success;
     }
     case 20:
+        activateDueCalendar(object);
         if (method == 1) {
             for (int a = 2; a <= 5; ++a) {
                 if (entry.attributes.contains(a + 4))

@@ -32,7 +32,7 @@ RULES = {
     "widgets": [],
     "meter-settings": ["dispatch", "link"] + DLMS[:-1],
     "readings": ["dispatch", "link", "meter-settings"] + DLMS[:-1] + READING_RECORDS,
-    "tariff": ["dispatch", "link", "widgets", "meter-settings"] + DLMS[:-1],
+    "tariff": ["dispatch", "link", "widgets", "meter-settings"] + DLMS[:-1] + PAGE_SETTINGS,
     "readingpages": TASKS + READING_RECORDS + PAGE_SETTINGS + ["widgets", "meter-settings"],
     "settingspages": TASKS + PAGE_SETTINGS + ["widgets", "meter-settings"],
     "app": None,  # the shell wires everything together
@@ -40,8 +40,12 @@ RULES = {
     "tools": SETTINGS_RECORD,
 }
 
-# Headers of the meter-settings and tariff folders that pages may include: the records and tasks.
-PAGE_SAFE = re.compile(r"^(meter-settings|tariff)/.*(result|task|parameters|types)\.h$")
+# Headers of the meter-settings and tariff folders that pages may include: the records and tasks,
+# and the tariff schedule files.
+PAGE_SAFE = re.compile(r"^(meter-settings|tariff)/.*(result|task|parameters|types|iostream)\.h$")
+
+# The tariff records, tasks and schedule files build on the tasks alone, so pages can use them.
+TARIFF_TYPES = re.compile(r"^tariff/(\w*(result|task|types|iostream)|schedulexmlfile)\.(h|cpp)$")
 
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -70,6 +74,10 @@ def main():
             if "/" not in header:
                 continue  # the folder's own header, generated files, ui forms
             target = folder_of(header)
+            if TARIFF_TYPES.match(relative):
+                if not (allowed(TASKS, header) or TARIFF_TYPES.match(header)):
+                    faults.append(f"{relative}: includes {header}")
+                continue
             if target == folder or target not in RULES:
                 continue
             rule = RULES[folder]

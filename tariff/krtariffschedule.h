@@ -1,0 +1,63 @@
+#pragma once
+
+#include "dispatch/krcontainerdata.h"
+#include "tariff/tariffscheduleresult.h"
+#include "tariff/tariffscheduletypes.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+class AbstractTask;
+class CGXDLMSActivityCalendar;
+class CGXDLMSSpecialDaysTable;
+
+// Container of tasks 60 to 67: reads the meter's activity calendar (active and passive) and special
+// days table, checks and writes a new passive calendar and special days, and activates the passive
+// calendar.
+//
+// What is shown stays what the meter returned: a write is built in objects of its own, never in
+// the ones a read fills, and every write is followed by a read of the whole schedule, so neither a
+// refused nor a failed write can pass for the meter's contents.
+class KRTariffSchedule : public KRContainerData
+{
+    Q_OBJECT
+
+public:
+    static constexpr int sizeLimit = 550;
+    static constexpr int tariffLimit = 8;
+    static constexpr int dayIdLimit = 255;
+
+    explicit KRTariffSchedule(OrlitDLMSDevice* device);
+    ~KRTariffSchedule() override;
+
+    void RefreshData() override;
+    using KRContainerData::GetObjectsForRead;
+    QList<QVariant> GetObjectsForRead(QString& error) override;
+    QList<QVariant> GetObjectsForWrite(QString& error, int taskId) override;
+    // The read of the whole schedule, once after each write.
+    QList<QVariant> GetListReadObjectsAfterWriting(QString& error) override;
+    // Only the configurator may change the schedule.
+    bool IsWritable() override;
+    bool ReadValuesOnCreate() override;
+
+    // Takes the passive calendar and the special days of a TariffScheduleWriteTask.
+    void setParametersForWrite(AbstractTask* task);
+
+    // The reason the meter cannot take `schedule` for the write of `mask`, or an empty text. Checks
+    // the passive calendar for bit 2 and the special days for bit 1.
+    static QString CheckSchedule(const TariffSchedule& schedule, int mask);
+
+private:
+    void BuildPassiveCalendar();
+    void BuildSpecialDays();
+
+    std::unique_ptr<CGXDLMSActivityCalendar> calendar;
+    std::unique_ptr<CGXDLMSSpecialDaysTable> specialDaysTable;
+    // What a write sends; the worker reads each attribute back into these.
+    std::unique_ptr<CGXDLMSActivityCalendar> writeCalendar;
+    std::unique_ptr<CGXDLMSSpecialDaysTable> writeSpecialDaysTable;
+    TariffSchedule meterSchedule;
+    TariffSchedule writeSchedule;
+    TariffScheduleResult result;
+};

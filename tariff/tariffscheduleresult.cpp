@@ -1,0 +1,3 @@
+#include "tariff/tariffscheduleresult.h"
+
+TariffScheduleResult::~TariffScheduleResult() = default;

@@ -1,0 +1,449 @@
+// The tariff-schedule container without a meter: what it reads, how it decodes attribute bytes
+// built by hand after IEC 62056-6-2 (activity calendar, class 20; special days table, class 11),
+// the bytes its writes encode, its checks and the requests of each task id.
+#include "tariff/krtariffschedule.h"
+
+#include "dlms/codec/axdr.h"
+#include "dlms/objects/cgxdlmsobject.h"
+#include "link/gxdlmsobjectread.h"
+#include "link/gxdlmsobjectwrite.h"
+#include "tariff/tariffscheduletask.h"
+#include "requesttexts.h"
+#include "tariffsamples.h"
+
+#include "testregistry.h"
+
+#include <QtTest>
+
+using namespace tariffsamples;
+
+namespace {
+
+const DATETIME_SKIPS clientSkips = DATETIME_SKIPS_DEVITATION | DATETIME_SKIPS_STATUS;
+
+// Day 1: 00:00 tariff 2, 07:00 tariff 1 (script 0.0.10.0.100.255), the standard's example shape.
+const char dayOne[] = "02 02 11 01 01 02 02 03 09 04 00 00 00 00 09 06 00 00 0A 00 64 FF 12 00 02"
+                      " 02 03 09 04 07 00 00 00 09 06 00 00 0A 00 64 FF 12 00 01";
+const char dayTwo[] = "02 02 11 02 01 01 02 03 09 04 00 00 00 00 09 06 00 00 0A 00 64 FF 12 00 03";
+
+CGXDLMSObject* objectOf(const QVariant& request)
+{
+    return request.canConvert<GxDlmsObjectRead>() ? qvariant_cast<GxDlmsObjectRead>(request).object
+                                                  : qvariant_cast<GxDlmsObjectWrite>(request).object;
+}
+
+// "write 0.0.13.0.0.255/6 7 8 9 10", "method 0.0.13.0.0.255/1 0F 00 then 1".
+QStringList writeTexts(const QList<QVariant>& list)
+{
+    QStringList texts;
+    for (const QVariant& item : list) {
+        const GxDlmsObjectWrite request = qvariant_cast<GxDlmsObjectWrite>(item);
+        const QString name = QString::fromStdString(request.object->GetLogicalName());
+        QStringList attributes;
+        for (const GxAttributeWrite& entry : request.attributes) {
+            if (!entry.isMethod) {
+                attributes << QString::number(entry.attribute);
+                continue;
+            }
+            CGXByteBuffer parameter;
+            dlms::axdr::Encode(parameter, entry.value);
+            texts << QStringLiteral("method %1/%2 %3 then %4")
+                         .arg(name).arg(entry.methodIndex)
+                         .arg(QString::fromStdString(parameter.ToHexString())).arg(entry.attribute);
+        }
+        if (!attributes.isEmpty())
+            texts << QStringLiteral("write %1/%2").arg(name, attributes.join(QLatin1Char(' ')));
+    }
+    return texts;
+}
+
+QString encoded(CGXDLMSObject* object, int attribute)
+{
+    CGXDLMSVariant value;
+    if (object->GetValue(attribute, value, clientSkips) != 0)
+        return QStringLiteral("refused");
+    CGXByteBuffer bytes;
+    dlms::axdr::Encode(bytes, value, clientSkips);
+    return QString::fromStdString(bytes.ToHexString());
+}
+
+bool store(CGXDLMSObject* object, int attribute, const QString& hex)
+{
+    CGXByteBuffer bytes = CGXByteBuffer::FromHexString(hex.toStdString());
+    CGXDLMSVariant value;
+    return dlms::axdr::Decode(bytes, value) == 0 && object->SetValue(attribute, value) == 0;
+}
+
+// The schedule the encoding rows describe; rows out of time order, seasons whose name order is
+// not their date order.
+TariffScheduleWriteTask encodingTask(int id)
+{
+    TariffScheduleWriteTask task(id);
+    task.passive.calendarName = QStringLiteral("Зи");
+    task.passive.days.insert(1, {QStringLiteral("red"), {{QTime(7, 0), 1}, {QTime(0, 0), 2}}});
+    task.passive.days.insert(2, {QString(), {{QTime(0, 0), 3}}});
+    task.passive.weeks.insert(QStringLiteral("1"), {1, 1, 1, 1, 1, 2, 2});
+    task.passive.seasons.insert(QStringLiteral("1"), {QDate(everyYearPlaceholder, 10, 1), QStringLiteral("1"), true});
+    task.passive.seasons.insert(QStringLiteral("2"), {QDate(2025, 1, 1), QStringLiteral("1"), false});
+    task.passive.activationDate = QDate(2025, 7, 1);
+    task.specialDays = {{QDate(2025, 1, 1), 3, false}, {QDate(everyYearPlaceholder, 5, 9), 2, true}};
+    return task;
+}
+
+enum Fault {
+    NoFault, TariffZero, TariffNegative, TariffNine, NoTime, SameTimeTwice, DayId256, DayIdNegative,
+    WeekNegativeDay, WeekMissingDay, SeasonWithoutWeek, SeasonMissingWeek, SeasonWithoutStart, Weeks550,
+    Weeks551, Seasons551, SpecialNegative, Special256, SpecialWithoutDate, Specials550, Specials551
+};
+
+TariffSchedule faulty(Fault fault)
+{
+    TariffSchedule s;
+    s.passive.days.insert(1, {QString(), {{QTime(0, 0), 2}, {QTime(7, 0), 1}}});
+    s.passive.weeks.insert(QStringLiteral("1"), {1, 1, 1, 1, 1, 1, 1});
+    s.passive.seasons.insert(QStringLiteral("s"), {QDate(2025, 1, 1), QStringLiteral("1"), false});
+    s.specialDays = {{QDate(2025, 1, 1), 1, false}};
+    QList<RowDailySchedule>& rows = s.passive.days[1].rows;
+    switch (fault) {
+    case NoFault: break;
+    case TariffZero: rows[1].tariff = 0; break;
+    case TariffNegative: rows[1].tariff = -1; break;
+    case TariffNine: rows[1].tariff = 9; break;
+    case NoTime: rows[1].start = QTime(); break;
+    case SameTimeTwice: rows.append({QTime(7, 0), 3}); break;
+    case DayId256: s.passive.days.insert(256, {}); break;
+    case DayIdNegative: s.passive.days.insert(-1, {}); break;
+    case WeekNegativeDay: s.passive.weeks[QStringLiteral("1")].sunday = -1; break;
+    case WeekMissingDay: s.passive.weeks[QStringLiteral("1")].friday = 5; break;
+    case SeasonWithoutWeek: s.passive.seasons[QStringLiteral("s")].weekName.clear(); break;
+    case SeasonMissingWeek: s.passive.seasons[QStringLiteral("s")].weekName = QStringLiteral("2"); break;
+    case SeasonWithoutStart: s.passive.seasons[QStringLiteral("s")].start = QDate(); break;
+    case Weeks550:
+    case Weeks551:
+        for (int i = 1; i < (fault == Weeks550 ? 550 : 551); ++i)
+            s.passive.weeks.insert(QStringLiteral("w%1").arg(i), {1, 1, 1, 1, 1, 1, 1});
+        break;
+    case Seasons551:
+        for (int i = 1; i < 551; ++i)
+            s.passive.seasons.insert(QStringLiteral("s%1").arg(i), {QDate(2025, 1, 1), QStringLiteral("1"), false});
+        break;
+    case SpecialNegative: s.specialDays[0].dayId = -1; break;
+    case Special256: s.specialDays[0].dayId = 256; break;
+    case SpecialWithoutDate: s.specialDays.append({QDate(), 1, false}); break;
+    case Specials550:
+    case Specials551:
+        while (s.specialDays.size() < (fault == Specials550 ? 550 : 551))
+            s.specialDays.append({QDate(2025, 2, 1).addDays(s.specialDays.size()), 1, false});
+        break;
+    }
+    return s;
+}
+
+}
+
+Q_DECLARE_METATYPE(Fault)
+
+class tst_KRTariffSchedule : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void readRequests();
+    void decode_data();
+    void decode();
+    void laterProfileWinsAndNamesKeep();
+    void encode_data();
+    void encode();
+    void activationSwitchedOff();
+    void taskVariants_data();
+    void taskVariants();
+    void checks_data();
+    void checks();
+    void refusalChangesNothing();
+
+private:
+    TariffScheduleResult refresh();
+    QList<QVariant> write(const TariffSchedule& schedule, int id, QString& error);
+    std::unique_ptr<KRTariffSchedule> container;
+    CGXDLMSObject* calendar = nullptr;
+    CGXDLMSObject* specialDays = nullptr;
+};
+
+void tst_KRTariffSchedule::init()
+{
+    container = std::make_unique<KRTariffSchedule>(nullptr);
+    QString error;
+    const QList<QVariant> reads = container->GetObjectsForRead(error);
+    QCOMPARE(reads.size(), 2);
+    calendar = objectOf(reads[0]);
+    specialDays = objectOf(reads[1]);
+}
+
+void tst_KRTariffSchedule::cleanup()
+{
+    container.reset();
+}
+
+TariffScheduleResult tst_KRTariffSchedule::refresh()
+{
+    QList<AbstractResult*> results;
+    const auto connection = connect(container.get(), &KRContainerData::signalUpdateData,
+                                    [&results](AbstractResult* result) { results.append(result); });
+    container->RefreshData();
+    disconnect(connection);
+    const auto* result = results.size() == 1 ? dynamic_cast<TariffScheduleResult*>(results.first()) : nullptr;
+    return result ? *result : TariffScheduleResult();
+}
+
+QList<QVariant> tst_KRTariffSchedule::write(const TariffSchedule& schedule, int id, QString& error)
+{
+    TariffScheduleWriteTask task(id);
+    static_cast<TariffSchedule&>(task) = schedule;
+    container->setParametersForWrite(&task);
+    return container->GetObjectsForWrite(error, id);
+}
+
+void tst_KRTariffSchedule::readRequests()
+{
+    QString error = QStringLiteral("stale");
+    const QList<QVariant> reads = container->GetObjectsForRead(error);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(requestTexts(reads),
+             (QStringList{"0.0.13.0.0.255/2", "0.0.13.0.0.255/3", "0.0.13.0.0.255/4", "0.0.13.0.0.255/5",
+                          "0.0.13.0.0.255/6", "0.0.13.0.0.255/7", "0.0.13.0.0.255/8", "0.0.13.0.0.255/9",
+                          "0.0.13.0.0.255/10", "0.0.11.0.0.255/2"}));
+    for (const AttributesRead& entry : qvariant_cast<GxDlmsObjectRead>(reads[0]).attributes)
+        QCOMPARE(entry.retries, 3);
+    QVERIFY(!container->IsWritable());
+}
+
+void tst_KRTariffSchedule::decode_data()
+{
+    QTest::addColumn<bool>("calendarObject");
+    QTest::addColumn<int>("attribute");
+    QTest::addColumn<QString>("bytes");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("active name, UTF-8") << true << 2 << "09 04 D0 97 D0 B8" << QStringList{"active name Зи"};
+    QTest::newRow("active day profiles, several actions")
+        << true << 5 << QStringLiteral("01 02 %1 %2").arg(dayOne, dayTwo)
+        << QStringList{"active day 1: 00:00:00=2 07:00:00=1", "active day 2: 00:00:00=3"};
+    QTest::newRow("day id 255, a day without actions") << true << 9 << "01 01 02 02 11 FF 01 00"
+                                                      << QStringList{"passive day 255: "};
+    QTest::newRow("active week profile")
+        << true << 4 << "01 01 02 08 09 01 31 11 01 11 01 11 01 11 01 11 01 11 02 11 02"
+        << QStringList{"active week 1: 1 1 1 1 1 2 2"};
+    QTest::newRow("seasons: a concrete start and one of every year")
+        << true << 7
+        << "01 02 02 03 09 01 31 09 0C 07 E9 01 01 03 00 00 00 00 80 00 FF 09 01 31"
+           " 02 03 09 01 32 09 0C FF FF 0A 01 FF 00 00 00 00 80 00 FF 09 01 31"
+        << QStringList{"passive season 1: 2025-01-01 week 1", "passive season 2: every year 10-01 week 1"};
+    QTest::newRow("activation time") << true << 10 << "09 0C 07 E9 07 01 02 00 00 00 00 80 00 FF"
+                                     << QStringList{"passive activation 2025-07-01"};
+    QTest::newRow("activation not specified") << true << 10 << "09 0C FF FF FF FF FF FF FF FF FF 80 00 FF"
+                                              << QStringList{"passive activation none"};
+    QTest::newRow("special days: a date, one of every year, the same date again")
+        << false << 2
+        << "01 03 02 03 12 00 00 09 05 07 E9 01 01 03 11 03 02 03 12 00 01 09 05 FF FF 05 09 FF 11 02"
+           " 02 03 12 00 07 09 05 07 E9 01 01 03 11 01"
+        << QStringList{"special 2025-01-01 day 3", "special every year 05-09 day 2", "special 2025-01-01 day 1"};
+}
+
+void tst_KRTariffSchedule::decode()
+{
+    QFETCH(bool, calendarObject);
+    QFETCH(int, attribute);
+    QFETCH(QString, bytes);
+    QFETCH(QStringList, lines);
+
+    // Dates are the meter's calendar fields: a zone far from UTC must not move them.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Pacific/Kiritimati");
+    tzset();
+    QVERIFY(store(calendarObject ? calendar : specialDays, attribute, bytes));
+    const QStringList described = describe(refresh().schedule);
+    qputenv("TZ", zone);
+    tzset();
+    for (const QString& line : lines)
+        QVERIFY2(described.contains(line), qPrintable(described.join(QLatin1Char('\n'))));
+}
+
+void tst_KRTariffSchedule::laterProfileWinsAndNamesKeep()
+{
+    QVERIFY(store(calendar, 6, "09 01 41"));
+    QVERIFY(store(calendar, 9, QStringLiteral("01 02 %1 02 02 11 01 01 00").arg(dayOne)));
+    QCOMPARE(refresh().schedule.passive.calendarName, QStringLiteral("A"));
+    QVERIFY(store(calendar, 6, "09 00"));
+    const TariffScheduleResult result = refresh();
+    QCOMPARE(result.schedule.passive.calendarName, QStringLiteral("A"));
+    QCOMPARE(result.schedule.passive.days.size(), 1);
+    QVERIFY(result.schedule.passive.days[1].rows.isEmpty());
+}
+
+void tst_KRTariffSchedule::encode_data()
+{
+    QTest::addColumn<bool>("calendarObject");
+    QTest::addColumn<int>("attribute");
+    QTest::addColumn<QString>("bytes");
+
+    QTest::newRow("passive name as UTF-8") << true << 6 << "09 04 D0 97 D0 B8";
+    QTest::newRow("seasons in name order, a start of every year")
+        << true << 7
+        << "01 02 02 03 09 01 31 09 0C FF FF 0A 01 FF 00 00 00 00 80 00 FF 09 01 31"
+           " 02 03 09 01 32 09 0C 07 E9 01 01 03 00 00 00 00 80 00 FF 09 01 31";
+    QTest::newRow("week profile") << true << 8 << "01 01 02 08 09 01 31 11 01 11 01 11 01 11 01 11 01 11 02 11 02";
+    QTest::newRow("day profiles, switching times in time order")
+        << true << 9 << QStringLiteral("01 02 %1 %2").arg(dayOne, dayTwo);
+    QTest::newRow("activation time") << true << 10 << "09 0C 07 E9 07 01 02 00 00 00 00 80 00 FF";
+    QTest::newRow("special days, a date of every year")
+        << false << 2 << "01 02 02 03 12 00 00 09 05 07 E9 01 01 03 11 03 02 03 12 00 01 09 05 FF FF 05 09 FF 11 02";
+}
+
+void tst_KRTariffSchedule::encode()
+{
+    QFETCH(bool, calendarObject);
+    QFETCH(int, attribute);
+    QFETCH(QString, bytes);
+
+    TariffScheduleWriteTask task = encodingTask(67);
+    container->setParametersForWrite(&task);
+    QString error;
+    const QList<QVariant> requests = container->GetObjectsForWrite(error, 67);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(requests.size(), 3);
+    CGXDLMSObject* object = objectOf(requests[calendarObject ? 0 : 2]);
+    QCOMPARE(encoded(object, attribute), bytes);
+}
+
+void tst_KRTariffSchedule::activationSwitchedOff()
+{
+    TariffScheduleWriteTask task = encodingTask(62);
+    task.passive.activationDate = QDate();
+    container->setParametersForWrite(&task);
+    QString error;
+    const QList<QVariant> requests = container->GetObjectsForWrite(error, 62);
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(encoded(objectOf(requests[0]), 10), QStringLiteral("09 0C FF FF FF FF FF FF FF FF FF 80 00 FF"));
+}
+
+void tst_KRTariffSchedule::taskVariants_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("requests");
+
+    const QString calendarWrite = QStringLiteral("write 0.0.13.0.0.255/6 7 8 9 10");
+    const QString activation = QStringLiteral("method 0.0.13.0.0.255/1 0F 00 then 1");
+    const QString specialWrite = QStringLiteral("write 0.0.11.0.0.255/2");
+    QTest::newRow("60 is the read") << 60 << QStringList();
+    QTest::newRow("61 special days") << 61 << QStringList{specialWrite};
+    QTest::newRow("62 passive calendar") << 62 << QStringList{calendarWrite};
+    QTest::newRow("63 calendar, special days") << 63 << QStringList{calendarWrite, specialWrite};
+    QTest::newRow("64 activation only") << 64 << QStringList{activation};
+    QTest::newRow("65 activation, special days") << 65 << QStringList{activation, specialWrite};
+    QTest::newRow("66 calendar, activation") << 66 << QStringList{calendarWrite, activation};
+    QTest::newRow("67 everything in order") << 67 << QStringList{calendarWrite, activation, specialWrite};
+    QTest::newRow("68 is no tariff task") << 68 << QStringList();
+}
+
+void tst_KRTariffSchedule::taskVariants()
+{
+    QFETCH(int, id);
+    QFETCH(QStringList, requests);
+
+    QString error;
+    const QList<QVariant> list = write(faulty(NoFault), id, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(writeTexts(list), requests);
+    // Every write is followed by a read of the whole schedule, and only one.
+    QCOMPARE(container->IsNeedReadDataAfterWriting(), !requests.isEmpty());
+    if (requests.isEmpty())
+        return;
+    QCOMPARE(requestTexts(container->GetListReadObjectsAfterWriting(error)).size(), 10);
+    QVERIFY(!container->IsNeedReadDataAfterWriting());
+    // The writes go through objects of their own, never the ones a read fills.
+    for (const QVariant& request : list)
+        QVERIFY(objectOf(request) != calendar && objectOf(request) != specialDays);
+}
+
+void tst_KRTariffSchedule::checks_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("sound schedule") << NoFault << 67 << QString();
+    QTest::newRow("tariff 0") << TariffZero << 62 << "Не выбран тариф для категории дня 1 и времени 07:00:00";
+    QTest::newRow("negative tariff") << TariffNegative << 62 << "Не выбран тариф для категории дня 1 и времени 07:00:00";
+    QTest::newRow("tariff 9") << TariffNine << 62
+                              << "Неверный тариф 9 для категории дня 1 и времени 07:00:00: допустимы тарифы от 1 до 8";
+    QTest::newRow("row without time") << NoTime << 62 << "Не задано время переключения для категории дня 1";
+    QTest::newRow("two switches at one time") << SameTimeTwice << 62
+                                              << "Два переключения категории дня 1 в одно время 07:00:00";
+    QTest::newRow("day id 256") << DayId256 << 62 << "Неверный номер категории дня 256: допустимы номера от 0 до 255";
+    QTest::newRow("negative day id") << DayIdNegative << 62
+                                     << "Неверный номер категории дня -1: допустимы номера от 0 до 255";
+    QTest::newRow("week with a negative day id") << WeekNegativeDay << 62
+                                                 << "Неверно заданы категории дней для недельного расписания \"1\"";
+    QTest::newRow("week naming no day profile")
+        << WeekMissingDay << 62 << "Недельное расписание \"1\" ссылается на несуществующую категорию дня 5";
+    QTest::newRow("season without week") << SeasonWithoutWeek << 62
+                                         << "Не задано недельное расписание для сезонного расписания \"s\"";
+    QTest::newRow("season naming no week")
+        << SeasonMissingWeek << 62 << "Сезонное расписание \"s\" ссылается на несуществующее недельное расписание \"2\"";
+    QTest::newRow("season without start") << SeasonWithoutStart << 62
+                                          << "Не задана дата начала сезонного расписания \"s\"";
+    QTest::newRow("550 week profiles pass") << Weeks550 << 62 << QString();
+    QTest::newRow("551 week profiles") << Weeks551 << 62 << "Превышен максимальный размер недельных профилей!";
+    QTest::newRow("551 seasons") << Seasons551 << 62 << "Превышен максимальный размер сезонных профилей!";
+    QTest::newRow("special day with a negative day id")
+        << SpecialNegative << 61 << "Не выбрана категория дня для даты \"01.01.2025\"";
+    QTest::newRow("special day 256") << Special256 << 61
+                                     << "Неверная категория дня 256 для даты \"01.01.2025\": допустимы номера от 0 до 255";
+    QTest::newRow("special day without date") << SpecialWithoutDate << 61 << "Не задана дата специального дня 2";
+    QTest::newRow("550 special days pass") << Specials550 << 61 << QString();
+    QTest::newRow("551 special days") << Specials551 << 61 << "Превышен максимальный размер специальных дней!";
+    QTest::newRow("a special-days fault refuses the calendar too") << Special256 << 67
+                                                                    << "Неверная категория дня 256 для даты \"01.01.2025\": допустимы номера от 0 до 255";
+    QTest::newRow("the calendar task ignores the special days") << Specials551 << 62 << QString();
+    QTest::newRow("activation alone checks nothing") << TariffNine << 64 << QString();
+}
+
+void tst_KRTariffSchedule::checks()
+{
+    QFETCH(Fault, fault);
+    QFETCH(int, id);
+    QFETCH(QString, text);
+
+    QString error = QStringLiteral("stale");
+    const QList<QVariant> requests = write(faulty(fault), id, error);
+    QCOMPARE(error, text);
+    QCOMPARE(requests.isEmpty(), !text.isEmpty());
+    QCOMPARE(container->IsNeedReadDataAfterWriting(), text.isEmpty());
+}
+
+void tst_KRTariffSchedule::refusalChangesNothing()
+{
+    QVERIFY(store(calendar, 6, "09 01 41"));
+    QVERIFY(store(calendar, 9, QStringLiteral("01 01 %1").arg(dayOne)));
+    QVERIFY(store(specialDays, 2, "01 01 02 03 12 00 00 09 05 07 E9 01 01 03 11 03"));
+    const QStringList before = describe(refresh().schedule);
+
+    // A sound calendar with faulty special days: the calendar used to be installed before the
+    // special days were refused, and the refresh that follows every batch showed it.
+    QString error;
+    TariffSchedule schedule = faulty(Special256);
+    schedule.passive.calendarName = QStringLiteral("B");
+    QVERIFY(write(schedule, 63, error).isEmpty());
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(describe(refresh().schedule), before);
+
+    // A write that goes ahead shows nothing of itself before the meter has been read again.
+    QCOMPARE(write(faulty(NoFault), 63, error).size(), 2);
+    QCOMPARE(describe(refresh().schedule), before);
+}
+
+KORVANE_TEST(tst_KRTariffSchedule)
+#include "tst_krtariffschedule.moc"

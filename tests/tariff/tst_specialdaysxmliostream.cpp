@@ -1,0 +1,158 @@
+// Saves and loads special days through their XML file: round trip, the exact layout of a file
+// written by hand, damaged and foreign files, and a save that cannot succeed.
+#include "tariff/specialdaysxmliostream.h"
+
+#include "tariffsamples.h"
+
+#include "testregistry.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tariffsamples;
+
+namespace {
+
+const QByteArray smallFile = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<SpecialDays>
+    <SpecialDay>
+        <Date>01.01.2025</Date>
+        <DayCategory>0</DayCategory>
+    </SpecialDay>
+    <SpecialDay>
+        <Date>09.05.****</Date>
+        <DayCategory>3</DayCategory>
+    </SpecialDay>
+    <SpecialDay>
+        <Date></Date>
+        <DayCategory>3</DayCategory>
+    </SpecialDay>
+</SpecialDays>
+)";
+
+const QList<SpecialDay> smallList = {
+    {QDate(2025, 1, 1), 0, false}, {QDate(everyYearPlaceholder, 5, 9), 3, true}, {QDate(), 3, false}};
+
+}
+
+class tst_SpecialDaysXmlIOStream : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void roundTrip_data();
+    void roundTrip();
+    void handWrittenLayout();
+    void nestedEntriesAreRead();
+    void refusedFile_data();
+    void refusedFile();
+    void folderCannotBeWritten();
+
+private:
+    QString path(const QString& name) const { return dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> dir;
+    SpecialDaysXmlIOStream stream;
+};
+
+void tst_SpecialDaysXmlIOStream::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+}
+
+void tst_SpecialDaysXmlIOStream::roundTrip_data()
+{
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("empty list") << false;
+    QTest::newRow("same date twice, a date of every year") << true;
+}
+
+void tst_SpecialDaysXmlIOStream::roundTrip()
+{
+    QFETCH(bool, filled);
+    const QList<SpecialDay> days = filled ? specialDays() : QList<SpecialDay>();
+    QString error;
+    QVERIFY2(stream.write(path("days.xml"), days, error), qPrintable(error));
+    QList<SpecialDay> read;
+    QVERIFY2(stream.read(path("days.xml"), read, error), qPrintable(error));
+    QString difference;
+    QVERIFY2(sameSpecialDays(read, days, difference), qPrintable(difference));
+    if (days.isEmpty())
+        QVERIFY(fileBytes(path("days.xml")).endsWith("\n<SpecialDays/>\n"));
+}
+
+void tst_SpecialDaysXmlIOStream::handWrittenLayout()
+{
+    QString error;
+    QVERIFY(stream.write(path("small.xml"), smallList, error));
+    QCOMPARE(QString::fromUtf8(fileBytes(path("small.xml"))), QString::fromUtf8(smallFile));
+
+    QVERIFY(writeFile(path("hand.xml"), smallFile));
+    QList<SpecialDay> read = {{QDate(2024, 12, 31), 1, false}};
+    QVERIFY2(stream.read(path("hand.xml"), read, error), qPrintable(error));
+    QString difference;
+    QVERIFY2(sameSpecialDays(read, QList<SpecialDay>{{QDate(2024, 12, 31), 1, false}} + smallList, difference),
+             qPrintable(difference));
+}
+
+void tst_SpecialDaysXmlIOStream::nestedEntriesAreRead()
+{
+    QVERIFY(writeFile(path("nested.xml"), "<SpecialDays><Date>02.02.2025</Date><Group><SpecialDay><Extra/>"
+                                          "<Date>03.03.2025</Date><DayCategory>4</DayCategory></SpecialDay></Group>"
+                                          "</SpecialDays>"));
+    QList<SpecialDay> read;
+    QString error;
+    QVERIFY2(stream.read(path("nested.xml"), read, error), qPrintable(error));
+    QString difference;
+    QVERIFY2(sameSpecialDays(read, {{QDate(2025, 3, 3), 4, false}}, difference), qPrintable(difference));
+}
+
+void tst_SpecialDaysXmlIOStream::refusedFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray first = "<SpecialDays><SpecialDay><Date>01.01.2025</Date><DayCategory>3</DayCategory></SpecialDay>";
+    QTest::newRow("missing file") << QByteArray() << "Не удалось открыть файл";
+    QTest::newRow("not XML") << QByteArray("01.01.2025;3\n") << "Ошибка в файле";
+    QTest::newRow("ends inside an entry") << first + "<SpecialDay><Date>02.01.2025</Da" << "Ошибка в файле";
+    QTest::newRow("foreign root: a tariff schedule") << QByteArray("<TariffSchedule><ScheduleName/></TariffSchedule>")
+                                                     << "не является файлом специальных дней";
+    QTest::newRow("no day category takes none from the entry before")
+        << first + "<SpecialDay><Date>02.01.2025</Date></SpecialDay></SpecialDays>" << "нет элемента DayCategory";
+    QTest::newRow("no date") << first + "<SpecialDay><DayCategory>1</DayCategory></SpecialDay></SpecialDays>"
+                             << "нет элемента Date";
+    QTest::newRow("date with slashes")
+        << QByteArray("<SpecialDays><SpecialDay><Date>01/01/2025</Date><DayCategory>1</DayCategory></SpecialDay>"
+                      "</SpecialDays>")
+        << "неверное значение \"01/01/2025\"";
+}
+
+void tst_SpecialDaysXmlIOStream::refusedFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+
+    if (!content.isNull())
+        QVERIFY(writeFile(path("bad.xml"), content));
+    QList<SpecialDay> days = specialDays();
+    QString error;
+    QVERIFY(!stream.read(path("bad.xml"), days, error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QString difference;
+    QVERIFY2(sameSpecialDays(days, specialDays(), difference), qPrintable(difference));
+}
+
+void tst_SpecialDaysXmlIOStream::folderCannotBeWritten()
+{
+    QVERIFY(writeFile(path("plain"), "x"));
+    QString error;
+    QVERIFY(!stream.write(path("plain/days.xml"), specialDays(), error));
+    QVERIFY2(error.startsWith(QStringLiteral("Не удалось сохранить файл")), qPrintable(error));
+    QVERIFY(!QFile::exists(path("plain/days.xml")));
+}
+
+KORVANE_TEST(tst_SpecialDaysXmlIOStream)
+#include "tst_specialdaysxmliostream.moc"

@@ -1,0 +1,175 @@
+// The tariff tasks through the dispatcher with the program's routes against the simulated meter
+// at the configurator level: read, write, activate, and writes that the container or the meter
+// refuses.
+#include "tariff/krtariffschedule.h"
+
+#include "dispatch/abstracttask.h"
+#include "tariff/tariffscheduletask.h"
+#include "meterfixture.h"
+#include "tariffsamples.h"
+
+#include "testregistry.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace tariffsamples;
+
+namespace {
+
+const QString calendarName = QStringLiteral("0.0.13.0.0.255");
+
+// What the shipped meter files hold.
+const QStringList shippedSchedule = {
+    "active name 1", "active day 1: 00:00:00=2 07:00:00=1", "active week 1: 1 1 1 1 1 2 2",
+    "active season 1: 2025-01-01 week 1", "passive name ", "passive activation none", "special 2025-01-01 day 3"};
+
+TariffScheduleWriteTask newSchedule(int id)
+{
+    TariffScheduleWriteTask task(id);
+    static_cast<Schedule&>(task.passive) = passiveCalendar();
+    task.passive.activationDate = QDate(2030, 1, 1);
+    task.specialDays = specialDays();
+    return task;
+}
+
+}
+
+class tst_TariffRoutes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void readShippedSchedule();
+    void writeReadBackActivate();
+    void refusedByTheMeter();
+    void refusedByTheContainer();
+
+private:
+    TariffScheduleResult* run(AbstractTask* task);
+    QStringList sets() const;
+    std::unique_ptr<MeterFixture> fixture;
+};
+
+void tst_TariffRoutes::initTestCase()
+{
+    fixture = std::make_unique<MeterFixture>();
+}
+
+void tst_TariffRoutes::init()
+{
+    QVERIFY(fixture->connectMeter(QStringLiteral("single-fw512.json"), 48));
+}
+
+void tst_TariffRoutes::cleanup()
+{
+    fixture->disconnectMeter();
+}
+
+// A write ends with a read of the whole schedule; its result comes after the write batch.
+TariffScheduleResult* tst_TariffRoutes::run(AbstractTask* task)
+{
+    if (!fixture->runTask(task) || !QTest::qWaitFor([this] { return !fixture->results.isEmpty(); }, 60000))
+        return nullptr;
+    return dynamic_cast<TariffScheduleResult*>(fixture->results.last());
+}
+
+QStringList tst_TariffRoutes::sets() const
+{
+    return fixture->requests().filter(QRegularExpression(QStringLiteral("^(set|action) ")));
+}
+
+void tst_TariffRoutes::readShippedSchedule()
+{
+    TariffScheduleTask task;
+    TariffScheduleResult* result = run(&task);
+    QVERIFY(result);
+    const QStringList described = describe(result->schedule);
+    for (const QString& line : shippedSchedule)
+        QVERIFY2(described.contains(line), qPrintable(described.join(QLatin1Char('\n'))));
+    QCOMPARE(fixture->requests().size(), 10);
+    QVERIFY(fixture->manager->Container(SlotTariffSchedule)->IsWritable());
+}
+
+void tst_TariffRoutes::writeReadBackActivate()
+{
+    TariffScheduleTask read;
+    QVERIFY(run(&read));
+
+    TariffScheduleWriteTask write = newSchedule(63);
+    TariffScheduleResult* result = run(&write);
+    QVERIFY(result);
+    QVERIFY2(fixture->errors.isEmpty(), qPrintable(fixture->errors.join(QLatin1Char('\n'))));
+    QCOMPARE(sets(), (QStringList{"set " + calendarName + "/6", "set " + calendarName + "/7", "set " + calendarName + "/8",
+                                  "set " + calendarName + "/9", "set " + calendarName + "/10", "set 0.0.11.0.0.255/2"}));
+    // What is shown is what the meter holds after the write; the colours never travel.
+    PassiveSchedule expected = write.passive;
+    for (DailySchedule& day : expected.days) {
+        day.colorName.clear();
+        std::sort(day.rows.begin(), day.rows.end(),
+                  [](const RowDailySchedule& a, const RowDailySchedule& b) { return a.start < b.start; });
+    }
+    QString difference;
+    QVERIFY2(sameCalendar(result->schedule.passive, expected, difference), qPrintable(difference));
+    QVERIFY2(sameSpecialDays(result->schedule.specialDays, specialDays(), difference), qPrintable(difference));
+    QVERIFY(describe(result->schedule).contains(QStringLiteral("active name 1")));
+
+    TariffScheduleWriteTask activate(64);
+    result = run(&activate);
+    QVERIFY(result);
+    QCOMPARE(sets(), QStringList{"action " + calendarName + "/1"});
+    ActiveSchedule expectedActive;
+    static_cast<Schedule&>(expectedActive) = expected;
+    QVERIFY2(sameCalendar(result->schedule.active, expectedActive, difference), qPrintable(difference));
+}
+
+void tst_TariffRoutes::refusedByTheMeter()
+{
+    TariffScheduleTask read;
+    QVERIFY(run(&read));
+    ObjectFault refused;
+    refused.result = MeterModel::ReadWriteDenied;
+    fixture->server->model().setFault(calendarName, 7, 48, refused);
+
+    TariffScheduleWriteTask write = newSchedule(62);
+    TariffScheduleResult* result = run(&write);
+    QVERIFY(result);
+    // The meter took the name and refused the seasons (before serving them, so only the name is in
+    // its log), and the batch stopped there: the shown passive calendar is the new name over the
+    // old, empty tables, as the meter holds it.
+    QCOMPARE(sets(), QStringList{"set " + calendarName + "/6"});
+    const QStringList shown = describe(result->schedule);
+    QCOMPARE(result->schedule.passive.calendarName, write.passive.calendarName);
+    QVERIFY(result->schedule.passive.days.isEmpty());
+    QVERIFY(result->schedule.passive.seasons.isEmpty());
+
+    fixture->server->model().clearFaults();
+    result = run(&read);
+    QVERIFY(result);
+    QCOMPARE(describe(result->schedule), shown);
+}
+
+void tst_TariffRoutes::refusedByTheContainer()
+{
+    TariffScheduleTask read;
+    TariffScheduleResult* result = run(&read);
+    QVERIFY(result);
+    const QStringList before = describe(result->schedule);
+
+    TariffScheduleWriteTask write = newSchedule(67);
+    write.specialDays.append({QDate(2025, 3, 8), 300, false});
+    result = run(&write);
+    QVERIFY(result);
+    QCOMPARE(fixture->errors,
+             QStringList{"Неверная категория дня 300 для даты \"08.03.2025\": допустимы номера от 0 до 255"});
+    QVERIFY(fixture->requests().isEmpty());
+    QCOMPARE(describe(result->schedule), before);
+}
+
+KORVANE_TEST(tst_TariffRoutes)
+#include "tst_tariffroutes.moc"
