@@ -334,7 +334,12 @@ bool KRBaseDeviceIndicators::SwitchDataIndexes(int list, const QList<CGXDLMSObje
     for (const auto& entry : Profile(list)->GetCaptureObjects()) {
         if (!entry.first || !entry.second)
             continue;
-        const bool isWanted = wanted.contains(QString::fromStdString(entry.first->GetLogicalName()));
+        const QString name = QString::fromStdString(entry.first->GetLogicalName());
+        // The page cannot show an entry no element stands for; switching it off would change the
+        // meter behind the user's back.
+        if (!knownObjects.contains(name))
+            continue;
+        const bool isWanted = wanted.contains(name);
         if (isWanted && entry.second->GetDataIndex() == 0) {
             entry.second->SetDataIndex(1);
             changed = true;

@@ -39,7 +39,8 @@ struct KRIndicatorRow
 // the element table of their firmware generation; reading, decoding and writing live here.
 //
 // Whole-list mode writes each non-empty wanted list as a new capture list, at most 32 entries.
-// Data-index mode keeps the meter's entries and only switches their data indexes.
+// Data-index mode keeps the meter's entries and only switches the data indexes of those an element
+// stands for.
 //
 // Ownership: the objects and descriptors of a written capture list belong to the container, one
 // descriptor per entry, and stay until that profile's list is written again or the container is
