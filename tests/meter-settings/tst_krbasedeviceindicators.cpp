@@ -120,6 +120,8 @@ private slots:
     void readMeter();
     void wholeListWriteAndReadBack();
     void dataIndexWrite();
+    void accessLevels_data();
+    void accessLevels();
 
 private:
     DisplaySettingsResult* run(AbstractTask* task);
@@ -456,6 +458,40 @@ void tst_KRBaseDeviceIndicators::dataIndexWrite()
             QCOMPARE(QString::fromLatin1(r.raw.toHex()), expected);
     }
     QCOMPARE(shown(after->elements, 0), (QList<int>{1, 12, 34, 35}));
+}
+
+void tst_KRBaseDeviceIndicators::accessLevels_data()
+{
+    QTest::addColumn<int>("association");
+    QTest::addColumn<QList<int>>("list0");
+    QTest::addColumn<QStringList>("errors");
+
+    // The public client may not read the lists and learns no build, so nothing is there to switch;
+    // the reader may not write them and the meter refuses.
+    QTest::newRow("public client") << 16 << QList<int>{} << QStringList{"Не было внесено изменений в параметры"};
+    QTest::newRow("reader") << 32 << QList<int>{1, 2, 5, 12, 34, 35} << QStringList{"Ошибка записи данных"};
+    QTest::newRow("configurator") << 48 << QList<int>{1, 2, 5, 12, 34, 35} << QStringList{};
+}
+
+void tst_KRBaseDeviceIndicators::accessLevels()
+{
+    QFETCH(int, association);
+    QFETCH(QList<int>, list0);
+    QFETCH(QStringList, errors);
+    QVERIFY(fixture->connectMeter("three-fw920.json", association));
+    DisplaySettingsTask read;
+    DisplaySettingsResult* before = run(&read);
+    QVERIFY(before);
+    QCOMPARE(shown(before->elements, 0), list0);
+    // The public client learns no firmware build: only the rows without a build condition apply.
+    QCOMPARE(before->elements.size(), association == 16 ? 20 : 81);
+
+    DisplaySettingsWriteTask task;
+    want(task, {1}, {});
+    QVERIFY(run(&task));
+    QCOMPARE(fixture->errors, errors);
+    if (errors.isEmpty())
+        QCOMPARE(fixture->requests().first(), QStringLiteral("set 0.0.15.0.1.255/3"));
 }
 
 KORVANE_TEST(tst_KRBaseDeviceIndicators)

@@ -74,6 +74,8 @@ private slots:
     void rewrittenListKeepsEntriesThatAreNoEvents();
     void writeOrder();
     void portTheMeterLacksIsNotWritten();
+    void accessLevels_data();
+    void accessLevels();
 
 private:
     PushSetupResult* run(AbstractTask* task);
@@ -359,6 +361,38 @@ void tst_KRPushSetup::portTheMeterLacksIsNotWritten()
     QCOMPARE(fixture->requests(), (QStringList{"set 0.3.25.9.0.255/7", "get 0.3.25.9.0.255/7"}));
     QCOMPARE(after->ports[3].repeatDelay, 100);
     QVERIFY(!after->ports[2].present);
+}
+
+void tst_KRPushSetup::accessLevels_data()
+{
+    QTest::addColumn<int>("association");
+    QTest::addColumn<QList<int>>("port0");
+    QTest::addColumn<QStringList>("errors");
+
+    // The public client may not read the push setups, the reader may not write them: the meter refuses.
+    QTest::newRow("public client") << 16 << QList<int>{} << QStringList{"Ошибка записи данных"};
+    QTest::newRow("reader") << 32 << QList<int>{1, 2, 21, 23} << QStringList{"Ошибка записи данных"};
+    QTest::newRow("configurator") << 48 << QList<int>{1, 2, 21, 23} << QStringList{};
+}
+
+void tst_KRPushSetup::accessLevels()
+{
+    QFETCH(int, association);
+    QFETCH(QList<int>, port0);
+    QFETCH(QStringList, errors);
+    QVERIFY(fixture->connectMeter("single-fw410.json", association));
+    PushSetupTask read;
+    PushSetupResult* before = run(&read);
+    QVERIFY(before);
+    QCOMPARE(eventsOfPort(*before, 0), port0);
+
+    PushSetupWriteTask task;
+    static_cast<PushSetupParameters&>(task) = *before;
+    task.ports[1].repeatCount = 9;
+    QVERIFY(run(&task));
+    QCOMPARE(fixture->errors, errors);
+    if (errors.isEmpty())
+        QCOMPARE(fixture->requests().first(), QStringLiteral("set 0.1.25.9.0.255/6"));
 }
 
 KORVANE_TEST(tst_KRPushSetup)
