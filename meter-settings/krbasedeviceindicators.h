@@ -23,6 +23,9 @@ class CGXDLMSProfileGeneric;
 struct KRIndicatorRow
 {
     enum Condition { Always, SinglePhase, PolyPhase, BuildAbove900, BuildAbove900NoModelList3, NoModelList3 };
+    static constexpr DLMS_OBJECT_TYPE Clock = DLMS_OBJECT_TYPE_CLOCK;
+    static constexpr DLMS_OBJECT_TYPE Data = DLMS_OBJECT_TYPE_DATA;
+    static constexpr DLMS_OBJECT_TYPE Register = DLMS_OBJECT_TYPE_REGISTER;
 
     QVector<int> elements;
     QStringList logicalNames;

@@ -177,9 +177,11 @@ void KRDeviceParameters::RefreshData()
         if (Decodable(InstantProfilePeriodObject, 2))
             result.instantProfilePeriod = integer(InstantProfilePeriodObject);
         if (Decodable(OptoportSetupObject, 2))
-            result.optoportBaudRate = GetCommunicationSpeed(hdlcSetup(objects[OptoportSetupObject])->GetCommunicationSpeed());
+            result.optoportBaudRate =
+                GetCommunicationSpeed(hdlcSetup(objects[OptoportSetupObject])->GetCommunicationSpeed());
         if (Decodable(Rs485SpeedSetupObject, 2))
-            result.rs485BaudRate = GetCommunicationSpeed(hdlcSetup(objects[Rs485SpeedSetupObject])->GetCommunicationSpeed());
+            result.rs485BaudRate =
+                GetCommunicationSpeed(hdlcSetup(objects[Rs485SpeedSetupObject])->GetCommunicationSpeed());
         if (Decodable(Rs485AddressSetupObject, 9))
             result.deviceAddress = hdlcSetup(objects[Rs485AddressSetupObject])->GetDeviceAddress();
 

@@ -6,7 +6,6 @@
 #include "link/orlitdlmsdevice.h"
 #include "meter-settings/pushsetupwritetask.h"
 
-#include <QSet>
 
 namespace {
 
