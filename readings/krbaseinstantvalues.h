@@ -4,7 +4,7 @@
 #include "link/gxdlmsobjectread.h"
 #include "readings/currentelectricresult.h"
 #include "readings/krinstantvaluesmodels.h"
-#include "readings/krreadtracker.h"
+#include "dispatch/krreadtracker.h"
 
 #include <QList>
 #include <QMap>

@@ -3,7 +3,7 @@
 
 #include "dispatch/krcontainerdata.h"
 #include "readings/currentenergyreadingsresult.h"
-#include "readings/krreadtracker.h"
+#include "dispatch/krreadtracker.h"
 
 #include <QList>
 #include <QMap>

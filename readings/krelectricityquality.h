@@ -4,7 +4,7 @@
 #include "dispatch/krcontainerdata.h"
 #include "link/gxdlmsobjectread.h"
 #include "readings/electricalqualityindicatorsresult.h"
-#include "readings/krreadtracker.h"
+#include "dispatch/krreadtracker.h"
 
 #include <QDateTime>
 #include <QList>

@@ -2,6 +2,7 @@
 
 #include "dlms/objects/cgxdlmsobject.h"
 #include "link/gxdlmsobjectread.h"
+#include "link/gxdlmsobjectwrite.h"
 
 QStringList requestTexts(const QList<QVariant>& list)
 {
@@ -13,6 +14,17 @@ QStringList requestTexts(const QList<QVariant>& list)
                          .arg(QString::fromStdString(request.object->GetLogicalName()))
                          .arg(entry.attribute)
                          .arg(entry.from.isValid() ? " range" : "");
+    }
+    return texts;
+}
+
+QStringList writeRequestTexts(const QList<QVariant>& list)
+{
+    QStringList texts;
+    for (const QVariant& item : list) {
+        const GxDlmsObjectWrite request = qvariant_cast<GxDlmsObjectWrite>(item);
+        for (const GxAttributeWrite& entry : request.attributes)
+            texts << QStringLiteral("%1/%2").arg(QString::fromStdString(request.object->GetLogicalName())).arg(entry.attribute);
     }
     return texts;
 }

@@ -1,5 +1,5 @@
-#ifndef READINGS_KRREADTRACKER_H
-#define READINGS_KRREADTRACKER_H
+#ifndef DISPATCH_KRREADTRACKER_H
+#define DISPATCH_KRREADTRACKER_H
 
 #include "link/gxdlmsobjectread.h"
 
@@ -27,7 +27,11 @@ public:
     void Restart();
     bool BatchRunning() const;
     bool AnyFinished() const { return !finished.isEmpty(); }
+    // The objects whose attribute 2 has been read.
     QList<CGXDLMSObject*> Readable(const QList<CGXDLMSObject*>& objects) const;
+    // Whether this attribute of the object may be decoded now. Objects of one logical name that
+    // carry different attributes (two views of one setup object) are told apart by the attribute.
+    bool Finished(const CGXDLMSObject* object, int attribute) const;
 
     // The read of one attribute, 3 tries, reported when finished.
     static GxDlmsObjectRead Request(CGXDLMSObject* object, int attribute);
@@ -40,6 +44,7 @@ private:
     void onAfterRead(const QString& logicalName, int attribute);
 
     OrlitDLMSDevice* device;
+    // "logical name/attribute" of every read finished since the last Restart.
     QSet<QString> finished;
 };
 

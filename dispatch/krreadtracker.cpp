@@ -1,4 +1,4 @@
-#include "readings/krreadtracker.h"
+#include "dispatch/krreadtracker.h"
 
 #include "dlms/objects/cgxdlmsdemandregister.h"
 #include "dlms/objects/cgxdlmsregister.h"
@@ -27,10 +27,20 @@ QList<CGXDLMSObject*> KRReadTracker::Readable(const QList<CGXDLMSObject*>& objec
         return objects;
     QList<CGXDLMSObject*> readable;
     for (CGXDLMSObject* object : objects) {
-        if (object && finished.contains(QString::fromStdString(object->GetLogicalName())))
+        if (Finished(object, 2))
             readable.append(object);
     }
     return readable;
+}
+
+bool KRReadTracker::Finished(const CGXDLMSObject* object, int attribute) const
+{
+    if (!object)
+        return false;
+    if (!BatchRunning())
+        return true;
+    return finished.contains(QString::fromStdString(object->GetLogicalName()) + QLatin1Char('/')
+                             + QString::number(attribute));
 }
 
 GxDlmsObjectRead KRReadTracker::Request(CGXDLMSObject* object, int attribute)
@@ -61,6 +71,5 @@ QList<GxDlmsObjectRead> KRReadTracker::RegisterRequests(const QList<CGXDLMSObjec
 
 void KRReadTracker::onAfterRead(const QString& logicalName, int attribute)
 {
-    if (attribute == 2)
-        finished.insert(logicalName);
+    finished.insert(logicalName + QLatin1Char('/') + QString::number(attribute));
 }

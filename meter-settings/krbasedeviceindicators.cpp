@@ -1,0 +1,364 @@
+#include "meter-settings/krbasedeviceindicators.h"
+
+#include "dlms/objects/cgxdlmscaptureobject.h"
+#include "dlms/objects/cgxdlmsprofilegeneric.h"
+#include "link/gxdlmsobjectread.h"
+#include "link/gxdlmsobjectwrite.h"
+#include "link/orlitdlmsdevice.h"
+#include "meter-settings/displaysettingswritetask.h"
+
+#include <QSet>
+
+namespace {
+
+const int retries = 3;
+const int captureObjectsAttribute = 3;
+const int configuratorLevel = 2;
+
+const char* const tariffSuffixes[] = {
+    QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", ", сумма"), QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", ", тариф 1"),
+    QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", ", тариф 2"), QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", ", тариф 3"),
+    QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", ", тариф 4")};
+
+// Captions of the elements that stand alone.
+const QMap<int, const char*>& singleCaptions()
+{
+    static const QMap<int, const char*> captions{
+        {1, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Дата и время")},
+        {2, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Серийный номер")},
+        {3, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Напряжение")},
+        {4, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Ток")},
+        {5, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Напряжение, фаза A")},
+        {6, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Напряжение, фаза B")},
+        {7, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Напряжение, фаза C")},
+        {8, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Ток, фаза A")},
+        {9, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Ток, фаза B")},
+        {10, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Ток, фаза C")},
+        {11, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Ток, нейтрали")},
+        {12, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Частота сети")},
+        {13, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Коэффициент мощности cos(φ)")},
+        {14, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Коэффициент мощности cos(φ), фаза A")},
+        {15, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Коэффициент мощности cos(φ), фаза B")},
+        {16, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Коэффициент мощности cos(φ), фаза C")},
+        {17, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Полная мощность")},
+        {18, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Полная мощность, фаза A")},
+        {19, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Полная мощность, фаза B")},
+        {20, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Полная мощность, фаза C")},
+        {21, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Активная мощность")},
+        {22, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Активная мощность, фаза A")},
+        {23, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Активная мощность, фаза B")},
+        {24, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Активная мощность, фаза C")},
+        {25, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Реактивная мощность")},
+        {26, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Реактивная мощность, фаза A")},
+        {27, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Реактивная мощность, фаза B")},
+        {28, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Реактивная мощность, фаза C")},
+        {44, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Показания прибора учета Р+ с нарастающим итогом")},
+        {45, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Показания прибора учета Р- с нарастающим итогом")},
+        {96, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Текущий тариф")},
+        {97, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Количество ошибок ПКЭ с момента последней очистки журнала")},
+        {98, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Дата последнего события ПКЭ")},
+        {99, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Время последнего события ПКЭ")},
+        {100, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators",
+                                "Количество вскрытий крышек корпуса/клеммников с момента последней очистки журнала")},
+        {101, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators",
+                                "Количество магнитных воздействий с момента последней очистки журнала")},
+        {102, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Признак наличия диагностической ошибки")},
+        {103, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Битовая маска состояния диагностики")},
+        {104, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Направление энергии")},
+        {105, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Признак наличия напряжения батареи")},
+        {106, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Признак наличия напряжения")},
+        {107, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Текущий квадрант энергии")},
+        {108, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Признак вскрытия клеммной крышки")},
+        {109, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Признак вскрытия крышки корпуса счетчика")},
+        {110, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Дата и время последнего отклонения напряжения")},
+        {111, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Количество отклонений напряжения")},
+        {112, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Управление отключением")},
+    };
+    return captions;
+}
+
+// Groups of five: the sum, then tariffs 1 to 4, from the first element on.
+const QMap<int, const char*>& tariffGroupCaptions()
+{
+    static const QMap<int, const char*> captions{
+        {29, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Показания прибора учета Aabs с нарастающим итогом")},
+        {34, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Показания прибора учета A+ с нарастающим итогом")},
+        {39, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Показания прибора учета A- с нарастающим итогом")},
+        {46, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Показания прибора учета А+ на начало текущего месяца")},
+        {51, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Показания прибора учета А- на начало текущего месяца")},
+        {56, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Показания прибора учета Р+ на начало текущего месяца")},
+        {61, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Показания прибора учета Р- на начало текущего месяца")},
+        {66, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Энергия А+, потребленная за текущий месяц")},
+        {71, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Энергия А-, потребленная за текущий месяц")},
+        {76, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Энергия А+, потребленная за предыдущий месяц")},
+        {81, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Энергия А-, потребленная за предыдущий месяц")},
+        {86, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Энергия Р+, потребленная за предыдущий месяц")},
+        {91, QT_TRANSLATE_NOOP("KRBaseDeviceIndicators", "Энергия Р-, потребленная за предыдущий месяц")},
+    };
+    return captions;
+}
+
+// The elements whose objects meters of models 2, 6 and 10 lack.
+const QSet<int> notOnModelList3{96, 102, 103, 105, 106, 107, 108, 109};
+
+}
+
+KRIndicatorRow KRIndicatorRow::Tariffs(int firstElement, const char* pattern, Condition condition)
+{
+    KRIndicatorRow row{{}, {}, DLMS_OBJECT_TYPE_REGISTER, condition};
+    for (int tariff = 0; tariff <= 4; ++tariff) {
+        row.elements.append(firstElement + tariff);
+        row.logicalNames.append(QString::fromLatin1(pattern).arg(tariff));
+    }
+    return row;
+}
+
+KRBaseDeviceIndicators::KRBaseDeviceIndicators(OrlitDLMSDevice* device) : KRContainerData(device)
+{
+    CreateDictonaryElementsDisplay();
+}
+
+KRBaseDeviceIndicators::~KRBaseDeviceIndicators()
+{
+    delete cyclicListProfile;
+    delete userListProfile;
+}
+
+void KRBaseDeviceIndicators::CreateDictonaryElementsDisplay()
+{
+    const bool modelList3 = meterDevice && meterDevice->modelListFlags[2];
+    const bool firmware5 = meterDevice && meterDevice->firmwareV5;
+    for (int number = IndicatorFirst; number <= IndicatorLast; ++number) {
+        if (modelList3 && notOnModelList3.contains(number))
+            continue;
+        indicatorType element;
+        if (const char* caption = singleCaptions().value(number, nullptr)) {
+            element.name = tr(caption);
+        } else {
+            auto group = tariffGroupCaptions().upperBound(number);
+            --group;
+            element.name = tr(group.value()) + tr(tariffSuffixes[number - group.key()]);
+        }
+        // On firmware up to 4 the voltage-deviation elements can be shown only in the user list.
+        if (number == 110 || number == 111)
+            element.availableInList1 = firmware5;
+        elementsDictionary.insert(static_cast<IndicatorElements>(number), element);
+    }
+}
+
+void KRBaseDeviceIndicators::SetUp(const QString& cyclicList, const QString& userList,
+                                   const QVector<KRIndicatorRow>& table)
+{
+    cyclicListProfile = new CGXDLMSProfileGeneric(cyclicList.toStdString());
+    userListProfile = new CGXDLMSProfileGeneric(userList.toStdString());
+    for (const KRIndicatorRow& row : table) {
+        if (!RowApplies(row))
+            continue;
+        for (const QString& name : row.logicalNames)
+            knownObjects.insert(name, row.classId);
+    }
+}
+
+bool KRBaseDeviceIndicators::RowApplies(const KRIndicatorRow& row) const
+{
+    if (!meterDevice)
+        return row.condition == KRIndicatorRow::Always;
+    const int meterType = meterDevice->GetMeterType();
+    const bool above900 = meterDevice->firmwareMinor > 900;
+    const bool modelList3 = meterDevice->modelListFlags[2];
+    switch (row.condition) {
+    case KRIndicatorRow::Always: return true;
+    case KRIndicatorRow::SinglePhase: return meterType == OrlitDLMSDevice::SinglePhase;
+    case KRIndicatorRow::PolyPhase: return meterType == OrlitDLMSDevice::PolyPhase;
+    case KRIndicatorRow::BuildAbove900: return above900;
+    case KRIndicatorRow::BuildAbove900NoModelList3: return above900 && !modelList3;
+    case KRIndicatorRow::NoModelList3: return !modelList3;
+    }
+    return false;
+}
+
+QList<CGXDLMSObject> KRBaseDeviceIndicators::ListObjects(const QVector<KRIndicatorRow>& table, int list) const
+{
+    QList<CGXDLMSObject> objects;
+    for (const KRIndicatorRow& row : table) {
+        if (!RowApplies(row))
+            continue;
+        for (int i = 0; i < row.elements.size(); ++i) {
+            if (IsOnElementDisplay(static_cast<IndicatorElements>(row.elements.at(i)), list))
+                objects.append(CGXDLMSObject(row.classId, row.logicalNames.at(i).toStdString()));
+        }
+    }
+    return objects;
+}
+
+void KRBaseDeviceIndicators::MarkElements(const QVector<KRIndicatorRow>& table, const QString& logicalName,
+                                          int list, bool shown)
+{
+    const bool modelList3 = meterDevice && meterDevice->modelListFlags[2];
+    for (const KRIndicatorRow& row : table) {
+        const bool underModelList = row.condition == KRIndicatorRow::NoModelList3
+                                    || row.condition == KRIndicatorRow::BuildAbove900NoModelList3;
+        if (underModelList && modelList3)
+            continue;
+        const int at = row.logicalNames.indexOf(logicalName);
+        if (at >= 0)
+            AddElementToList(static_cast<IndicatorElements>(row.elements.at(at)), list, shown);
+    }
+}
+
+void KRBaseDeviceIndicators::FillIndicatorData(QString logicalName, int list, bool shown)
+{
+    Q_UNUSED(logicalName)
+    Q_UNUSED(list)
+    Q_UNUSED(shown)
+}
+
+QList<QVariant> KRBaseDeviceIndicators::GetObjectsForRead(QString& error)
+{
+    error.clear();
+    QList<QVariant> list;
+    for (CGXDLMSProfileGeneric* profile : {cyclicListProfile, userListProfile}) {
+        if (profile)
+            list.append(QVariant::fromValue(GxDlmsObjectRead(
+                profile, QList<AttributesRead>{AttributesRead(captureObjectsAttribute, retries, false, true)})));
+    }
+    return list;
+}
+
+void KRBaseDeviceIndicators::RefreshData()
+{
+    if (!cyclicListProfile || !userListProfile)
+        return;
+    readElements.clear();
+    for (auto it = knownObjects.constBegin(); it != knownObjects.constEnd(); ++it)
+        FillIndicatorData(it.key(), 0, false);
+    for (int list = 0; list < 2; ++list) {
+        for (const auto& entry : Profile(list)->GetCaptureObjects()) {
+            if (!entry.first)
+                continue;
+            const QString name = QString::fromStdString(entry.first->GetLogicalName());
+            if (!knownObjects.contains(name))
+                continue;
+            const bool shown = replaceWholeLists || (entry.second && entry.second->GetDataIndex() != 0);
+            FillIndicatorData(name, list, shown);
+        }
+    }
+    result.elements = readElements;
+    emit signalUpdateData(&result);
+}
+
+void KRBaseDeviceIndicators::AddElementToList(IndicatorElements element, int list, bool shown)
+{
+    const auto known = elementsDictionary.constFind(element);
+    if (known == elementsDictionary.constEnd())
+        return;
+    auto found = readElements.find(element);
+    if (found == readElements.end())
+        found = readElements.insert(element, known.value());
+    if (list == 0)
+        found->inList1 = shown;
+    else
+        found->inList2 = shown;
+}
+
+bool KRBaseDeviceIndicators::IsOnElementDisplay(IndicatorElements element, int list) const
+{
+    const auto found = wantedElements.constFind(element);
+    if (found == wantedElements.constEnd())
+        return false;
+    return list == 0 ? found->inList1 : found->inList2;
+}
+
+void KRBaseDeviceIndicators::setParametersForWrite(AbstractTask* task)
+{
+    if (const auto* parameters = dynamic_cast<const DisplayParameters*>(task))
+        wantedElements = parameters->elements;
+}
+
+QList<QVariant> KRBaseDeviceIndicators::GetObjectsForWrite(QString& error, int taskId)
+{
+    Q_UNUSED(taskId)
+    error.clear();
+    QList<QVariant> list;
+    if (!cyclicListProfile || !userListProfile)
+        return list;
+    builtCyclicList = CreateListObjects(0);
+    builtUserList = CreateListObjects(1);
+    const QList<CGXDLMSObject>* built[2] = {&builtCyclicList, &builtUserList};
+    const auto write = [&list, this](int index) {
+        list.append(QVariant::fromValue(GxDlmsObjectWrite(Profile(index), captureObjectsAttribute, retries)));
+    };
+    if (replaceWholeLists) {
+        if (builtCyclicList.size() > maxObjectsPerList || builtUserList.size() > maxObjectsPerList) {
+            error = tr("Возможен выбор только %1 объектов для каждого профиля!").arg(maxObjectsPerList);
+            return list;
+        }
+        for (int index = 0; index < 2; ++index) {
+            if (built[index]->isEmpty())
+                continue;
+            ReplaceCaptureList(index, *built[index]);
+            write(index);
+        }
+    } else {
+        bool changed[2];
+        for (int index = 0; index < 2; ++index)
+            changed[index] = SwitchDataIndexes(index, *built[index]);
+        for (int index = 0; index < 2; ++index) {
+            if (changed[index])
+                write(index);
+        }
+    }
+    if (list.isEmpty() && error.isEmpty())
+        error = tr("Не было внесено изменений в параметры");
+    return list;
+}
+
+void KRBaseDeviceIndicators::ReplaceCaptureList(int list, const QList<CGXDLMSObject>& built)
+{
+    CGXDLMSProfileGeneric::CaptureObjects& captures = Profile(list)->GetCaptureObjects();
+    captures.clear();
+    WrittenCaptureList written;
+    for (const CGXDLMSObject& object : built) {
+        written.objects.push_back(std::make_unique<CGXDLMSObject>(object));
+        written.descriptors.push_back(std::make_unique<CGXDLMSCaptureObject>(2, 0));
+        captures.emplace_back(written.objects.back().get(), written.descriptors.back().get());
+    }
+    // The profile no longer points at the previous list's entries.
+    writtenLists[list] = std::move(written);
+}
+
+bool KRBaseDeviceIndicators::SwitchDataIndexes(int list, const QList<CGXDLMSObject>& built)
+{
+    QSet<QString> wanted;
+    for (const CGXDLMSObject& object : built)
+        wanted.insert(QString::fromStdString(object.GetLogicalName()));
+    bool changed = false;
+    for (const auto& entry : Profile(list)->GetCaptureObjects()) {
+        if (!entry.first || !entry.second)
+            continue;
+        const QString name = QString::fromStdString(entry.first->GetLogicalName());
+        // The page cannot show an entry no element stands for; switching it off would change the
+        // meter behind the user's back.
+        if (!knownObjects.contains(name))
+            continue;
+        const bool isWanted = wanted.contains(name);
+        if (isWanted && entry.second->GetDataIndex() == 0) {
+            entry.second->SetDataIndex(1);
+            changed = true;
+        } else if (!isWanted && entry.second->GetDataIndex() >= 1) {
+            entry.second->SetDataIndex(0);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool KRBaseDeviceIndicators::IsWritable()
+{
+    return meterDevice && meterDevice->accessLevelIndex == configuratorLevel;
+}
+
+bool KRBaseDeviceIndicators::ReadValuesOnCreate()
+{
+    return true;
+}
