@@ -4,33 +4,14 @@
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsdata.h"
 #include "link/orlitdlmsdevice.h"
+#include "meter-settings/clocktime.h"
 #include "meter-settings/settingsrequests.h"
-
-#include <QTimeZone>
 
 #include <algorithm>
 
 namespace {
 
 const int maxShift = 900;
-
-QDateTime localTimeOf(const CGXDateTime& value)
-{
-    const DATETIME_SKIPS unspecified = DATETIME_SKIPS_YEAR | DATETIME_SKIPS_MONTH | DATETIME_SKIPS_DAY
-                                       | DATETIME_SKIPS_HOUR | DATETIME_SKIPS_MINUTE | DATETIME_SKIPS_SECOND;
-    if ((value.GetSkip() & unspecified) != DATETIME_SKIPS_NONE)
-        return QDateTime();
-    const struct tm& fields = value.GetValue();
-    return QDateTime(QDate(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday),
-                     QTime(fields.tm_hour, fields.tm_min, fields.tm_sec), Qt::LocalTime);
-}
-
-// The library fills a new clock with the computer's time; a clock the meter did not answer for
-// must not pass for the meter's.
-void markUnread(CGXDLMSClock* clock)
-{
-    clock->SetTime(CGXDateTime(-1, -1, -1, -1, -1, -1, -1));
-}
 
 }
 
@@ -39,7 +20,7 @@ KRDateTime::KRDateTime(OrlitDLMSDevice* device)
       clock(new CGXDLMSClock("0.0.1.0.0.255")),
       capturePeriod(new CGXDLMSData("1.0.0.8.4.255"))
 {
-    markUnread(clock);
+    markClockUnread(clock);
 }
 
 KRDateTime::~KRDateTime()
@@ -81,7 +62,7 @@ QList<QVariant> KRDateTime::GetObjectsForRead(QString& error)
     QList<QVariant> list;
     if (meterDevice->accessLevelIndex > 0 && !onlyReadTime)
         list.append(settingsRead(capturePeriod, 2));
-    markUnread(clock);
+    markClockUnread(clock);
     list.append(settingsRead(clock, 2));
     return list;
 }
@@ -93,7 +74,7 @@ void KRDateTime::RefreshData()
         readDelay = readRequestTime.secsTo(current);
         readRequested = false;
     }
-    const QDateTime meterTime = localTimeOf(clock->GetTime());
+    const QDateTime meterTime = localDateTimeOf(clock->GetTime());
     result.computerTime = current;
     result.meterTime = meterTime;
     meterTimeKnown = meterTime.isValid();

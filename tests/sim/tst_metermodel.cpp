@@ -164,7 +164,10 @@ void TestMeterModel::clockRunsSetsAndShifts()
     QCOMPARE(value.toBytes().toHex(' '), QByteArray("07 e8 03 0d 03 0f 14 1e 00 80 00 ff"));
     // The client's form: real weekday, deviation and status not specified.
     const AxdrValue set = AxdrValue::bytes(AxdrValue::OctetString, QByteArray::fromHex("07E8010F010C0000008000FF"));
-    QCOMPARE(model->set(32, 8, "0.0.1.0.0.255", 2, set), 3);
+    // The public client may not set the clock; the reader may (within the profile interval, which
+    // the configurator checks) and the configurator may.
+    QCOMPARE(model->set(16, 8, "0.0.1.0.0.255", 2, set), 3);
+    QCOMPARE(model->set(32, 8, "0.0.1.0.0.255", 2, set), 0);
     QCOMPARE(model->set(48, 8, "0.0.1.0.0.255", 2, set), 0);
     QCOMPARE(model->clock().now(), QDateTime(QDate(2024, 1, 15), QTime(12, 0)));
     AxdrValue none;
