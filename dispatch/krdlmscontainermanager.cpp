@@ -158,6 +158,10 @@ void KRDLMSContainerManager::RunRecordingTask(int id)
 {
     if (!currentContainer)
         return;
+    // A write may be the first task of its container (a relay switched before any reading); its
+    // page must still get the result of the refresh that follows.
+    connect(currentContainer, &KRContainerData::signalUpdateData, this, &KRDLMSContainerManager::pushResult,
+            Qt::UniqueConnection);
     QString error;
     device->WriteObjects(currentContainer->GetObjectsForWrite(error, id));
     if (!error.isEmpty())

@@ -19,6 +19,8 @@ struct GxAttributeWrite
     CGXDLMSVariant value;
     bool isMethod;
     bool afterWrite;
+    // A method whose failure ends the batch, for lists whose later calls make sense only after it.
+    bool stopOnFailure = false;
 };
 
 struct GxAttributeMethod : public GxAttributeWrite

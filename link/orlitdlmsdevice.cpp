@@ -687,6 +687,10 @@ void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, in
                 // Method does not report its failures itself; a relay switch or reset that did not
                 // happen must not pass unnoticed.
                 emit signalErrorMessage(GetErrorWriteDataFailedString());
+                if (entry.stopOnFailure) {
+                    stopRequested = true;
+                    return;
+                }
             }
             QThread::usleep(1000000);
             if (entry.attribute > 0 && !dlmsCommunicator->TryRead(object, entry.attribute, entry.retries))

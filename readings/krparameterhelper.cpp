@@ -3,6 +3,7 @@
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsdemandregister.h"
 #include "dlms/objects/cgxdlmsregister.h"
+#include "meter-settings/clocktime.h"
 
 #include <limits>
 
@@ -63,17 +64,10 @@ bool KRParameterHelper::IsAbsent(double value)
 
 QDateTime KRParameterHelper::ToDateTime(const CGXDateTime& value)
 {
-    const DATETIME_SKIPS unspecified = DATETIME_SKIPS_YEAR | DATETIME_SKIPS_MONTH | DATETIME_SKIPS_DAY
-                                       | DATETIME_SKIPS_HOUR | DATETIME_SKIPS_MINUTE | DATETIME_SKIPS_SECOND;
-    if ((value.GetSkip() & unspecified) != DATETIME_SKIPS_NONE)
-        return QDateTime();
-    const struct tm& fields = value.GetValue();
-    return QDateTime(QDate(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday),
-                     QTime(fields.tm_hour, fields.tm_min, fields.tm_sec), Qt::LocalTime);
+    return localDateTimeOf(value);
 }
 
 void KRParameterHelper::MarkUnread(CGXDLMSClock* clock)
 {
-    if (clock)
-        clock->SetTime(CGXDateTime(-1, -1, -1, -1, -1, -1, -1));
+    markClockUnread(clock);
 }

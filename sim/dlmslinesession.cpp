@@ -26,8 +26,11 @@ QVector<QByteArray> DlmsLineSession::receive(const QByteArray& frame)
     delayMs = 0;
     bool silent = false;
     for (const dlms::server::RequestRecord& record : records) {
+        const int operation = record.service == dlms::server::Service::Set ? MeterModel::Write
+                              : record.service == dlms::server::Service::Action ? MeterModel::Invoke
+                                                                                 : MeterModel::Read;
         const ObjectFault fault = model->faultFor(record.clientSap, MeterObjectModel::nameText(record.name),
-                                                  record.index);
+                                                  record.index, operation);
         silent = silent || fault.silent;
         delayMs = qMax(delayMs, fault.delayMs);
     }

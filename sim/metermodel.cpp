@@ -80,28 +80,28 @@ QByteArray MeterModel::secret(const QString& logicalName) const
     return objects[*it].entry.attributes.value(7).toBytes();
 }
 
-const ObjectFault* MeterModel::findFault(int client, const QString& logicalName, int index) const
+const ObjectFault* MeterModel::findFault(int client, const QString& logicalName, int index, int operation) const
 {
     // The most particular fault wins: this attribute for this client, then for all, then the object.
     for (const QString& key : {faultKey(logicalName, index, client), faultKey(logicalName, index, 0),
                                faultKey(logicalName, 0, client), faultKey(logicalName, 0, 0)}) {
         const auto it = faults.constFind(key);
-        if (it != faults.constEnd())
+        if (it != faults.constEnd() && (operation < 0 || it->operation < 0 || it->operation == operation))
             return &*it;
     }
     return nullptr;
 }
 
-ObjectFault MeterModel::faultFor(int client, const QString& logicalName, int index) const
+ObjectFault MeterModel::faultFor(int client, const QString& logicalName, int index, int operation) const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    const ObjectFault* fault = findFault(client, logicalName, index);
+    const ObjectFault* fault = findFault(client, logicalName, index, operation);
     return fault ? *fault : ObjectFault();
 }
 
-int MeterModel::checkedFault(int client, const QString& logicalName, int index) const
+int MeterModel::checkedFault(int client, const QString& logicalName, int index, int operation) const
 {
-    const ObjectFault* fault = findFault(client, logicalName, index);
+    const ObjectFault* fault = findFault(client, logicalName, index, operation);
     return fault ? fault->result : int(Success);
 }
 
@@ -171,7 +171,7 @@ int MeterModel::classOf(const QString& logicalName) const
 
 int MeterModel::allowed(const ObjectState& object, int client, Operation operation, int index) const
 {
-    const int fault = checkedFault(client, object.entry.logicalName, index);
+    const int fault = checkedFault(client, object.entry.logicalName, index, operation);
     if (fault != Success)
         return fault;
     if (object.entry.unavailable)
@@ -445,6 +445,9 @@ int MeterModel::invoke(ObjectState& object, int method, const AxdrValue& paramet
         return Success;
     case 70: {
         const int mode = int(entry.attributes.value(4).toInteger());
+        // Mode 0: the relay stays connected whatever is asked.
+        if (mode == 0)
+            return method == 1 ? int(TemporaryFailure) : int(Success);
         if (method == 1) {
             entry.attributes.insert(2, AxdrValue::integer(AxdrValue::Boolean, 0));
             entry.attributes.insert(3, AxdrValue::integer(AxdrValue::Enum, 0));

@@ -36,6 +36,8 @@ struct ObjectFault
     bool silent = false;       // answer nothing at all
     int delayMs = 0;           // answer late
     bool wrongCellCount = false; // first buffer row one cell short
+    int operation = -1;        // the MeterModel::Operation it refuses, -1 every one (a write
+                               // accepted and its read-back refused, say)
 };
 
 // The meter behind the protocol: the objects of a meter file with their running behaviour (the
@@ -77,7 +79,7 @@ public:
                     QVector<AxdrValue>& rows);
 
     // The fault of the request just served (for silence, delay), as get/set/action found it.
-    ObjectFault faultFor(int client, const QString& logicalName, int index) const;
+    ObjectFault faultFor(int client, const QString& logicalName, int index, int operation = -1) const;
     void setFault(const QString& logicalName, int index, int client, const ObjectFault& fault);
     void clearFaults();
 
@@ -106,8 +108,8 @@ private:
     QVector<AxdrValue> rowValues(const ObjectState& object, const QVector<ProfileGenerator::Row>& rows) const;
     AxdrValue behaviourValue(const ObjectState& object, int attribute) const;
     AxdrValue objectList() const;
-    const ObjectFault* findFault(int client, const QString& logicalName, int index) const;
-    int checkedFault(int client, const QString& logicalName, int index) const;
+    const ObjectFault* findFault(int client, const QString& logicalName, int index, int operation) const;
+    int checkedFault(int client, const QString& logicalName, int index, int operation) const;
     void log(RequestRecord::Service service, int client, int classId, const QString& logicalName, int index,
              int selector, const AxdrValue* value, int result);
 

@@ -34,6 +34,8 @@ private slots:
     void disconnectControl_data();
     void disconnectControl();
     void secretTakesEffect();
+    void modeZeroKeepsRelayConnected();
+    void faultOfOneOperation();
     void calendarActivatesOnTime();
     void wrongCellCount();
     void requestLog();
@@ -162,7 +164,10 @@ void TestMeterModel::clockRunsSetsAndShifts()
     QCOMPARE(value.toBytes().toHex(' '), QByteArray("07 e8 03 0d 03 0f 14 1e 00 80 00 ff"));
     // The client's form: real weekday, deviation and status not specified.
     const AxdrValue set = AxdrValue::bytes(AxdrValue::OctetString, QByteArray::fromHex("07E8010F010C0000008000FF"));
-    QCOMPARE(model->set(32, 8, "0.0.1.0.0.255", 2, set), 3);
+    // The public client may not set the clock; the reader may (within the profile interval, which
+    // the configurator checks) and the configurator may.
+    QCOMPARE(model->set(16, 8, "0.0.1.0.0.255", 2, set), 3);
+    QCOMPARE(model->set(32, 8, "0.0.1.0.0.255", 2, set), 0);
     QCOMPARE(model->set(48, 8, "0.0.1.0.0.255", 2, set), 0);
     QCOMPARE(model->clock().now(), QDateTime(QDate(2024, 1, 15), QTime(12, 0)));
     AxdrValue none;
@@ -227,6 +232,29 @@ void TestMeterModel::disconnectControl()
     QCOMPARE(int(value.toInteger()), state);
     QCOMPARE(model->get(48, 70, "0.0.96.3.10.255", 2, value), 0);
     QCOMPARE(value.toInteger() != 0, output);
+}
+
+void TestMeterModel::modeZeroKeepsRelayConnected()
+{
+    QCOMPARE(model->set(48, 70, "0.0.96.3.10.255", 4, AxdrValue::integer(AxdrValue::Enum, 0)), 0);
+    AxdrValue none;
+    QCOMPARE(model->action(48, 70, "0.0.96.3.10.255", 1, AxdrValue(), none), int(MeterModel::TemporaryFailure));
+    AxdrValue value;
+    QCOMPARE(model->get(48, 70, "0.0.96.3.10.255", 3, value), 0);
+    QCOMPARE(int(value.toInteger()), 1);
+}
+
+void TestMeterModel::faultOfOneOperation()
+{
+    ObjectFault refusedRead;
+    refusedRead.result = MeterModel::ReadWriteDenied;
+    refusedRead.operation = MeterModel::Read;
+    model->setFault("0.0.40.0.2.255", 7, 0, refusedRead);
+    QCOMPARE(model->set(48, 15, "0.0.40.0.2.255", 7, AxdrValue::bytes(AxdrValue::OctetString, "abcdefgh")), 0);
+    AxdrValue value;
+    QCOMPARE(model->get(48, 15, "0.0.40.0.2.255", 7, value), int(MeterModel::ReadWriteDenied));
+    QCOMPARE(model->faultFor(48, "0.0.40.0.2.255", 7, MeterModel::Write).result, 0);
+    QCOMPARE(model->faultFor(48, "0.0.40.0.2.255", 7).result, int(MeterModel::ReadWriteDenied));
 }
 
 void TestMeterModel::secretTakesEffect()

@@ -129,6 +129,19 @@ QStringList MeterFixture::requests() const
     return texts;
 }
 
+QStringList MeterFixture::writes() const
+{
+    QStringList texts;
+    for (const RequestRecord& r : server->model().requests()) {
+        if (r.service != RequestRecord::Get)
+            texts.append(QStringLiteral("%1 %2/%3 %4")
+                             .arg(QLatin1String(r.service == RequestRecord::Set ? "set" : "action"), r.logicalName)
+                             .arg(r.index)
+                             .arg(QString::fromLatin1(r.raw.toHex().toUpper())));
+    }
+    return texts;
+}
+
 QVariant MeterFixture::meterRaw(const QString& logicalName, int attribute)
 {
     AxdrValue value;

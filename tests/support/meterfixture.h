@@ -32,6 +32,9 @@ public:
 
     // The requests the meter served since the last runTask started, as "get ln/attribute".
     QStringList requests() const;
+    // The writes and method calls among them with the encoded value or parameter, as
+    // "set ln/attribute 06000001F8" or "action ln/method 0F00".
+    QStringList writes() const;
     // The meter's value of a register attribute 2 in physical units (raw × 10^scaler).
     double meterValue(const QString& logicalName);
     QVariant meterRaw(const QString& logicalName, int attribute);

@@ -1,0 +1,3 @@
+#include "meter-settings/controlelectricparametersresult.h"
+
+ControlElectricParametersResult::~ControlElectricParametersResult() = default;

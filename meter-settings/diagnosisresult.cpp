@@ -1,0 +1,3 @@
+#include "meter-settings/diagnosisresult.h"
+
+DiagnosisResult::~DiagnosisResult() = default;

@@ -1,0 +1,3 @@
+#include "meter-settings/loadcontrolresult.h"
+
+LoadControlResult::~LoadControlResult() = default;

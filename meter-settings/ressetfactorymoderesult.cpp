@@ -1,0 +1,3 @@
+#include "meter-settings/ressetfactorymoderesult.h"
+
+RessetFactoryModeResult::~RessetFactoryModeResult() = default;

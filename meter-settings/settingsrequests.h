@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+
+class CGXDLMSObject;
+class CGXDLMSVariant;
+
+// The request records of the settings containers: every read, write and method call gets the same
+// three tries.
+constexpr int settingsRetries = 3;
+
+QVariant settingsRead(CGXDLMSObject* object, int attribute);
+QVariant settingsWrite(CGXDLMSObject* object, int attribute);
+QVariant settingsMethod(CGXDLMSObject* object, int method, const CGXDLMSVariant& parameter, int attributeToReread);
+
+// "Не было внесено изменений в параметры": a write task that changes nothing.
+QString noChangesText();
+
+// The nearest count of a value in physical units at a scaler factor, as double-long-unsigned
+// carries it. False when the count does not fit (negative, too large, not a number): such a value
+// would otherwise be wrapped on the wire, or refused by the library mid-batch.
+bool unsignedCount(double value, double factor, std::uint32_t& count);
+// The refusal of a value that unsignedCount cannot carry; what names the setting.
+QString outOfRangeText(const QString& what, double value);

@@ -1,0 +1,219 @@
+// Drives the network-limits container through the dispatcher against the simulator: its read
+// list with and without cached scalers, the decoded limits, and the exact bytes of every write.
+#include "meter-settings/krcontrolelectricityparameters.h"
+
+#include "dispatch/abstracttask.h"
+#include "meter-settings/controlelectricparameterswritetask.h"
+#include "meterfixture.h"
+#include "requesttexts.h"
+
+#include "testregistry.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QStringList names{"1.0.0.6.0.255",   "1.0.32.141.0.255", "1.0.12.35.0.255", "1.0.12.44.0.255",
+                        "1.0.12.31.0.255", "1.0.12.43.0.255",  "1.0.14.35.0.255", "1.0.14.44.0.255",
+                        "1.0.14.31.0.255", "1.0.14.43.0.255"};
+
+AxdrValue uint32(qint64 value)
+{
+    return AxdrValue::integer(AxdrValue::UInt32, value);
+}
+
+}
+
+class tst_KRControlElectricityParameters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void readList();
+    void decode_data();
+    void decode();
+    void write_data();
+    void write();
+    void counterReset();
+
+private:
+    ControlElectricParametersResult* read();
+    std::unique_ptr<MeterFixture> fixture;
+};
+
+void tst_KRControlElectricityParameters::initTestCase()
+{
+    fixture = std::make_unique<MeterFixture>();
+}
+
+void tst_KRControlElectricityParameters::init()
+{
+    QVERIFY(fixture->connectMeter("single-fw512.json", 48));
+}
+
+void tst_KRControlElectricityParameters::cleanup()
+{
+    fixture->disconnectMeter();
+}
+
+ControlElectricParametersResult* tst_KRControlElectricityParameters::read()
+{
+    ControlElectricParametersTask task;
+    if (!fixture->runTask(&task) || fixture->results.isEmpty())
+        return nullptr;
+    return dynamic_cast<ControlElectricParametersResult*>(fixture->results.last());
+}
+
+void tst_KRControlElectricityParameters::readList()
+{
+    QString error = "unchanged";
+    QStringList fresh;
+    for (const QString& name : names)
+        fresh << name + "/3" << name + "/2";
+    QCOMPARE(requestTexts(KRControlElectricityParameters(fixture->device.get()).GetObjectsForRead(error)), fresh);
+    QVERIFY(error.isEmpty());
+
+    // A cached scaler spares the scaler read, also for the nominal voltage, which must still be
+    // scaled: 2300 at scaler -1 is 230 V.
+    QVERIFY(read());
+    QStringList cached;
+    for (const QString& name : names)
+        cached << name + "/2";
+    KRControlElectricityParameters second(fixture->device.get());
+    QCOMPARE(requestTexts(second.GetObjectsForRead(error)), cached);
+    fixture->manager->cleanTask(ControlElectricParametersTask::Id);
+    ControlElectricParametersResult* result = read();
+    QVERIFY(result);
+    QCOMPARE(result->nominalVoltage, 230);
+    QCOMPARE(fixture->requests().size(), 10);
+}
+
+void tst_KRControlElectricityParameters::decode_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint64>("raw");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("enabled");
+
+    QTest::newRow("voltage excess 999.0: off") << "1.0.12.35.0.255" << qint64(9990) << 0 << 999.0 << false;
+    QTest::newRow("voltage excess 998.9: on") << "1.0.12.35.0.255" << qint64(9989) << 0 << 998.9 << true;
+    QTest::newRow("voltage drop 0: off") << "1.0.12.31.0.255" << qint64(0) << 1 << 0.0 << false;
+    QTest::newRow("frequency excess 99.9: off") << "1.0.14.35.0.255" << qint64(999) << 2 << 99.9 << false;
+    QTest::newRow("frequency drop 49.0: on") << "1.0.14.31.0.255" << qint64(490) << 3 << 49.0 << true;
+}
+
+void tst_KRControlElectricityParameters::decode()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, raw);
+    QFETCH(int, limit);
+    QFETCH(double, value);
+    QFETCH(bool, enabled);
+    QCOMPARE(fixture->server->model().set(48, 3, name, 2, uint32(raw)), 0);
+    ControlElectricParametersResult* result = read();
+    QVERIFY(result);
+    const FixingOutputLimits ControlElectricParameters::*fields[] = {
+        &ControlElectricParameters::voltageExcess, &ControlElectricParameters::voltageDrop,
+        &ControlElectricParameters::frequencyExcess, &ControlElectricParameters::frequencyDrop};
+    QCOMPARE(((*result).*fields[limit]).value, value);
+    QCOMPARE(((*result).*fields[limit]).enabled, enabled);
+    QCOMPARE(result->nominalVoltage, 230);
+    QCOMPARE(result->outOfLimitsCount, 4);
+    QCOMPARE(result->voltageExcess.time, 60);
+    QCOMPARE(result->frequencyDrop.time, 10);
+}
+
+void tst_KRControlElectricityParameters::write_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("frequency excess 50.4 Hz: 504 at scaler -1")
+        << "fe 50.4" << QStringList{"set 1.0.14.35.0.255/2 06000001F8"} << QString();
+    QTest::newRow("voltage excess off: 999 V only") << "ve off" << QStringList{"set 1.0.12.35.0.255/2 0600002706"}
+                                                    << QString();
+    QTest::newRow("frequency drop time only") << "fd time 25" << QStringList{"set 1.0.14.43.0.255/2 0600000019"}
+                                              << QString();
+    QTest::newRow("nominal voltage 220 V") << "nominal 220" << QStringList{"set 1.0.0.6.0.255/2 0600000898"}
+                                           << QString();
+    QTest::newRow("nothing changed") << "" << QStringList() << "Не было внесено изменений в параметры";
+    QTest::newRow("negative threshold refused, nothing written")
+        << "vd -5" << QStringList() << "Значение 1.0.12.31.0.255 (-5) не может быть записано в прибор учета: "
+                                       "допустимы числа от 0 до 4294967295 единиц счета";
+    QTest::newRow("threshold beyond the wire type refused")
+        << "ve 500000000" << QStringList() << "Значение 1.0.12.35.0.255 (5e+08) не может быть записано в прибор учета: "
+                                              "допустимы числа от 0 до 4294967295 единиц счета";
+}
+
+void tst_KRControlElectricityParameters::write()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, writes);
+    QFETCH(QString, error);
+    ControlElectricParametersResult* result = read();
+    QVERIFY(result);
+    ControlElectricParametersWriteTask task;
+    static_cast<ControlElectricParameters&>(task) = *result;
+    const QStringList words = change.split(' ');
+    const double number = words.last().toDouble();
+    if (change.startsWith("fe"))
+        task.frequencyExcess.value = number;
+    else if (change == "ve off")
+        task.voltageExcess.enabled = false;
+    else if (change.startsWith("ve"))
+        task.voltageExcess.value = number;
+    else if (change.startsWith("vd"))
+        task.voltageDrop.value = number;
+    else if (change.startsWith("fd time"))
+        task.frequencyDrop.time = int(number);
+    else if (change.startsWith("nominal"))
+        task.nominalVoltage = int(number);
+
+    QVERIFY(fixture->runTask(&task));
+    QCOMPARE(fixture->writes(), writes);
+    QCOMPARE(fixture->errors, error.isEmpty() ? QStringList() : QStringList{error});
+    auto* after = dynamic_cast<ControlElectricParametersResult*>(fixture->results.value(0));
+    QVERIFY(after);
+    if (change == "fe 50.4")
+        QCOMPARE(after->frequencyExcess.value, 50.4);
+    if (change == "ve off")
+        QVERIFY(!after->voltageExcess.enabled);
+    // A refused task shows the meter's values, not the refused ones.
+    if (writes.isEmpty())
+        QCOMPARE(after->voltageDrop.value, 253.0);
+}
+
+void tst_KRControlElectricityParameters::counterReset()
+{
+    DumpVoltageOutBeyondTask reset;
+    fixture->server->model().clearRequests();
+    fixture->manager->pullTask(&reset);
+    QVERIFY(!fixture->manager->Container(SlotNetworkLimits));
+    QVERIFY(fixture->requests().isEmpty());
+
+    QVERIFY(read());
+    QVERIFY(fixture->runTask(&reset));
+    QCOMPARE(fixture->writes(), QStringList{"set 1.0.32.141.0.255/2 0600000000"});
+    auto* result = dynamic_cast<ControlElectricParametersResult*>(fixture->results.value(0));
+    QVERIFY(result);
+    QCOMPARE(result->outOfLimitsCount, 0);
+    QCOMPARE(fixture->meterRaw("1.0.32.141.0.255", 2).toInt(), 0);
+
+    // The reader may read but not reset.
+    QVERIFY(fixture->connectMeter("single-fw512.json", 32));
+    QVERIFY(read());
+    QVERIFY(fixture->runTask(&reset));
+    QCOMPARE(fixture->errors, QStringList{"Ошибка записи данных"});
+    QCOMPARE(fixture->meterRaw("1.0.32.141.0.255", 2).toInt(), 4);
+}
+
+KORVANE_TEST(tst_KRControlElectricityParameters)
+#include "tst_krcontrolelectricityparameters.moc"
