@@ -345,7 +345,10 @@ void OrlitDLMSDevice::StopReadWrite()
     stopRequested = true;
     if (dlmsCommunicator)
         dlmsCommunicator->PermitOperationReadWrite(false);
-    UpdateStatus(DeviceStopping);
+    // A stop that arrives after the batch has ended must not leave "stopping" behind: nothing
+    // would end it, and a disconnect is not taken while stopping.
+    if (!UpdateStatusIf(DeviceReading, DeviceStopping))
+        UpdateStatusIf(DeviceWriting, DeviceStopping);
 }
 
 void OrlitDLMSDevice::KeepAlive()

@@ -68,6 +68,7 @@ private slots:
     void methodWithReadBack();
     void failedMethodReported();
     void stopDuringBatch();
+    void stopAfterBatchEnded();
     void disconnectDuringBatch();
     void linkLostDuringBatch();
     void readBehindWriteKeepsWriting();
@@ -543,6 +544,23 @@ void tst_OrlitDLMSDevice::stopDuringBatch()
     QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 20000);
     QCOMPARE(state(), DeviceConnected);
     QVERIFY(requests().size() < 6);
+}
+
+// The dispatcher's poll may not have seen the batch end yet when the user's stop arrives.
+void tst_OrlitDLMSDevice::stopAfterBatchEnded()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    CGXDLMSData serial("0.0.96.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
+    QCOMPARE(state(), DeviceConnected);
+    device->StopReadWrite();
+    QCOMPARE(state(), DeviceConnected);
+    // The next batch runs in full.
+    serial.SetValue(CGXDLMSVariant());
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
+    QCOMPARE(state(), DeviceConnected);
+    QVERIFY(serial.GetValue().vt != DLMS_DATA_TYPE_NONE);
 }
 
 void tst_OrlitDLMSDevice::disconnectDuringBatch()
