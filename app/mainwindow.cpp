@@ -199,6 +199,7 @@ void MainWindow::updateStatusBar(int progress)
 void MainWindow::pullConnectionTask()
 {
     if (state < DeviceConnecting) {
+        connectFailure.clear();
         emit task(&connectTask);
         return;
     }
@@ -242,9 +243,17 @@ void MainWindow::stopReadWriteTask()
 
 void MainWindow::setCurrentMeterState(DeviceState deviceState)
 {
-    stateLabel->setText(GetStateString(deviceState));
     state = deviceState;
+    showStateText();
     setEnabledWidget(deviceState);
+}
+
+void MainWindow::showStateText()
+{
+    QString text = GetStateString(state);
+    if (state < DeviceConnecting && !connectFailure.isEmpty())
+        text += QStringLiteral("— ") + connectFailure;
+    stateLabel->setText(text);
 }
 
 void MainWindow::changeEnabledWidget()
@@ -254,6 +263,13 @@ void MainWindow::changeEnabledWidget()
 
 void MainWindow::errorMessage(QString message)
 {
+    // A connect that fails (a port that cannot be opened, a meter that does not answer) leaves
+    // its reason in the status bar as well as in the box.
+    if (state <= DeviceConnecting) {
+        connectFailure = message;
+        if (state < DeviceConnecting)
+            showStateText();
+    }
     KRMessageBox box(QMessageBox::Critical, QMessageBox::Ok, this, dialogFlags);
     box.setText(message);
     box.setDefaultButton(QMessageBox::Ok);

@@ -78,6 +78,7 @@ private:
     void saveWindowSettings();
     QString connectionText();
     QString identityTail() const;
+    void showStateText();
 
     std::unique_ptr<Ui_MainWindow> ui;
     KRDocumentationMenu* documentationMenu = nullptr;
@@ -101,6 +102,8 @@ private:
     AppSettings settings;
     XmlSettingsHelper settingsStore;
     DeviceState state = DeviceNone;
+    // Why the last connect failed; shown beside the disconnected state until the next connect.
+    QString connectFailure;
     bool settingsChanged = false;
     int saveTimerId = 0;
 

@@ -119,13 +119,14 @@ private slots:
     void startupWiring();
     void connectAndDisconnectThroughActions();
     void errorTextReachesMessageBox();
+    void portThatCannotOpenIsReported();
     void exitStatusAndWorkerJoined();
 
 private:
     MainWindow* makeWindow();
     template <typename T> T* find(const char* name = nullptr) const;
     void startMeter();
-    KRStartup* makeStartup(quint16 tcpPort);
+    KRStartup* makeStartup(quint16 tcpPort, const std::function<void(AppSettings&)>& adjust = nullptr);
 
     std::unique_ptr<QTemporaryDir> workDir;
     QString previousDir;
@@ -572,9 +573,9 @@ void tst_MainWindow::startMeter()
     QVERIFY2(port != 0, qPrintable(server->errorString()));
 }
 
-KRStartup* tst_MainWindow::makeStartup(quint16 tcpPort)
+KRStartup* tst_MainWindow::makeStartup(quint16 tcpPort, const std::function<void(AppSettings&)>& adjust)
 {
-    writeSettings([tcpPort](AppSettings& s) {
+    writeSettings([tcpPort, &adjust](AppSettings& s) {
         s.windowParams.Maximized = false;
         s.connectionParams.MediaType = 1;
         s.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
@@ -584,6 +585,8 @@ KRStartup* tst_MainWindow::makeStartup(quint16 tcpPort)
         s.connectionParams.dlmsParams.MaxWaitTime = 2;
         s.connectionParams.dlmsParams.PhysicalId = 16;  // the simulator's address
         s.connectionParams.dlmsParams.LogicalId = 1;
+        if (adjust)
+            adjust(s);
     });
     startup = std::make_unique<KRStartup>(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     return startup.get();
@@ -678,6 +681,25 @@ void tst_MainWindow::errorTextReachesMessageBox()
     QCOMPARE(closer.titles.first(), QStringLiteral("Ошибка"));
     QVERIFY(!closer.texts.first().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(s->window()->currentMeterState() < DeviceConnecting, 60000);
+    QCOMPARE(find<KRConnectAction>()->text(), QStringLiteral("Подключить"));
+}
+
+// An unplugged USB adapter: the user learns it from a box and from the status bar.
+void tst_MainWindow::portThatCannotOpenIsReported()
+{
+    KRStartup* s = makeStartup(0, [](AppSettings& settings) {
+        settings.connectionParams.MediaType = 0;
+        settings.connectionParams.serialParams.PortName = QStringLiteral("/nonexistent/ttyUSB7");
+    });
+    MessageBoxCloser closer;
+    s->window()->show();
+    find<KRConnectAction>()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!closer.texts.isEmpty(), 20000);
+    QVERIFY2(closer.texts.first().startsWith(QStringLiteral("Не удалось открыть порт /nonexistent/ttyUSB7")),
+             qPrintable(closer.texts.first()));
+    QTRY_COMPARE(s->window()->currentMeterState(), DeviceDisconnected);
+    QCOMPARE(find<QLabel>("stateLabel")->text(),
+             QStringLiteral("Нет подключенного прибора учета — ") + closer.texts.first());
     QCOMPARE(find<KRConnectAction>()->text(), QStringLiteral("Подключить"));
 }
 
