@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <openssl/crypto.h>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -32,7 +34,13 @@ MeterServer::MeterServer(const MeterDescription& description, const QDateTime& c
 MeterServer::~MeterServer()
 {
     close();
-    runOnThread([this] { delete context; context = nullptr; });
+    // The association's cipher leaves per-thread OpenSSL state on this thread; it goes with the
+    // thread, not at the program's exit, where it would race OpenSSL's own clean-up.
+    runOnThread([this] {
+        delete context;
+        context = nullptr;
+        OPENSSL_thread_stop();
+    });
     thread.quit();
     thread.wait();
 }

@@ -5,6 +5,7 @@
 
 #include "app/xmlsettingshelper.h"
 #include "dlms/codec/cgxdlmsvariant.h"
+#include "dlms/hdlc/hdlcframe.h"
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsdata.h"
 #include "dlms/objects/cgxdlmsdemandregister.h"
@@ -23,10 +24,31 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <openssl/crypto.h>
+#include <pthread.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
+
+// Thread-exit hooks around OpenSSL's own: exitHold's key is made before OpenSSL makes its key, so
+// its destructor runs first and holds the exiting thread until the test lets it go; exitPass's
+// key is made later and reports that OpenSSL's destructor has run.
+std::atomic<bool> exitReleased{false};
+std::atomic<bool> exitPassed{false};
+pthread_key_t exitHold;
+pthread_key_t exitPass;
+const bool exitHoldMade = pthread_key_create(&exitHold, [](void*) {
+    for (int i = 0; i < 2000 && !exitReleased; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}) == 0;
 
 const QString writeFailed = QStringLiteral("Ошибка записи данных");
 
@@ -73,6 +95,9 @@ private slots:
     void linkLostDuringBatch();
     void readBehindWriteKeepsWriting();
     void destroyedDuringBatch();
+    void destroyedWhileConnectedReleasesMeter();
+    // Ends OpenSSL for the process: keep it last.
+    void workerThreadReleasesOpenSsl();
 
 private:
     void startMeter(const MeterDescription& description);
@@ -107,6 +132,8 @@ void tst_OrlitDLMSDevice::initTestCase()
 
 void tst_OrlitDLMSDevice::cleanup()
 {
+    if (!device)
+        return;
     const DeviceState current = state();
     if (current != DeviceNone && current != DeviceDisconnected) {
         device->Disconnect();
@@ -648,6 +675,62 @@ void tst_OrlitDLMSDevice::destroyedDuringBatch()
     second.reset();
     QVERIFY(finished);
     QVERIFY(server->model().requests().size() < 6);
+}
+
+// The end of the program while connected: the meter's session is closed (DISC) before the line.
+void tst_OrlitDLMSDevice::destroyedWhileConnectedReleasesMeter()
+{
+    startMeterFile("single-fw417.json");
+    writeSettings(48, port);
+    auto second = std::make_unique<OrlitDLMSDevice>();
+    second->InitConnection();
+    DeviceState current = DeviceNone;
+    DeviceState previous;
+    QTRY_VERIFY_WITH_TIMEOUT((second->GetStatus(current, previous), current == DeviceConnected), 20000);
+    server->clearExchanges();
+    second.reset();
+    QStringList frames;
+    for (const MeterServer::Exchange& exchange : server->exchanges()) {
+        dlms::hdlc::HdlcFrame frame;
+        unsigned long consumed = 0;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(exchange.frame.constData());
+        QCOMPARE(dlms::hdlc::DecodeFrame(bytes, exchange.frame.size(), frame, consumed), 0);
+        const dlms::hdlc::FrameType type = dlms::hdlc::TypeOf(frame.control);
+        frames << QStringLiteral("%1 %2").arg(exchange.fromClient ? "client" : "meter")
+                      .arg(type == dlms::hdlc::FrameType::Disc ? "DISC" : type == dlms::hdlc::FrameType::Ua ? "UA" : "other");
+    }
+    QCOMPARE(frames, (QStringList{"client DISC", "meter UA"}));
+}
+
+// The per-thread random generator that an HLS association leaves on the worker must go when the
+// worker ends. Left to the thread's exit, it is lost when the program's exit cleans OpenSSL up
+// first; the test holds the worker's exit until after that clean-up to make the race certain.
+void tst_OrlitDLMSDevice::workerThreadReleasesOpenSsl()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QVERIFY(exitHoldMade);
+    startMeterFile("single-fw417.json");
+    writeSettings(48, port);
+    auto second = std::make_unique<OrlitDLMSDevice>();
+    second->InitConnection();
+    DeviceState current = DeviceNone;
+    DeviceState previous;
+    QTRY_VERIFY_WITH_TIMEOUT((second->GetStatus(current, previous), current == DeviceConnected), 20000);
+    QVERIFY(pthread_key_create(&exitPass, [](void*) { exitPassed = true; }) == 0);
+    QMetaObject::invokeMethod(second.get(), [] {
+        pthread_setspecific(exitHold, &exitHold);
+        pthread_setspecific(exitPass, &exitPass);
+    }, Qt::BlockingQueuedConnection);
+    second.reset();
+    device.reset();
+    server.reset();
+    OPENSSL_cleanup();
+    exitReleased = true;
+    QTRY_VERIFY_WITH_TIMEOUT(exitPassed, 30000);
+    QCOMPARE(__lsan_do_recoverable_leak_check(), 0);
+#else
+    QSKIP("needs LeakSanitizer");
+#endif
 }
 
 QTEST_GUILESS_MAIN(tst_OrlitDLMSDevice)
