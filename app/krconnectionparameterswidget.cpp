@@ -45,6 +45,9 @@ bool isIpv4Address(const QString& text)
     return true;
 }
 
+const Qt::WindowFlags boxFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
+                                 | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
 int selectText(QComboBox* comboBox, const QString& text)
 {
     const int index = comboBox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -177,7 +180,13 @@ void KRConnectionParametersWidget::save()
     params.MediaType = ui->typeConnection->currentIndex() == networkTab ? 1 : 0;
 
     settings.connectionParams = params;
+    const QString damagedCopy = settingsStore->KeepDamagedFile();
     settingsStore->write(settings);
+    if (damagedCopy.isEmpty())
+        return;
+    KRMessageBox box(QMessageBox::Information, QMessageBox::Ok, parentWidget(), boxFlags);
+    box.setText(tr("Файл настроек был поврежден и записан заново. Прежний файл сохранен как %1").arg(damagedCopy));
+    box.exec();
 }
 
 void KRConnectionParametersWidget::clearPassword()
@@ -231,9 +240,7 @@ void KRConnectionParametersWidget::accept()
 {
     const QString problem = invalidFieldText();
     if (!problem.isEmpty()) {
-        KRMessageBox box(QMessageBox::Warning, QMessageBox::Ok, this,
-                         Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint
-                             | Qt::MSWindowsFixedSizeDialogHint);
+        KRMessageBox box(QMessageBox::Warning, QMessageBox::Ok, this, boxFlags);
         box.setText(problem);
         box.exec();
         return;

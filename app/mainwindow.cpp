@@ -440,6 +440,10 @@ void MainWindow::saveWindowSettings()
     settings.windowParams.Maximized = isMaximized();
     AppSettings fromFile = settings;
     settingsStore.read(fromFile);
+    // Written back, a file read only in part would lose the user's connection settings (or the
+    // password) for the sake of the window's size; the connection dialog's save takes care of it.
+    if (settingsStore.lastReadOutcome() == XmlSettingsHelper::ReadOutcome::NotWhole)
+        return;
     fromFile.windowParams = settings.windowParams;
     settingsStore.write(fromFile);
 }

@@ -113,6 +113,7 @@ private slots:
     void levelChangeEmptiesPassword();
     void passwordVisibility();
     void form();
+    void saveOverDamagedFileKeepsIt();
 
 private:
     KRConnectionParametersWidget* open();
@@ -515,6 +516,36 @@ void TestKRConnectionParametersWidget::form()
     QCOMPARE(field<QSpinBox>("packetSize")->minimum(), 33);
     QCOMPARE(field<QSpinBox>("physicalAddress")->maximum(), 16383);
     QCOMPARE(field<QSpinBox>("timeoutWaitingResponse")->maximumWidth(), 70);
+}
+
+// The user saves over a file that did not read whole: the old one stays beside it, and the user is
+// told once.
+void TestKRConnectionParametersWidget::saveOverDamagedFileKeepsIt()
+{
+    const QByteArray damaged = "<?xml version=\"1.0\"?><Settings><Connection><Net><HostName>10.0.0.7</HostName>"
+                               "<Port>40";
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(damaged), qint64(damaged.size()));
+    }
+    BoxAnswerer boxes;
+    for (int round = 0; round < 2; ++round) {
+        open();
+        typeInto(field<QLineEdit>("host"), QStringLiteral("10.0.0.8"));
+        field<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        QTRY_VERIFY(!dialog);
+    }
+    const QStringList copies = QDir().entryList({fileName + QStringLiteral(".*.bak")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QFile copy(copies.first());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), damaged);
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Файл настроек был поврежден и записан заново. "
+                                                     "Прежний файл сохранен как %1").arg(copies.first())});
+    AppSettings saved;
+    XmlSettingsHelper().read(saved);
+    QCOMPARE(saved.connectionParams.netParams.HostName, QStringLiteral("10.0.0.8"));
 }
 
 QTEST_MAIN(TestKRConnectionParametersWidget)

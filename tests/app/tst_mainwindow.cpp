@@ -114,6 +114,8 @@ private slots:
     void resizeSavedByTimer();
     void resizeSavedOnCloseWithinTheSecond();
     void sameDisplayUnitWritesNothing();
+    void fileNotReadWholeIsNotRewritten_data();
+    void fileNotReadWholeIsNotRewritten();
     void saveKeepsConnectionSavedMeanwhile();
 
     void startupWiring();
@@ -524,6 +526,37 @@ void tst_MainWindow::resizeSavedOnCloseWithinTheSecond()
     const AppSettings saved = readSettings();
     QCOMPARE(saved.windowParams.Width, 1000u);
     QCOMPARE(saved.windowParams.Height, 700u);
+}
+
+// A damaged file or a password that does not decipher: the window's size is not worth the
+// connection settings the file still holds.
+void tst_MainWindow::fileNotReadWholeIsNotRewritten_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\"?><Settings><Window><Maximized>false</Maximized>"
+                                             "</Window><Connection><Net><HostName>10.0.0.7</HostName><Port>40");
+    QTest::newRow("password that does not decipher")
+        << QByteArray("<?xml version=\"1.0\"?><Settings><Window><Maximized>false</Maximized></Window><Connection>"
+                      "<Dlms><Association>Read</Association><Password>bm90IG91ciBrZXk=</Password></Dlms></Connection>"
+                      "</Settings>");
+}
+
+void tst_MainWindow::fileNotReadWholeIsNotRewritten()
+{
+    QFETCH(QByteArray, content);
+    {
+        QFile file(QStringLiteral("ConfigKorvane.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
+    MainWindow* w = makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->resize(900, 650);
+    w->close();
+    QFile file(QStringLiteral("ConfigKorvane.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
 }
 
 void tst_MainWindow::sameDisplayUnitWritesNothing()
