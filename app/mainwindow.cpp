@@ -128,6 +128,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     createActionPanel();
 
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(documentationMenu, &KRDocumentationMenu::documentNotOpened, this, &MainWindow::showErrorBox);
     connect(logAction, &QAction::triggered, this, &MainWindow::showLogWindow);
     connect(ui->dockWidget, &QDockWidget::visibilityChanged, logAction, &QAction::setChecked);
     connect(toolsAction, &QAction::triggered, this, &MainWindow::showToolsWindow);
@@ -270,6 +271,11 @@ void MainWindow::errorMessage(QString message)
         if (state < DeviceConnecting)
             showStateText();
     }
+    showErrorBox(message);
+}
+
+void MainWindow::showErrorBox(const QString& message)
+{
     KRMessageBox box(QMessageBox::Critical, QMessageBox::Ok, this, dialogFlags);
     box.setText(message);
     box.setDefaultButton(QMessageBox::Ok);

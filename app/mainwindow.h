@@ -79,6 +79,7 @@ private:
     QString connectionText();
     QString identityTail() const;
     void showStateText();
+    void showErrorBox(const QString& message);
 
     std::unique_ptr<Ui_MainWindow> ui;
     KRDocumentationMenu* documentationMenu = nullptr;

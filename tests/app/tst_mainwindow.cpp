@@ -3,6 +3,7 @@
 // wiring, connect and disconnect through the actions, trace rows, error boxes and the exit path.
 #include "app/kractionpanelwidget.h"
 #include "app/krconnectaction.h"
+#include "app/krdocumentationmenu.h"
 #include "app/krexitaction.h"
 #include "app/krexportaction.h"
 #include "app/krlogaction.h"
@@ -122,6 +123,7 @@ private slots:
     void connectAndDisconnectThroughActions();
     void errorTextReachesMessageBox();
     void portThatCannotOpenIsReported();
+    void unopenedDocumentShownInBox();
     void exitStatusAndWorkerJoined();
 
 private:
@@ -734,6 +736,17 @@ void tst_MainWindow::portThatCannotOpenIsReported()
     QCOMPARE(find<QLabel>("stateLabel")->text(),
              QStringLiteral("Нет подключенного прибора учета — ") + closer.texts.first());
     QCOMPARE(find<KRConnectAction>()->text(), QStringLiteral("Подключить"));
+}
+
+void tst_MainWindow::unopenedDocumentShownInBox()
+{
+    makeWindow();
+    MessageBoxCloser closer;
+    emit find<KRDocumentationMenu>()->documentNotOpened(QStringLiteral("Не удалось открыть документ"));
+    QCOMPARE(closer.texts, QStringList{QStringLiteral("Не удалось открыть документ")});
+    QCOMPARE(closer.titles, QStringList{QStringLiteral("Ошибка")});
+    // Not a connect failure: the status keeps its text.
+    QCOMPARE(find<QLabel>("stateLabel")->text(), QStringLiteral("Нет подключенного прибора учета"));
 }
 
 void tst_MainWindow::exitStatusAndWorkerJoined()
