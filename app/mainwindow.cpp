@@ -30,6 +30,8 @@
 #include <QStatusBar>
 #include <QTimerEvent>
 
+#include <iterator>
+
 namespace {
 const Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
                                     | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -397,10 +399,16 @@ void MainWindow::createActionPanel()
         {QT_TR_NOOP("Тарифное расписание"), ":/resources/images/CalendarD.png", false},
         {QT_TR_NOOP("Общие параметры"), ":/resources/images/SystemD.png", true},
     };
+    // Made once: the pixmaps an icon renders are cached under its own key, so a new icon for
+    // every connect would add to that cache each time (about 15 KB a connect).
+    if (groupIcons.isEmpty()) {
+        for (const Group& group : groups)
+            groupIcons.append(QIcon(QLatin1String(group.icon)));
+    }
     const bool publicClient = settings.connectionParams.dlmsParams.Association == 16;
-    for (const Group& group : groups) {
-        if (group.everyLevel || !publicClient)
-            ui->actionPanel->addTopLevelItem(tr(group.text), QIcon(QLatin1String(group.icon)));
+    for (int i = 0; i < int(std::size(groups)); ++i) {
+        if (groups[i].everyLevel || !publicClient)
+            ui->actionPanel->addTopLevelItem(tr(groups[i].text), groupIcons.at(i));
     }
 }
 

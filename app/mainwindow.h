@@ -7,6 +7,8 @@
 #include "dispatch/abstracttask.h"
 #include "link/devicestate.h"
 
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
 
 #include <memory>
@@ -99,6 +101,7 @@ private:
     KRMeterSettings meterSettings;
     KRCountTariffSettings tariffSettings;
     ConnectResult meterIdentity;
+    QList<QIcon> groupIcons;
 
     AppSettings settings;
     XmlSettingsHelper settingsStore;

@@ -45,6 +45,9 @@
 #include <functional>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 const QString readerPassword = QStringLiteral("12345678");
@@ -124,6 +127,7 @@ private slots:
     void errorTextReachesMessageBox();
     void portThatCannotOpenIsReported();
     void unopenedDocumentShownInBox();
+    void connectsKeepNothing();
     void exitStatusAndWorkerJoined();
 
 private:
@@ -747,6 +751,42 @@ void tst_MainWindow::unopenedDocumentShownInBox()
     QCOMPARE(closer.titles, QStringList{QStringLiteral("Ошибка")});
     // Not a connect failure: the status keeps its text.
     QCOMPARE(find<QLabel>("stateLabel")->text(), QStringLiteral("Нет подключенного прибора учета"));
+}
+
+// Every connect rebuilds the navigation tree; what the last one built must be all that is left,
+// in objects and in memory (the icons' rendered pixmaps once grew by about 15 KB a connect).
+void tst_MainWindow::connectsKeepNothing()
+{
+    writeSettings([](AppSettings& s) { s.connectionParams.dlmsParams.Association = 48; });
+    MainWindow* w = makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const auto connectOnce = [w] {
+        ConnectResult meter;
+        meter.serialNumber = QStringLiteral("0114005121");
+        w->pullResult(&meter);
+        w->setCurrentMeterState(DeviceConnected);
+        QCoreApplication::processEvents();
+        w->setCurrentMeterState(DeviceDisconnecting);
+        w->setCurrentMeterState(DeviceDisconnected);
+        QCoreApplication::processEvents();
+        // What the event loop does between two connects.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (int i = 0; i < 5; ++i)
+        connectOnce();
+    const int objects = w->findChildren<QObject*>().size();
+#if defined(__SANITIZE_ADDRESS__)
+    const size_t bytes = __sanitizer_get_current_allocated_bytes();
+#endif
+    const int connects = 100;
+    for (int i = 0; i < connects; ++i)
+        connectOnce();
+    QCOMPARE(w->findChildren<QObject*>().size(), objects);
+#if defined(__SANITIZE_ADDRESS__)
+    const qint64 grown = qint64(__sanitizer_get_current_allocated_bytes()) - qint64(bytes);
+    QVERIFY2(grown < connects * 100, qPrintable(QStringLiteral("%1 bytes a connect").arg(grown / connects)));
+#endif
 }
 
 void tst_MainWindow::exitStatusAndWorkerJoined()
