@@ -24,6 +24,13 @@ MeterServer::MeterServer(const MeterDescription& description, const QDateTime& c
     settings.maxInfoReceive = settings.maxInfoTransmit;
     settings.maxReceivePdu = description.intParameter(QStringLiteral("maxReceivePdu"), settings.maxReceivePdu);
     settings.maxSendPdu = description.intParameter(QStringLiteral("blockSize"), settings.maxSendPdu);
+    // The clients the meter file gives any right to; a meter does not answer the others.
+    QSet<int> clients;
+    for (const ObjectDescription& object : description.objects()) {
+        for (auto it = object.access.constBegin(); it != object.access.constEnd(); ++it)
+            clients.insert(it.key());
+    }
+    settings.servedClients.assign(clients.cbegin(), clients.cend());
     board.setSettings(settings);
     thread.setObjectName(QStringLiteral("meter-sim"));
     context = new QObject;
