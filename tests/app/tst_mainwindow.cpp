@@ -454,6 +454,14 @@ void tst_MainWindow::connectResultRebuildsTree()
         }
         QCOMPARE(texts, groups);
     }
+    // Every group shows its picture, so the rows are of one height.
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    const int rowHeight = panel->tree()->visualItemRect(panel->topLevelItem(0)).height();
+    for (int i = 0; i < panel->topLevelItemCount(); ++i) {
+        QVERIFY2(!panel->topLevelItem(i)->icon(0).pixmap(40).isNull(), qPrintable(groups.at(i)));
+        QCOMPARE(panel->tree()->visualItemRect(panel->topLevelItem(i)).height(), rowHeight);
+    }
     QVERIFY(static_cast<TestPage*>(find<KRSingleTypeTabWidget>("windowContainer")->currentWidget())->results.isEmpty());
 }
 
