@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -69,6 +70,23 @@ KRConnectionParametersWidget::KRConnectionParametersWidget(QWidget* parent, Qt::
 
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
         ui->comPort->addItem(port.portName());
+
+    // A page that has not been current yet gives too small a size hint, so the right column would
+    // move with the tab shown first: the tabs take the width of their widest page from the start.
+    ensurePolished();
+    // A combo box measures its items only when first shown; the hidden page's would not count.
+    for (QComboBox* comboBox : findChildren<QComboBox*>())
+        comboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QSize tabsSize = ui->typeConnection->minimumSize();
+    for (int page = ui->typeConnection->count() - 1; page >= 0; --page) {
+        ui->typeConnection->setCurrentIndex(page);
+        tabsSize = tabsSize.expandedTo(ui->typeConnection->sizeHint());
+    }
+    ui->typeConnection->setMinimumSize(tabsSize);
+    // The form's size is the least it takes; larger platform fonts grow it instead of pressing
+    // labels onto the fields above them.
+    setMinimumSize(minimumSize().expandedTo(layout()->totalMinimumSize()));
+    resize(size().expandedTo(minimumSize()));
 
     display(settings.connectionParams);
 
