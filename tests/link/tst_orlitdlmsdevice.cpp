@@ -105,6 +105,9 @@ private:
     void writeSettings(int association, quint16 port, const QString& host = QStringLiteral("127.0.0.1"));
     bool connectAt(int association);
     DeviceState state() const;
+    // A device of its own (as the program makes it) connected to a fresh single-phase meter; null
+    // when it does not connect.
+    std::unique_ptr<OrlitDLMSDevice> connectedOwnDevice(int association);
     void runRead(const QList<QVariant>& list);
     void runWrite(const QList<QVariant>& list);
     QStringList requests() const;
@@ -191,6 +194,19 @@ bool tst_OrlitDLMSDevice::connectAt(int association)
     if (!QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 30000))
         return false;
     return state() == DeviceConnected;
+}
+
+std::unique_ptr<OrlitDLMSDevice> tst_OrlitDLMSDevice::connectedOwnDevice(int association)
+{
+    startMeterFile("single-fw417.json");
+    writeSettings(association, port);
+    auto own = std::make_unique<OrlitDLMSDevice>();
+    own->InitConnection();
+    DeviceState current = DeviceNone;
+    DeviceState previous;
+    if (!QTest::qWaitFor([&] { return (own->GetStatus(current, previous), current == DeviceConnected); }, 20000))
+        return nullptr;
+    return own;
 }
 
 DeviceState tst_OrlitDLMSDevice::state() const
@@ -650,13 +666,8 @@ void tst_OrlitDLMSDevice::readBehindWriteKeepsWriting()
 // The end of the program: the device stops the batch, closes the link and joins its thread.
 void tst_OrlitDLMSDevice::destroyedDuringBatch()
 {
-    startMeterFile("single-fw417.json");
-    writeSettings(32, port);
-    auto second = std::make_unique<OrlitDLMSDevice>();
-    second->InitConnection();
-    DeviceState current = DeviceNone;
-    DeviceState previous;
-    QTRY_VERIFY_WITH_TIMEOUT((second->GetStatus(current, previous), current == DeviceConnected), 20000);
+    std::unique_ptr<OrlitDLMSDevice> second = connectedOwnDevice(32);
+    QVERIFY(second);
     std::vector<std::unique_ptr<CGXDLMSData>> objects;
     QList<QVariant> list;
     for (int i = 0; i < 6; ++i) {
@@ -680,13 +691,8 @@ void tst_OrlitDLMSDevice::destroyedDuringBatch()
 // The end of the program while connected: the meter's session is closed (DISC) before the line.
 void tst_OrlitDLMSDevice::destroyedWhileConnectedReleasesMeter()
 {
-    startMeterFile("single-fw417.json");
-    writeSettings(48, port);
-    auto second = std::make_unique<OrlitDLMSDevice>();
-    second->InitConnection();
-    DeviceState current = DeviceNone;
-    DeviceState previous;
-    QTRY_VERIFY_WITH_TIMEOUT((second->GetStatus(current, previous), current == DeviceConnected), 20000);
+    std::unique_ptr<OrlitDLMSDevice> second = connectedOwnDevice(48);
+    QVERIFY(second);
     server->clearExchanges();
     second.reset();
     QStringList frames;
@@ -709,13 +715,8 @@ void tst_OrlitDLMSDevice::workerThreadReleasesOpenSsl()
 {
 #if defined(__SANITIZE_ADDRESS__)
     QVERIFY(exitHoldMade);
-    startMeterFile("single-fw417.json");
-    writeSettings(48, port);
-    auto second = std::make_unique<OrlitDLMSDevice>();
-    second->InitConnection();
-    DeviceState current = DeviceNone;
-    DeviceState previous;
-    QTRY_VERIFY_WITH_TIMEOUT((second->GetStatus(current, previous), current == DeviceConnected), 20000);
+    std::unique_ptr<OrlitDLMSDevice> second = connectedOwnDevice(48);
+    QVERIFY(second);
     QVERIFY(pthread_key_create(&exitPass, [](void*) { exitPassed = true; }) == 0);
     QMetaObject::invokeMethod(second.get(), [] {
         pthread_setspecific(exitHold, &exitHold);
