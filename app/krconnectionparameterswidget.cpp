@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
@@ -45,6 +46,9 @@ bool isIpv4Address(const QString& text)
     return true;
 }
 
+const Qt::WindowFlags boxFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
+                                 | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
 int selectText(QComboBox* comboBox, const QString& text)
 {
     const int index = comboBox->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -66,6 +70,23 @@ KRConnectionParametersWidget::KRConnectionParametersWidget(QWidget* parent, Qt::
 
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
         ui->comPort->addItem(port.portName());
+
+    // A page that has not been current yet gives too small a size hint, so the right column would
+    // move with the tab shown first: the tabs take the width of their widest page from the start.
+    ensurePolished();
+    // A combo box measures its items only when first shown; the hidden page's would not count.
+    for (QComboBox* comboBox : findChildren<QComboBox*>())
+        comboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    QSize tabsSize = ui->typeConnection->minimumSize();
+    for (int page = ui->typeConnection->count() - 1; page >= 0; --page) {
+        ui->typeConnection->setCurrentIndex(page);
+        tabsSize = tabsSize.expandedTo(ui->typeConnection->sizeHint());
+    }
+    ui->typeConnection->setMinimumSize(tabsSize);
+    // The form's size is the least it takes; larger platform fonts grow it instead of pressing
+    // labels onto the fields above them.
+    setMinimumSize(minimumSize().expandedTo(layout()->totalMinimumSize()));
+    resize(size().expandedTo(minimumSize()));
 
     display(settings.connectionParams);
 
@@ -177,7 +198,13 @@ void KRConnectionParametersWidget::save()
     params.MediaType = ui->typeConnection->currentIndex() == networkTab ? MediaNetwork : MediaSerial;
 
     settings.connectionParams = params;
+    const QString damagedCopy = settingsStore->KeepDamagedFile();
     settingsStore->write(settings);
+    if (damagedCopy.isEmpty())
+        return;
+    KRMessageBox box(QMessageBox::Information, QMessageBox::Ok, parentWidget(), boxFlags);
+    box.setText(tr("Файл настроек был поврежден и записан заново. Прежний файл сохранен как %1").arg(damagedCopy));
+    box.exec();
 }
 
 void KRConnectionParametersWidget::clearPassword()
@@ -231,9 +258,7 @@ void KRConnectionParametersWidget::accept()
 {
     const QString problem = invalidFieldText();
     if (!problem.isEmpty()) {
-        KRMessageBox box(QMessageBox::Warning, QMessageBox::Ok, this,
-                         Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint
-                             | Qt::MSWindowsFixedSizeDialogHint);
+        KRMessageBox box(QMessageBox::Warning, QMessageBox::Ok, this, boxFlags);
         box.setText(problem);
         box.exec();
         return;

@@ -4,11 +4,11 @@
 
 #include <QDialog>
 
-class AbstractData;
 class QAction;
 class QLineEdit;
 class QSpinBox;
 class Ui_KRConnectionParametersWidget;
+class XmlSettingsHelper;
 
 // The connection-parameters dialog. It reads the settings file when built, shows its connection
 // part and writes the file on OK; the device reads the file again at the next connection.
@@ -42,7 +42,7 @@ private:
     QString checkSpinBox(QSpinBox* spinBox, const QString& name, int minimum, int maximum);
 
     Ui_KRConnectionParametersWidget* ui;
-    AbstractData* settingsStore;
+    XmlSettingsHelper* settingsStore;
     QAction* passwordAction;
     AppSettings settings;
     bool closing = false;

@@ -51,9 +51,12 @@ void KRDocumentationMenu::ChangeDocument(QAction* action)
     if (url.isEmpty()) {
         qDebug().noquote() << QStringLiteral("Document %1 is neither an existing file nor a web link; not opened.")
                                   .arg(location);
+        emit documentNotOpened(tr("Документ \"%1\" не найден: %2").arg(action->text(), location));
         return;
     }
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url))
+        emit documentNotOpened(tr("Не удалось открыть документ \"%1\". Проверьте, что в системе есть программа для "
+                                  "его просмотра.").arg(action->text()));
 }
 
 void KRDocumentationMenu::initListFoundDocuments()

@@ -22,6 +22,11 @@ public:
     // existing local file nor an http or https link.
     static QUrl documentUrl(const QString& location);
 
+signals:
+    // A chosen document that could not be opened (gone, or no program to show it), with the
+    // user's text.
+    void documentNotOpened(QString text);
+
 public slots:
     void ChangeDocument(QAction* action);
 

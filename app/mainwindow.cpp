@@ -30,6 +30,8 @@
 #include <QStatusBar>
 #include <QTimerEvent>
 
+#include <iterator>
+
 namespace {
 const Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
                                     | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -128,6 +130,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     createActionPanel();
 
     connect(exitAction, &QAction::triggered, this, &QWidget::close);
+    connect(documentationMenu, &KRDocumentationMenu::documentNotOpened, this, &MainWindow::showErrorBox);
     connect(logAction, &QAction::triggered, this, &MainWindow::showLogWindow);
     connect(ui->dockWidget, &QDockWidget::visibilityChanged, logAction, &QAction::setChecked);
     connect(toolsAction, &QAction::triggered, this, &MainWindow::showToolsWindow);
@@ -199,6 +202,7 @@ void MainWindow::updateStatusBar(int progress)
 void MainWindow::pullConnectionTask()
 {
     if (state < DeviceConnecting) {
+        connectFailure.clear();
         emit task(&connectTask);
         return;
     }
@@ -242,9 +246,17 @@ void MainWindow::stopReadWriteTask()
 
 void MainWindow::setCurrentMeterState(DeviceState deviceState)
 {
-    stateLabel->setText(GetStateString(deviceState));
     state = deviceState;
+    showStateText();
     setEnabledWidget(deviceState);
+}
+
+void MainWindow::showStateText()
+{
+    QString text = GetStateString(state);
+    if (state < DeviceConnecting && !connectFailure.isEmpty())
+        text += QStringLiteral("— ") + connectFailure;
+    stateLabel->setText(text);
 }
 
 void MainWindow::changeEnabledWidget()
@@ -253,6 +265,18 @@ void MainWindow::changeEnabledWidget()
 }
 
 void MainWindow::errorMessage(QString message)
+{
+    // A connect that fails (a port that cannot be opened, a meter that does not answer) leaves
+    // its reason in the status bar as well as in the box.
+    if (state <= DeviceConnecting) {
+        connectFailure = message;
+        if (state < DeviceConnecting)
+            showStateText();
+    }
+    showErrorBox(message);
+}
+
+void MainWindow::showErrorBox(const QString& message)
 {
     KRMessageBox box(QMessageBox::Critical, QMessageBox::Ok, this, dialogFlags);
     box.setText(message);
@@ -375,10 +399,16 @@ void MainWindow::createActionPanel()
         {QT_TR_NOOP("Тарифное расписание"), ":/resources/images/CalendarD.png", false},
         {QT_TR_NOOP("Общие параметры"), ":/resources/images/SystemD.png", true},
     };
+    // Made once: the pixmaps an icon renders are cached under its own key, so a new icon for
+    // every connect would add to that cache each time (about 15 KB a connect).
+    if (groupIcons.isEmpty()) {
+        for (const Group& group : groups)
+            groupIcons.append(QIcon(QLatin1String(group.icon)));
+    }
     const bool publicClient = settings.connectionParams.dlmsParams.Association == 16;
-    for (const Group& group : groups) {
-        if (group.everyLevel || !publicClient)
-            ui->actionPanel->addTopLevelItem(tr(group.text), QIcon(QLatin1String(group.icon)));
+    for (int i = 0; i < int(std::size(groups)); ++i) {
+        if (groups[i].everyLevel || !publicClient)
+            ui->actionPanel->addTopLevelItem(tr(groups[i].text), groupIcons.at(i));
     }
 }
 
@@ -424,6 +454,10 @@ void MainWindow::saveWindowSettings()
     settings.windowParams.Maximized = isMaximized();
     AppSettings fromFile = settings;
     settingsStore.read(fromFile);
+    // Written back, a file read only in part would lose the user's connection settings (or the
+    // password) for the sake of the window's size; the connection dialog's save takes care of it.
+    if (settingsStore.lastReadOutcome() == XmlSettingsHelper::ReadOutcome::NotWhole)
+        return;
     fromFile.windowParams = settings.windowParams;
     settingsStore.write(fromFile);
 }

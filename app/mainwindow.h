@@ -7,6 +7,8 @@
 #include "dispatch/abstracttask.h"
 #include "link/devicestate.h"
 
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
 
 #include <memory>
@@ -78,6 +80,8 @@ private:
     void saveWindowSettings();
     QString connectionText();
     QString identityTail() const;
+    void showStateText();
+    void showErrorBox(const QString& message);
 
     std::unique_ptr<Ui_MainWindow> ui;
     KRDocumentationMenu* documentationMenu = nullptr;
@@ -97,10 +101,13 @@ private:
     KRMeterSettings meterSettings;
     KRCountTariffSettings tariffSettings;
     ConnectResult meterIdentity;
+    QList<QIcon> groupIcons;
 
     AppSettings settings;
     XmlSettingsHelper settingsStore;
     DeviceState state = DeviceNone;
+    // Why the last connect failed; shown beside the disconnected state until the next connect.
+    QString connectFailure;
     bool settingsChanged = false;
     int saveTimerId = 0;
 

@@ -3,6 +3,7 @@
 #include "settingstexts.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -25,6 +27,9 @@ constexpr int blockSize = 16;                 // AES
 constexpr int languageBytes = 254;            // WindowParams::Language holds this much text and a NUL
 constexpr char paddingMarker = char(0x80);    // ISO/IEC 7816-4: 0x80, then zeros to the block end
 constexpr int utf8Mib = 106;                  // IANA MIBenum of UTF-8
+// The file holds a few kilobytes; anything far larger is not ours, and parsing it would hold up
+// the start (16 s for 50 MB).
+constexpr qint64 maxFileSize = 1024 * 1024;
 
 using Leaf = std::pair<const char*, std::function<void(const QString&)>>;
 
@@ -50,15 +55,28 @@ void readSection(QXmlStreamReader& reader, const QString& section, std::initiali
     }
 }
 
-// A text that is not a decimal number gives 0; a number keeps the low bits that fit the field.
+// A text that is not a decimal number gives 0; a number outside [minimum, maximum] leaves the
+// field's default (a wrapped -1 would mean an unlimited log, -9600 a baud rate of 4294957696).
 template <typename T>
-std::function<void(const QString&)> number(T& field)
+std::function<void(const QString&)> number(T& field, qlonglong minimum = std::numeric_limits<T>::min(),
+                                           qlonglong maximum = std::numeric_limits<T>::max())
 {
-    return [&field](const QString& text) {
+    return [&field, minimum, maximum](const QString& text) {
+        static const QRegularExpression integer(QRegularExpression::anchoredPattern(QStringLiteral("\\s*[+-]?[0-9]+\\s*")));
         bool ok = false;
         const qlonglong value = text.toLongLong(&ok);
-        field = ok ? static_cast<T>(value) : T(0);
+        if (ok && value >= minimum && value <= maximum)
+            field = static_cast<T>(value);
+        else if (!ok && !integer.match(text).hasMatch())
+            field = T(0);
     };
+}
+
+bool isUtf8(const QByteArray& bytes)
+{
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    QTextCodec::codecForMib(utf8Mib)->toUnicode(bytes.constData(), bytes.size(), &state);
+    return state.invalidChars == 0 && state.remainingChars == 0;
 }
 
 // Only the exact text "true" is true.
@@ -166,20 +184,35 @@ void XmlSettingsHelper::InitDefaultSettings(AppSettings& settings)
 void XmlSettingsHelper::read(AppSettings& settings)
 {
     InitDefaultSettings(settings);
+    readOutcome = QFile::exists(fileName) ? ReadOutcome::NotWhole : ReadOutcome::Missing;
+    passwordLost = false;
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         qDebug().noquote() << QStringLiteral("Cannot read file %1(%2).").arg(fileName, file.errorString());
         return;
     }
+    const QByteArray content = file.read(maxFileSize + 1);
+    if (content.size() > maxFileSize) {
+        qDebug().noquote() << QStringLiteral("Settings file %1 is larger than %2 bytes; it is not read.")
+                                  .arg(fileName)
+                                  .arg(maxFileSize);
+        return;
+    }
 
-    QXmlStreamReader reader(&file);
+    QXmlStreamReader reader(content);
     int document = 0;
+    bool rootSeen = false;
+    bool ownRoot = false;
     while (!reader.atEnd() && !reader.hasError()) {
         reader.readNext();
         if (!reader.isStartElement())
             continue;
         const QString name = reader.name().toString();
+        if (!rootSeen) {
+            rootSeen = true;
+            ownRoot = name == QLatin1String("Settings");
+        }
         if (name == QLatin1String("Window")) {
             ParseElementWindow(reader, settings.windowParams);
         } else if (name == QLatin1String("Net")) {
@@ -201,11 +234,36 @@ void XmlSettingsHelper::read(AppSettings& settings)
             ++document;
         }
     }
-    if (reader.hasError())
+    if (reader.hasError()) {
         qDebug().noquote() << QStringLiteral("Settings file %1 is damaged at line %2 (%3); the rest keeps its defaults.")
                                   .arg(fileName)
                                   .arg(reader.lineNumber())
                                   .arg(reader.errorString());
+        return;
+    }
+    // The reader turns bytes that are not UTF-8 into replacement characters without a word.
+    const QString encoding = reader.documentEncoding().toString();
+    const bool textIntact = (!encoding.isEmpty() && encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) != 0)
+                            || isUtf8(content);
+    if (!textIntact)
+        qDebug().noquote() << QStringLiteral("Settings file %1 is not UTF-8 text.").arg(fileName);
+    if (ownRoot && textIntact && !passwordLost)
+        readOutcome = ReadOutcome::Whole;
+}
+
+QString XmlSettingsHelper::KeepDamagedFile()
+{
+    AppSettings scratch;
+    read(scratch);
+    if (readOutcome != ReadOutcome::NotWhole)
+        return {};
+    const QString copy = fileName + QDateTime::currentDateTime().toString(QStringLiteral(".yyyyMMdd-hhmmss")) + QStringLiteral(".bak");
+    QFile::remove(copy);
+    if (!QFile::copy(fileName, copy)) {
+        qDebug().noquote() << QStringLiteral("Cannot keep a copy of the damaged settings file %1 as %2.").arg(fileName, copy);
+        return {};
+    }
+    return copy;
 }
 
 void XmlSettingsHelper::ParseElementWindow(QXmlStreamReader& reader, WindowParams& params)
@@ -217,7 +275,8 @@ void XmlSettingsHelper::ParseElementWindow(QXmlStreamReader& reader, WindowParam
         {"ShowLogger", boolean(params.ShowLogger)},
         {"Language", [&params](const QString& text) { storeLanguage(params.Language, text); }},
         {"PhysicalQuantity", number(params.PhysicalQuantity)},
-        {"MaxCountRowsLog", number(params.MaxCountRowsLog)},
+        // The log dock takes an int, where 0 and below mean no limit.
+        {"MaxCountRowsLog", number(params.MaxCountRowsLog, 1, std::numeric_limits<int>::max())},
     });
 }
 
@@ -263,7 +322,10 @@ void XmlSettingsHelper::ParseElementDLMS(QXmlStreamReader& reader, DlmsParams& p
              else if (name == "Public")
                  params.Association = 16;
          }},
-        {"Password", [this, &params](const QString& text) { params.Password = DecryptData(text.toUtf8()); }},
+        {"Password", [this, &params](const QString& text) {
+             params.Password = DecryptData(text.toUtf8());
+             passwordLost = passwordLost || (!text.isEmpty() && params.Password.isEmpty());
+         }},
         {"PhysicalId", number(params.PhysicalId)},
         {"LogicalId", number(params.LogicalId)},
         {"MaxWaitTime", number(params.MaxWaitTime)},

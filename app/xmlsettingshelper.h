@@ -21,9 +21,19 @@ bool isDialString(const QString& number);
 class XmlSettingsHelper : public AbstractData
 {
 public:
+    // How the last read() went. A file that was not read whole (damaged XML, not UTF-8, another
+    // root, over 1 MB, a password that does not decipher, unreadable) must not be replaced
+    // without the user's word: its values would be lost.
+    enum class ReadOutcome { Missing, Whole, NotWhole };
+
     XmlSettingsHelper();
 
     void read(AppSettings& settings) override;
+    ReadOutcome lastReadOutcome() const { return readOutcome; }
+    // Before a save the user asked for: a file that does not read whole is copied beside it
+    // first. Returns the copy's name; empty when the file reads whole, is missing, or the copy
+    // failed (with a debug line).
+    QString KeepDamagedFile();
     // Writes the record as it is, also when no file exists yet.
     void write(AppSettings& settings) override;
 
@@ -44,6 +54,8 @@ public:
 
 private:
     QString fileName;
+    ReadOutcome readOutcome = ReadOutcome::Missing;
+    bool passwordLost = false;
     QString keyText;
     QString ivText;
     QByteArray key;  // SHA-256 of keyText's UTF-8 bytes

@@ -32,7 +32,15 @@ QList<QVariant> KRContainerData::GetObjectsForWrite(QString& error, int taskId)
 QList<QVariant> KRContainerData::GetListReadObjectsAfterWriting(QString& error)
 {
     error.clear();
+    needReadAfterWriting = false;
     return {};
+}
+
+QList<QVariant> KRContainerData::TakeListReadObjectsAfterWriting(QString& error)
+{
+    QList<QVariant> list = GetListReadObjectsAfterWriting(error);
+    needReadAfterWriting = false;
+    return list;
 }
 
 bool KRContainerData::IsWritable()

@@ -24,10 +24,15 @@ public:
     virtual QList<QVariant> GetObjectsForRead(QString& error, QDateTime start, QDateTime end);
     // taskId 0: the plain write of the parameters set before by the container's setParametersForWrite.
     virtual QList<QVariant> GetObjectsForWrite(QString& error, int taskId);
+    // Clears needReadAfterWriting; a container that overrides it need not.
     virtual QList<QVariant> GetListReadObjectsAfterWriting(QString& error);
     virtual bool IsWritable();
     virtual bool ReadValuesOnCreate();
     virtual bool IsNeedReadDataAfterWriting();
+
+    // The read-back list of the last write, after which the flag is clear whatever the container
+    // did: a flag left set would make the dispatcher read back forever.
+    QList<QVariant> TakeListReadObjectsAfterWriting(QString& error);
 
 signals:
     // The result stays the container's.

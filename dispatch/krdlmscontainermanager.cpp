@@ -173,7 +173,7 @@ void KRDLMSContainerManager::ReadingData(bool afterWriting)
     if (!currentContainer)
         return;
     QString error;
-    device->ReadObjects(afterWriting ? currentContainer->GetListReadObjectsAfterWriting(error)
+    device->ReadObjects(afterWriting ? currentContainer->TakeListReadObjectsAfterWriting(error)
                                      : currentContainer->GetObjectsForRead(error));
     if (!error.isEmpty())
         emit signalErrorMessage(error);

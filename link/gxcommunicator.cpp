@@ -28,7 +28,6 @@ namespace {
 
 const char* const readFailedText = QT_TRANSLATE_NOOP("GXCommunicator", "Ошибка чтения данных");
 const char* const writeFailedText = QT_TRANSLATE_NOOP("GXCommunicator", "Ошибка записи данных");
-const char* const modemSilentText = QT_TRANSLATE_NOOP("GXCommunicator", "Не удалось получить ответ от модема");
 const char* const accessErrorText = QT_TRANSLATE_NOOP("GXCommunicator", "Ошибка доступа: Проверьте параметры подключения");
 
 const QString traceFileName = QStringLiteral("trace.txt");
@@ -149,12 +148,15 @@ int GXCommunicator::Open(SerialParams serialParams)
             serial = new krSerial();
         }
     }
-    if (!serial->Open(serialParams))
+    if (!serial->Open(serialParams)) {
+        // An unplugged adapter: without this the connect ends without a word.
+        emit sendErrorMessage(tr("Не удалось открыть порт %1: %2").arg(serialParams.PortName, serial->errorString()));
         return CommunicationError;
+    }
     if (auto* terminal = qobject_cast<krTerminal*>(serial)) {
         if (!terminal->InitTerminal()) {
             serial->Close();
-            emit sendErrorMessage(tr(modemSilentText));
+            emit sendErrorMessage(terminal->errorText());
             return CommunicationError;
         }
     }

@@ -1,6 +1,7 @@
 #include "link/krterminal.h"
 
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace {
@@ -15,6 +16,39 @@ QString exchangeText(const QByteArray& bytes)
     return QString::fromLatin1(text);
 }
 
+constexpr int answerTailMs = 100;
+
+// The final result codes of V.250 in their verbose form; CONNECT may carry the line speed.
+const char* const finalCodes[] = {"OK", "CONNECT", "NO CARRIER", "ERROR", "NO DIALTONE", "NO DIAL TONE",
+                                  "BUSY", "NO ANSWER"};
+
+bool isFinalCode(const QByteArray& line)
+{
+    for (const char* code : finalCodes) {
+        const QByteArray text(code);
+        if (line == text || (text == "CONNECT" && line.startsWith("CONNECT ")))
+            return true;
+    }
+    return false;
+}
+
+// The first final result code among the answer's lines; the unfinished last line counts only
+// when withTail is set. The echo of the command and information lines are passed over.
+QByteArray finalCodeIn(const QByteArray& answer, bool withTail)
+{
+    QByteArray line;
+    for (const char c : answer) {
+        if (c != '\r' && c != '\n') {
+            line += c;
+            continue;
+        }
+        if (isFinalCode(line.trimmed()))
+            return line.trimmed();
+        line.clear();
+    }
+    return withTail && isFinalCode(line.trimmed()) ? line.trimmed() : QByteArray();
+}
+
 } // namespace
 
 krTerminal::krTerminal(const SerialParams& params)
@@ -26,10 +60,11 @@ krTerminal::krTerminal(const SerialParams& params)
 
 bool krTerminal::InitTerminal()
 {
+    lastErrorText.clear();
     if (!HasValidPhoneNumber()) {
         qDebug() << "Phone number refused:" << phoneNumber;
         emit regSpecialMessage(InvalidPhoneNumberText());
-        return false;
+        return Fail(InvalidPhoneNumberText());
     }
 
     driveDtr(false);
@@ -38,9 +73,17 @@ bool krTerminal::InitTerminal()
 
     if (!SendATCommand(QByteArrayLiteral("AT\r\n"), commandWaitMs, QByteArrayLiteral("OK"))
         && !SendATCommand(QByteArrayLiteral("AT\r\n"), commandWaitMs, QByteArrayLiteral("OK")))
-        return false;
+        return Fail(FailureText(lastResultCode));
 
-    return SendATCommand("ATD" + phoneNumber + "\r\n", connectionWaitMs, QByteArrayLiteral("CONNECT"));
+    if (!SendATCommand("ATD" + phoneNumber + "\r\n", connectionWaitMs, QByteArrayLiteral("CONNECT")))
+        return Fail(FailureText(lastResultCode));
+    return true;
+}
+
+bool krTerminal::Fail(const QString& text)
+{
+    lastErrorText = text;
+    return false;
 }
 
 void krTerminal::CloseTerminal()
@@ -55,16 +98,34 @@ bool krTerminal::SendATCommand(const QByteArray& command, int waitMs, const QByt
     if (!isOpen())
         return false;
 
+    lastResultCode.clear();
     emit regSpecialMessage(QStringLiteral("Tx: ") + exchangeText(command));
     SendData(command);
-    waitForReadyRead(waitMs);
+    // A modem that echoes its commands (the factory setting) sends the echo at once and the
+    // result, for a dial, only when the far end has answered.
+    QElapsedTimer timer;
+    timer.start();
     QByteArray answer;
-    ReadData(answer);
+    while (isOpen()) {
+        const qint64 left = waitMs + answerTailMs - timer.elapsed();
+        if (left <= 0)
+            break;
+        if (bytesAvailable() == 0)
+            waitForReadyRead(int(left));
+        answer += readAll();
+        lastResultCode = finalCodeIn(answer, false);
+        if (!lastResultCode.isEmpty())
+            break;
+    }
+    if (lastResultCode.isEmpty())
+        lastResultCode = finalCodeIn(answer, true);
     if (answer.isEmpty())
         return false;
 
+    qDebug().noquote() << QStringLiteral("Modem answer [%1] %2").arg(QString::fromLatin1(answer.toHex()),
+                                                                      QString::fromLatin1(lastResultCode));
     emit regSpecialMessage(QStringLiteral("Rx: ") + exchangeText(answer));
-    return answer.contains(expected);
+    return !lastResultCode.isEmpty() && lastResultCode.startsWith(expected);
 }
 
 bool krTerminal::IsDialString(const QByteArray& number)
@@ -90,6 +151,23 @@ bool krTerminal::HasValidPhoneNumber() const
 QString krTerminal::InvalidPhoneNumberText()
 {
     return tr("Номер телефона модема может содержать только цифры, пробелы и символы + * # , P T W");
+}
+
+QString krTerminal::FailureText(const QByteArray& code)
+{
+    if (code.isEmpty())
+        return tr("Не удалось получить ответ от модема");
+    if (code == "BUSY")
+        return tr("Телефонная линия прибора учета занята (BUSY)");
+    if (code == "NO CARRIER")
+        return tr("Модем прибора учета не установил соединение (NO CARRIER)");
+    if (code == "NO ANSWER")
+        return tr("Модем прибора учета не отвечает на вызов (NO ANSWER)");
+    if (code.startsWith("NO DIAL"))
+        return tr("Нет сигнала готовности телефонной линии (NO DIALTONE)");
+    if (code == "ERROR")
+        return tr("Модем отклонил команду (ERROR)");
+    return tr("Модем не установил соединение (%1)").arg(QString::fromLatin1(code));
 }
 
 void krTerminal::setCommandWaitMs(int ms)

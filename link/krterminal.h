@@ -18,12 +18,17 @@ public:
     // Resets the modem's line state with DTR, wakes it with "AT" (twice at most) and dials.
     // True once the modem reports CONNECT. A phone number with anything but dial characters is
     // refused before the line is touched: false, with InvalidPhoneNumberText() as the exchange text.
+    // On false, errorText() says for the user why (the number, no answer, BUSY, NO CARRIER, ...).
     bool InitTerminal();
     // Leaves the data mode ("+++") and hangs up ("ATH0"); the answers are not checked.
     void CloseTerminal();
-    // True when the answer that arrives within waitMs (plus 100 ms for its rest) contains expected.
-    // False at once on a closed port.
+    // Waits up to waitMs (plus 100 ms for its rest) for the modem's final result code (OK,
+    // CONNECT..., NO CARRIER, BUSY, ERROR, NO DIALTONE, NO ANSWER), passing over the echo of the
+    // command and any other line. True when that code starts with expected; resultCode() keeps it,
+    // empty when none came. False at once on a closed port.
     bool SendATCommand(const QByteArray& command, int waitMs, const QByteArray& expected);
+    QByteArray resultCode() const { return lastResultCode; }
+    QString errorText() const { return lastErrorText; }
 
     // Digits, '+', '*', '#', ',', the dial modifiers P, T and W (either case) and blanks, with at
     // least one character that is not a blank. Nothing else may follow "ATD", or a setting could
@@ -31,6 +36,8 @@ public:
     static bool IsDialString(const QByteArray& number);
     bool HasValidPhoneNumber() const;
     static QString InvalidPhoneNumberText();
+    // The user's text for a command that ended with code (empty: no answer at all).
+    static QString FailureText(const QByteArray& code);
 
     void setCommandWaitMs(int ms);
     void setConnectionWaitMs(int ms);
@@ -39,7 +46,11 @@ public:
     void setEscapeGuardMs(int ms);
 
 private:
+    bool Fail(const QString& text);
+
     QByteArray phoneNumber;
+    QByteArray lastResultCode;
+    QString lastErrorText;
     int connectionWaitMs;
     int commandWaitMs;
     int lineResetWaitMs = 1000;

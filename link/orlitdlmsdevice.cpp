@@ -17,6 +17,8 @@
 #include <QDebug>
 #include <QThread>
 
+#include <openssl/crypto.h>
+
 namespace {
 
 const char* const readFailedText = QT_TRANSLATE_NOOP("OrlitDLMSDevice", "Ошибка чтения данных");
@@ -201,6 +203,12 @@ void OrlitDLMSDevice::ReleaseCommunicator()
     }
     TakeHandOver();
     dlmsCommunicator->disconnect();
+    // At program end the meter is released as by the disconnect action; dropping the line alone
+    // would leave a meter on an optical or RS-485 line in its session until its own timeout.
+    const DeviceState state = CurrentStatus();
+    if (dlmsCommunicator->IsOpenPort()
+        && (state == DeviceConnected || state == DeviceReading || state == DeviceWriting || state == DeviceStopping))
+        dlmsCommunicator->Disconnect(connectionParams.serialParams.IsModemConnection);
     dlmsCommunicator->Close();
     delete dlmsCommunicator;
     dlmsCommunicator = nullptr;
@@ -215,6 +223,9 @@ bool OrlitDLMSDevice::InitDevice()
     if (dlmsCommunicator)
         dlmsCommunicator->moveToThread(workerThread);
     connect(workerThread, SIGNAL(started()), this, SLOT(RunThreadDevice()));
+    // Emitted on the worker itself: OpenSSL's per-thread random generator (HLS challenges) is
+    // freed there, before the thread is reported finished and the program may exit.
+    connect(workerThread, &QThread::finished, this, [] { OPENSSL_thread_stop(); }, Qt::DirectConnection);
     connect(this, SIGNAL(krSignalBeginReadData(QList<QVariant>)), this, SLOT(Read(QList<QVariant>)));
     connect(this, SIGNAL(krSignalBeginWriteData(QList<QVariant>)), this, SLOT(Write(QList<QVariant>)));
     // Made before the thread starts: a connect asked right after construction would otherwise be
@@ -345,7 +356,10 @@ void OrlitDLMSDevice::StopReadWrite()
     stopRequested = true;
     if (dlmsCommunicator)
         dlmsCommunicator->PermitOperationReadWrite(false);
-    UpdateStatus(DeviceStopping);
+    // A stop that arrives after the batch has ended must not leave "stopping" behind: nothing
+    // would end it, and a disconnect is not taken while stopping.
+    if (!UpdateStatusIf(DeviceReading, DeviceStopping))
+        UpdateStatusIf(DeviceWriting, DeviceStopping);
 }
 
 void OrlitDLMSDevice::KeepAlive()

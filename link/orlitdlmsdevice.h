@@ -62,6 +62,7 @@ public:
     void InitConnection() override;
     void Disconnect() override;
     bool InitDevice() override;
+    // Ends the running batch at its next step; only a reading or writing state becomes stopping.
     void StopReadWrite() override;
     ConnectionParams* GetConnectionParams() override;
 

@@ -7,6 +7,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <openssl/crypto.h>
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -22,6 +24,13 @@ MeterServer::MeterServer(const MeterDescription& description, const QDateTime& c
     settings.maxInfoReceive = settings.maxInfoTransmit;
     settings.maxReceivePdu = description.intParameter(QStringLiteral("maxReceivePdu"), settings.maxReceivePdu);
     settings.maxSendPdu = description.intParameter(QStringLiteral("blockSize"), settings.maxSendPdu);
+    // The clients the meter file gives any right to; a meter does not answer the others.
+    QSet<int> clients;
+    for (const ObjectDescription& object : description.objects()) {
+        for (auto it = object.access.constBegin(); it != object.access.constEnd(); ++it)
+            clients.insert(it.key());
+    }
+    settings.servedClients.assign(clients.cbegin(), clients.cend());
     board.setSettings(settings);
     thread.setObjectName(QStringLiteral("meter-sim"));
     context = new QObject;
@@ -32,7 +41,13 @@ MeterServer::MeterServer(const MeterDescription& description, const QDateTime& c
 MeterServer::~MeterServer()
 {
     close();
-    runOnThread([this] { delete context; context = nullptr; });
+    // The association's cipher leaves per-thread OpenSSL state on this thread; it goes with the
+    // thread, not at the program's exit, where it would race OpenSSL's own clean-up.
+    runOnThread([this] {
+        delete context;
+        context = nullptr;
+        OPENSSL_thread_stop();
+    });
     thread.quit();
     thread.wait();
 }

@@ -84,6 +84,9 @@ void HdlcServer::HandleFrame(const hdlc::HdlcFrame& frame, std::vector<Frame>& o
 {
     if (frame.sourceSize != 1 || !AddressedToUs(settings, frame.destination, frame.destinationSize))
         return;
+    const std::vector<int>& served = settings.servedClients;
+    if (!served.empty() && std::find(served.begin(), served.end(), static_cast<int>(frame.source)) == served.end())
+        return;
 
     ++framesSeen;
     if (faults.silent || (faults.silentFromFrame > 0 && framesSeen >= faults.silentFromFrame))

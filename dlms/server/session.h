@@ -26,6 +26,9 @@ struct SessionSettings {
     std::uint32_t conformanceConfigurator = 0x001E1D; // client 48
     // A failed HLS check answers action-result 3 instead of success without return parameters.
     bool hlsFailureAsDenied = false;
+    // The client SAPs the meter answers; a frame from any other gets no answer at all, as it is
+    // not for this meter. Empty: every client.
+    std::vector<int> servedClients;
 };
 
 // The meter end of one HDLC link (IEC 62056-46) with its COSEM association (IEC 62056-53).

@@ -185,6 +185,10 @@
         <source>Размер пакета, байт</source>
         <translation>Packet size, bytes</translation>
     </message>
+    <message>
+        <source>Файл настроек был поврежден и записан заново. Прежний файл сохранен как %1</source>
+        <translation>The settings file was damaged and has been written anew. The former file is kept as %1</translation>
+    </message>
 </context>
 <context>
     <name>KRDocumentationMenu</name>
@@ -195,6 +199,14 @@
     <message>
         <source>/Documents</source>
         <translation>/Documents</translation>
+    </message>
+    <message>
+        <source>Документ &quot;%1&quot; не найден: %2</source>
+        <translation>Document &quot;%1&quot; not found: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть документ &quot;%1&quot;. Проверьте, что в системе есть программа для его просмотра.</source>
+        <translation>Document &quot;%1&quot; could not be opened. Check that a program to view it is installed.</translation>
     </message>
 </context>
 <context>

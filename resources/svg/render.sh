@@ -5,10 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")"
 out=../images
 render() { rsvg-convert -w "$2" -h "$2" "$1.svg" -o "$out/$3$1.png"; }
-for name in Connect Disconnect Read Record Cancel Export Exit ToolsD LogD Info; do
+for name in Connect Disconnect Read Record Cancel Export Exit ToolsD LogD Info TimeD VectorDiagramD GraphicD PowerD CalendarD SystemD; do
     render "$name" 48 ""
 done
 render Arrow 12 ""
+render Close 16 ""
 for name in InformationColorA WarningColorA ErrorColorA ConfirmColorA; do
     render "$name" 32 32x32/
 done

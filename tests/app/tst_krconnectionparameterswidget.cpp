@@ -12,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -115,6 +116,8 @@ private slots:
     void levelChangeEmptiesPassword();
     void passwordVisibility();
     void form();
+    void saveOverDamagedFileKeepsIt();
+    void everyLabelHasItsRoom();
 
 private:
     KRConnectionParametersWidget* open();
@@ -505,8 +508,9 @@ void TestKRConnectionParametersWidget::form()
     open();
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Параметры связи"));
     QCOMPARE(dialog->objectName(), QStringLiteral("KRConnectionParametersWidget"));
-    QCOMPARE(dialog->maximumSize(), QSize(532, 324));
-    QCOMPARE(dialog->minimumHeight(), 324);
+    // 532 by 324 at the least, more where the platform's fonts need it.
+    QVERIFY(dialog->minimumWidth() >= 532 && dialog->minimumHeight() >= 324);
+    QCOMPARE(dialog->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QCOMPARE(dialog->windowModality(), Qt::WindowModal);
     QCOMPARE(dialog->windowFlags() & dialogFlags, dialogFlags);
     QVERIFY(dialog->styleSheet().contains(QLatin1String("url(:/resources/images/Arrow.png)")));
@@ -517,6 +521,71 @@ void TestKRConnectionParametersWidget::form()
     QCOMPARE(field<QSpinBox>("packetSize")->minimum(), 33);
     QCOMPARE(field<QSpinBox>("physicalAddress")->maximum(), 16383);
     QCOMPARE(field<QSpinBox>("timeoutWaitingResponse")->maximumWidth(), 70);
+}
+
+// The user saves over a file that did not read whole: the old one stays beside it, and the user is
+// told once.
+void TestKRConnectionParametersWidget::saveOverDamagedFileKeepsIt()
+{
+    const QByteArray damaged = "<?xml version=\"1.0\"?><Settings><Connection><Net><HostName>10.0.0.7</HostName>"
+                               "<Port>40";
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(damaged), qint64(damaged.size()));
+    }
+    BoxAnswerer boxes;
+    for (int round = 0; round < 2; ++round) {
+        open();
+        typeInto(field<QLineEdit>("host"), QStringLiteral("10.0.0.8"));
+        field<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        QTRY_VERIFY(!dialog);
+    }
+    const QStringList copies = QDir().entryList({fileName + QStringLiteral(".*.bak")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QFile copy(copies.first());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), damaged);
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Файл настроек был поврежден и записан заново. "
+                                                     "Прежний файл сохранен как %1").arg(copies.first())});
+    AppSettings saved;
+    XmlSettingsHelper().read(saved);
+    QCOMPARE(saved.connectionParams.netParams.HostName, QStringLiteral("10.0.0.8"));
+}
+
+// Shown with either tab first, no label is cut or touches another field, and the right column
+// stays where it is.
+void TestKRConnectionParametersWidget::everyLabelHasItsRoom()
+{
+    QList<int> rightColumn;
+    for (int media : {0, 1}) {
+        AppSettings stored;
+        stored.connectionParams.MediaType = media;
+        XmlSettingsHelper().write(stored);
+        open();
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        auto* tabs = field<QTabWidget>("typeConnection");
+        QCOMPARE(tabs->currentIndex(), media == 1 ? 1 : 0);
+        rightColumn << field<QWidget>("accessParameters")->mapTo(dialog, QPoint()).x();
+        for (int page = 0; page < tabs->count(); ++page) {
+            tabs->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty())
+                    continue;
+                QVERIFY2(label->height() >= label->sizeHint().height(), qPrintable(label->objectName()));
+                for (QWidget* other : label->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                    if (other == label || !other->isVisible())
+                        continue;
+                    QVERIFY2(!label->geometry().intersects(other->geometry()),
+                             qPrintable(label->objectName() + QStringLiteral(" touches ") + other->objectName()));
+                }
+            }
+        }
+        delete dialog.data();
+    }
+    QCOMPARE(rightColumn.first(), rightColumn.last());
 }
 
 KORVANE_TEST(TestKRConnectionParametersWidget)

@@ -41,6 +41,7 @@ private slots:
     void openingHandsOnlySafeEntries_data();
     void openingHandsOnlySafeEntries();
     void ownsItsActions();
+    void unopenedDocumentReported();
 
 private:
     void touch(const QString& path);
@@ -201,8 +202,29 @@ void TestKRDocumentationMenu::openingHandsOnlySafeEntries()
     action.setData(location);
     if (expected.isEmpty())
         QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("not opened\\.$")));
+    QSignalSpy reports(&menu, &KRDocumentationMenu::documentNotOpened);
     menu.ChangeDocument(&action);
     QCOMPARE(recorder.opened.size(), expected.isEmpty() ? 0 : 1);
+    QCOMPARE(reports.size(), expected.isEmpty() ? 1 : 0);
+}
+
+// A file whose viewer is missing (the platform opens nothing) is reported, not dropped.
+void TestKRDocumentationMenu::unopenedDocumentReported()
+{
+    touch(QStringLiteral("doc.pdf"));
+    AppSettings settings;
+    KRDocumentationMenu menu(settings, nullptr);
+    QAction action(QStringLiteral("Руководство"));
+    action.setData(QStringLiteral("doc.pdf"));
+    QSignalSpy reports(&menu, &KRDocumentationMenu::documentNotOpened);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    menu.ChangeDocument(&action);
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "open");
+    QCOMPARE(recorder.opened.size(), 0);
+    QCOMPARE(reports.size(), 1);
+    QCOMPARE(reports.first().first().toString(),
+             QStringLiteral("Не удалось открыть документ \"Руководство\". Проверьте, что в системе есть программа "
+                            "для его просмотра."));
 }
 
 void TestKRDocumentationMenu::ownsItsActions()

@@ -133,6 +133,8 @@ void tst_KRSingleTypeTabWidget::closeButtonClosesItsTab()
     open({QStringLiteral("А"), QStringLiteral("Б"), QStringLiteral("В")});
     auto* closeButton = qobject_cast<KRCloseButton*>(tabs->tabBar()->tabButton(1, QTabBar::RightSide));
     QVERIFY(closeButton);
+    // The button shows nothing but its picture.
+    QVERIFY(!closeButton->icon().pixmap(16).isNull());
     closeButton->click();
     QCOMPARE(captions(), (QStringList{QStringLiteral("А"), QStringLiteral("В")}));
     tabs->closeTabBar(false, QStringLiteral("нет такой"));

@@ -4,6 +4,7 @@
 #include "testregistry.h"
 #include "app/kractionpanelwidget.h"
 #include "app/krconnectaction.h"
+#include "app/krdocumentationmenu.h"
 #include "app/krexitaction.h"
 #include "app/krexportaction.h"
 #include "app/krlogaction.h"
@@ -45,6 +46,9 @@
 #include <functional>
 #include <memory>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace {
 const QString readerPassword = QStringLiteral("12345678");
@@ -115,18 +119,23 @@ private slots:
     void resizeSavedByTimer();
     void resizeSavedOnCloseWithinTheSecond();
     void sameDisplayUnitWritesNothing();
+    void fileNotReadWholeIsNotRewritten_data();
+    void fileNotReadWholeIsNotRewritten();
     void saveKeepsConnectionSavedMeanwhile();
 
     void startupWiring();
     void connectAndDisconnectThroughActions();
     void errorTextReachesMessageBox();
+    void portThatCannotOpenIsReported();
+    void unopenedDocumentShownInBox();
+    void connectsKeepNothing();
     void exitStatusAndWorkerJoined();
 
 private:
     MainWindow* makeWindow();
     template <typename T> T* find(const char* name = nullptr) const;
     void startMeter();
-    KRStartup* makeStartup(quint16 tcpPort);
+    KRStartup* makeStartup(quint16 tcpPort, const std::function<void(AppSettings&)>& adjust = nullptr);
 
     std::unique_ptr<QTemporaryDir> workDir;
     QString previousDir;
@@ -446,6 +455,14 @@ void tst_MainWindow::connectResultRebuildsTree()
         }
         QCOMPARE(texts, groups);
     }
+    // Every group shows its picture, so the rows are of one height.
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel));
+    const int rowHeight = panel->tree()->visualItemRect(panel->topLevelItem(0)).height();
+    for (int i = 0; i < panel->topLevelItemCount(); ++i) {
+        QVERIFY2(!panel->topLevelItem(i)->icon(0).pixmap(40).isNull(), qPrintable(groups.at(i)));
+        QCOMPARE(panel->tree()->visualItemRect(panel->topLevelItem(i)).height(), rowHeight);
+    }
     QVERIFY(static_cast<TestPage*>(find<KRSingleTypeTabWidget>("windowContainer")->currentWidget())->results.isEmpty());
 }
 
@@ -526,6 +543,37 @@ void tst_MainWindow::resizeSavedOnCloseWithinTheSecond()
     QCOMPARE(saved.windowParams.Height, 700u);
 }
 
+// A damaged file or a password that does not decipher: the window's size is not worth the
+// connection settings the file still holds.
+void tst_MainWindow::fileNotReadWholeIsNotRewritten_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\"?><Settings><Window><Maximized>false</Maximized>"
+                                             "</Window><Connection><Net><HostName>10.0.0.7</HostName><Port>40");
+    QTest::newRow("password that does not decipher")
+        << QByteArray("<?xml version=\"1.0\"?><Settings><Window><Maximized>false</Maximized></Window><Connection>"
+                      "<Dlms><Association>Read</Association><Password>bm90IG91ciBrZXk=</Password></Dlms></Connection>"
+                      "</Settings>");
+}
+
+void tst_MainWindow::fileNotReadWholeIsNotRewritten()
+{
+    QFETCH(QByteArray, content);
+    {
+        QFile file(QStringLiteral("ConfigKorvane.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), qint64(content.size()));
+    }
+    MainWindow* w = makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->resize(900, 650);
+    w->close();
+    QFile file(QStringLiteral("ConfigKorvane.xml"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+}
+
 void tst_MainWindow::sameDisplayUnitWritesNothing()
 {
     writeSettings([](AppSettings& s) { s.windowParams.PhysicalQuantity = 1; });
@@ -573,9 +621,9 @@ void tst_MainWindow::startMeter()
     QVERIFY2(port != 0, qPrintable(server->errorString()));
 }
 
-KRStartup* tst_MainWindow::makeStartup(quint16 tcpPort)
+KRStartup* tst_MainWindow::makeStartup(quint16 tcpPort, const std::function<void(AppSettings&)>& adjust)
 {
-    writeSettings([tcpPort](AppSettings& s) {
+    writeSettings([tcpPort, &adjust](AppSettings& s) {
         s.windowParams.Maximized = false;
         s.connectionParams.MediaType = 1;
         s.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
@@ -585,6 +633,8 @@ KRStartup* tst_MainWindow::makeStartup(quint16 tcpPort)
         s.connectionParams.dlmsParams.MaxWaitTime = 2;
         s.connectionParams.dlmsParams.PhysicalId = 16;  // the simulator's address
         s.connectionParams.dlmsParams.LogicalId = 1;
+        if (adjust)
+            adjust(s);
     });
     startup = std::make_unique<KRStartup>(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     return startup.get();
@@ -680,6 +730,72 @@ void tst_MainWindow::errorTextReachesMessageBox()
     QVERIFY(!closer.texts.first().isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(s->window()->currentMeterState() < DeviceConnecting, 60000);
     QCOMPARE(find<KRConnectAction>()->text(), QStringLiteral("Подключить"));
+}
+
+// An unplugged USB adapter: the user learns it from a box and from the status bar.
+void tst_MainWindow::portThatCannotOpenIsReported()
+{
+    KRStartup* s = makeStartup(0, [](AppSettings& settings) {
+        settings.connectionParams.MediaType = 0;
+        settings.connectionParams.serialParams.PortName = QStringLiteral("/nonexistent/ttyUSB7");
+    });
+    MessageBoxCloser closer;
+    s->window()->show();
+    find<KRConnectAction>()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!closer.texts.isEmpty(), 20000);
+    QVERIFY2(closer.texts.first().startsWith(QStringLiteral("Не удалось открыть порт /nonexistent/ttyUSB7")),
+             qPrintable(closer.texts.first()));
+    QTRY_COMPARE(s->window()->currentMeterState(), DeviceDisconnected);
+    QCOMPARE(find<QLabel>("stateLabel")->text(),
+             QStringLiteral("Нет подключенного прибора учета — ") + closer.texts.first());
+    QCOMPARE(find<KRConnectAction>()->text(), QStringLiteral("Подключить"));
+}
+
+void tst_MainWindow::unopenedDocumentShownInBox()
+{
+    makeWindow();
+    MessageBoxCloser closer;
+    emit find<KRDocumentationMenu>()->documentNotOpened(QStringLiteral("Не удалось открыть документ"));
+    QCOMPARE(closer.texts, QStringList{QStringLiteral("Не удалось открыть документ")});
+    QCOMPARE(closer.titles, QStringList{QStringLiteral("Ошибка")});
+    // Not a connect failure: the status keeps its text.
+    QCOMPARE(find<QLabel>("stateLabel")->text(), QStringLiteral("Нет подключенного прибора учета"));
+}
+
+// Every connect rebuilds the navigation tree; what the last one built must be all that is left,
+// in objects and in memory (the icons' rendered pixmaps once grew by about 15 KB a connect).
+void tst_MainWindow::connectsKeepNothing()
+{
+    writeSettings([](AppSettings& s) { s.connectionParams.dlmsParams.Association = 48; });
+    MainWindow* w = makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const auto connectOnce = [w] {
+        ConnectResult meter;
+        meter.serialNumber = QStringLiteral("0114005121");
+        w->pullResult(&meter);
+        w->setCurrentMeterState(DeviceConnected);
+        QCoreApplication::processEvents();
+        w->setCurrentMeterState(DeviceDisconnecting);
+        w->setCurrentMeterState(DeviceDisconnected);
+        QCoreApplication::processEvents();
+        // What the event loop does between two connects.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    for (int i = 0; i < 5; ++i)
+        connectOnce();
+    const int objects = w->findChildren<QObject*>().size();
+#if defined(__SANITIZE_ADDRESS__)
+    const size_t bytes = __sanitizer_get_current_allocated_bytes();
+#endif
+    const int connects = 100;
+    for (int i = 0; i < connects; ++i)
+        connectOnce();
+    QCOMPARE(w->findChildren<QObject*>().size(), objects);
+#if defined(__SANITIZE_ADDRESS__)
+    const qint64 grown = qint64(__sanitizer_get_current_allocated_bytes()) - qint64(bytes);
+    QVERIFY2(grown < connects * 100, qPrintable(QStringLiteral("%1 bytes a connect").arg(grown / connects)));
+#endif
 }
 
 void tst_MainWindow::exitStatusAndWorkerJoined()

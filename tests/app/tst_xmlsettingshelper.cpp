@@ -199,6 +199,10 @@ private slots:
     void undecipherablePassword_data();
     void undecipherablePassword();
     void undecipherablePasswordInFile();
+    void readOutcome_data();
+    void readOutcome();
+    void damagedFileKeptBeforeSave_data();
+    void damagedFileKeptBeforeSave();
 
 private:
     QTemporaryDir* dir = nullptr;
@@ -437,7 +441,16 @@ void TestXmlSettingsHelper::tolerantReading_data()
     QTest::newRow("Maximized in capitals is false") << window("<Maximized>TRUE</Maximized>") << "Window/Maximized" << "false";
     QTest::newRow("ShowLogger 1 is false") << window("<ShowLogger>1</ShowLogger>") << "Window/ShowLogger" << "false";
     QTest::newRow("Width not a number is 0") << window("<Width>wide</Width>") << "Window/Width" << "0";
-    QTest::newRow("Width -1 keeps 32 bits") << window("<Width>-1</Width>") << "Window/Width" << "4294967295";
+    QTest::newRow("Width -1 keeps the default") << window("<Width>-1</Width>") << "Window/Width" << "1024";
+    QTest::newRow("MaxCountRowsLog -1 keeps the default") << window("<MaxCountRowsLog>-1</MaxCountRowsLog>")
+                                                          << "Window/MaxCountRowsLog" << "1000";
+    QTest::newRow("MaxCountRowsLog 0 keeps the default") << window("<MaxCountRowsLog>0</MaxCountRowsLog>")
+                                                         << "Window/MaxCountRowsLog" << "1000";
+    QTest::newRow("MaxCountRowsLog above int keeps the default")
+        << window("<MaxCountRowsLog>4294967295</MaxCountRowsLog>") << "Window/MaxCountRowsLog" << "1000";
+    QTest::newRow("MaxCountRowsLog 5") << window("<MaxCountRowsLog>5</MaxCountRowsLog>") << "Window/MaxCountRowsLog" << "5";
+    QTest::newRow("Height beyond 64 bits keeps the default")
+        << window("<Height>99999999999999999999</Height>") << "Window/Height" << "768";
     QTest::newRow("Width in a wrapper is read") << window("<Frame><Size><Width>800</Width></Size></Frame>")
                                                 << "Window/Width" << "800";
     QTest::newRow("Width outside Window is ignored")
@@ -460,8 +473,10 @@ void TestXmlSettingsHelper::tolerantReading_data()
                                         << "Net/HostName" << "127.0.0.1";
     QTest::newRow("HostName of three octets") << connection("<Net><HostName>10.0.0</HostName></Net>")
                                               << "Net/HostName" << "127.0.0.1";
-    QTest::newRow("Port above 32 bits keeps the low bits") << connection("<Net><Port>4294967297</Port></Net>")
-                                                           << "Net/Port" << "1";
+    QTest::newRow("Port above 32 bits keeps the default") << connection("<Net><Port>4294967297</Port></Net>")
+                                                          << "Net/Port" << "1024";
+    QTest::newRow("BaudRate -9600 keeps the default") << connection("<Serial><BaudRate>-9600</BaudRate></Serial>")
+                                                      << "Serial/BaudRate" << "9600";
 
     QTest::newRow("PhoneNumber with plus and comma stays") << connection("<Serial><PhoneNumber>+7,123</PhoneNumber></Serial>")
                                                            << "Serial/PhoneNumber" << "+7,123";
@@ -478,17 +493,18 @@ void TestXmlSettingsHelper::tolerantReading_data()
                                                     << "Serial/PhoneNumber" << "";
     QTest::newRow("PhoneNumber of blanks") << connection("<Serial><PhoneNumber>   </PhoneNumber></Serial>")
                                            << "Serial/PhoneNumber" << "";
-    QTest::newRow("ConnectionWaitTime keeps 16 bits") << connection("<Serial><ConnectionWaitTime>70000</ConnectionWaitTime></Serial>")
-                                                      << "Serial/ConnectionWaitTime" << "4464";
-    QTest::newRow("StopBits 256 keeps 8 bits") << connection("<Serial><StopBits>256</StopBits></Serial>")
-                                               << "Serial/StopBits" << "0";
+    QTest::newRow("ConnectionWaitTime above 16 bits keeps the default")
+        << connection("<Serial><ConnectionWaitTime>70000</ConnectionWaitTime></Serial>") << "Serial/ConnectionWaitTime"
+        << "30";
+    QTest::newRow("StopBits 257 keeps the default") << connection("<Serial><StopBits>257</StopBits></Serial>")
+                                                    << "Serial/StopBits" << "0";
 
     QTest::newRow("Association in lower case leaves 16") << connection("<Dlms><Association>configurator</Association></Dlms>")
                                                          << "Dlms/Association" << "16";
     QTest::newRow("Association Read") << connection("<Dlms><Association>Read</Association></Dlms>")
                                       << "Dlms/Association" << "32";
-    QTest::newRow("PacketSize 300 keeps 8 bits") << connection("<Dlms><PacketSize>300</PacketSize></Dlms>")
-                                                 << "Dlms/PacketSize" << "44";
+    QTest::newRow("PacketSize 300 keeps the default") << connection("<Dlms><PacketSize>300</PacketSize></Dlms>")
+                                                      << "Dlms/PacketSize" << "127";
     QTest::newRow("MediaType in lower case is serial") << connection("<MediaType>net</MediaType>")
                                                        << "Connection/MediaType" << "0";
     QTest::newRow("MediaType Net") << connection("<MediaType>Net</MediaType>") << "Connection/MediaType" << "1";
@@ -699,6 +715,80 @@ void TestXmlSettingsHelper::undecipherablePasswordInFile()
     QCOMPARE(settings.connectionParams.dlmsParams.Password, QString());
     QCOMPARE(settings.connectionParams.dlmsParams.Association, 32);
     QCOMPARE(settings.connectionParams.dlmsParams.PhysicalId, quint16(5));
+}
+
+// Whether a file may be replaced by a save that the user did not ask for.
+void TestXmlSettingsHelper::readOutcome_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("whole");
+
+    // The rows are made before init() moves into the test's folder.
+    QTemporaryDir scratch;
+    const QString here = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(scratch.path()));
+    AppSettings record = everyFieldChanged();
+    XmlSettingsHelper().write(record);
+    const QByteArray written = readFile();
+    QVERIFY(QDir::setCurrent(here));
+    QVERIFY(written.contains("<Password>") && written.contains("<PortName>"));
+    QTest::newRow("as written") << written << true;
+    QTest::newRow("hand-written, other encoding declared")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?><Settings><Window><Width>800</Width>"
+                      "</Window></Settings>") << true;
+    QTest::newRow("truncated") << written.left(written.size() / 2) << false;
+    QTest::newRow("junk") << QByteArray("\x01\x02 garbage \xff") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("not UTF-8") << QByteArray(written).replace("<PortName>", "<PortName>\xC0\xFF") << false;
+    QTest::newRow("another root") << QByteArray("<Other><Width>1</Width></Other>") << false;
+    QTest::newRow("password that does not decipher")
+        << QByteArray(written).replace("<Password>", "<Password>%%%") << false;
+    QByteArray large = written;
+    large.replace("</Settings>", "<!--" + QByteArray(1024 * 1024, ' ') + "--></Settings>");
+    QTest::newRow("over 1 MB") << large << false;
+}
+
+void TestXmlSettingsHelper::readOutcome()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, whole);
+    XmlSettingsHelper store;
+    AppSettings settings;
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot read file")));
+    store.read(settings);
+    QCOMPARE(store.lastReadOutcome(), XmlSettingsHelper::ReadOutcome::Missing);
+    writeFile(content);
+    store.read(settings);
+    QCOMPARE(store.lastReadOutcome(),
+             whole ? XmlSettingsHelper::ReadOutcome::Whole : XmlSettingsHelper::ReadOutcome::NotWhole);
+}
+
+void TestXmlSettingsHelper::damagedFileKeptBeforeSave_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("truncated") << QByteArray("<?xml version=\"1.0\"?><Settings><Connection><Net><Port>4059") << true;
+    QTest::newRow("password that does not decipher")
+        << QByteArray("<Settings><Connection><Dlms><Password>%%%</Password></Dlms></Connection></Settings>") << true;
+    QTest::newRow("whole") << QByteArray("<Settings><Window><Width>800</Width></Window></Settings>") << false;
+}
+
+void TestXmlSettingsHelper::damagedFileKeptBeforeSave()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, kept);
+    writeFile(content);
+    XmlSettingsHelper store;
+    const QString copy = store.KeepDamagedFile();
+    QCOMPARE(!copy.isEmpty(), kept);
+    if (kept) {
+        QVERIFY2(copy.startsWith(fileName + QLatin1Char('.')) && copy.endsWith(QStringLiteral(".bak")), qPrintable(copy));
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+    QCOMPARE(QDir().entryList({fileName + QStringLiteral("*")}, QDir::Files).size(), kept ? 2 : 1);
+    QCOMPARE(readFile(), content);
 }
 
 KORVANE_TEST(TestXmlSettingsHelper)

@@ -9,6 +9,7 @@
 #include "dlms/objects/cgxdlmsdata.h"
 #include "dlms/objects/cgxdlmsregister.h"
 #include "link/gxdlmsobjectread.h"
+#include "link/gxdlmsobjectwrite.h"
 #include "link/orlitdlmsdevice.h"
 #include "sim/meterdescription.h"
 #include "sim/meterserver.h"
@@ -37,8 +38,9 @@ class TestContainer : public KRContainerData
 {
 public:
     explicit TestContainer(OrlitDLMSDevice* device)
-        : KRContainerData(device), serial("0.0.96.1.0.255"), voltage("1.0.12.31.0.255")
+        : KRContainerData(device), serial("0.0.96.1.0.255"), voltage("1.0.12.31.0.255"), period("1.0.0.8.4.255")
     {
+        period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
     }
 
     QList<QVariant> GetObjectsForRead(QString& error) override
@@ -63,6 +65,21 @@ public:
         return {QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))};
     }
 
+    QList<QVariant> GetObjectsForWrite(QString& error, int) override
+    {
+        error.clear();
+        needReadAfterWriting = true;
+        return {QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))};
+    }
+
+    // Leaves the flag set, as a container that forgets to clear it would.
+    QList<QVariant> GetListReadObjectsAfterWriting(QString& error) override
+    {
+        ++afterWritingLists;
+        error.clear();
+        return {QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3))};
+    }
+
     void RefreshData() override
     {
         ++refreshes;
@@ -73,6 +90,7 @@ public:
 
     CGXDLMSData serial;
     CGXDLMSRegister voltage;
+    CGXDLMSData period;
     TestResult result;
     QString refusal;
     bool refuseList = false;
@@ -80,6 +98,7 @@ public:
     int plainReads = 0;
     int periodReads = 0;
     int refreshes = 0;
+    int afterWritingLists = 0;
     QDateTime periodStart;
     QDateTime periodEnd;
 };
@@ -126,9 +145,11 @@ private slots:
     void containerDeletedAfterBatch_data();
     void containerDeletedAfterBatch();
     void stopDuringReadRefreshesNothing();
+    void writeReadsBackThenRefreshes();
     void keepAlive();
 
 private:
+    void writeSettings(int association);
     void connectMeter();
     TestContainer* container(int slot) const;
     void waitIdle();
@@ -136,6 +157,7 @@ private:
     QTemporaryDir workDir;
     QString previousDir;
     std::unique_ptr<MeterServer> server;
+    quint16 port = 0;
     std::unique_ptr<OrlitDLMSDevice> device;
     std::unique_ptr<KRDLMSContainerManager> manager;
     ConnectionTask connectTask;
@@ -168,15 +190,20 @@ void tst_KRDLMSContainerManager::init()
         MeterDescription::load(MeterDescription::meterDirectory() + "/single-fw417.json", error);
     QVERIFY2(description.isValid(), qPrintable(error));
     server = std::make_unique<MeterServer>(description, QDateTime(QDate(2024, 2, 15), QTime(12, 0)));
-    const quint16 port = server->listenTcp();
+    port = server->listenTcp();
     QVERIFY(port != 0);
+    writeSettings(32);
+}
+
+void tst_KRDLMSContainerManager::writeSettings(int association)
+{
     AppSettings settings;
     XmlSettingsHelper helper;
     helper.InitDefaultSettings(settings);
     settings.connectionParams.MediaType = 1;
     settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
     settings.connectionParams.netParams.Port = port;
-    settings.connectionParams.dlmsParams.Association = 32;
+    settings.connectionParams.dlmsParams.Association = association;
     settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
     settings.connectionParams.dlmsParams.MaxWaitTime = 2;
     settings.connectionParams.dlmsParams.LogicalId = 1;
@@ -446,6 +473,41 @@ void tst_KRDLMSContainerManager::stopDuringReadRefreshesNothing()
     QTRY_VERIFY_WITH_TIMEOUT((countState(states, DeviceConnected) > 0), 20000);
     waitIdle();
     QCOMPARE(test->refreshes, 1);
+}
+
+// Write, the worker's read-back 100 ms later, the container's read after writing, then one refresh.
+void tst_KRDLMSContainerManager::writeReadsBackThenRefreshes()
+{
+    writeSettings(48);
+    connectMeter();
+    DateTimeTask clock;
+    manager->pullTask(&clock);
+    waitIdle();
+    TestContainer* test = container(1);
+    QCOMPARE(test->refreshes, 1);
+    test->period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    server->model().clearRequests();
+    QSignalSpy results(manager.get(), &KRDLMSContainerManager::pushResult);
+    DateTimeWriteTask write;
+    manager->pullTask(&write);
+    QTRY_COMPARE_WITH_TIMEOUT(test->refreshes, 2, 20000);
+    waitIdle();
+    QCOMPARE(test->afterWritingLists, 1);
+    QCOMPARE(test->refreshes, 2);
+    QCOMPARE(results.count(), 1);
+    QStringList requests;
+    for (const RequestRecord& r : server->model().requests())
+        requests << QStringLiteral("%1 %2").arg(r.service == RequestRecord::Set ? "set" : "get", r.logicalName);
+    QCOMPARE(requests, (QStringList{"set 1.0.0.8.4.255", "get 1.0.0.8.4.255", "get 1.0.0.8.4.255"}));
+    QVERIFY(!test->IsNeedReadDataAfterWriting());
+
+    server->model().clearRequests();
+    test->period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(1800)));
+    manager->pullTask(&write);
+    QTRY_COMPARE_WITH_TIMEOUT(test->refreshes, 3, 20000);
+    waitIdle();
+    QCOMPARE(test->period.GetValue().ToInteger(), 1800);
+    QCOMPARE(server->model().requests().size(), 3);
 }
 
 void tst_KRDLMSContainerManager::keepAlive()

@@ -14,6 +14,7 @@
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
 #include "dlms/hdlc/hdlclink.h"
 #include "link/krnet.h"
+#include "link/krterminal.h"
 #include "link/tracefile.h"
 #include "loopbackserver.h"
 #include "sim/dlmslinesession.h"
@@ -138,6 +139,8 @@ private slots:
     void serialLines_data();
     void serialLines();
     void portErrorDuringWait();
+    void openFailureReachesUser_data();
+    void openFailureReachesUser();
     void transportsOnWorkerThread();
 
 private:
@@ -1072,6 +1075,45 @@ void tst_GXCommunicator::portErrorDuringWait()
     QVERIFY(timer.elapsed() < 10000);
     QVERIFY(traceLines().last().contains(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d: $"))));
     QCOMPARE(link->Close(), 0);
+}
+
+void tst_GXCommunicator::openFailureReachesUser_data()
+{
+    QTest::addColumn<bool>("portExists");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<int>("dialAnswer");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("port that cannot be opened") << false << QString() << int(ModemFrontEnd::Connect)
+                                                << "Не удалось открыть порт /nonexistent/ttyKR0: ";
+    QTest::newRow("phone number refused") << true << "123;H0" << int(ModemFrontEnd::Connect)
+                                          << krTerminal::InvalidPhoneNumberText();
+    QTest::newRow("line busy") << true << "5551234" << int(ModemFrontEnd::Busy)
+                               << "Телефонная линия прибора учета занята (BUSY)";
+}
+
+void tst_GXCommunicator::openFailureReachesUser()
+{
+    QFETCH(bool, portExists);
+    QFETCH(QString, phone);
+    QFETCH(int, dialAnswer);
+    QFETCH(QString, text);
+    LineSettings line;
+    line.modem = true;
+    line.dialAnswer = static_cast<ModemFrontEnd::DialAnswer>(dialAnswer);
+    server->setLineSettings(line);
+    SerialParams serial;
+    serial.PortName = portExists ? server->openPty() : QStringLiteral("/nonexistent/ttyKR0");
+    QVERIFY(!serial.PortName.isEmpty());
+    serial.IsModemConnection = !phone.isEmpty();
+    serial.PhoneNumber = phone;
+    serial.CommandWaitTime = 1;
+    serial.ConnectionWaitTime = 2;
+    makeLink(16);
+    QSignalSpy errors(link.get(), &GXCommunicator::sendErrorMessage);
+    QCOMPARE(link->Open(serial), int(GXCommunicator::CommunicationError));
+    QVERIFY(!link->IsOpenPort());
+    QCOMPARE(errors.count(), 1);
+    QVERIFY2(errors.first().first().toString().startsWith(text), qPrintable(errors.first().first().toString()));
 }
 
 void tst_GXCommunicator::transportsOnWorkerThread()

@@ -34,6 +34,8 @@ private slots:
     void secondATAnswered();
     void dialRefused_data();
     void dialRefused();
+    void echoingModem_data();
+    void echoingModem();
     void silentModem();
     void lateAnswerCountsAsUnanswered();
     void injectedPhoneNumberRefused();
@@ -177,20 +179,57 @@ void tst_krTerminal::secondATAnswered()
 void tst_krTerminal::dialRefused_data()
 {
     QTest::addColumn<QByteArray>("dialResult");
-    QTest::newRow("no carrier") << QByteArrayLiteral("NO CARRIER");
-    QTest::newRow("busy") << QByteArrayLiteral("BUSY");
-    QTest::newRow("no dial tone") << QByteArrayLiteral("NO DIALTONE");
-    QTest::newRow("no answer to the dial") << QByteArray();
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no carrier") << QByteArrayLiteral("NO CARRIER")
+                                << "Модем прибора учета не установил соединение (NO CARRIER)";
+    QTest::newRow("busy") << QByteArrayLiteral("BUSY") << "Телефонная линия прибора учета занята (BUSY)";
+    QTest::newRow("no dial tone") << QByteArrayLiteral("NO DIALTONE")
+                                  << "Нет сигнала готовности телефонной линии (NO DIALTONE)";
+    QTest::newRow("no answer from the far end") << QByteArrayLiteral("NO ANSWER")
+                                                << "Модем прибора учета не отвечает на вызов (NO ANSWER)";
+    QTest::newRow("error") << QByteArrayLiteral("ERROR") << "Модем отклонил команду (ERROR)";
+    QTest::newRow("no answer to the dial") << QByteArray() << "Не удалось получить ответ от модема";
 }
 
 void tst_krTerminal::dialRefused()
 {
     QFETCH(QByteArray, dialResult);
+    QFETCH(QString, text);
     QVERIFY(openTerminal());
     ScriptedModem modem(*pty, ScriptedModem::answering(dialResult));
     QVERIFY(!terminal->InitTerminal());
     QCOMPARE(modem.commands().size(), 2);
     QVERIFY(modem.commands().last().startsWith("ATD"));
+    QCOMPARE(terminal->resultCode(), dialResult);
+    QCOMPARE(terminal->errorText(), text);
+}
+
+// The echo of each command arrives at once; the dial's result only when the far end has answered,
+// well after the 100 ms in which the echo's tail is read.
+void tst_krTerminal::echoingModem_data()
+{
+    QTest::addColumn<QByteArray>("dialResult");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("connect") << QByteArrayLiteral("CONNECT 9600") << true << QString();
+    QTest::newRow("busy") << QByteArrayLiteral("BUSY") << false << "Телефонная линия прибора учета занята (BUSY)";
+    QTest::newRow("no carrier") << QByteArrayLiteral("NO CARRIER") << false
+                                << "Модем прибора учета не установил соединение (NO CARRIER)";
+}
+
+void tst_krTerminal::echoingModem()
+{
+    QFETCH(QByteArray, dialResult);
+    QFETCH(bool, connected);
+    QFETCH(QString, text);
+    QVERIFY(openTerminal());
+    ScriptedModem modem(*pty, ScriptedModem::answering(dialResult, connectionWaitMs / 2 + 100), true);
+    QSignalSpy trace(terminal, &krSerial::regSpecialMessage);
+    QCOMPARE(terminal->InitTerminal(), connected);
+    QCOMPARE(terminal->resultCode(), dialResult);
+    QCOMPARE(terminal->errorText(), text);
+    QCOMPARE(modem.commands(), QByteArrayList({"AT", "ATD+7 495 1234567"}));
+    QCOMPARE(trace.last().at(0).toString(), QStringLiteral("Rx: ATD+7 495 1234567...") + dialResult + "..");
 }
 
 // A modem that never answers costs two command waits (plus the read's 100 ms each) and no dial.
@@ -204,6 +243,7 @@ void tst_krTerminal::silentModem()
     QVERIFY2(timer.elapsed() >= 2 * commandWaitMs, qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(timer.elapsed() < 4 * commandWaitMs + 1000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(modem.commands(), QByteArrayList({"AT", "AT"}));
+    QCOMPARE(terminal->errorText(), QStringLiteral("Не удалось получить ответ от модема"));
 }
 
 void tst_krTerminal::lateAnswerCountsAsUnanswered()
@@ -230,6 +270,7 @@ void tst_krTerminal::injectedPhoneNumberRefused()
     QVERIFY(timer.elapsed() < commandWaitMs);
     QCOMPARE(trace.count(), 1);
     QCOMPARE(trace.at(0).at(0).toString(), krTerminal::InvalidPhoneNumberText());
+    QCOMPARE(terminal->errorText(), krTerminal::InvalidPhoneNumberText());
     QTest::qWait(100);
     QVERIFY(modem.commands().isEmpty());
     QVERIFY(terminal->isOpen());

@@ -5,6 +5,7 @@
 
 #include "app/xmlsettingshelper.h"
 #include "dlms/codec/cgxdlmsvariant.h"
+#include "dlms/hdlc/hdlcframe.h"
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsdata.h"
 #include "dlms/objects/cgxdlmsdemandregister.h"
@@ -25,10 +26,31 @@
 
 #include <QtTest>
 
+#include <openssl/crypto.h>
+#include <pthread.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace {
+
+// Thread-exit hooks around OpenSSL's own: exitHold's key is made before OpenSSL makes its key, so
+// its destructor runs first and holds the exiting thread until the test lets it go; exitPass's
+// key is made later and reports that OpenSSL's destructor has run.
+std::atomic<bool> exitReleased{false};
+std::atomic<bool> exitPassed{false};
+pthread_key_t exitHold;
+pthread_key_t exitPass;
+const bool exitHoldMade = pthread_key_create(&exitHold, [](void*) {
+    for (int i = 0; i < 2000 && !exitReleased; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}) == 0;
 
 const QString writeFailed = QStringLiteral("Ошибка записи данных");
 
@@ -70,10 +92,14 @@ private slots:
     void methodWithReadBack();
     void failedMethodReported();
     void stopDuringBatch();
+    void stopAfterBatchEnded();
     void disconnectDuringBatch();
     void linkLostDuringBatch();
     void readBehindWriteKeepsWriting();
     void destroyedDuringBatch();
+    void destroyedWhileConnectedReleasesMeter();
+    // Ends OpenSSL for the process: keep it last.
+    void workerThreadReleasesOpenSsl();
 
 private:
     void startMeter(const MeterDescription& description);
@@ -81,6 +107,9 @@ private:
     void writeSettings(int association, quint16 port, const QString& host = QStringLiteral("127.0.0.1"));
     bool connectAt(int association);
     DeviceState state() const;
+    // A device of its own (as the program makes it) connected to a fresh single-phase meter; null
+    // when it does not connect.
+    std::unique_ptr<OrlitDLMSDevice> connectedOwnDevice(int association);
     void runRead(const QList<QVariant>& list);
     void runWrite(const QList<QVariant>& list);
     QStringList requests() const;
@@ -108,6 +137,8 @@ void tst_OrlitDLMSDevice::initTestCase()
 
 void tst_OrlitDLMSDevice::cleanup()
 {
+    if (!device)
+        return;
     const DeviceState current = state();
     if (current != DeviceNone && current != DeviceDisconnected) {
         device->Disconnect();
@@ -165,6 +196,19 @@ bool tst_OrlitDLMSDevice::connectAt(int association)
     if (!QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 30000))
         return false;
     return state() == DeviceConnected;
+}
+
+std::unique_ptr<OrlitDLMSDevice> tst_OrlitDLMSDevice::connectedOwnDevice(int association)
+{
+    startMeterFile("single-fw417.json");
+    writeSettings(association, port);
+    auto own = std::make_unique<OrlitDLMSDevice>();
+    own->InitConnection();
+    DeviceState current = DeviceNone;
+    DeviceState previous;
+    if (!QTest::qWaitFor([&] { return (own->GetStatus(current, previous), current == DeviceConnected); }, 20000))
+        return nullptr;
+    return own;
 }
 
 DeviceState tst_OrlitDLMSDevice::state() const
@@ -547,6 +591,23 @@ void tst_OrlitDLMSDevice::stopDuringBatch()
     QVERIFY(requests().size() < 6);
 }
 
+// The dispatcher's poll may not have seen the batch end yet when the user's stop arrives.
+void tst_OrlitDLMSDevice::stopAfterBatchEnded()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    CGXDLMSData serial("0.0.96.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
+    QCOMPARE(state(), DeviceConnected);
+    device->StopReadWrite();
+    QCOMPARE(state(), DeviceConnected);
+    // The next batch runs in full.
+    serial.SetValue(CGXDLMSVariant());
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
+    QCOMPARE(state(), DeviceConnected);
+    QVERIFY(serial.GetValue().vt != DLMS_DATA_TYPE_NONE);
+}
+
 void tst_OrlitDLMSDevice::disconnectDuringBatch()
 {
     startMeterFile("single-fw417.json");
@@ -607,13 +668,8 @@ void tst_OrlitDLMSDevice::readBehindWriteKeepsWriting()
 // The end of the program: the device stops the batch, closes the link and joins its thread.
 void tst_OrlitDLMSDevice::destroyedDuringBatch()
 {
-    startMeterFile("single-fw417.json");
-    writeSettings(32, port);
-    auto second = std::make_unique<OrlitDLMSDevice>();
-    second->InitConnection();
-    DeviceState current = DeviceNone;
-    DeviceState previous;
-    QTRY_VERIFY_WITH_TIMEOUT((second->GetStatus(current, previous), current == DeviceConnected), 20000);
+    std::unique_ptr<OrlitDLMSDevice> second = connectedOwnDevice(32);
+    QVERIFY(second);
     std::vector<std::unique_ptr<CGXDLMSData>> objects;
     QList<QVariant> list;
     for (int i = 0; i < 6; ++i) {
@@ -632,6 +688,52 @@ void tst_OrlitDLMSDevice::destroyedDuringBatch()
     second.reset();
     QVERIFY(finished);
     QVERIFY(server->model().requests().size() < 6);
+}
+
+// The end of the program while connected: the meter's session is closed (DISC) before the line.
+void tst_OrlitDLMSDevice::destroyedWhileConnectedReleasesMeter()
+{
+    std::unique_ptr<OrlitDLMSDevice> second = connectedOwnDevice(48);
+    QVERIFY(second);
+    server->clearExchanges();
+    second.reset();
+    QStringList frames;
+    for (const MeterServer::Exchange& exchange : server->exchanges()) {
+        dlms::hdlc::HdlcFrame frame;
+        unsigned long consumed = 0;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(exchange.frame.constData());
+        QCOMPARE(dlms::hdlc::DecodeFrame(bytes, exchange.frame.size(), frame, consumed), 0);
+        const dlms::hdlc::FrameType type = dlms::hdlc::TypeOf(frame.control);
+        frames << QStringLiteral("%1 %2").arg(exchange.fromClient ? "client" : "meter")
+                      .arg(type == dlms::hdlc::FrameType::Disc ? "DISC" : type == dlms::hdlc::FrameType::Ua ? "UA" : "other");
+    }
+    QCOMPARE(frames, (QStringList{"client DISC", "meter UA"}));
+}
+
+// The per-thread random generator that an HLS association leaves on the worker must go when the
+// worker ends. Left to the thread's exit, it is lost when the program's exit cleans OpenSSL up
+// first; the test holds the worker's exit until after that clean-up to make the race certain.
+void tst_OrlitDLMSDevice::workerThreadReleasesOpenSsl()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QVERIFY(exitHoldMade);
+    std::unique_ptr<OrlitDLMSDevice> second = connectedOwnDevice(48);
+    QVERIFY(second);
+    QVERIFY(pthread_key_create(&exitPass, [](void*) { exitPassed = true; }) == 0);
+    QMetaObject::invokeMethod(second.get(), [] {
+        pthread_setspecific(exitHold, &exitHold);
+        pthread_setspecific(exitPass, &exitPass);
+    }, Qt::BlockingQueuedConnection);
+    second.reset();
+    device.reset();
+    server.reset();
+    OPENSSL_cleanup();
+    exitReleased = true;
+    QTRY_VERIFY_WITH_TIMEOUT(exitPassed, 30000);
+    QCOMPARE(__lsan_do_recoverable_leak_check(), 0);
+#else
+    QSKIP("needs LeakSanitizer");
+#endif
 }
 
 KORVANE_TEST(tst_OrlitDLMSDevice)

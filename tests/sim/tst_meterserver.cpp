@@ -54,6 +54,8 @@ private slots:
     void cleanup();
     void associate_data();
     void associate();
+    void unservedClientGetsNoAnswer_data();
+    void unservedClientGetsNoAnswer();
     void valuesMatchModel_data();
     void valuesMatchModel();
     void registerScaled();
@@ -147,6 +149,27 @@ void TestMeterServer::associate()
     CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
     QCOMPARE(client->read(profile, 3), clientSap == 16 ? 3 : 0);
     QCOMPARE(client->disconnect(), 0);
+}
+
+// A meter does not answer a client address it has no association for.
+void TestMeterServer::unservedClientGetsNoAnswer_data()
+{
+    QTest::addColumn<int>("clientSap");
+    QTest::newRow("management client 1") << 1;
+    QTest::newRow("client 64") << 64;
+}
+
+void TestMeterServer::unservedClientGetsNoAnswer()
+{
+    QFETCH(int, clientSap);
+    QVERIFY(openLine(*server, *client, "tcp"));
+    client->setup(clientSap, secret);
+    client->setWaitMs(300);
+    QCOMPARE(client->connect(), SimClient::Timeout);
+    const QVector<MeterServer::Exchange> exchanges = server->exchanges();
+    QVERIFY(!exchanges.isEmpty());
+    for (const MeterServer::Exchange& exchange : exchanges)
+        QVERIFY(exchange.fromClient);
 }
 
 void TestMeterServer::valuesMatchModel_data()

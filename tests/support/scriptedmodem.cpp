@@ -2,9 +2,10 @@
 
 #include <chrono>
 
-ScriptedModem::ScriptedModem(PtyPair& line, Script script)
+ScriptedModem::ScriptedModem(PtyPair& line, Script script, bool echo)
     : line(line)
     , script(std::move(script))
+    , echo(echo)
     , worker([this] { run(); })
 {
 }
@@ -54,6 +55,8 @@ void ScriptedModem::run()
                 std::lock_guard<std::mutex> lock(mutex);
                 received.append(command);
             }
+            if (echo && command != "+++")
+                line.peerWrite(command + '\r');
             const ModemReply reply = script(command, index++);
             if (reply.text.isEmpty())
                 continue;

@@ -19,12 +19,13 @@ struct ModemReply
 
 // An AT modem played on the far end of a PtyPair by a thread of its own. Commands end with a
 // carriage return; "+++" stands alone. index counts the commands received so far, from 0.
+// With echo, every command but "+++" comes back at once, as a modem in its factory setting does.
 class ScriptedModem
 {
 public:
     using Script = std::function<ModemReply(const QByteArray& command, int index)>;
 
-    ScriptedModem(PtyPair& line, Script script);
+    ScriptedModem(PtyPair& line, Script script, bool echo = false);
     ~ScriptedModem();
 
     QByteArrayList commands() const;
@@ -37,6 +38,7 @@ private:
 
     PtyPair& line;
     Script script;
+    bool echo;
     mutable std::mutex mutex;
     QByteArrayList received;
     std::atomic<bool> stopping {false};
