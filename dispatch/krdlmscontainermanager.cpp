@@ -221,7 +221,8 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
     if (!retiredContainers.isEmpty() && !device->IsBatchRunning())
         DeleteRetiredContainers();
 
-    device->GetStatus(deviceState, previousDeviceState);
+    quint64 transitions = 0;
+    device->GetStatus(deviceState, previousDeviceState, transitions);
     if (deviceState == previousDeviceState)
         return;
     if (previousDeviceState == DeviceConnecting && deviceState == DeviceConnected) {
@@ -233,8 +234,9 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
         // Also when the link was lost without the disconnecting step (an adapter pulled out).
         DestroyContainerData();
     }
-    // Acknowledges only the state handled here; a newer one waits for the next poll.
-    device->AcknowledgeStatus(deviceState);
+    // Acknowledges only the transition handled here. A newer one waits for the next poll, also a
+    // batch that the refresh started and the worker has already ended (a read after writing).
+    device->AcknowledgeTransitions(transitions);
     emit signalStateDeviceInfo(deviceState);
 }
 

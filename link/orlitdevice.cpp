@@ -42,6 +42,7 @@ void OrlitDevice::UpdateStatus(DeviceState state)
     std::lock_guard<std::mutex> locker(stateMutex);
     previousState = currentState;
     currentState = state;
+    ++transitions;
 }
 
 void OrlitDevice::GetStatus(DeviceState& current, DeviceState& previous) const
@@ -49,6 +50,23 @@ void OrlitDevice::GetStatus(DeviceState& current, DeviceState& previous) const
     std::lock_guard<std::mutex> locker(stateMutex);
     current = currentState;
     previous = previousState;
+}
+
+void OrlitDevice::GetStatus(DeviceState& current, DeviceState& previous, quint64& count) const
+{
+    std::lock_guard<std::mutex> locker(stateMutex);
+    current = currentState;
+    previous = previousState;
+    count = transitions;
+}
+
+bool OrlitDevice::AcknowledgeTransitions(quint64 seen)
+{
+    std::lock_guard<std::mutex> locker(stateMutex);
+    if (transitions != seen)
+        return false;
+    previousState = currentState;
+    return true;
 }
 
 bool OrlitDevice::AcknowledgeStatus(DeviceState seen)
@@ -69,6 +87,7 @@ bool OrlitDevice::UpdateStatusUnless(DeviceState state, std::initializer_list<De
     }
     previousState = currentState;
     currentState = state;
+    ++transitions;
     return true;
 }
 
@@ -79,6 +98,7 @@ bool OrlitDevice::UpdateStatusIf(DeviceState expected, DeviceState state)
         return false;
     previousState = currentState;
     currentState = state;
+    ++transitions;
     return true;
 }
 

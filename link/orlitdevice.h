@@ -31,10 +31,15 @@ public:
     virtual void UpdateStatus(DeviceState state);
 
     void GetStatus(DeviceState& current, DeviceState& previous) const;
+    // The state pair with the number of transitions made so far.
+    void GetStatus(DeviceState& current, DeviceState& previous, quint64& transitions) const;
     // The dispatcher's acknowledgement of a state it has handled: the previous state becomes the
     // current one only while the current state is still seen, so a transition made by the worker
     // in the meantime stays visible to the next poll. True when it acknowledged.
     bool AcknowledgeStatus(DeviceState seen);
+    // The same, but only while no transition at all was made since the pair was seen: a batch that
+    // the handling itself started and the worker already ended returns to the state that was seen.
+    bool AcknowledgeTransitions(quint64 seen);
 
 signals:
     void krSignalConnected();
@@ -53,5 +58,6 @@ protected:
     DeviceState previousState = DeviceNone;
 
 private:
+    quint64 transitions = 0;
     mutable std::mutex stateMutex;
 };

@@ -16,6 +16,7 @@ class tst_OrlitDevice : public QObject
 
 private slots:
     void acknowledgeKeepsNewerTransition();
+    void acknowledgeKeepsBatchEndingInSeenState();
     void acknowledgeUnderContention();
 };
 
@@ -33,6 +34,30 @@ void tst_OrlitDevice::acknowledgeKeepsNewerTransition()
     QCOMPARE(previous, DeviceReading);
     QCOMPARE(current, DeviceConnected);
     QVERIFY(device.AcknowledgeStatus(DeviceConnected));
+    device.GetStatus(current, previous);
+    QCOMPARE(previous, DeviceConnected);
+}
+
+// A refresh that starts a read after writing, which the worker ends before the acknowledgement:
+// the pair is back to the state that was seen, but the end of that read must still be seen.
+void tst_OrlitDevice::acknowledgeKeepsBatchEndingInSeenState()
+{
+    OrlitDevice device;
+    device.UpdateStatus(DeviceConnected);
+    device.UpdateStatus(DeviceWriting);
+    device.UpdateStatus(DeviceConnected);
+    DeviceState current;
+    DeviceState previous;
+    quint64 seen = 0;
+    device.GetStatus(current, previous, seen);
+    QCOMPARE(previous, DeviceWriting);
+    device.UpdateStatus(DeviceReading);    // the refresh hands the read over
+    device.UpdateStatus(DeviceConnected);  // the worker has already ended it
+    QVERIFY(!device.AcknowledgeTransitions(seen));
+    device.GetStatus(current, previous, seen);
+    QCOMPARE(previous, DeviceReading);
+    QCOMPARE(current, DeviceConnected);
+    QVERIFY(device.AcknowledgeTransitions(seen));
     device.GetStatus(current, previous);
     QCOMPARE(previous, DeviceConnected);
 }
