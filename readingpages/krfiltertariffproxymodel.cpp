@@ -6,3 +6,10 @@ bool KRFilterTariffProxyModel::filterAcceptsColumn(int sourceColumn, const QMode
 {
     return sourceColumn == 0 || (sourceColumn > tariff * 6 && sourceColumn <= tariff * 6 + 6);
 }
+
+void KRFilterTariffProxyModel::setTariff(int value)
+{
+    beginResetModel();
+    tariff = value;
+    endResetModel();
+}
