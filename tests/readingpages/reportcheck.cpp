@@ -1,5 +1,6 @@
 #include "reportcheck.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QJsonDocument>
@@ -39,12 +40,17 @@ ModalAnswers::ModalAnswers(QStringList answers) : names(std::move(answers))
                 // Typed into the name field, as a user would; selectFile() is not applied at once.
                 if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                     edit->setText(name);
-                QMetaObject::invokeMethod(dialog, "accept");
+                // Queued: accepting may open a question box, which a later tick answers.
+                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
             }
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             boxTexts << box->text();
             boxTitles << box->windowTitle();
-            box->done(QMessageBox::Ok);
+            // A question (replace the file?) is answered yes; a note is closed.
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->done(QMessageBox::Ok);
         }
     });
     timer.start(20);

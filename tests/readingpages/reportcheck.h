@@ -14,7 +14,8 @@ QJsonObject readWorkbook(const QString& path);
 QString cellText(const QJsonObject& book, const QString& cell);
 
 // While it lives: answers each file dialog with the next name (an empty name cancels), recording the
-// folder and name it proposed, and closes each message box, recording its kind and text.
+// folder and name it proposed, and closes each message box, recording its title and text (a
+// question is answered yes).
 class ModalAnswers : public QObject
 {
 public:
