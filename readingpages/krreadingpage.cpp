@@ -35,6 +35,8 @@ void setTableLook(QTableView* table, int headerHeight, Rows rows)
 {
     QHeaderView* vertical = table->verticalHeader();
     vertical->setSectionResizeMode(QHeaderView::Fixed);
+    // The style's minimum follows the font and would make the rows taller.
+    vertical->setMinimumSectionSize(23);
     vertical->setDefaultSectionSize(23);
     vertical->hide();
     table->horizontalHeader()->setFixedHeight(headerHeight);
