@@ -56,6 +56,13 @@ double storedWidth(double characters)
     return std::floor((characters * 7 + 5) / 7 * 256) / 256;
 }
 
+// An empty regular file where the report wants a folder.
+bool makeFile(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly);
+}
+
 QJsonObject cell(const QJsonObject& book, const QString& name)
 {
     return book.value("cells").toObject().value(name).toObject();
@@ -281,9 +288,7 @@ void tst_ExcelReport::modelWithoutColumns()
 
 void tst_ExcelReport::failedSaveIsReported()
 {
-    QFile blocker(path("plain-file"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QVERIFY(makeFile(path("plain-file")));
     auto model = sampleModel(1);
     ModalAnswers user;
     Answered<ExcelTableReport> report(model.get());
@@ -311,9 +316,7 @@ void tst_ExcelReport::failedSaveKeepsOlderFile()
 
 void tst_ExcelReport::reportsFolderThatCannotBeMade()
 {
-    QFile blocker(path("Reports"));
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    QVERIFY(makeFile(path("Reports")));
     auto model = sampleModel(1);
     ModalAnswers user;
     Answered<ExcelTableReport> report(model.get());
