@@ -1,17 +1,14 @@
 #include "readingpages/excelreport.h"
 
+#include "readingpages/krreadingpage.h"
 #include "widgets/krmessagebox.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
-QString text(const char* source)
-{
-    return QCoreApplication::translate("QWidget", source);
-}
+using KRReadingPage::widgetText;
 
 const Qt::WindowFlags boxFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                                  | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
@@ -37,9 +34,9 @@ void ExcelReport::create()
 
 bool ExcelReport::open()
 {
-    QString folder = QDir::currentPath() + text("/Reports");
+    QString folder = QDir::currentPath() + widgetText("/Reports");
     if (!QDir(folder).mkpath(QStringLiteral("."))) {
-        showError(text("Не удалось создать папку для отчетов \"%1\".").arg(QDir::toNativeSeparators(folder)));
+        showError(widgetText("Не удалось создать папку для отчетов \"%1\".").arg(QDir::toNativeSeparators(folder)));
         folder = QDir::currentPath();
     }
     fileName = askFileName(folder + QStringLiteral("/report.xlsx"));
@@ -54,20 +51,20 @@ bool ExcelReport::close()
 {
     if (document.saveAs(fileName))
         return true;
-    showError(text("Не удалось сохранить файл экспорта \"%1\": %2.")
+    showError(widgetText("Не удалось сохранить файл экспорта \"%1\": %2.")
                   .arg(QDir::toNativeSeparators(fileName), document.errorString()));
     return false;
 }
 
 QString ExcelReport::askFileName(const QString& proposed)
 {
-    return QFileDialog::getSaveFileName(nullptr, text("Сохранить файл"), proposed, text("Excel files (*.xlsx)"));
+    return QFileDialog::getSaveFileName(nullptr, widgetText("Сохранить файл"), proposed, widgetText("Excel files (*.xlsx)"));
 }
 
 void ExcelReport::showSaved()
 {
     KRMessageBox box(QMessageBox::Information, QMessageBox::Ok, nullptr, boxFlags);
-    box.setText(text("Файл экспорта успешно сформирован и сохранен по адресу \"%1\"").arg(fileName));
+    box.setText(widgetText("Файл экспорта успешно сформирован и сохранен по адресу \"%1\"").arg(fileName));
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

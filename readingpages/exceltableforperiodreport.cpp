@@ -1,6 +1,6 @@
 #include "readingpages/exceltableforperiodreport.h"
 
-#include <QCoreApplication>
+#include "readingpages/krreadingpage.h"
 
 #include <algorithm>
 
@@ -21,9 +21,9 @@ void ExcelTableForPeriodReport::reportDateTimePeriod(int row, int column)
 {
     const QString format = QStringLiteral("dd.MM.yyyy hh:mm:ss");
     const QString start =
-        QCoreApplication::translate("QWidget", "Начало: %1").arg(periodStart.toString(format));
+        KRReadingPage::widgetText("Начало: %1").arg(periodStart.toString(format));
     const QString end =
-        QCoreApplication::translate("QWidget", "Окончание: %1").arg(periodEnd.toString(format));
+        KRReadingPage::widgetText("Окончание: %1").arg(periodEnd.toString(format));
     writeBorderStyleCell(document, QStringLiteral("B%1").arg(row), start, XlsxFormat::BorderNone,
                          XlsxFormat::AlignLeft, XlsxFormat::AlignVCenter);
     writeBorderStyleCell(document, QStringLiteral("B%1").arg(row + 1), end, XlsxFormat::BorderNone,

@@ -1,19 +1,15 @@
 #include "readingpages/krcurrentelectricparameters.h"
 
-#include <QCoreApplication>
+#include "readingpages/krreadingpage.h"
 
 #include <utility>
 
-namespace {
-QString text(const char* source)
-{
-    return QCoreApplication::translate("QWidget", source);
-}
-}
+using KRReadingPage::widgetText;
 
 KRParameter::KRParameter(QString caption, QVariant value) : caption(std::move(caption)), value(std::move(value)) {}
 
-QMap<CurrentElectricParameter, QString> KRCurrentElectricParameters::map = KRCurrentElectricParameters::inizializationMap();
+QMap<CurrentElectricParameter, QString> KRCurrentElectricParameters::map =
+    KRCurrentElectricParameters::inizializationMap();
 QMap<CurrentElectricParameterByPhase, DiscribeElectricParameterByPhase> DiscribeElectricParametersByPhase::map =
     DiscribeElectricParametersByPhase::inizializationMap();
 QMap<Phase, QString> HeaderPhase::map = HeaderPhase::inizializationMap();
@@ -25,18 +21,18 @@ const HeaderPhase headerPhase;
 QMap<CurrentElectricParameter, QString> KRCurrentElectricParameters::inizializationMap()
 {
     QMap<CurrentElectricParameter, QString> captions;
-    captions.insert(ActivePower, text("Активная мощность, Вт"));
-    captions.insert(ReactivePower, text("Реактивная мощность, ВАр"));
-    captions.insert(ApparentPower, text("Полная мощность, ВА"));
-    captions.insert(PowerFactor, text("Коэффициент мощности, cos(φ)"));
-    captions.insert(ReactivePowerFactor, text("Коэффициент реактивной мощности, tg(φ)"));
-    captions.insert(Voltage, text("Напряжение, В"));
-    captions.insert(Current, text("Ток, А"));
-    captions.insert(NeutralCurrent, text("Ток нейтрали, А"));
-    captions.insert(DifferentialCurrent, text("Дифференциальный ток, А"));
-    captions.insert(DifferentialCurrentPercent, text("Дифференциальный ток, %"));
-    captions.insert(Frequency, text("Частота, Гц"));
-    captions.insert(LineVoltage, text("Межфазное напряжение (AB, BC, CA), В"));
+    captions.insert(ActivePower, widgetText("Активная мощность, Вт"));
+    captions.insert(ReactivePower, widgetText("Реактивная мощность, ВАр"));
+    captions.insert(ApparentPower, widgetText("Полная мощность, ВА"));
+    captions.insert(PowerFactor, widgetText("Коэффициент мощности, cos(φ)"));
+    captions.insert(ReactivePowerFactor, widgetText("Коэффициент реактивной мощности, tg(φ)"));
+    captions.insert(Voltage, widgetText("Напряжение, В"));
+    captions.insert(Current, widgetText("Ток, А"));
+    captions.insert(NeutralCurrent, widgetText("Ток нейтрали, А"));
+    captions.insert(DifferentialCurrent, widgetText("Дифференциальный ток, А"));
+    captions.insert(DifferentialCurrentPercent, widgetText("Дифференциальный ток, %"));
+    captions.insert(Frequency, widgetText("Частота, Гц"));
+    captions.insert(LineVoltage, widgetText("Межфазное напряжение (AB, BC, CA), В"));
     return captions;
 }
 
@@ -45,7 +41,8 @@ QString KRCurrentElectricParameters::name(CurrentElectricParameter parameter) co
     return map.value(parameter);
 }
 
-QMap<CurrentElectricParameterByPhase, DiscribeElectricParameterByPhase> DiscribeElectricParametersByPhase::inizializationMap()
+QMap<CurrentElectricParameterByPhase, DiscribeElectricParameterByPhase>
+DiscribeElectricParametersByPhase::inizializationMap()
 {
     QMap<CurrentElectricParameterByPhase, DiscribeElectricParameterByPhase> pairs;
     pairs.insert(CurrentElectricParameterByPhase(0), {Voltage, PhaseA});
@@ -86,7 +83,8 @@ QMap<CurrentElectricParameterByPhase, DiscribeElectricParameterByPhase> Discribe
     return pairs;
 }
 
-DiscribeElectricParameterByPhase DiscribeElectricParametersByPhase::discribeParameter(CurrentElectricParameterByPhase key) const
+DiscribeElectricParameterByPhase
+DiscribeElectricParametersByPhase::discribeParameter(CurrentElectricParameterByPhase key) const
 {
     return map.value(key, {ActivePower, PhaseA});
 }
@@ -106,10 +104,10 @@ bool DiscribeElectricParametersByPhase::parameter(const DiscribeElectricParamete
 QMap<Phase, QString> HeaderPhase::inizializationMap()
 {
     QMap<Phase, QString> headers;
-    headers.insert(PhaseA, text("Фаза А"));
-    headers.insert(PhaseB, text("Фаза B"));
-    headers.insert(PhaseC, text("Фаза C"));
-    headers.insert(PhaseSum, text("Сумма фаз"));
+    headers.insert(PhaseA, widgetText("Фаза А"));
+    headers.insert(PhaseB, widgetText("Фаза B"));
+    headers.insert(PhaseC, widgetText("Фаза C"));
+    headers.insert(PhaseSum, widgetText("Сумма фаз"));
     return headers;
 }
 

@@ -5,7 +5,6 @@
 #include "widgets/krtimewidget.h"
 #include "ui_krelectricalqualityindicatorswidget.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 
@@ -17,12 +16,13 @@ const KRNameElectricQualityIndicator nameElectricQualityIndicators;
 
 QMap<NameElectricQualityIndicator, QString> KRNameElectricQualityIndicator::inizializationMap()
 {
+    using KRReadingPage::widgetText;
     QMap<NameElectricQualityIndicator, QString> captions;
-    captions.insert(QualityVoltage, QCoreApplication::translate("QWidget", "Отклонение напряжения (%) на интервале усреднения 10 мин."));
-    captions.insert(QualityVoltageA, QCoreApplication::translate("QWidget", "Отклонение напряжения, фаза A (%) на интервале усреднения 10 мин."));
-    captions.insert(QualityVoltageB, QCoreApplication::translate("QWidget", "Отклонение напряжения, фаза B (%) на интервале усреднения 10 мин."));
-    captions.insert(QualityVoltageC, QCoreApplication::translate("QWidget", "Отклонение напряжения, фаза C (%) на интервале усреднения 10 мин."));
-    captions.insert(QualityFrequency, QCoreApplication::translate("QWidget", "Отклонение частоты (%) на интервале усреднения 10 сек."));
+    captions.insert(QualityVoltage, widgetText("Отклонение напряжения (%) на интервале усреднения 10 мин."));
+    captions.insert(QualityVoltageA, widgetText("Отклонение напряжения, фаза A (%) на интервале усреднения 10 мин."));
+    captions.insert(QualityVoltageB, widgetText("Отклонение напряжения, фаза B (%) на интервале усреднения 10 мин."));
+    captions.insert(QualityVoltageC, widgetText("Отклонение напряжения, фаза C (%) на интервале усреднения 10 мин."));
+    captions.insert(QualityFrequency, widgetText("Отклонение частоты (%) на интервале усреднения 10 сек."));
     return captions;
 }
 

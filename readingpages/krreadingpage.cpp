@@ -3,6 +3,7 @@
 #include "meter-settings/datetimeresult.h"
 #include "widgets/krtimewidget.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTableView>
 #include <QWidget>
@@ -63,6 +64,11 @@ void relayout(QWidget* page)
     const int width = page->width();
     page->resize(width - 1, page->height());
     page->resize(width, page->height());
+}
+
+QString widgetText(const char* source)
+{
+    return QCoreApplication::translate("QWidget", source);
 }
 
 QVariant valueText(const QVariant& value)

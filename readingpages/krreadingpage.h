@@ -36,6 +36,9 @@ void showTimes(const DateTimeResult& result, KRTimeWidget* meterTime, KRTimeWidg
 // Runs the page's layout again, so that the page repaints after its scroll area moved.
 void relayout(QWidget* page);
 
+// A text of the shared caption tables and reports, translated in the context of QWidget.
+QString widgetText(const char* source);
+
 // A model's value cell: its text as a number with three decimals, or an invalid value when there is
 // no text (no value yet).
 QVariant valueText(const QVariant& value);

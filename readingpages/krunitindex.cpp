@@ -1,19 +1,15 @@
 #include "readingpages/krunitindex.h"
 
-#include <QCoreApplication>
+#include "readingpages/krreadingpage.h"
 
 namespace KRUnitIndex {
 
-namespace {
-QString text(const char* source)
-{
-    return QCoreApplication::translate("QWidget", source);
-}
-}
+using KRReadingPage::widgetText;
 
 QStringList items()
 {
-    return {text("Вт, ВАр, Вт*ч, ВАр*ч"), text("кВт, кВАр, кВт*ч, кВАр*ч"), text("МВт, МВАр, МВт*ч, МВАр*ч")};
+    return {widgetText("Вт, ВАр, Вт*ч, ВАр*ч"), widgetText("кВт, кВАр, кВт*ч, кВАр*ч"),
+            widgetText("МВт, МВАр, МВт*ч, МВАр*ч")};
 }
 
 int divider(int index)
@@ -31,17 +27,17 @@ int divider(int index)
 QString prefix(int divider)
 {
     if (divider == 1000)
-        return text("к");
+        return widgetText("к");
     if (divider == 1000000)
-        return text("М");
+        return widgetText("М");
     return QString();
 }
 
 QString insertPrefix(const QString& source, int divider)
 {
-    int position = source.indexOf(text("Вт"));
+    int position = source.indexOf(widgetText("Вт"));
     if (position < 0)
-        position = source.indexOf(text("ВАр"));
+        position = source.indexOf(widgetText("ВАр"));
     if (position < 0)
         return source;
     QString result = source;

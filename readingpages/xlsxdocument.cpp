@@ -125,7 +125,8 @@ bool XlsxDocument::saveAs(const QString& fileName)
     }
     QMap<std::tuple<int, int, int>, lxw_format*> formats;
     for (const Cell& cell : cells) {
-        const auto key = std::make_tuple(int(cell.format.border), int(cell.format.horizontal), int(cell.format.vertical));
+        const auto key =
+            std::make_tuple(int(cell.format.border), int(cell.format.horizontal), int(cell.format.vertical));
         lxw_format* format = formats.value(key);
         if (!format) {
             format = workbook_add_format(workbook);
