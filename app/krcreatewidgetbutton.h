@@ -26,3 +26,71 @@ signals:
 protected:
     KRAbstractAdditionalSettings* settings;
 };
+
+// A page button as one row of the tree's functions: its caption (translated in the context of the
+// class that names it), how its page is built, whether the page's read task goes out at once or
+// waits for the Read action, and which page signals it forwards. Pressing it opens the page as soon
+// as the mouse button goes down.
+class KRPageButton : public KRAbstractButton
+{
+    Q_OBJECT
+
+public:
+    enum class FirstRead { AtOnce, Later };
+    struct Row
+    {
+        const char* context;
+        const char* caption;
+        QWidget* (*makePage)(KRAbstractAdditionalSettings* settings);
+        FirstRead firstRead;
+        // Connects the page's own signals to the button's; null when the page has none to forward.
+        void (*forward)(QWidget* page, KRPageButton* button);
+    };
+
+    KRPageButton(QWidget* parent, KRAbstractAdditionalSettings* settings, const Row& row);
+
+    QWidget* createWidget() override;
+    QString buttonName() override;
+
+public slots:
+    void sendHandlerFunction();
+
+private:
+    Row row;
+};
+
+class KRDateTimeButton : public KRPageButton
+{
+public:
+    KRDateTimeButton(QWidget* parent, KRAbstractAdditionalSettings* settings);
+};
+
+class KRCurrentElectricParameterButton : public KRPageButton
+{
+public:
+    KRCurrentElectricParameterButton(QWidget* parent, KRAbstractAdditionalSettings* settings);
+
+protected:
+    using KRPageButton::KRPageButton;
+};
+
+class KRCurrentElectricParameter3PhaseButton : public KRCurrentElectricParameterButton
+{
+public:
+    KRCurrentElectricParameter3PhaseButton(QWidget* parent, KRAbstractAdditionalSettings* settings);
+};
+
+class KRElectricalQualityIndicatorsButton : public KRPageButton
+{
+public:
+    KRElectricalQualityIndicatorsButton(QWidget* parent, KRAbstractAdditionalSettings* settings);
+
+protected:
+    using KRPageButton::KRPageButton;
+};
+
+class KRElectricalQualityIndicators3PhaseButton : public KRElectricalQualityIndicatorsButton
+{
+public:
+    KRElectricalQualityIndicators3PhaseButton(QWidget* parent, KRAbstractAdditionalSettings* settings);
+};

@@ -9,6 +9,7 @@
 #include "app/krexportaction.h"
 #include "app/krlogaction.h"
 #include "app/krlogwidget.h"
+#include "app/krnavigationtree.h"
 #include "app/krprogramminformationaction.h"
 #include "app/krreadaction.h"
 #include "app/krsingletypetabwidget.h"
@@ -412,8 +413,7 @@ void MainWindow::createActionPanel()
     }
 }
 
-// The page buttons of each group join with the pages they open; until then only the facts that the
-// pages will be handed are filled.
+// A function whose page is not built yet has no button.
 void MainWindow::createButtonsActionPanel()
 {
     accessLevelSettings.accessLevel = settings.connectionParams.dlmsParams.Association;
@@ -421,6 +421,20 @@ void MainWindow::createButtonsActionPanel()
     meterSettings.buildNumber = meterIdentity.firmwareMinor;
     tariffSettings.countTariff = (meterIdentity.meterKind == 1 && !meterIdentity.firmwareV5) ? 4 : 8;
     tariffSettings.displayParameter = settings.windowParams.PhysicalQuantity;
+
+    KRAbstractAdditionalSettings* const settingsOf[] = {nullptr, &accessLevelSettings, &meterSettings,
+                                                        &tariffSettings};
+    const KRMeterFacts facts = KRMeterFacts::of(meterIdentity, accessLevelSettings.accessLevel);
+    for (const KRTreeEntry& entry : KRNavigationTree::buttons(facts)) {
+        KRAbstractButton* button =
+            KRNavigationTree::makeButton(entry.button, settingsOf[static_cast<int>(entry.settings)]);
+        if (!button)
+            continue;
+        connect(button, &KRAbstractButton::task, ui->actionPanel, &KRActionPanelWidget::task);
+        const int group =
+            entry.group == KRTreeEntry::lastGroup ? ui->actionPanel->topLevelItemCount() - 1 : entry.group;
+        ui->actionPanel->addChildItem(button, ui->actionPanel->topLevelItem(group));
+    }
 }
 
 void MainWindow::deleteActionPanel()

@@ -1,0 +1,89 @@
+#include "readingpages/excelreport.h"
+
+#include "readingpages/krreadingpage.h"
+#include "widgets/krmessagebox.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+using KRReadingPage::widgetText;
+
+const Qt::WindowFlags boxFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                                 | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
+}
+
+ExcelReport::ExcelReport()
+{
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        columnNames.append(QString(QLatin1Char(letter)));
+    for (char first = 'A'; first <= 'Z'; ++first) {
+        for (char second = 'A'; second <= 'Z'; ++second)
+            columnNames.append(QString(QLatin1Char(first)) + QLatin1Char(second));
+    }
+}
+
+ExcelReport::~ExcelReport() = default;
+
+void ExcelReport::create()
+{
+    if (open())
+        close();
+}
+
+bool ExcelReport::open()
+{
+    QString folder = QDir::currentPath() + widgetText("/Reports");
+    if (!QDir(folder).mkpath(QStringLiteral("."))) {
+        showError(widgetText("Не удалось создать папку для отчетов \"%1\".").arg(QDir::toNativeSeparators(folder)));
+        folder = QDir::currentPath();
+    }
+    fileName = askFileName(folder + QStringLiteral("/report.xlsx"));
+    if (fileName.isEmpty())
+        return false;
+    if (QFileInfo(fileName).suffix() != QLatin1String("xlsx"))
+        fileName += QStringLiteral(".xlsx");
+    return true;
+}
+
+bool ExcelReport::close()
+{
+    if (document.saveAs(fileName))
+        return true;
+    showError(widgetText("Не удалось сохранить файл экспорта \"%1\": %2.")
+                  .arg(QDir::toNativeSeparators(fileName), document.errorString()));
+    return false;
+}
+
+QString ExcelReport::askFileName(const QString& proposed)
+{
+    return QFileDialog::getSaveFileName(nullptr, widgetText("Сохранить файл"), proposed, widgetText("Excel files (*.xlsx)"));
+}
+
+void ExcelReport::showSaved()
+{
+    KRMessageBox box(QMessageBox::Information, QMessageBox::Ok, nullptr, boxFlags);
+    box.setText(widgetText("Файл экспорта успешно сформирован и сохранен по адресу \"%1\"").arg(fileName));
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void ExcelReport::showError(const QString& message)
+{
+    KRMessageBox box(QMessageBox::Critical, QMessageBox::Ok, nullptr, boxFlags);
+    box.setText(message);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+void writeBorderStyleCell(XlsxDocument& document, const QString& cell, const QString& text,
+                          XlsxFormat::BorderStyle border, XlsxFormat::HorizontalAlignment horizontal,
+                          XlsxFormat::VerticalAlignment vertical)
+{
+    XlsxFormat format;
+    format.setBorderStyle(border);
+    format.setHorizontalAlignment(horizontal);
+    format.setVerticalAlignment(vertical);
+    document.write(cell, QVariant(text), format);
+}

@@ -1,0 +1,347 @@
+// Drives the workbook reports with the file dialog replaced (or answered by a stand-in user) in a
+// temporary working directory and reads every workbook back with openpyxl: cells, borders, widths,
+// period lines, image anchors, the file name rules and what the user is told.
+#include "readingpages/exceltableandimagesreport.h"
+#include "readingpages/exceltableforperiodreport.h"
+#include "readingpages/exceltablereport.h"
+#include "reportcheck.h"
+
+#include "testregistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A report whose file dialog answers with a fixed name and remembers what it proposed.
+template <class Report>
+class Answered : public Report
+{
+public:
+    using Report::Report;
+    QString answer;
+    QString proposed;
+
+protected:
+    QString askFileName(const QString& proposedName) override
+    {
+        proposed = proposedName;
+        return answer;
+    }
+};
+
+// A table with a header row, a date-time column and short numbers.
+std::unique_ptr<QStandardItemModel> sampleModel(int rows)
+{
+    auto model = std::make_unique<QStandardItemModel>(rows, 3);
+    model->setHorizontalHeaderLabels({QStringLiteral("Дата и время"), QStringLiteral("A+"), QStringLiteral("Значение тока, А")});
+    for (int i = 0; i < rows; ++i) {
+        model->setData(model->index(i, 0), QStringLiteral("15.03.2021 %1:00:00").arg(10 + i, 2, 10, QLatin1Char('0')));
+        model->setData(model->index(i, 1), QStringLiteral("%1.500").arg(i));
+        model->setData(model->index(i, 2), QStringLiteral("-1.000"));
+    }
+    return model;
+}
+
+// Column widths as the sheet stores them for a width given in characters (7-pixel digits, 5 pixels
+// of padding, in 1/256 steps).
+double storedWidth(double characters)
+{
+    return std::floor((characters * 7 + 5) / 7 * 256) / 256;
+}
+
+// An empty regular file where the report wants a folder.
+bool makeFile(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly);
+}
+
+QJsonObject cell(const QJsonObject& book, const QString& name)
+{
+    return book.value("cells").toObject().value(name).toObject();
+}
+
+}  // namespace
+
+class tst_ExcelReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tableCellsBordersAndWidths();
+    void suffixRule_data();
+    void suffixRule();
+    void cancelSavesNothingButMakesFolder();
+    void periodLinesAboveTable_data();
+    void periodLinesAboveTable();
+    void imagesBelowTable_data();
+    void imagesBelowTable();
+    void noModelSavesNothing();
+    void modelWithoutColumns();
+    void failedSaveIsReported();
+    void failedSaveKeepsOlderFile();
+    void reportsFolderThatCannotBeMade();
+    void realDialogAndSuccessText();
+
+private:
+    QString path(const QString& name) const { return workDir->path() + "/" + name; }
+
+    std::unique_ptr<QTemporaryDir> workDir;
+    QString previousDir;
+};
+
+void tst_ExcelReport::init()
+{
+    workDir = std::make_unique<QTemporaryDir>();
+    QVERIFY(workDir->isValid());
+    previousDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(workDir->path()));
+}
+
+void tst_ExcelReport::cleanup()
+{
+    QDir::setCurrent(previousDir);
+    workDir.reset();
+}
+
+void tst_ExcelReport::tableCellsBordersAndWidths()
+{
+    auto model = sampleModel(3);
+    ModalAnswers user;
+    Answered<ExcelTableReport> report(model.get());
+    report.answer = path("table.xlsx");
+    report.create();
+    QCOMPARE(report.proposed, path("Reports/report.xlsx"));
+
+    const QJsonObject book = readWorkbook(path("table.xlsx"));
+    QCOMPARE(book.value("sheets").toInt(), 1);
+    QCOMPARE(book.value("cells").toObject().keys(),
+             QStringList({"B2", "B3", "B4", "B5", "C2", "C3", "C4", "C5", "D2", "D3", "D4", "D5"}));
+    QCOMPARE(cellText(book, "B2"), QStringLiteral("Дата и время"));
+    QCOMPARE(cellText(book, "B3"), QStringLiteral("15.03.2021 10:00:00"));
+    QCOMPARE(cellText(book, "C4"), QStringLiteral("1.500"));
+    QCOMPARE(cellText(book, "D5"), QStringLiteral("-1.000"));
+    // Numbers stay texts exactly as the model shows them.
+    QCOMPARE(cell(book, "C4").value("type").toString(), QStringLiteral("s"));
+    for (const char* name : {"B2", "C2", "D2"}) {
+        QCOMPARE(cell(book, name).value("borders").toArray(),
+                 QJsonArray({"medium", "medium", "medium", "medium"}));
+        QCOMPARE(cell(book, name).value("horizontal").toString(), QStringLiteral("left"));
+        QCOMPARE(cell(book, name).value("vertical").toString(), QStringLiteral("center"));
+    }
+    for (const char* name : {"B3", "C5", "D4"}) {
+        QCOMPARE(cell(book, name).value("borders").toArray(), QJsonArray({"thin", "thin", "thin", "thin"}));
+        QCOMPARE(cell(book, name).value("horizontal").toString(), QStringLiteral("left"));
+        QCOMPARE(cell(book, name).value("vertical").toString(), QStringLiteral("center"));
+    }
+    // Longest text + 5, at least 13: a date-time of 19 characters, texts under 8, a 16-character header.
+    const QJsonObject widths = book.value("widths").toObject();
+    QCOMPARE(widths.value("B").toDouble(), storedWidth(24));
+    QCOMPARE(widths.value("C").toDouble(), storedWidth(13));
+    QCOMPARE(widths.value("D").toDouble(), storedWidth(21));
+    QCOMPARE(user.boxTexts, QStringList({QStringLiteral("Файл экспорта успешно сформирован и сохранен по адресу \"%1\"")
+                                             .arg(path("table.xlsx"))}));
+    QCOMPARE(user.boxTitles, QStringList({QStringLiteral("Информация")}));
+}
+
+void tst_ExcelReport::suffixRule_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no suffix") << "report" << "report.xlsx";
+    QTest::newRow("xlsx stays") << "report.xlsx" << "report.xlsx";
+    QTest::newRow("capital XLSX") << "report.XLSX" << "report.XLSX.xlsx";
+    QTest::newRow("other suffix") << "report.txt" << "report.txt.xlsx";
+    QTest::newRow("dot in a folder name") << "v1.2/report" << "v1.2/report.xlsx";
+}
+
+void tst_ExcelReport::suffixRule()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, saved);
+    QVERIFY(QDir(workDir->path()).mkpath("v1.2"));
+    auto model = sampleModel(1);
+    ModalAnswers user;
+    Answered<ExcelTableReport> report(model.get());
+    report.answer = path(chosen);
+    report.create();
+    QCOMPARE(report.fileName, path(saved));
+    QVERIFY(QFile::exists(path(saved)));
+}
+
+void tst_ExcelReport::cancelSavesNothingButMakesFolder()
+{
+    auto model = sampleModel(1);
+    ModalAnswers user;
+    Answered<ExcelTableReport> report(model.get());
+    report.create();
+    QVERIFY(QDir(path("Reports")).exists());
+    QCOMPARE(QDir(path("Reports")).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(workDir->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(user.boxTexts, QStringList());
+}
+
+void tst_ExcelReport::periodLinesAboveTable_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<QString>("endText");
+    QTest::addColumn<double>("widthB");
+    QTest::newRow("two date-times") << QDateTime(QDate(2021, 3, 1), QTime(0, 0)) << QDateTime(QDate(2021, 3, 31), QTime(23, 59, 59))
+                                    << "Начало: 01.03.2021 00:00:00" << "Окончание: 31.03.2021 23:59:59" << 32.0;
+    QTest::newRow("no period") << QDateTime() << QDateTime() << "Начало: " << "Окончание: " << 13.0;
+}
+
+void tst_ExcelReport::periodLinesAboveTable()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    QFETCH(QString, startText);
+    QFETCH(QString, endText);
+    QFETCH(double, widthB);
+    auto model = sampleModel(2);
+    ModalAnswers user;
+    Answered<ExcelTableForPeriodReport> report(start, end, model.get());
+    report.answer = path("period.xlsx");
+    report.create();
+
+    const QJsonObject book = readWorkbook(path("period.xlsx"));
+    QCOMPARE(cellText(book, "B2"), startText);
+    QCOMPARE(cellText(book, "B3"), endText);
+    QCOMPARE(cell(book, "B2").value("borders").toArray(), QJsonArray({QJsonValue(), QJsonValue(), QJsonValue(), QJsonValue()}));
+    QCOMPARE(cellText(book, "B4"), QStringLiteral("Дата и время"));
+    QCOMPARE(cell(book, "B4").value("borders").toArray().first().toString(), QStringLiteral("medium"));
+    QCOMPARE(cellText(book, "B6"), QStringLiteral("15.03.2021 11:00:00"));
+    QVERIFY(!book.value("cells").toObject().contains("B7"));
+    QCOMPARE(book.value("widths").toObject().value("B").toDouble(), storedWidth(widthB));
+    QCOMPARE(user.boxTexts.size(), 1);
+}
+
+void tst_ExcelReport::imagesBelowTable_data()
+{
+    QTest::addColumn<int>("images");
+    QTest::addColumn<QString>("anchors");
+    // Zero-based rows: the table's 10 rows end at sheet row 12, the images start at row 14 (13).
+    // The third image goes 300 / 15 = 20 rows further down.
+    QTest::newRow("one image") << 1 << "13:1";
+    QTest::newRow("two images") << 2 << "13:1 13:2";
+    QTest::newRow("three images") << 3 << "13:1 13:2 33:1";
+}
+
+void tst_ExcelReport::imagesBelowTable()
+{
+    QFETCH(int, images);
+    QFETCH(QString, anchors);
+    auto model = sampleModel(10);
+    QList<QImage> pictures;
+    for (int i = 0; i < images; ++i) {
+        QImage picture(300, 300, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        pictures << picture;
+    }
+    ModalAnswers user;
+    Answered<ExcelTableAndImagesReport> report(pictures, model.get());
+    report.answer = path("images.xlsx");
+    report.create();
+
+    const QJsonObject book = readWorkbook(path("images.xlsx"));
+    QStringList found;
+    for (const QJsonValue& anchor : book.value("anchors").toArray())
+        found << QStringLiteral("%1:%2").arg(anchor.toArray().at(0).toInt()).arg(anchor.toArray().at(1).toInt());
+    QCOMPARE(found.join(' '), anchors);
+    QCOMPARE(cellText(book, "B12"), QStringLiteral("15.03.2021 19:00:00"));
+    QVERIFY(!book.value("cells").toObject().contains("B13"));
+}
+
+void tst_ExcelReport::noModelSavesNothing()
+{
+    ModalAnswers user;
+    Answered<ExcelTableReport> report(nullptr);
+    report.answer = path("none.xlsx");
+    report.create();
+    QVERIFY(!QFile::exists(path("none.xlsx")));
+    QCOMPARE(user.boxTexts, QStringList());
+}
+
+void tst_ExcelReport::modelWithoutColumns()
+{
+    QStandardItemModel empty;
+    ModalAnswers user;
+    Answered<ExcelTableForPeriodReport> report(QDateTime(QDate(2021, 1, 1), QTime(0, 0)), QDateTime(QDate(2021, 2, 1), QTime(0, 0)), &empty);
+    report.answer = path("empty.xlsx");
+    report.create();
+    const QJsonObject book = readWorkbook(path("empty.xlsx"));
+    QCOMPARE(book.value("cells").toObject().keys(), QStringList({"B2", "B3"}));
+    QCOMPARE(user.boxTexts.size(), 1);
+}
+
+void tst_ExcelReport::failedSaveIsReported()
+{
+    QVERIFY(makeFile(path("plain-file")));
+    auto model = sampleModel(1);
+    ModalAnswers user;
+    Answered<ExcelTableReport> report(model.get());
+    report.answer = path("plain-file/report.xlsx");
+    report.create();
+    QCOMPARE(user.boxTitles, QStringList({QStringLiteral("Ошибка")}));
+    QVERIFY2(user.boxTexts.first().startsWith(QStringLiteral("Не удалось сохранить файл экспорта \"%1\"")
+                                                  .arg(path("plain-file/report.xlsx"))),
+             qPrintable(user.boxTexts.first()));
+}
+
+// A folder in the way of the target: the workbook cannot replace it, and nothing is left behind.
+void tst_ExcelReport::failedSaveKeepsOlderFile()
+{
+    QVERIFY(QDir(workDir->path()).mkpath("taken.xlsx"));
+    auto model = sampleModel(1);
+    ModalAnswers user;
+    Answered<ExcelTableReport> report(model.get());
+    report.answer = path("taken.xlsx");
+    report.create();
+    QCOMPARE(user.boxTitles, QStringList({QStringLiteral("Ошибка")}));
+    QVERIFY(QFileInfo(path("taken.xlsx")).isDir());
+    QCOMPARE(QDir(workDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void tst_ExcelReport::reportsFolderThatCannotBeMade()
+{
+    QVERIFY(makeFile(path("Reports")));
+    auto model = sampleModel(1);
+    ModalAnswers user;
+    Answered<ExcelTableReport> report(model.get());
+    report.answer = path("elsewhere.xlsx");
+    report.create();
+    QCOMPARE(report.proposed, path("report.xlsx"));
+    QCOMPARE(user.boxTitles, QStringList({QStringLiteral("Ошибка"), QStringLiteral("Информация")}));
+    QCOMPARE(user.boxTexts.first(), QStringLiteral("Не удалось создать папку для отчетов \"%1\".").arg(path("Reports")));
+    QVERIFY(QFile::exists(path("elsewhere.xlsx")));
+}
+
+// The program's own dialog, answered as a user would: it proposes the reports folder, and the
+// success note names the file saved.
+void tst_ExcelReport::realDialogAndSuccessText()
+{
+    auto model = sampleModel(1);
+    ModalAnswers user({path("Reports/chosen")});
+    ExcelTableReport report(model.get());
+    report.create();
+    QCOMPARE(user.proposed, QStringList({path("Reports/report.xlsx")}));
+    QVERIFY2(QFile::exists(path("Reports/chosen.xlsx")), qPrintable(user.boxTexts.join('|')));
+    QCOMPARE(user.boxTexts, QStringList({QStringLiteral("Файл экспорта успешно сформирован и сохранен по адресу \"%1\"")
+                                             .arg(path("Reports/chosen.xlsx"))}));
+    QCOMPARE(QFileInfo(path("Reports/chosen.xlsx")).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
+}
+
+KORVANE_TEST(tst_ExcelReport)
+#include "tst_excelreport.moc"
