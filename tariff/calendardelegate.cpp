@@ -48,6 +48,8 @@ QWidget* CalendarDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     editor->setObjectName(QStringLiteral("CalendarDelegate"));
     editor->setFrame(false);
     editor->setCalendarPopup(true);
+    // As the cell shows it, whatever the system's locale.
+    editor->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     // Typed digits count once the date is complete (Return, an arrow key, leaving the cell).
     editor->setKeyboardTracking(false);
     connect(editor, &QDateEdit::dateChanged, this, [this, editor] { picked(editor); });
