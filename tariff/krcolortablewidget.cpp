@@ -52,11 +52,10 @@ void KRColorTableWidget::insertRow(int id, const QString& colorName)
 
 void KRColorTableWidget::setColorIds(const QList<ColorId>& rows)
 {
-    replacing = true;
-    tableModel->clear();
-    tableModel->addRows(rows);
-    replacing = false;
-    listId();
+    replaceAll([this, &rows] {
+        tableModel->clear();
+        tableModel->addRows(rows);
+    });
 }
 
 void KRColorTableWidget::setCurrentIndex(const QModelIndex& index)

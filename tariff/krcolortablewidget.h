@@ -37,10 +37,12 @@ public slots:
     void listId();
     void clear();
 
+protected:
+    void announceKeys() override { listId(); }
+
 private:
     QString idText(int row) const;
 
     ColorTableModel* tableModel;
     ColorComboBoxDelegate* colorDelegate;
-    bool replacing = false;
 };

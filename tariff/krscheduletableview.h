@@ -34,6 +34,19 @@ protected:
     // selection.
     int selectedSourceRow() const;
     void announceChange();
+    // Runs `replace` with the announcements of the table's key list held back, then announces the
+    // final list once: a table that follows the list never sees the empty list in between.
+    template <typename Replace>
+    void replaceAll(Replace replace)
+    {
+        replacing = true;
+        replace();
+        replacing = false;
+        announceKeys();
+    }
+    virtual void announceKeys() {}
+
+    bool replacing = false;
 
 private:
     QVector<CellEditorDelegate*> delegates;

@@ -45,8 +45,9 @@ void KRSeasonScheduleTableWidget::insertRow(const QString& name, const SeasonSch
     tableModel->addRow(SeasonScheduleItem{name, season});
 }
 
-void KRSeasonScheduleTableWidget::insertRows(const QList<SeasonScheduleItem>& rows)
+void KRSeasonScheduleTableWidget::setItems(const QList<SeasonScheduleItem>& rows)
 {
+    tableModel->clear();
     tableModel->addRows(rows);
 }
 

@@ -17,8 +17,8 @@ public:
     ~KRSeasonScheduleTableWidget() override;
 
     void insertRow(const QString& name, const SeasonSchedule& season);
-    // Appends many seasons at once.
-    void insertRows(const QList<SeasonScheduleItem>& rows);
+    // Replaces every season at once.
+    void setItems(const QList<SeasonScheduleItem>& rows);
     // Removes the selected season (the row of the first selected index).
     void removeRow();
     void setReadOnly(bool readOnly);

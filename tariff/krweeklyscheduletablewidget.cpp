@@ -39,9 +39,12 @@ void KRWeeklyScheduleTableWidget::insertRow(const QString& name, const WeeklySch
     tableModel->addRow(WeeklyScheduleItem{name, week});
 }
 
-void KRWeeklyScheduleTableWidget::insertRows(const QList<WeeklyScheduleItem>& rows)
+void KRWeeklyScheduleTableWidget::setItems(const QList<WeeklyScheduleItem>& rows)
 {
-    tableModel->addRows(rows);
+    replaceAll([this, &rows] {
+        tableModel->clear();
+        tableModel->addRows(rows);
+    });
 }
 
 void KRWeeklyScheduleTableWidget::removeRow()
@@ -62,6 +65,8 @@ const QList<WeeklyScheduleItem>& KRWeeklyScheduleTableWidget::items() const
 
 void KRWeeklyScheduleTableWidget::listId()
 {
+    if (replacing)
+        return;
     QStringList names;
     for (const WeeklyScheduleItem& row : tableModel->items())
         names.append(row.name);

@@ -16,8 +16,8 @@ public:
     ~KRWeeklyScheduleTableWidget() override;
 
     void insertRow(const QString& name, const WeeklySchedule& week);
-    // Appends many week profiles at once; the names are announced once.
-    void insertRows(const QList<WeeklyScheduleItem>& rows);
+    // Replaces every week profile at once; the names are announced once, with the new list only.
+    void setItems(const QList<WeeklyScheduleItem>& rows);
     // Removes the selected week profile (the row of the first selected index).
     void removeRow();
     void setReadOnly(bool readOnly);
@@ -35,6 +35,9 @@ public slots:
     void clear();
     // Empties the cells whose day id is not in `ids`.
     void dataChanged(const QStringList& ids);
+
+protected:
+    void announceKeys() override { listId(); }
 
 private:
     WeeklyScheduleTableModel* tableModel;

@@ -40,7 +40,7 @@ std::unique_ptr<KRScheduleTableView> makeTable(const QString& kind)
     if (kind == QLatin1String("season")) {
         auto table = std::make_unique<KRSeasonScheduleTableWidget>(nullptr);
         emit table->weeklyScheduleChanged({"1", "2"});
-        table->insertRows({{QStringLiteral("S1"), {QDate(2025, 1, 1), QStringLiteral("1"), false}},
+        table->setItems({{QStringLiteral("S1"), {QDate(2025, 1, 1), QStringLiteral("1"), false}},
                            {QStringLiteral("S2"), {QDate(2025, 6, 1), QString(), false}},
                            {QStringLiteral("S3"), {QDate(2025, 6, 1), QString(), false}}});
         return table;

@@ -13,7 +13,7 @@ using namespace editortables;
 
 namespace {
 
-// "add", "insert A 1,2,3,0,0,0,0", "select 0", "remove", "clear", "ids 1,3", "edit 0 1 3".
+// "add", "insert A 1,2,3,0,0,0,0", "load A,B", "select 0", "remove", "clear", "ids 1,3", "edit 0 1 3".
 void run(KRWeeklyScheduleTableWidget& table, const QString& operation)
 {
     const QStringList words = operation.split(QLatin1Char(' '));
@@ -26,6 +26,11 @@ void run(KRWeeklyScheduleTableWidget& table, const QString& operation)
         for (int column = 1; column <= 7; ++column)
             WeeklyScheduleTableModel::dayOf(week, column) = days.at(column - 1).toInt();
         table.insertRow(words[1], week);
+    } else if (verb == QLatin1String("load")) {
+        QList<WeeklyScheduleItem> rows;
+        for (const QString& name : words[1].split(QLatin1Char(',')))
+            rows.append(WeeklyScheduleItem{name, WeeklySchedule{1, 1, 1, 1, 1, 0, 0}});
+        table.setItems(rows);
     } else if (verb == QLatin1String("select")) {
         table.selectRow(words[1].toInt());
     } else if (verb == QLatin1String("remove")) {
@@ -81,6 +86,9 @@ void tst_KRWeeklyScheduleTableWidget::operations_data()
         << QStringList{"1", "1,2", "1,2,3", "1,3"} << 4;
     QTest::newRow("remove without a selection does nothing")
         << QStringList{"add", "remove"} << QStringList{"1|||||||"} << QStringList{"1"} << 1;
+    QTest::newRow("replacing every row announces only the new names")
+        << QStringList{"load A,B", "load B,C"} << QStringList{"B|1|1|1|1|1||", "C|1|1|1|1|1||"}
+        << QStringList{"A,B", "B,C"} << 3;
     QTest::newRow("clear announces the empty list once")
         << QStringList{"add", "add", "add", "clear"} << QStringList() << QStringList{"1", "1,2", "1,2,3", ""} << 4;
 }
