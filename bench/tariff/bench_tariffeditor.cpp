@@ -116,29 +116,18 @@ struct Editor
     int changes = 0;
 };
 
-void loadFullSchedule(benchmark::State& state)
+void loadSchedule(benchmark::State& state, void (Editor::*load)(const FullSchedule&))
 {
     const FullSchedule schedule = fullSchedule();
     Editor editor;
     for (auto _ : state) {
         editor.changes = 0;
-        editor.load(schedule);
+        (editor.*load)(schedule);
     }
     state.counters["changes"] = editor.changes;
 }
-BENCHMARK(loadFullSchedule)->Unit(benchmark::kMillisecond);
-
-void loadRowByRow(benchmark::State& state)
-{
-    const FullSchedule schedule = fullSchedule();
-    Editor editor;
-    for (auto _ : state) {
-        editor.changes = 0;
-        editor.loadRowByRow(schedule);
-    }
-    state.counters["changes"] = editor.changes;
-}
-BENCHMARK(loadRowByRow)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadSchedule, fullSchedule, &Editor::load)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(loadSchedule, rowByRow, &Editor::loadRowByRow)->Unit(benchmark::kMillisecond);
 
 void editCells(benchmark::State& state)
 {

@@ -79,6 +79,29 @@ void pick(QWidget* editor, const QString& value)
         box->setCurrentIndex(box->findText(value));
 }
 
+// The cell a row of a data table names.
+struct Place
+{
+    QString kind;
+    int row;
+    int column;
+};
+
+void addPlaceColumns()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+}
+
+Place fetchPlace()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    return Place{kind, row, column};
+}
+
 QStringList offered(QWidget* editor)
 {
     QStringList items;
@@ -110,9 +133,7 @@ private slots:
 
 void tst_CellEditorDelegate::cells_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("column");
+    addPlaceColumns();
     QTest::addColumn<QString>("picked");
 
     QTest::newRow("week, empty day cell") << "week" << 1 << 1 << "2";
@@ -129,9 +150,7 @@ void tst_CellEditorDelegate::cells_data()
 
 void tst_CellEditorDelegate::openingWritesNothing()
 {
-    QFETCH(QString, kind);
-    QFETCH(int, row);
-    QFETCH(int, column);
+    const auto [kind, row, column] = fetchPlace();
 
     const auto table = makeTable(kind);
     testModels(table.get(), table.get());
@@ -155,9 +174,7 @@ void tst_CellEditorDelegate::openingWritesNothing()
 
 void tst_CellEditorDelegate::pickWritesAtOnceAndEscapeRestores()
 {
-    QFETCH(QString, kind);
-    QFETCH(int, row);
-    QFETCH(int, column);
+    const auto [kind, row, column] = fetchPlace();
     QFETCH(QString, picked);
 
     const auto table = makeTable(kind);
@@ -181,9 +198,7 @@ void tst_CellEditorDelegate::pickWritesAtOnceAndEscapeRestores()
 
 void tst_CellEditorDelegate::keyboardEditing_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("column");
+    addPlaceColumns();
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
 
@@ -195,9 +210,7 @@ void tst_CellEditorDelegate::keyboardEditing_data()
 
 void tst_CellEditorDelegate::keyboardEditing()
 {
-    QFETCH(QString, kind);
-    QFETCH(int, row);
-    QFETCH(int, column);
+    const auto [kind, row, column] = fetchPlace();
     QFETCH(QString, keys);
     QFETCH(QString, text);
 
@@ -222,9 +235,7 @@ void tst_CellEditorDelegate::keyboardEditing()
 
 void tst_CellEditorDelegate::usedDateRefused_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("column");
+    addPlaceColumns();
     QTest::addColumn<QString>("used");
     QTest::addColumn<QString>("free");
 
@@ -234,9 +245,7 @@ void tst_CellEditorDelegate::usedDateRefused_data()
 
 void tst_CellEditorDelegate::usedDateRefused()
 {
-    QFETCH(QString, kind);
-    QFETCH(int, row);
-    QFETCH(int, column);
+    const auto [kind, row, column] = fetchPlace();
     QFETCH(QString, used);
     QFETCH(QString, free);
 

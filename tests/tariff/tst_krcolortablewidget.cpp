@@ -27,8 +27,8 @@ QStringList joined(const QSignalSpy& spy)
 void run(KRColorTableWidget& table, const QString& operation)
 {
     const QStringList words = operation.split(QLatin1Char(' '));
-    if (words[0] == QLatin1String("add")) {
-        table.addRow();
+    if (runCommon(table, words)) {
+        return;
     } else if (words[0] == QLatin1String("insert")) {
         table.insertRow(words[1].toInt(), words[2]);
     } else if (words[0] == QLatin1String("load")) {
@@ -36,12 +36,6 @@ void run(KRColorTableWidget& table, const QString& operation)
         for (const QString& row : words[1].split(QLatin1Char(',')))
             rows.append(ColorId{row.section(QLatin1Char(':'), 0, 0).toInt(), row.section(QLatin1Char(':'), 1)});
         table.setColorIds(rows);
-    } else if (words[0] == QLatin1String("select")) {
-        table.selectRow(words[1].toInt());
-    } else if (words[0] == QLatin1String("remove")) {
-        table.removeRow();
-    } else if (words[0] == QLatin1String("clear")) {
-        table.clear();
     } else if (words[0] == QLatin1String("edit")) {
         table.model()->setData(table.model()->index(words[1].toInt(), 1), words[2], Qt::EditRole);
     } else {

@@ -19,8 +19,8 @@ void run(KRSeasonScheduleTableWidget& table, const QString& operation)
 {
     const QStringList words = operation.split(QLatin1Char(' '));
     const QString& verb = words[0];
-    if (verb == QLatin1String("add")) {
-        table.addRow();
+    if (runCommon(table, words)) {
+        return;
     } else if (verb == QLatin1String("insert")) {
         SeasonSchedule season;
         season.everyYear = words[2].startsWith(QLatin1Char('*'));
@@ -28,12 +28,6 @@ void run(KRSeasonScheduleTableWidget& table, const QString& operation)
                                          QStringLiteral("yyyy.MM.dd"));
         season.weekName = words.value(3);
         table.insertRow(words[1], season);
-    } else if (verb == QLatin1String("select")) {
-        table.selectRow(words[1].toInt());
-    } else if (verb == QLatin1String("remove")) {
-        table.removeRow();
-    } else if (verb == QLatin1String("clear")) {
-        table.clear();
     } else if (verb == QLatin1String("weeks")) {
         emit table.weeklyScheduleChanged(words.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts));
     } else if (verb == QLatin1String("date")) {

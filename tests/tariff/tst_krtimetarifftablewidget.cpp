@@ -59,15 +59,9 @@ void run(KRTimeTariffTableWidget& table, const QString& operation, QStringList& 
             ? QVariant(QTime::fromString(words[3], QStringLiteral("hh:mm:ss")))
             : QVariant(words[3]);
         QVERIFY(table.model()->setData(cell, value, Qt::EditRole));
-    } else if (verb == QLatin1String("select")) {
-        table.selectRow(words[1].toInt());
-    } else if (verb == QLatin1String("remove")) {
-        table.removeRow();
     } else if (verb == QLatin1String("drop")) {
         table.removeIdDailySchedule(words[1]);
-    } else if (verb == QLatin1String("clear")) {
-        table.clear();
-    } else {
+    } else if (!runCommon(table, words)) {
         QFAIL(qPrintable(operation));
     }
 }

@@ -18,8 +18,8 @@ void run(KRWeeklyScheduleTableWidget& table, const QString& operation)
 {
     const QStringList words = operation.split(QLatin1Char(' '));
     const QString& verb = words[0];
-    if (verb == QLatin1String("add")) {
-        table.addRow();
+    if (runCommon(table, words)) {
+        return;
     } else if (verb == QLatin1String("insert")) {
         WeeklySchedule week;
         const QStringList days = words[2].split(QLatin1Char(','));
@@ -31,12 +31,6 @@ void run(KRWeeklyScheduleTableWidget& table, const QString& operation)
         for (const QString& name : words[1].split(QLatin1Char(',')))
             rows.append(WeeklyScheduleItem{name, WeeklySchedule{1, 1, 1, 1, 1, 0, 0}});
         table.setItems(rows);
-    } else if (verb == QLatin1String("select")) {
-        table.selectRow(words[1].toInt());
-    } else if (verb == QLatin1String("remove")) {
-        table.removeRow();
-    } else if (verb == QLatin1String("clear")) {
-        table.clear();
     } else if (verb == QLatin1String("ids")) {
         emit table.dailyScheduleChanged(words.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts));
     } else if (verb == QLatin1String("edit")) {
