@@ -47,6 +47,11 @@ PAGE_SAFE = re.compile(r"^(meter-settings|tariff)/.*(result|task|parameters|type
 # The tariff records, tasks and schedule files build on the tasks alone, so pages can use them.
 TARIFF_TYPES = re.compile(r"^tariff/(\w*(result|task|types|iostream)|schedulexmlfile)\.(h|cpp)$")
 
+# The editor's tables, delegates and the special-days page edit the records: they use the tariff
+# types and the shared widgets, never the container or the device stack.
+TARIFF_EDITOR = re.compile(r"^tariff/\w*(delegate|model|widget|combobox|tableview)\.(h|cpp)$")
+EDITOR_USES = ["widgets"]
+
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -74,6 +79,10 @@ def main():
             if "/" not in header:
                 continue  # the folder's own header, generated files, ui forms
             target = folder_of(header)
+            if TARIFF_EDITOR.match(relative):
+                if not (allowed(EDITOR_USES, header) or TARIFF_TYPES.match(header) or TARIFF_EDITOR.match(header)):
+                    faults.append(f"{relative}: includes {header}")
+                continue
             if TARIFF_TYPES.match(relative):
                 if not (allowed(TASKS, header) or TARIFF_TYPES.match(header)):
                     faults.append(f"{relative}: includes {header}")
