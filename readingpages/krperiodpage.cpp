@@ -8,13 +8,18 @@
 namespace KRPeriodPage {
 
 namespace {
-constexpr qint64 rowRoom = qint64(1) << 24;   // 16 million rows, far above a year of half-hour rows
-constexpr qint64 secondsRoom = qint64(1) << 38;  // ±8700 years around 1970: no overflow whatever the meter says
+constexpr qint64 rowRoom = qint64(1) << 24;  // 16 million rows, far above a year of half-hour rows
+constexpr qint64 secondsRoom = qint64(1) << 38;  // beyond year 9999: no overflow whatever the meter says
 }
 
 QVariant sortKey(const QDateTime& time, int row)
 {
-    const qint64 seconds = time.isValid() ? qBound(-secondsRoom + 1, time.toSecsSinceEpoch(), secondsRoom) : -secondsRoom;
+    // The wall-clock seconds the date-time holds: no conversion through the time zone, which would
+    // cost more than the whole sort.
+    if (!time.isValid())
+        return -secondsRoom * rowRoom - row;
+    const qint64 wall = time.date().toJulianDay() * 86400 + time.time().msecsSinceStartOfDay() / 1000;
+    const qint64 seconds = qBound(-secondsRoom + 1, wall, secondsRoom);
     return seconds * rowRoom - row;
 }
 

@@ -15,7 +15,7 @@ namespace KRPeriodPage {
 constexpr int sortRole = Qt::UserRole + 1;
 
 // The key that orders rows newest first while rows of the same second keep the order in which the
-// meter delivered them: the time in seconds, made room for the row number, minus the row.
+// meter delivered them: the wall-clock time in seconds, made room for the row number, minus the row.
 // Sorting descending by it is a strict order, so neither a full sort nor the placing of new rows
 // can swap two rows of equal time, and no comparison formats a date-time. An invalid time sorts
 // below every valid one.
