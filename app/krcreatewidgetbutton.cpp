@@ -1,6 +1,13 @@
 #include "app/krcreatewidgetbutton.h"
 
+#include "app/krabstractadditionalsettings.h"
 #include "dispatch/taskproducer.h"
+#include "readingpages/krcurrentenergyreadingswidget.h"
+#include "readingpages/krdailyprofilewidget.h"
+#include "readingpages/krenergyprofilewidget.h"
+#include "readingpages/krjournalwidgets.h"
+#include "readingpages/krprofileelectricparameters3phasewidget.h"
+#include "readingpages/krprofileelectricparameterswidget.h"
 #include "readingpages/krcurrentelectricparameters3phasewidget.h"
 #include "readingpages/krcurrentelectricparameterswidget.h"
 #include "readingpages/krelectricalqualityindicatorswidget.h"
@@ -78,6 +85,116 @@ const Row quality3Phase{qualityContext, qualityCaption, &plainPage<KRElectricalQ
                         atOnce, nullptr};
 
 }  // namespace
+
+// The pages of these rows take plain facts: they cannot see the shell's settings classes.
+namespace KRReadingPageButtons {
+
+namespace {
+
+const KRMeterSettings* meterOf(KRAbstractAdditionalSettings* settings)
+{
+    return dynamic_cast<const KRMeterSettings*>(settings);
+}
+
+// A page without settings shows four tariffs in W.
+const KRCountTariffSettings* tariffsOf(KRAbstractAdditionalSettings* settings)
+{
+    static const KRCountTariffSettings defaults;
+    const auto* tariffs = dynamic_cast<const KRCountTariffSettings*>(settings);
+    return tariffs ? tariffs : &defaults;
+}
+
+QWidget* profile3PhasePage(KRAbstractAdditionalSettings* settings)
+{
+    const KRMeterSettings* meter = meterOf(settings);
+    return new KRProfileElectricParameters3PhaseWidget(meter && meter->firmwareV5);
+}
+
+QWidget* energyReadingsPage(KRAbstractAdditionalSettings* settings)
+{
+    return new KRCurrentEnergyReadingsWidget(tariffsOf(settings)->countTariff, tariffsOf(settings)->displayParameter);
+}
+
+template <class Page>
+QWidget* unitPage(KRAbstractAdditionalSettings* settings)
+{
+    return new Page(tariffsOf(settings)->displayParameter);
+}
+
+QWidget* voltageLogPage(KRAbstractAdditionalSettings* settings)
+{
+    const KRMeterSettings* meter = meterOf(settings);
+    return new KRVoltageLogWidget(meter && !meter->firmwareV5 && meter->buildNumber > 416);
+}
+
+template <class Page>
+void forwardUnit(QWidget* page, KRPageButton* button)
+{
+    QObject::connect(static_cast<Page*>(page), &Page::changingPhysicalQuantity, button,
+                     &KRPageButton::changingDisplayParameters);
+}
+
+constexpr auto later = KRPageButton::FirstRead::Later;
+const char* const profileContext = "KRProfileElectricParametersButton";
+const char* const profileCaption =
+    QT_TRANSLATE_NOOP("KRProfileElectricParametersButton", "Профиль параметров электрической сети");
+
+}  // namespace
+
+const Row profile{profileContext, profileCaption, &plainPage<KRProfileElectricParametersWidget>, later, nullptr};
+const Row profile3Phase{profileContext, profileCaption, &profile3PhasePage, later, nullptr};
+const Row energyReadings{"KRCurrentEnergyReadingsButton", QT_TRANSLATE_NOOP("KRCurrentEnergyReadingsButton", "Текущие показания"),
+                         &energyReadingsPage, atOnce, &forwardUnit<KRCurrentEnergyReadingsWidget>};
+const Row dailyProfile{"KRDailyProfileButton",
+                       QT_TRANSLATE_NOOP("KRDailyProfileButton", "Профиль показаний на начало суток"),
+                       &unitPage<KRDailyProfileWidget>, later, &forwardUnit<KRDailyProfileWidget>};
+const Row monthProfile{"KRMonthProfileButton",
+                       QT_TRANSLATE_NOOP("KRMonthProfileButton", "Профиль показаний на начало месяца"),
+                       &unitPage<KRMonthProfileWidget>, later, &forwardUnit<KRDailyProfileWidget>};
+const Row energyProfile{"KREnergyProfileButton", QT_TRANSLATE_NOOP("KREnergyProfileButton", "Профиль энергии (мощности)"),
+                        &unitPage<KREnergyProfileWidget>, later, &forwardUnit<KREnergyProfileWidget>};
+const Row networkQualityBillingIntervalLog{
+    "KRNetworkQualityBillingIntervalLogButton",
+    QT_TRANSLATE_NOOP("KRNetworkQualityBillingIntervalLogButton", "Журнал качества сети на расчетный период"),
+    &plainPage<KRNetworkQualityBillingIntervalLogWidget>, later, nullptr};
+const Row voltageLog{"KRVoltageLogButton", QT_TRANSLATE_NOOP("KRVoltageLogButton", "Журнал напряжений"),
+                     &voltageLogPage, later, nullptr};
+const Row currentLog{"KRCurrentLogButton", QT_TRANSLATE_NOOP("KRCurrentLogButton", "Журнал токов"),
+                     &plainPage<KRCurrentLogWidget>, later, nullptr};
+const Row onOffLog{"KROnOffLogButton", QT_TRANSLATE_NOOP("KROnOffLogButton", "Журнал включений и выключений"),
+                   &plainPage<KROnOffLogWidget>, later, nullptr};
+const Row dataCorrectionLog{"KRDataCorrectionLogButton",
+                            QT_TRANSLATE_NOOP("KRDataCorrectionLogButton", "Журнал коррекции данных"),
+                            &plainPage<KRDataCorrectionLogWidget>, later, nullptr};
+const Row externalInfluencesLog{"KRExternalInfluencesLogButton",
+                                QT_TRANSLATE_NOOP("KRExternalInfluencesLogButton", "Журнал внешних воздействий"),
+                                &plainPage<KRExternalInfluencesLogWidget>, later, nullptr};
+const Row accessControlLog{"KRAccessControlLogButton",
+                           QT_TRANSLATE_NOOP("KRAccessControlLogButton", "Журнал контроля доступа"),
+                           &plainPage<KRAccessControlLogWidget>, later, nullptr};
+const Row selfDiagnosticLog{"KRSelfDiagnosticLogButton",
+                            QT_TRANSLATE_NOOP("KRSelfDiagnosticLogButton", "Журнал самодиагностики"),
+                            &plainPage<KRSelfDiagnosticLogWidget>, later, nullptr};
+const Row excessReactivePowerLog{
+    "KRExcessReactivePowerLogButton",
+    QT_TRANSLATE_NOOP("KRExcessReactivePowerLogButton", "Журнал превышения реактивной мощности"),
+    &plainPage<KRExcessReactivePowerLogWidget>, later, nullptr};
+const Row networkQualityParametersLog{
+    "KRNetworkQualityParametersLogButton",
+    QT_TRANSLATE_NOOP("KRNetworkQualityParametersLogButton", "Журнал параметров качества сети"),
+    &plainPage<KRNetworkQualityParametersLogWidget>, later, nullptr};
+const Row timeCorrectionLog{"KRTimeCorrectionLogButton",
+                            QT_TRANSLATE_NOOP("KRTimeCorrectionLogButton", "Журнал коррекции времени"),
+                            &plainPage<KRTimeCorrectionLogWidget>, later, nullptr};
+const Row powerControlLog{"KRPowerControlLogButton",
+                          QT_TRANSLATE_NOOP("KRPowerControlLogButton", "Журнал контроля мощности"),
+                          &plainPage<KRPowerControlLogWidget>, later, nullptr};
+const Row loadRelayBlockerControlLog{
+    "KRLoadRelayBlockerControlLogButton",
+    QT_TRANSLATE_NOOP("KRLoadRelayBlockerControlLogButton", "Журнал контроля блокиратора реле нагрузки"),
+    &plainPage<KRLoadRelayBlockerControlLogWidget>, later, nullptr};
+
+}  // namespace KRReadingPageButtons
 
 KRDateTimeButton::KRDateTimeButton(QWidget* parent, KRAbstractAdditionalSettings* settings)
     : KRPageButton(parent, settings, dateTime)

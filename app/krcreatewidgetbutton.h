@@ -52,12 +52,39 @@ public:
     QWidget* createWidget() override;
     QString buttonName() override;
 
+signals:
+    // The unit chosen on an energy page, for the main window to keep.
+    void changingDisplayParameters(int index);
+
 public slots:
     void sendHandlerFunction();
 
 private:
     Row row;
 };
+
+// The rows of the profile, energy and journal pages; their buttons are plain KRPageButtons.
+namespace KRReadingPageButtons {
+extern const KRPageButton::Row profile;
+extern const KRPageButton::Row profile3Phase;
+extern const KRPageButton::Row energyReadings;
+extern const KRPageButton::Row dailyProfile;
+extern const KRPageButton::Row monthProfile;
+extern const KRPageButton::Row energyProfile;
+extern const KRPageButton::Row networkQualityBillingIntervalLog;
+extern const KRPageButton::Row voltageLog;
+extern const KRPageButton::Row currentLog;
+extern const KRPageButton::Row onOffLog;
+extern const KRPageButton::Row dataCorrectionLog;
+extern const KRPageButton::Row externalInfluencesLog;
+extern const KRPageButton::Row accessControlLog;
+extern const KRPageButton::Row selfDiagnosticLog;
+extern const KRPageButton::Row excessReactivePowerLog;
+extern const KRPageButton::Row networkQualityParametersLog;
+extern const KRPageButton::Row timeCorrectionLog;
+extern const KRPageButton::Row powerControlLog;
+extern const KRPageButton::Row loadRelayBlockerControlLog;
+}  // namespace KRReadingPageButtons
 
 class KRDateTimeButton : public KRPageButton
 {

@@ -3,6 +3,8 @@
 #include "app/krcreatewidgetbutton.h"
 #include "dispatch/abstractresult.h"
 
+#include <QMap>
+
 KRMeterFacts KRMeterFacts::of(const ConnectResult& meter, int accessLevel)
 {
     KRMeterFacts facts;
@@ -90,8 +92,32 @@ KRAbstractButton* makeButton(KRTreeButton button, KRAbstractAdditionalSettings* 
     case KRTreeButton::ElectricalQualityIndicators3Phase:
         return new KRElectricalQualityIndicators3PhaseButton(nullptr, settings);
     default:
-        return nullptr;
+        break;
     }
+    using namespace KRReadingPageButtons;
+    const QMap<KRTreeButton, const KRPageButton::Row*> readingRows{
+        {KRTreeButton::ProfileElectricParameters, &profile},
+        {KRTreeButton::ProfileElectricParameters3Phase, &profile3Phase},
+        {KRTreeButton::CurrentEnergyReadings, &energyReadings},
+        {KRTreeButton::DailyProfile, &dailyProfile},
+        {KRTreeButton::MonthProfile, &monthProfile},
+        {KRTreeButton::EnergyProfile, &energyProfile},
+        {KRTreeButton::NetworkQualityBillingIntervalLog, &networkQualityBillingIntervalLog},
+        {KRTreeButton::VoltageLog, &voltageLog},
+        {KRTreeButton::CurrentLog, &currentLog},
+        {KRTreeButton::OnOffLog, &onOffLog},
+        {KRTreeButton::DataCorrectionLog, &dataCorrectionLog},
+        {KRTreeButton::ExternalInfluencesLog, &externalInfluencesLog},
+        {KRTreeButton::AccessControlLog, &accessControlLog},
+        {KRTreeButton::SelfDiagnosticLog, &selfDiagnosticLog},
+        {KRTreeButton::ExcessReactivePowerLog, &excessReactivePowerLog},
+        {KRTreeButton::NetworkQualityParametersLog, &networkQualityParametersLog},
+        {KRTreeButton::TimeCorrectionLog, &timeCorrectionLog},
+        {KRTreeButton::PowerControlLog, &powerControlLog},
+        {KRTreeButton::LoadRelayBlockerControlLog, &loadRelayBlockerControlLog}};
+    if (const KRPageButton::Row* row = readingRows.value(button))
+        return new KRPageButton(nullptr, settings, *row);
+    return nullptr;
 }
 
 }  // namespace KRNavigationTree

@@ -3,6 +3,7 @@
 #include "app/kractionpanelwidget.h"
 #include "app/krconnectaction.h"
 #include "app/krconnectionparameterswidget.h"
+#include "app/krcreatewidgetbutton.h"
 #include "app/krdocktitlebar.h"
 #include "app/krdocumentationmenu.h"
 #include "app/krexitaction.h"
@@ -431,6 +432,8 @@ void MainWindow::createButtonsActionPanel()
         if (!button)
             continue;
         connect(button, &KRAbstractButton::task, ui->actionPanel, &KRActionPanelWidget::task);
+        if (auto* pageButton = qobject_cast<KRPageButton*>(button))
+            connect(pageButton, &KRPageButton::changingDisplayParameters, this, &MainWindow::updateDisplayParameters);
         const int group =
             entry.group == KRTreeEntry::lastGroup ? ui->actionPanel->topLevelItemCount() - 1 : entry.group;
         ui->actionPanel->addChildItem(button, ui->actionPanel->topLevelItem(group));

@@ -2,6 +2,7 @@
 #define READINGPAGES_KRPROFILEELECTRICPARAMETERS_H
 
 #include <QMap>
+#include <QString>
 #include <QVariant>
 
 // Columns of one instant-values profile row.
@@ -28,5 +29,19 @@ public:
 private:
     QMap<ProfileElectricParameter, QVariant> values;
 };
+
+// The column captions of the profile, in Russian: the table is built while static objects are made,
+// before any translator exists.
+class KRHeaderProfileElectricParameters
+{
+public:
+    static QMap<ProfileElectricParameter, QString> inizializationMap();
+    // Empty for a key outside the table; the key is not added.
+    QString header(ProfileElectricParameter key) const;
+
+    static QMap<ProfileElectricParameter, QString> map;
+};
+
+extern KRHeaderProfileElectricParameters headerProfileElectricParameters;
 
 #endif

@@ -4,6 +4,7 @@
 #include "dlms/objects/cgxdlmsregister.h"
 #include "link/gxdlmsobjectread.h"
 #include "link/orlitdlmsdevice.h"
+#include "readings/krprofilerows.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -142,6 +143,7 @@ QList<InstantValuesData> KRInstantValuesProfile::GetListValues()
 
 void KRInstantValuesProfile::RefreshData()
 {
+    KRProfileRows::ReportUnreadColumns(profileObject, meterDevice);
     if (!firmware5Layout)
         RepairSigns();
     profileValues = GetListValues();

@@ -235,14 +235,20 @@ void tst_KRNavigationTree::meterTree()
     QCOMPARE(groupTexts(panel), groups);
     QCOMPARE(captions(buttonsOf(panel, 0)), QStringList{"Дата и время"});
     QVERIFY(dynamic_cast<KRDateTimeButton*>(buttonsOf(panel, 0).first()));
-    for (int group = 2; group < panel->topLevelItemCount(); ++group)
-        QCOMPARE(captions(buttonsOf(panel, group)), QStringList());
     if (level == 16)
         return;
+    // Energy and journal pages have their buttons; the settings groups get theirs with their pages.
+    QVERIFY(!buttonsOf(panel, 2).isEmpty());
+    QVERIFY(!buttonsOf(panel, 3).isEmpty());
+    for (int group = 4; group < panel->topLevelItemCount(); ++group)
+        QCOMPARE(captions(buttonsOf(panel, group)), QStringList());
 
-    const QList<KRAbstractButton*> network = buttonsOf(panel, 1);
+    QList<KRAbstractButton*> network = buttonsOf(panel, 1);
     QCOMPARE(captions(network),
-             QStringList({"Текущие параметры электрической сети", "Показатели качества электрической сети"}));
+             QStringList({"Текущие параметры электрической сети", "Профиль параметров электрической сети",
+                          "Показатели качества электрической сети"}));
+    // The profile page waits for the user's read; the two pages that read at once are driven below.
+    network.removeAt(1);
     QCOMPARE(bool(dynamic_cast<KRCurrentElectricParameter3PhaseButton*>(network[0])), threePhase);
     QCOMPARE(bool(dynamic_cast<KRElectricalQualityIndicators3PhaseButton*>(network[1])), threePhase);
 

@@ -72,7 +72,8 @@ DeviceParametersResult* tst_KRDeviceParameters::run(AbstractTask* task)
     if (!fixture->runTask(task))
         return nullptr;
     // After a write that touched the port objects, a second read runs before the result comes.
-    QTest::qWaitFor([this] { return !fixture->results.isEmpty() && !fixture->device->IsBatchRunning(); }, 30000);
+    if (!QTest::qWaitFor([this] { return !fixture->results.isEmpty() && !fixture->device->IsBatchRunning(); }, 30000))
+        return nullptr;
     if (fixture->results.isEmpty())
         return nullptr;
     return dynamic_cast<DeviceParametersResult*>(fixture->results.last());

@@ -36,6 +36,7 @@ private slots:
     void readByRange_data();
     void readByRange();
     void emptyPeriod();
+    void refusedReadIsAnError();
     void cellRules_data();
     void cellRules();
 
@@ -176,6 +177,15 @@ void tst_KRInstantValuesProfile::emptyPeriod()
     auto* result = dynamic_cast<ProfileElectricParametersResult*>(fixture->results.last());
     QVERIFY(result);
     QVERIFY(result->rows.isEmpty());
+}
+
+// The public client may not read the profile: the user gets the error, not an empty period.
+void tst_KRInstantValuesProfile::refusedReadIsAnError()
+{
+    QVERIFY(fixture->connectMeter("single-fw410.json", 16));
+    QVERIFY(run());
+    QCOMPARE(fixture->errors, QStringList{QStringLiteral("Ошибка чтения данных")});
+    QVERIFY(static_cast<ProfileElectricParametersResult*>(fixture->results.last())->rows.isEmpty());
 }
 
 void tst_KRInstantValuesProfile::cellRules_data()
