@@ -17,12 +17,13 @@ KRDLMSContainerManager::KRDLMSContainerManager(OrlitDLMSDevice* device) : QObjec
 {
     stateTimerId = startTimer(statePollInterval);
     EnableDisableDeviceKeepAlive(true);
-    connect(device, SIGNAL(onTrace(QString)), this, SIGNAL(signalOnTrace(QString)));
-    connect(device, SIGNAL(signalNotifyProgress(int)), this, SIGNAL(signalNotifyProgress(int)));
-    connect(device, SIGNAL(signalErrorMessage(QString)), this, SIGNAL(signalErrorMessage(QString)));
+    connect(device, &OrlitDLMSDevice::onTrace, this, &KRDLMSContainerManager::signalOnTrace);
+    connect(device, &OrlitDLMSDevice::signalNotifyProgress, this, &KRDLMSContainerManager::signalNotifyProgress);
+    connect(device, &OrlitDLMSDevice::signalErrorMessage, this, &KRDLMSContainerManager::signalErrorMessage);
     // The worker waits while a container decodes early, so the decoding never overlaps the worker
     // filling the next object.
-    connect(device, SIGNAL(signalUpdateData()), this, SLOT(updatePartOfData()), Qt::BlockingQueuedConnection);
+    connect(device, &OrlitDLMSDevice::signalUpdateData, this, &KRDLMSContainerManager::updatePartOfData,
+            Qt::BlockingQueuedConnection);
 }
 
 KRDLMSContainerManager::~KRDLMSContainerManager()

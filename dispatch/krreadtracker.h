@@ -1,5 +1,4 @@
-#ifndef DISPATCH_KRREADTRACKER_H
-#define DISPATCH_KRREADTRACKER_H
+#pragma once
 
 #include "link/gxdlmsobjectread.h"
 
@@ -47,5 +46,3 @@ private:
     // "logical name/attribute" of every read finished since the last Restart.
     QSet<QString> finished;
 };
-
-#endif

@@ -222,17 +222,17 @@ bool OrlitDLMSDevice::InitDevice()
     moveToThread(workerThread);
     if (dlmsCommunicator)
         dlmsCommunicator->moveToThread(workerThread);
-    connect(workerThread, SIGNAL(started()), this, SLOT(RunThreadDevice()));
+    connect(workerThread, &QThread::started, this, &OrlitDLMSDevice::RunThreadDevice);
     // Emitted on the worker itself: OpenSSL's per-thread random generator (HLS challenges) is
     // freed there, before the thread is reported finished and the program may exit.
     connect(workerThread, &QThread::finished, this, [] { OPENSSL_thread_stop(); }, Qt::DirectConnection);
-    connect(this, SIGNAL(krSignalBeginReadData(QList<QVariant>)), this, SLOT(Read(QList<QVariant>)));
-    connect(this, SIGNAL(krSignalBeginWriteData(QList<QVariant>)), this, SLOT(Write(QList<QVariant>)));
+    connect(this, &OrlitDevice::krSignalBeginReadData, this, &OrlitDLMSDevice::Read);
+    connect(this, &OrlitDevice::krSignalBeginWriteData, this, &OrlitDLMSDevice::Write);
     // Made before the thread starts: a connect asked right after construction would otherwise be
     // emitted before the worker had connected its slot, and lost.
-    connect(this, SIGNAL(krSignalConnected()), this, SLOT(krConnectToDevice()));
-    connect(this, SIGNAL(krSignalDisconnections()), this, SLOT(krDisconnectFromDevice()));
-    connect(this, SIGNAL(signalKeepAlive()), this, SLOT(GetSerialNumber()));
+    connect(this, &OrlitDevice::krSignalConnected, this, &OrlitDLMSDevice::krConnectToDevice);
+    connect(this, &OrlitDevice::krSignalDisconnections, this, &OrlitDLMSDevice::krDisconnectFromDevice);
+    connect(this, &OrlitDLMSDevice::signalKeepAlive, this, &OrlitDLMSDevice::GetSerialNumber);
     workerThread->start(QThread::InheritPriority);
     return true;
 }

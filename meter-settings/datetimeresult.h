@@ -1,5 +1,4 @@
-#ifndef METERSETTINGS_DATETIMERESULT_H
-#define METERSETTINGS_DATETIMERESULT_H
+#pragma once
 
 #include "dispatch/abstractresult.h"
 
@@ -15,5 +14,3 @@ public:
     QDateTime meterTime;
     QDateTime computerTime;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef READINGPAGES_KRPROFILEELECTRICPARAMETERS_H
-#define READINGPAGES_KRPROFILEELECTRICPARAMETERS_H
+#pragma once
 
 #include <QMap>
 #include <QString>
@@ -43,5 +42,3 @@ public:
 };
 
 extern KRHeaderProfileElectricParameters headerProfileElectricParameters;
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef READINGS_CURRENTELECTRICRESULT_H
-#define READINGS_CURRENTELECTRICRESULT_H
+#pragma once
 
 #include "meter-settings/datetimeresult.h"
 
@@ -30,5 +29,3 @@ public:
 
     QMap<CurrentElectricParameterByPhase, QVariant> values;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef READINGS_CURRENTENERGYREADINGSRESULT_H
-#define READINGS_CURRENTENERGYREADINGSRESULT_H
+#pragma once
 
 #include "meter-settings/datetimeresult.h"
 
@@ -19,5 +18,3 @@ public:
     QMap<int, double> reactiveImport;
     QMap<int, double> reactiveExport;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef READINGS_DAILYPROFILERESULT_H
-#define READINGS_DAILYPROFILERESULT_H
+#pragma once
 
 #include "dispatch/abstractresult.h"
 
@@ -33,5 +32,3 @@ public:
 class MonthProfileResult : public DailyProfileResult
 {
 };
-
-#endif

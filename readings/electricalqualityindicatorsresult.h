@@ -1,5 +1,4 @@
-#ifndef READINGS_ELECTRICALQUALITYINDICATORSRESULT_H
-#define READINGS_ELECTRICALQUALITYINDICATORSRESULT_H
+#pragma once
 
 #include "meter-settings/datetimeresult.h"
 
@@ -28,5 +27,3 @@ public:
 
     QMap<NameElectricQualityIndicator, KRDeviation> indicators;
 };
-
-#endif

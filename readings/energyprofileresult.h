@@ -1,5 +1,4 @@
-#ifndef READINGS_ENERGYPROFILERESULT_H
-#define READINGS_ENERGYPROFILERESULT_H
+#pragma once
 
 #include "dispatch/abstractresult.h"
 
@@ -26,5 +25,3 @@ public:
     QList<KREnergyProfile> profiles;
     int interval = 60;
 };
-
-#endif

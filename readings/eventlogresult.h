@@ -1,5 +1,4 @@
-#ifndef READINGS_EVENTLOGRESULT_H
-#define READINGS_EVENTLOGRESULT_H
+#pragma once
 
 #include "dispatch/abstractresult.h"
 
@@ -59,5 +58,3 @@ class EventLogResult : public AbstractResult
 public:
     QList<Event> events;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef READINGS_KRCOMMONDAILYMONTHLYPROFILE_H
-#define READINGS_KRCOMMONDAILYMONTHLYPROFILE_H
+#pragma once
 
 #include "dispatch/krcontainerdata.h"
 #include "readings/dailyprofileresult.h"
@@ -64,5 +63,3 @@ public:
 private:
     MonthProfileResult monthProfileResult;
 };
-
-#endif

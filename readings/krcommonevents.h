@@ -1,5 +1,4 @@
-#ifndef READINGS_KRCOMMONEVENTS_H
-#define READINGS_KRCOMMONEVENTS_H
+#pragma once
 
 #include "dispatch/krcontainerdata.h"
 #include "readings/eventlogresult.h"
@@ -134,5 +133,3 @@ public:
     explicit KREventsLoadRelayBlockerControl(OrlitDLMSDevice* device);
     void AccessoryInit() override;
 };
-
-#endif

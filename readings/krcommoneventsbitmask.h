@@ -1,5 +1,4 @@
-#ifndef READINGS_KRCOMMONEVENTSBITMASK_H
-#define READINGS_KRCOMMONEVENTSBITMASK_H
+#pragma once
 
 #include "readings/krcommonevents.h"
 
@@ -37,5 +36,3 @@ public:
     explicit KREventsPowerControl(OrlitDLMSDevice* device);
     void AccessoryInit() override;
 };
-
-#endif

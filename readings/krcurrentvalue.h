@@ -1,5 +1,4 @@
-#ifndef READINGS_KRCURRENTVALUE_H
-#define READINGS_KRCURRENTVALUE_H
+#pragma once
 
 #include "dispatch/krcontainerdata.h"
 #include "readings/currentenergyreadingsresult.h"
@@ -45,5 +44,3 @@ private:
     CurrentEnergyReadingsResult currentResult;
     KRReadTracker readTracker;
 };
-
-#endif

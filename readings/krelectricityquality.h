@@ -1,5 +1,4 @@
-#ifndef READINGS_KRELECTRICITYQUALITY_H
-#define READINGS_KRELECTRICITYQUALITY_H
+#pragma once
 
 #include "dispatch/krcontainerdata.h"
 #include "link/gxdlmsobjectread.h"
@@ -57,5 +56,3 @@ protected:
     QList<GxDlmsObjectRead> readRequests;
     KRReadTracker readTracker;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef READINGS_KRELECTRICITYQUALITY_V5_H
-#define READINGS_KRELECTRICITYQUALITY_V5_H
+#pragma once
 
 #include "readings/krelectricityquality.h"
 
@@ -19,5 +18,3 @@ public:
 protected:
     const char* OutOfRangeText() const override;
 };
-
-#endif

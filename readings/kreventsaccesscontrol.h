@@ -1,5 +1,4 @@
-#ifndef READINGS_KREVENTSACCESSCONTROL_H
-#define READINGS_KREVENTSACCESSCONTROL_H
+#pragma once
 
 #include "readings/krcommonevents.h"
 
@@ -27,5 +26,3 @@ private:
     QMap<unsigned char, QPair<QString, unsigned char>> singlePhaseChannels;
     QMap<unsigned char, QPair<QString, unsigned char>> threePhaseChannels;
 };
-
-#endif

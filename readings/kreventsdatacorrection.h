@@ -1,5 +1,4 @@
-#ifndef READINGS_KREVENTSDATACORRECTION_H
-#define READINGS_KREVENTSDATACORRECTION_H
+#pragma once
 
 #include "readings/krcommonevents.h"
 
@@ -18,5 +17,3 @@ protected:
     void DecodeCell(Event& event, const QString& name, int occurrence, const CGXDLMSVariant& cell) override;
     bool FinishEvent(Event& event, XmlLoadMessageHelpers& messages) override;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef READINGS_KREVENTSTIMECORRECTION_H
-#define READINGS_KREVENTSTIMECORRECTION_H
+#pragma once
 
 #include "readings/krcommonevents.h"
 
@@ -17,5 +16,3 @@ public:
 protected:
     void DecodeCell(Event& event, const QString& name, int occurrence, const CGXDLMSVariant& cell) override;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef READINGS_KRINSTANTVALUESMODELS_H
-#define READINGS_KRINSTANTVALUESMODELS_H
+#pragma once
 
 #include "readings/krparameterhelper.h"
 
@@ -120,5 +119,3 @@ private:
 
     KRParameterHelper helper;
 };
-
-#endif

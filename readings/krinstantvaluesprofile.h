@@ -1,5 +1,4 @@
-#ifndef READINGS_KRINSTANTVALUESPROFILE_H
-#define READINGS_KRINSTANTVALUESPROFILE_H
+#pragma once
 
 #include "dispatch/krcontainerdata.h"
 #include "readings/krinstantvaluesmodels.h"
@@ -44,5 +43,3 @@ private:
     QMap<QString, QPair<unsigned int, unsigned int>> signOffsets;
     bool firmware5Layout;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef READINGS_KRINSTANTVALUESPROFILE_V5_H
-#define READINGS_KRINSTANTVALUESPROFILE_V5_H
+#pragma once
 
 #include "readings/krinstantvaluesprofile.h"
 
@@ -11,5 +10,3 @@ class KRInstantValuesProfile_v5 : public KRInstantValuesProfile
 public:
     explicit KRInstantValuesProfile_v5(OrlitDLMSDevice* device);
 };
-
-#endif

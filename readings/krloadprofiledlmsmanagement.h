@@ -1,5 +1,4 @@
-#ifndef READINGS_KRLOADPROFILEDLMSMANAGEMENT_H
-#define READINGS_KRLOADPROFILEDLMSMANAGEMENT_H
+#pragma once
 
 #include "dispatch/krcontainerdata.h"
 #include "readings/energyprofileresult.h"
@@ -50,5 +49,3 @@ private:
     QList<EnergyStruct> energyRows;
     EnergyProfileResult energyProfileResult;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef READINGS_KRPARAMETERHELPER_H
-#define READINGS_KRPARAMETERHELPER_H
+#pragma once
 
 #include <QDateTime>
 #include <QList>
@@ -37,5 +36,3 @@ public:
     // for the meter's time: the library fills a new clock with the computer's time.
     static void MarkUnread(CGXDLMSClock* clock);
 };
-
-#endif

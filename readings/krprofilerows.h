@@ -1,5 +1,4 @@
-#ifndef READINGS_KRPROFILEROWS_H
-#define READINGS_KRPROFILEROWS_H
+#pragma once
 
 #include <QDateTime>
 #include <QString>
@@ -24,5 +23,3 @@ public:
     // which the user must not take for an empty period. Tells the user and returns true then.
     static bool ReportUnreadColumns(CGXDLMSProfileGeneric* profile, OrlitDLMSDevice* device);
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef READINGS_PROFILEELECTRICPARAMETERSRESULT_H
-#define READINGS_PROFILEELECTRICPARAMETERSRESULT_H
+#pragma once
 
 #include "dispatch/abstractresult.h"
 #include "readingpages/krprofileelectricparameters.h"
@@ -14,5 +13,3 @@ public:
 
     QList<KRProfileElectricParameter> rows;
 };
-
-#endif

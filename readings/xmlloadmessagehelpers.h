@@ -1,5 +1,4 @@
-#ifndef READINGS_XMLLOADMESSAGEHELPERS_H
-#define READINGS_XMLLOADMESSAGEHELPERS_H
+#pragma once
 
 #include <QString>
 
@@ -17,5 +16,3 @@ public:
 private:
     QString fileName;
 };
-
-#endif

@@ -1,5 +1,4 @@
-#ifndef TESTS_READINGS_PROFILEFILL_H
-#define TESTS_READINGS_PROFILEFILL_H
+#pragma once
 
 #include "dlms/codec/cgxdlmsvariant.h"
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
@@ -78,5 +77,3 @@ inline bool setRows(CGXDLMSProfileGeneric* profile, const QList<CGXDLMSVariant>&
 }
 
 }
-
-#endif
