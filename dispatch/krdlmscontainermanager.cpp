@@ -52,6 +52,12 @@ void KRDLMSContainerManager::SetTaskRoute(int taskId, const KRTaskRoute& route)
     routes.insert(taskId, route);
 }
 
+const KRTaskRoute* KRDLMSContainerManager::Route(int taskId) const
+{
+    const auto found = routes.constFind(taskId);
+    return found == routes.constEnd() ? nullptr : &found.value();
+}
+
 KRContainerData* KRDLMSContainerManager::Container(int slot) const
 {
     return containerSlots.value(slot, nullptr);

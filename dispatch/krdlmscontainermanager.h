@@ -31,6 +31,8 @@ public:
     ~KRDLMSContainerManager() override;
 
     void SetTaskRoute(int taskId, const KRTaskRoute& route);
+    // The route of a task id; null for an id no container serves.
+    const KRTaskRoute* Route(int taskId) const;
     KRContainerData* Container(int slot) const;
     KRContainerData* CurrentContainer() const { return currentContainer; }
 
