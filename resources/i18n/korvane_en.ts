@@ -6,165 +6,166 @@
     <message>
         <source>
 Дата&quot;%1&quot; уже используется</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Date &quot;%1&quot; is already in use</translation>
     </message>
 </context>
 <context>
     <name>ColorTableModel</name>
     <message>
         <source>Идентификатор</source>
-        <translation type="unfinished"></translation>
+        <translation>Identifier</translation>
     </message>
     <message>
         <source>Цвет</source>
-        <translation type="unfinished"></translation>
+        <translation>Colour</translation>
     </message>
 </context>
 <context>
     <name>GXCommunicator</name>
     <message>
         <source>Ошибка чтения данных</source>
-        <translation type="unfinished"></translation>
+        <translation>Data read error</translation>
     </message>
     <message>
         <source>Ошибка записи данных</source>
-        <translation type="unfinished"></translation>
+        <translation>Data write error</translation>
     </message>
     <message>
         <source>Ошибка доступа: Проверьте параметры подключения</source>
-        <translation type="unfinished"></translation>
+        <translation>Access error: check the connection settings</translation>
     </message>
     <message>
         <source>Не удалось открыть порт %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not open port %1: %2</translation>
     </message>
     <message>
         <source>Ошибка сервиса DLMS</source>
-        <translation type="unfinished"></translation>
+        <translation>DLMS service error</translation>
     </message>
     <message>
         <source>Подтвержденная служебная ошибка DLMS</source>
-        <translation type="unfinished"></translation>
+        <translation>Confirmed DLMS service error</translation>
     </message>
     <message>
         <source>Ошибка соединения</source>
-        <translation type="unfinished"></translation>
+        <translation>Connection error</translation>
     </message>
     <message>
         <source>Не удалось отправить данные</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not send data</translation>
     </message>
     <message>
         <source>Не реализовано</source>
-        <translation type="unfinished"></translation>
+        <translation>Not implemented</translation>
     </message>
     <message>
         <source>Недопустимый параметр</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid parameter</translation>
     </message>
     <message>
         <source>Сервер не инициализирован</source>
-        <translation type="unfinished"></translation>
+        <translation>Server not initialised</translation>
     </message>
     <message>
         <source>Недостаточно доступной памяти</source>
-        <translation type="unfinished"></translation>
+        <translation>Not enough memory available</translation>
     </message>
     <message>
         <source>Пакет не является ответом на отправленный пакет</source>
-        <translation type="unfinished"></translation>
+        <translation>The packet is not a reply to the packet sent</translation>
     </message>
     <message>
         <source>Недопустимое логическое имя</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid logical name</translation>
     </message>
     <message>
         <source>HDLC-адрес клиента не задан</source>
-        <translation type="unfinished"></translation>
+        <translation>Client HDLC address not set</translation>
     </message>
     <message>
         <source>HDLC-адрес сервера не задан</source>
-        <translation type="unfinished"></translation>
+        <translation>Server HDLC address not set</translation>
     </message>
     <message>
         <source>Не HDLC кадр</source>
-        <translation type="unfinished"></translation>
+        <translation>Not an HDLC frame</translation>
     </message>
     <message>
         <source>Неверный номер версии DLMS</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid DLMS version number</translation>
     </message>
     <message>
         <source>Адреса клиентов не совпадают</source>
-        <translation type="unfinished"></translation>
+        <translation>Client addresses do not match</translation>
     </message>
     <message>
         <source>Адреса серверов не совпадают</source>
-        <translation type="unfinished"></translation>
+        <translation>Server addresses do not match</translation>
     </message>
     <message>
         <source>CRC не совпадает</source>
-        <translation type="unfinished"></translation>
+        <translation>CRC mismatch</translation>
     </message>
     <message>
         <source>Неверный ответ</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid reply</translation>
     </message>
     <message>
         <source>Недопустимый тег</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid tag</translation>
     </message>
     <message>
         <source>Ошибка кодирования. Недостаточно данных</source>
-        <translation type="unfinished"></translation>
+        <translation>Encoding error. Not enough data</translation>
     </message>
     <message>
         <source>Отклонено</source>
-        <translation type="unfinished"></translation>
+        <translation>Rejected</translation>
     </message>
     <message>
         <source>Временно отклонено</source>
-        <translation type="unfinished"></translation>
+        <translation>Temporarily rejected</translation>
     </message>
     <message>
         <source>DLMS error: Причина не указана</source>
-        <translation type="unfinished"></translation>
+        <translation>DLMS error: no reason given</translation>
     </message>
     <message>
         <source>Имя механизма аутентификации не распознано</source>
-        <translation type="unfinished"></translation>
+        <translation>Authentication mechanism name not recognised</translation>
     </message>
     <message>
         <source>Требуется имя механизма аутентификации</source>
-        <translation type="unfinished"></translation>
+        <translation>Authentication mechanism name required</translation>
     </message>
     <message>
         <source>Сбой аутентификации</source>
-        <translation type="unfinished"></translation>
+        <translation>Authentication failure</translation>
     </message>
     <message>
         <source>Требуется аутентификация</source>
-        <translation type="unfinished"></translation>
+        <translation>Authentication required</translation>
     </message>
     <message>
         <source>Недопустимый идентификатор вызова</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid invoke ID</translation>
     </message>
     <message>
         <source>Значение счетчика вызовов слишком мало</source>
-        <translation type="unfinished"></translation>
+        <translation>Invocation counter value too small</translation>
     </message>
     <message>
         <source>Ошибка расшифровки</source>
-        <translation type="unfinished"></translation>
+        <translation>Decryption error</translation>
     </message>
     <message>
         <source>Клиент пытается подключиться к неправильному пакету безопасности</source>
-        <translation type="unfinished"></translation>
+        <translation>The client is trying to connect with the wrong security suite</translation>
     </message>
     <message>
         <source>Неизвестная ошибка</source>
-        <translation type="unfinished"></translation>
+        <translation>Unknown error</translation>
     </message>
 </context>
 <context>
@@ -194,278 +195,278 @@
     <name>KRAccessControlLogButton</name>
     <message>
         <source>Журнал контроля доступа</source>
-        <translation type="unfinished"></translation>
+        <translation>Access control log</translation>
     </message>
 </context>
 <context>
     <name>KRBaseDeviceIndicators</name>
     <message>
         <source>, сумма</source>
-        <translation type="unfinished"></translation>
+        <translation>, total</translation>
     </message>
     <message>
         <source>, тариф 1</source>
-        <translation type="unfinished"></translation>
+        <translation>, tariff 1</translation>
     </message>
     <message>
         <source>, тариф 2</source>
-        <translation type="unfinished"></translation>
+        <translation>, tariff 2</translation>
     </message>
     <message>
         <source>, тариф 3</source>
-        <translation type="unfinished"></translation>
+        <translation>, tariff 3</translation>
     </message>
     <message>
         <source>, тариф 4</source>
-        <translation type="unfinished"></translation>
+        <translation>, tariff 4</translation>
     </message>
     <message>
         <source>Дата и время</source>
-        <translation type="unfinished"></translation>
+        <translation>Date and time</translation>
     </message>
     <message>
         <source>Серийный номер</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial number</translation>
     </message>
     <message>
         <source>Напряжение</source>
-        <translation type="unfinished"></translation>
+        <translation>Voltage</translation>
     </message>
     <message>
         <source>Ток</source>
-        <translation type="unfinished"></translation>
+        <translation>Current</translation>
     </message>
     <message>
         <source>Напряжение, фаза A</source>
-        <translation type="unfinished"></translation>
+        <translation>Voltage, phase A</translation>
     </message>
     <message>
         <source>Напряжение, фаза B</source>
-        <translation type="unfinished"></translation>
+        <translation>Voltage, phase B</translation>
     </message>
     <message>
         <source>Напряжение, фаза C</source>
-        <translation type="unfinished"></translation>
+        <translation>Voltage, phase C</translation>
     </message>
     <message>
         <source>Ток, фаза A</source>
-        <translation type="unfinished"></translation>
+        <translation>Current, phase A</translation>
     </message>
     <message>
         <source>Ток, фаза B</source>
-        <translation type="unfinished"></translation>
+        <translation>Current, phase B</translation>
     </message>
     <message>
         <source>Ток, фаза C</source>
-        <translation type="unfinished"></translation>
+        <translation>Current, phase C</translation>
     </message>
     <message>
         <source>Ток, нейтрали</source>
-        <translation type="unfinished"></translation>
+        <translation>Current, neutral</translation>
     </message>
     <message>
         <source>Частота сети</source>
-        <translation type="unfinished"></translation>
+        <translation>Mains frequency</translation>
     </message>
     <message>
         <source>Коэффициент мощности cos(φ)</source>
-        <translation type="unfinished"></translation>
+        <translation>Power factor cos(φ)</translation>
     </message>
     <message>
         <source>Коэффициент мощности cos(φ), фаза A</source>
-        <translation type="unfinished"></translation>
+        <translation>Power factor cos(φ), phase A</translation>
     </message>
     <message>
         <source>Коэффициент мощности cos(φ), фаза B</source>
-        <translation type="unfinished"></translation>
+        <translation>Power factor cos(φ), phase B</translation>
     </message>
     <message>
         <source>Коэффициент мощности cos(φ), фаза C</source>
-        <translation type="unfinished"></translation>
+        <translation>Power factor cos(φ), phase C</translation>
     </message>
     <message>
         <source>Полная мощность</source>
-        <translation type="unfinished"></translation>
+        <translation>Apparent power</translation>
     </message>
     <message>
         <source>Полная мощность, фаза A</source>
-        <translation type="unfinished"></translation>
+        <translation>Apparent power, phase A</translation>
     </message>
     <message>
         <source>Полная мощность, фаза B</source>
-        <translation type="unfinished"></translation>
+        <translation>Apparent power, phase B</translation>
     </message>
     <message>
         <source>Полная мощность, фаза C</source>
-        <translation type="unfinished"></translation>
+        <translation>Apparent power, phase C</translation>
     </message>
     <message>
         <source>Активная мощность</source>
-        <translation type="unfinished"></translation>
+        <translation>Active power</translation>
     </message>
     <message>
         <source>Активная мощность, фаза A</source>
-        <translation type="unfinished"></translation>
+        <translation>Active power, phase A</translation>
     </message>
     <message>
         <source>Активная мощность, фаза B</source>
-        <translation type="unfinished"></translation>
+        <translation>Active power, phase B</translation>
     </message>
     <message>
         <source>Активная мощность, фаза C</source>
-        <translation type="unfinished"></translation>
+        <translation>Active power, phase C</translation>
     </message>
     <message>
         <source>Реактивная мощность</source>
-        <translation type="unfinished"></translation>
+        <translation>Reactive power</translation>
     </message>
     <message>
         <source>Реактивная мощность, фаза A</source>
-        <translation type="unfinished"></translation>
+        <translation>Reactive power, phase A</translation>
     </message>
     <message>
         <source>Реактивная мощность, фаза B</source>
-        <translation type="unfinished"></translation>
+        <translation>Reactive power, phase B</translation>
     </message>
     <message>
         <source>Реактивная мощность, фаза C</source>
-        <translation type="unfinished"></translation>
+        <translation>Reactive power, phase C</translation>
     </message>
     <message>
         <source>Показания прибора учета Р+ с нарастающим итогом</source>
-        <translation type="unfinished"></translation>
+        <translation>Cumulative meter reading R+</translation>
     </message>
     <message>
         <source>Показания прибора учета Р- с нарастающим итогом</source>
-        <translation type="unfinished"></translation>
+        <translation>Cumulative meter reading R-</translation>
     </message>
     <message>
         <source>Текущий тариф</source>
-        <translation type="unfinished"></translation>
+        <translation>Current tariff</translation>
     </message>
     <message>
         <source>Количество ошибок ПКЭ с момента последней очистки журнала</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of power quality errors since the log was last cleared</translation>
     </message>
     <message>
         <source>Дата последнего события ПКЭ</source>
-        <translation type="unfinished"></translation>
+        <translation>Date of the last power quality event</translation>
     </message>
     <message>
         <source>Время последнего события ПКЭ</source>
-        <translation type="unfinished"></translation>
+        <translation>Time of the last power quality event</translation>
     </message>
     <message>
         <source>Количество вскрытий крышек корпуса/клеммников с момента последней очистки журнала</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of case/terminal cover openings since the log was last cleared</translation>
     </message>
     <message>
         <source>Количество магнитных воздействий с момента последней очистки журнала</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of magnetic field influences since the log was last cleared</translation>
     </message>
     <message>
         <source>Признак наличия диагностической ошибки</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagnostic error flag</translation>
     </message>
     <message>
         <source>Битовая маска состояния диагностики</source>
-        <translation type="unfinished"></translation>
+        <translation>Diagnostic status bit mask</translation>
     </message>
     <message>
         <source>Направление энергии</source>
-        <translation type="unfinished"></translation>
+        <translation>Energy direction</translation>
     </message>
     <message>
         <source>Признак наличия напряжения батареи</source>
-        <translation type="unfinished"></translation>
+        <translation>Battery voltage present flag</translation>
     </message>
     <message>
         <source>Признак наличия напряжения</source>
-        <translation type="unfinished"></translation>
+        <translation>Voltage present flag</translation>
     </message>
     <message>
         <source>Текущий квадрант энергии</source>
-        <translation type="unfinished"></translation>
+        <translation>Current energy quadrant</translation>
     </message>
     <message>
         <source>Признак вскрытия клеммной крышки</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminal cover opened flag</translation>
     </message>
     <message>
         <source>Признак вскрытия крышки корпуса счетчика</source>
-        <translation type="unfinished"></translation>
+        <translation>Meter case cover opened flag</translation>
     </message>
     <message>
         <source>Дата и время последнего отклонения напряжения</source>
-        <translation type="unfinished"></translation>
+        <translation>Date and time of the last voltage deviation</translation>
     </message>
     <message>
         <source>Количество отклонений напряжения</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of voltage deviations</translation>
     </message>
     <message>
         <source>Управление отключением</source>
-        <translation type="unfinished"></translation>
+        <translation>Disconnect control</translation>
     </message>
     <message>
         <source>Показания прибора учета Aabs с нарастающим итогом</source>
-        <translation type="unfinished"></translation>
+        <translation>Cumulative meter reading Aabs</translation>
     </message>
     <message>
         <source>Показания прибора учета A+ с нарастающим итогом</source>
-        <translation type="unfinished"></translation>
+        <translation>Cumulative meter reading A+</translation>
     </message>
     <message>
         <source>Показания прибора учета A- с нарастающим итогом</source>
-        <translation type="unfinished"></translation>
+        <translation>Cumulative meter reading A-</translation>
     </message>
     <message>
         <source>Показания прибора учета А+ на начало текущего месяца</source>
-        <translation type="unfinished"></translation>
+        <translation>Meter reading A+ at the start of the current month</translation>
     </message>
     <message>
         <source>Показания прибора учета А- на начало текущего месяца</source>
-        <translation type="unfinished"></translation>
+        <translation>Meter reading A- at the start of the current month</translation>
     </message>
     <message>
         <source>Показания прибора учета Р+ на начало текущего месяца</source>
-        <translation type="unfinished"></translation>
+        <translation>Meter reading R+ at the start of the current month</translation>
     </message>
     <message>
         <source>Показания прибора учета Р- на начало текущего месяца</source>
-        <translation type="unfinished"></translation>
+        <translation>Meter reading R- at the start of the current month</translation>
     </message>
     <message>
         <source>Энергия А+, потребленная за текущий месяц</source>
-        <translation type="unfinished"></translation>
+        <translation>Energy A+ consumed in the current month</translation>
     </message>
     <message>
         <source>Энергия А-, потребленная за текущий месяц</source>
-        <translation type="unfinished"></translation>
+        <translation>Energy A- consumed in the current month</translation>
     </message>
     <message>
         <source>Энергия А+, потребленная за предыдущий месяц</source>
-        <translation type="unfinished"></translation>
+        <translation>Energy A+ consumed in the previous month</translation>
     </message>
     <message>
         <source>Энергия А-, потребленная за предыдущий месяц</source>
-        <translation type="unfinished"></translation>
+        <translation>Energy A- consumed in the previous month</translation>
     </message>
     <message>
         <source>Энергия Р+, потребленная за предыдущий месяц</source>
-        <translation type="unfinished"></translation>
+        <translation>Energy R+ consumed in the previous month</translation>
     </message>
     <message>
         <source>Энергия Р-, потребленная за предыдущий месяц</source>
-        <translation type="unfinished"></translation>
+        <translation>Energy R- consumed in the previous month</translation>
     </message>
     <message>
         <source>Возможен выбор только %1 объектов для каждого профиля!</source>
-        <translation type="unfinished"></translation>
+        <translation>Only %1 objects can be selected for each profile!</translation>
     </message>
     <message>
         <source>Не было внесено изменений в параметры</source>
-        <translation type="unfinished"></translation>
+        <translation>No parameters were changed</translation>
     </message>
 </context>
 <context>
@@ -638,274 +639,274 @@
     <name>KRContainerData</name>
     <message>
         <source>Не было внесено изменений в параметры</source>
-        <translation type="unfinished"></translation>
+        <translation>No parameters were changed</translation>
     </message>
     <message>
         <source>Значение %1 (%2) не может быть записано в прибор учета: допустимы числа от 0 до 4294967295 единиц счета</source>
-        <translation type="unfinished"></translation>
+        <translation>Value %1 (%2) cannot be written to the meter: numbers from 0 to 4294967295 counts are allowed</translation>
     </message>
 </context>
 <context>
     <name>KRCurrentElectricParameterButton</name>
     <message>
         <source>Текущие параметры электрической сети</source>
-        <translation type="unfinished"></translation>
+        <translation>Current power network parameters</translation>
     </message>
 </context>
 <context>
     <name>KRCurrentElectricParameters3PhaseModel</name>
     <message>
         <source>Наименование</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
 </context>
 <context>
     <name>KRCurrentElectricParameters3PhaseWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Время прибора учета</source>
-        <translation type="unfinished"></translation>
+        <translation>Meter time</translation>
     </message>
     <message>
         <source>Локальное время</source>
-        <translation type="unfinished"></translation>
+        <translation>Local time</translation>
     </message>
     <message>
         <source>Векторы в масштабе</source>
-        <translation type="unfinished"></translation>
+        <translation>Vectors to scale</translation>
     </message>
 </context>
 <context>
     <name>KRCurrentElectricParametersWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Время прибора учета</source>
-        <translation type="unfinished"></translation>
+        <translation>Meter time</translation>
     </message>
     <message>
         <source>Локальное время</source>
-        <translation type="unfinished"></translation>
+        <translation>Local time</translation>
     </message>
 </context>
 <context>
     <name>KRCurrentEnergyReadingsButton</name>
     <message>
         <source>Текущие показания</source>
-        <translation type="unfinished"></translation>
+        <translation>Current readings</translation>
     </message>
 </context>
 <context>
     <name>KRCurrentEnergyReadingsModel</name>
     <message>
         <source>Активная энергия (А), Вт*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>Active energy (A), Wh</translation>
     </message>
     <message>
         <source>Активная энергия, импорт (А+), Вт*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>Active energy, import (A+), Wh</translation>
     </message>
     <message>
         <source>Активная энергия, экспорт (А-), Вт*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>Active energy, export (A-), Wh</translation>
     </message>
     <message>
         <source>Реактивная энергия (Р), ВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>Reactive energy (R), varh</translation>
     </message>
     <message>
         <source>Реактивная энергия, импорт (Р+), ВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>Reactive energy, import (R+), varh</translation>
     </message>
     <message>
         <source>Реактивная энергия, экспорт (Р-), ВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>Reactive energy, export (R-), varh</translation>
     </message>
 </context>
 <context>
     <name>KRCurrentEnergyReadingsWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Время прибора учета</source>
-        <translation type="unfinished"></translation>
+        <translation>Meter time</translation>
     </message>
     <message>
         <source>Локальное время</source>
-        <translation type="unfinished"></translation>
+        <translation>Local time</translation>
     </message>
     <message>
         <source>Настройки отображения</source>
-        <translation type="unfinished"></translation>
+        <translation>Display settings</translation>
     </message>
     <message>
         <source>Вт, ВАр, Вт*ч, ВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>W, var, Wh, varh</translation>
     </message>
     <message>
         <source>кВт, кВАр, кВт*ч, кВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>kW, kvar, kWh, kvarh</translation>
     </message>
     <message>
         <source>МВт, МВАр, МВт*ч, МВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>MW, Mvar, MWh, Mvarh</translation>
     </message>
 </context>
 <context>
     <name>KRCurrentLogButton</name>
     <message>
         <source>Журнал токов</source>
-        <translation type="unfinished"></translation>
+        <translation>Current log</translation>
     </message>
 </context>
 <context>
     <name>KRCurrentValue</name>
     <message>
         <source>Error device!</source>
-        <translation type="unfinished"></translation>
+        <translation>Error device!</translation>
     </message>
 </context>
 <context>
     <name>KRDLMSContainerManager</name>
     <message>
         <source>Задача %1 не поддерживается программой</source>
-        <translation type="unfinished"></translation>
+        <translation>Task %1 is not supported by the program</translation>
     </message>
 </context>
 <context>
     <name>KRDailyProfileButton</name>
     <message>
         <source>Профиль показаний на начало суток</source>
-        <translation type="unfinished"></translation>
+        <translation>Readings profile at the start of the day</translation>
     </message>
 </context>
 <context>
     <name>KRDailyProfileModel</name>
     <message>
         <source>Дата и время</source>
-        <translation type="unfinished"></translation>
+        <translation>Date and time</translation>
     </message>
 </context>
 <context>
     <name>KRDailyProfileWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Настройки отображения</source>
-        <translation type="unfinished"></translation>
+        <translation>Display settings</translation>
     </message>
     <message>
         <source>Вт, ВАр, Вт*ч, ВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>W, var, Wh, varh</translation>
     </message>
     <message>
         <source>кВт, кВАр, кВт*ч, кВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>kW, kvar, kWh, kvarh</translation>
     </message>
     <message>
         <source>МВт, МВАр, МВт*ч, МВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>MW, Mvar, MWh, Mvarh</translation>
     </message>
     <message>
         <source>Сумма</source>
-        <translation type="unfinished"></translation>
+        <translation>Total</translation>
     </message>
     <message>
         <source>Тариф 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Tariff 1</translation>
     </message>
     <message>
         <source>Тариф 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Tariff 2</translation>
     </message>
     <message>
         <source>Тариф 3</source>
-        <translation type="unfinished"></translation>
+        <translation>Tariff 3</translation>
     </message>
     <message>
         <source>Тариф 4</source>
-        <translation type="unfinished"></translation>
+        <translation>Tariff 4</translation>
     </message>
 </context>
 <context>
     <name>KRDataCorrectionLogButton</name>
     <message>
         <source>Журнал коррекции данных</source>
-        <translation type="unfinished"></translation>
+        <translation>Data correction log</translation>
     </message>
 </context>
 <context>
     <name>KRDateTime</name>
     <message>
         <source>Время прибора учета не прочитано: часы не изменены</source>
-        <translation type="unfinished"></translation>
+        <translation>The meter time has not been read: the clock is unchanged</translation>
     </message>
     <message>
         <source>Период интервала профиля мощности не прочитан: установка времени невозможна</source>
-        <translation type="unfinished"></translation>
+        <translation>The power profile interval period has not been read: the time cannot be set</translation>
     </message>
     <message>
         <source>Установка времени через границу интервала профиля мощности в режиме &quot;Считыватель показаний&quot; запрещена!</source>
-        <translation type="unfinished"></translation>
+        <translation>Setting the time across a power profile interval boundary is not allowed at the &quot;Meter reader&quot; access level!</translation>
     </message>
     <message>
         <source>Рекомендуется выполнить сброс профиля мощности!</source>
-        <translation type="unfinished"></translation>
+        <translation>Resetting the power profile is recommended!</translation>
     </message>
 </context>
 <context>
     <name>KRDateTimeButton</name>
     <message>
         <source>Дата и время</source>
-        <translation type="unfinished"></translation>
+        <translation>Date and time</translation>
     </message>
 </context>
 <context>
     <name>KRDeviceParameters</name>
     <message>
         <source>Error device!</source>
-        <translation type="unfinished"></translation>
+        <translation>Error device!</translation>
     </message>
     <message>
         <source>Неверный серийный номер!</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid serial number!</translation>
     </message>
     <message>
         <source>Серийный номер содержит недопустимый символ «%1»</source>
-        <translation type="unfinished"></translation>
+        <translation>The serial number contains an invalid character “%1”</translation>
     </message>
     <message>
         <source>Коэффициент трансформации по току должен быть от %1 до %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The current transformer ratio must be from %1 to %2</translation>
     </message>
     <message>
         <source>Скорость обмена %1 бит/с не поддерживается прибором учета</source>
-        <translation type="unfinished"></translation>
+        <translation>The meter does not support a baud rate of %1 bit/s</translation>
     </message>
     <message>
         <source>Адрес RS-485 должен быть от %1 до %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The RS-485 address must be from %1 to %2</translation>
     </message>
     <message>
         <source>Запись параметров прибора учета доступна только на уровне доступа «Конфигуратор»</source>
-        <translation type="unfinished"></translation>
+        <translation>Meter parameters can only be written at the “Device configurator” access level</translation>
     </message>
     <message>
         <source>Настройки порта текущего соединения были изменены. Необходимо переподключение к прибору учета с новыми параметрами!</source>
-        <translation type="unfinished"></translation>
+        <translation>The port settings of the current connection have changed. Reconnect to the meter with the new settings!</translation>
     </message>
     <message>
         <source>Не было внесено изменений в параметры</source>
-        <translation type="unfinished"></translation>
+        <translation>No parameters were changed</translation>
     </message>
 </context>
 <context>
@@ -931,141 +932,141 @@
     <name>KRElectricalQualityIndicatorsButton</name>
     <message>
         <source>Показатели качества электрической сети</source>
-        <translation type="unfinished"></translation>
+        <translation>Power quality indicators</translation>
     </message>
 </context>
 <context>
     <name>KRElectricalQualityIndicatorsWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Время прибора учета</source>
-        <translation type="unfinished"></translation>
+        <translation>Meter time</translation>
     </message>
     <message>
         <source>Локальное время</source>
-        <translation type="unfinished"></translation>
+        <translation>Local time</translation>
     </message>
 </context>
 <context>
     <name>KREnergyProfileButton</name>
     <message>
         <source>Профиль энергии (мощности)</source>
-        <translation type="unfinished"></translation>
+        <translation>Energy (power) profile</translation>
     </message>
 </context>
 <context>
     <name>KREnergyProfileModel</name>
     <message>
         <source>Дата и время</source>
-        <translation type="unfinished"></translation>
+        <translation>Date and time</translation>
     </message>
     <message>
         <source>A+, Вт*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>A+, Wh</translation>
     </message>
     <message>
         <source>A-, Вт*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>A-, Wh</translation>
     </message>
     <message>
         <source>P+, ВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>R+, varh</translation>
     </message>
     <message>
         <source>P-, ВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>R-, varh</translation>
     </message>
 </context>
 <context>
     <name>KREnergyProfileWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Настройки отображения</source>
-        <translation type="unfinished"></translation>
+        <translation>Display settings</translation>
     </message>
     <message>
         <source>Вт, ВАр, Вт*ч, ВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>W, var, Wh, varh</translation>
     </message>
     <message>
         <source>кВт, кВАр, кВт*ч, кВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>kW, kvar, kWh, kvarh</translation>
     </message>
     <message>
         <source>МВт, МВАр, МВт*ч, МВАр*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>MW, Mvar, MWh, Mvarh</translation>
     </message>
     <message>
         <source>Энергия</source>
-        <translation type="unfinished"></translation>
+        <translation>Energy</translation>
     </message>
     <message>
         <source>Мощность</source>
-        <translation type="unfinished"></translation>
+        <translation>Power</translation>
     </message>
     <message>
         <source>Интервал профиля: %1 мин.</source>
-        <translation type="unfinished"></translation>
+        <translation>Profile interval: %1 min</translation>
     </message>
 </context>
 <context>
     <name>KREventLogModel</name>
     <message>
         <source>Дата и время</source>
-        <translation type="unfinished"></translation>
+        <translation>Date and time</translation>
     </message>
     <message>
         <source>Описание события</source>
-        <translation type="unfinished"></translation>
+        <translation>Event description</translation>
     </message>
     <message>
         <source>Время работы ПУ, сек.</source>
-        <translation type="unfinished"></translation>
+        <translation>Meter operating time, s</translation>
     </message>
 </context>
 <context>
     <name>KREventLogWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
     <name>KREventsAccessControl</name>
     <message>
         <source>Интерфейсный модуль</source>
-        <translation type="unfinished"></translation>
+        <translation>Interface module</translation>
     </message>
     <message>
         <source>Оптопорт</source>
-        <translation type="unfinished"></translation>
+        <translation>Optical port</translation>
     </message>
 </context>
 <context>
     <name>KREventsDataCorrection</name>
     <message>
         <source>Время до установки</source>
-        <translation type="unfinished"></translation>
+        <translation>Time before setting</translation>
     </message>
 </context>
 <context>
     <name>KREventsTimeCorrection</name>
     <message>
         <source>Коррекция времени. Старое время: </source>
-        <translation type="unfinished"></translation>
+        <translation>Time correction. Old time: </translation>
     </message>
 </context>
 <context>
     <name>KRExcessReactivePowerLogButton</name>
     <message>
         <source>Журнал превышения реактивной мощности</source>
-        <translation type="unfinished"></translation>
+        <translation>Reactive power excess log</translation>
     </message>
 </context>
 <context>
@@ -1094,7 +1095,7 @@
     <name>KRExternalInfluencesLogButton</name>
     <message>
         <source>Журнал внешних воздействий</source>
-        <translation type="unfinished"></translation>
+        <translation>External influences log</translation>
     </message>
 </context>
 <context>
@@ -1108,7 +1109,7 @@
     <name>KRLoadRelayBlockerControlLogButton</name>
     <message>
         <source>Журнал контроля блокиратора реле нагрузки</source>
-        <translation type="unfinished"></translation>
+        <translation>Load relay blocker control log</translation>
     </message>
 </context>
 <context>
@@ -1126,15 +1127,15 @@
     <name>KRLogWidget</name>
     <message>
         <source>Выделить всё</source>
-        <translation type="unfinished"></translation>
+        <translation>Select all</translation>
     </message>
     <message>
         <source>Копировать</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy</translation>
     </message>
     <message>
         <source>Очистить</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
     </message>
 </context>
 <context>
@@ -1160,60 +1161,60 @@
     <name>KRMonthProfileButton</name>
     <message>
         <source>Профиль показаний на начало месяца</source>
-        <translation type="unfinished"></translation>
+        <translation>Readings profile at the start of the month</translation>
     </message>
 </context>
 <context>
     <name>KRNetworkQualityBillingIntervalLogButton</name>
     <message>
         <source>Журнал качества сети на расчетный период</source>
-        <translation type="unfinished"></translation>
+        <translation>Power quality log for the billing period</translation>
     </message>
 </context>
 <context>
     <name>KRNetworkQualityParametersLogButton</name>
     <message>
         <source>Журнал параметров качества сети</source>
-        <translation type="unfinished"></translation>
+        <translation>Power quality parameters log</translation>
     </message>
 </context>
 <context>
     <name>KROnOffLogButton</name>
     <message>
         <source>Журнал включений и выключений</source>
-        <translation type="unfinished"></translation>
+        <translation>Power on/off log</translation>
     </message>
 </context>
 <context>
     <name>KRPowerControlLogButton</name>
     <message>
         <source>Журнал контроля мощности</source>
-        <translation type="unfinished"></translation>
+        <translation>Power control log</translation>
     </message>
 </context>
 <context>
     <name>KRProfileElectricParameters3PhaseWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
     <message>
         <source>Векторы в масштабе</source>
-        <translation type="unfinished"></translation>
+        <translation>Vectors to scale</translation>
     </message>
 </context>
 <context>
     <name>KRProfileElectricParametersButton</name>
     <message>
         <source>Профиль параметров электрической сети</source>
-        <translation type="unfinished"></translation>
+        <translation>Power network parameters profile</translation>
     </message>
 </context>
 <context>
     <name>KRProfileElectricParametersWidget</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>Form</translation>
     </message>
 </context>
 <context>
@@ -1227,203 +1228,203 @@
     <name>KRPushSetup</name>
     <message>
         <source>Интервал задержки выхода, сек</source>
-        <translation type="unfinished"></translation>
+        <translation>Output delay interval, s</translation>
     </message>
     <message>
         <source>Количество повторов</source>
-        <translation type="unfinished"></translation>
+        <translation>Number of retries</translation>
     </message>
     <message>
         <source>Задержка повтора, сек</source>
-        <translation type="unfinished"></translation>
+        <translation>Retry delay, s</translation>
     </message>
     <message>
         <source>RS-485</source>
-        <translation type="unfinished"></translation>
+        <translation>RS-485</translation>
     </message>
     <message>
         <source>Оптопорт</source>
-        <translation type="unfinished"></translation>
+        <translation>Optical port</translation>
     </message>
     <message>
         <source>И1</source>
-        <translation type="unfinished"></translation>
+        <translation>IF1</translation>
     </message>
     <message>
         <source>И2</source>
-        <translation type="unfinished"></translation>
+        <translation>IF2</translation>
     </message>
     <message>
         <source>Отключение питания - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Power failure - start</translation>
     </message>
     <message>
         <source>Отключение питания - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Power failure - end</translation>
     </message>
     <message>
         <source>Обратное включение - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Reverse connection - start</translation>
     </message>
     <message>
         <source>Обратное включение - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Reverse connection - end</translation>
     </message>
     <message>
         <source>Перегрузка - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Overload - start</translation>
     </message>
     <message>
         <source>Перегрузка - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Overload - end</translation>
     </message>
     <message>
         <source>Обратное включение с оборванной нейтралью - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Reverse connection with broken neutral - start</translation>
     </message>
     <message>
         <source>Обратное включение с оборванной нейтралью - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Reverse connection with broken neutral - end</translation>
     </message>
     <message>
         <source>Обрыв нейтрали - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Broken neutral - start</translation>
     </message>
     <message>
         <source>Обрыв нейтрали - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Broken neutral - end</translation>
     </message>
     <message>
         <source>Повышение напряжения - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Overvoltage - start</translation>
     </message>
     <message>
         <source>Повышение напряжения - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Overvoltage - end</translation>
     </message>
     <message>
         <source>Понижение напряжения - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Undervoltage - start</translation>
     </message>
     <message>
         <source>Понижение напряжения - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Undervoltage - end</translation>
     </message>
     <message>
         <source>Повышение частоты - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Overfrequency - start</translation>
     </message>
     <message>
         <source>Повышение частоты - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Overfrequency - end</translation>
     </message>
     <message>
         <source>Понижение частоты - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Underfrequency - start</translation>
     </message>
     <message>
         <source>Понижение частоты - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Underfrequency - end</translation>
     </message>
     <message>
         <source>Воздействие магнитным полем - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Magnetic field influence - start</translation>
     </message>
     <message>
         <source>Воздействие магнитным полем - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Magnetic field influence - end</translation>
     </message>
     <message>
         <source>Открытие крышки клеммной колодки - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminal block cover opened - start</translation>
     </message>
     <message>
         <source>Открытие крышки клеммной колодки - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Terminal block cover opened - end</translation>
     </message>
     <message>
         <source>Открытие корпуса счетчика - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Meter case opened - start</translation>
     </message>
     <message>
         <source>Открытие корпуса счетчика - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Meter case opened - end</translation>
     </message>
     <message>
         <source>Возникновение нагрузки при отключенном реле - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Load with relay disconnected - start</translation>
     </message>
     <message>
         <source>Возникновение нагрузки при отключенном реле - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Load with relay disconnected - end</translation>
     </message>
     <message>
         <source>Нарушение чередования фаз - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Phase sequence error - start</translation>
     </message>
     <message>
         <source>Нарушение чередования фаз - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Phase sequence error - end</translation>
     </message>
     <message>
         <source>Изменение настроек - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings change - start</translation>
     </message>
     <message>
         <source>Изменение настроек - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings change - end</translation>
     </message>
     <message>
         <source>Превышения небаланса токов в фазном и нулевом проводах - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Phase/neutral current imbalance exceeded - start</translation>
     </message>
     <message>
         <source>Превышения небаланса токов в фазном и нулевом проводах - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Phase/neutral current imbalance exceeded - end</translation>
     </message>
     <message>
         <source>Превышение температуры внутри корпуса - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Internal overtemperature - start</translation>
     </message>
     <message>
         <source>Превышение температуры внутри корпуса - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Internal overtemperature - end</translation>
     </message>
     <message>
         <source>Нарушение показателей качества сети - начало</source>
-        <translation type="unfinished"></translation>
+        <translation>Power quality violation - start</translation>
     </message>
     <message>
         <source>Нарушение показателей качества сети - окончание</source>
-        <translation type="unfinished"></translation>
+        <translation>Power quality violation - end</translation>
     </message>
     <message>
         <source>Превышение тангенса</source>
-        <translation type="unfinished"></translation>
+        <translation>tg(φ) exceeded</translation>
     </message>
     <message>
         <source>Батарея разряжена</source>
-        <translation type="unfinished"></translation>
+        <translation>Battery low</translation>
     </message>
     <message>
         <source>Наличие тока при отсутствии напряжения, фаза A</source>
-        <translation type="unfinished"></translation>
+        <translation>Current without voltage, phase A</translation>
     </message>
     <message>
         <source>Наличие тока при отсутствии напряжения, фаза B</source>
-        <translation type="unfinished"></translation>
+        <translation>Current without voltage, phase B</translation>
     </message>
     <message>
         <source>Наличие тока при отсутствии напряжения, фаза C</source>
-        <translation type="unfinished"></translation>
+        <translation>Current without voltage, phase C</translation>
     </message>
     <message>
         <source>%1, %2: допустимы значения от 0 до %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, %2: values from 0 to %3 are allowed</translation>
     </message>
     <message>
         <source>Не было внесено изменений в параметры</source>
-        <translation type="unfinished"></translation>
+        <translation>No parameters were changed</translation>
     </message>
 </context>
 <context>
@@ -1441,18 +1442,18 @@
     <name>KRRessets</name>
     <message>
         <source>Error clear!</source>
-        <translation type="unfinished"></translation>
+        <translation>Error clear!</translation>
     </message>
 </context>
 <context>
     <name>KRSecurity</name>
     <message>
         <source>Пароли низкого уровня не совпадают!</source>
-        <translation type="unfinished"></translation>
+        <translation>The low-level passwords do not match!</translation>
     </message>
     <message>
         <source>Пароли высокого уровня не совпадают!</source>
-        <translation type="unfinished"></translation>
+        <translation>The high-level passwords do not match!</translation>
     </message>
 </context>
 <context>
@@ -1522,57 +1523,57 @@
     <name>KRSelfDiagnosticLogButton</name>
     <message>
         <source>Журнал самодиагностики</source>
-        <translation type="unfinished"></translation>
+        <translation>Self-diagnostics log</translation>
     </message>
 </context>
 <context>
     <name>KRSingleTypeTabWidget</name>
     <message>
         <source>Закрыть текущую вкладку</source>
-        <translation type="unfinished"></translation>
+        <translation>Close current tab</translation>
     </message>
     <message>
         <source>Закрыть все, кроме текущей</source>
-        <translation type="unfinished"></translation>
+        <translation>Close all but current</translation>
     </message>
     <message>
         <source>Закрыть все вкладки</source>
-        <translation type="unfinished"></translation>
+        <translation>Close all tabs</translation>
     </message>
 </context>
 <context>
     <name>KRSpecialDaysWidget</name>
     <message>
         <source>Особые дни</source>
-        <translation type="unfinished"></translation>
+        <translation>Special days</translation>
     </message>
     <message>
         <source>Открыть расписание особых дней</source>
-        <translation type="unfinished"></translation>
+        <translation>Open special days schedule</translation>
     </message>
     <message>
         <source>Сохранить расписание особых дней</source>
-        <translation type="unfinished"></translation>
+        <translation>Save special days schedule</translation>
     </message>
     <message>
         <source>Добавить элемент</source>
-        <translation type="unfinished"></translation>
+        <translation>Add item</translation>
     </message>
     <message>
         <source>Удалить элемент</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete item</translation>
     </message>
     <message>
         <source>Открыть файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Open file</translation>
     </message>
     <message>
         <source>XML files (*.xml)</source>
-        <translation type="unfinished"></translation>
+        <translation>XML files (*.xml)</translation>
     </message>
     <message>
         <source>Сохранить файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Save file</translation>
     </message>
 </context>
 <context>
@@ -1590,78 +1591,78 @@
     <name>KRTariffSchedule</name>
     <message>
         <source>Неверный номер категории дня %1: допустимы номера от 0 до %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid day category number %1: numbers from 0 to %2 are allowed</translation>
     </message>
     <message>
         <source>Не задано время переключения для категории дня %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No switching time set for day category %1</translation>
     </message>
     <message>
         <source>Не выбран тариф для категории дня %1 и времени %2</source>
-        <translation type="unfinished"></translation>
+        <translation>No tariff selected for day category %1 and time %2</translation>
     </message>
     <message>
         <source>Неверный тариф %1 для категории дня %2 и времени %3: допустимы тарифы от 1 до %4</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid tariff %1 for day category %2 and time %3: tariffs from 1 to %4 are allowed</translation>
     </message>
     <message>
         <source>Два переключения категории дня %1 в одно время %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Two switchings of day category %1 at the same time %2</translation>
     </message>
     <message>
         <source>Неверно заданы категории дней для недельного расписания</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid day categories in the weekly schedule</translation>
     </message>
     <message>
         <source>Недельное расписание &quot;%1&quot; ссылается на несуществующую категорию дня %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Weekly schedule &quot;%1&quot; refers to non-existent day category %2</translation>
     </message>
     <message>
         <source>Не задано недельное расписание для сезонного расписания</source>
-        <translation type="unfinished"></translation>
+        <translation>No weekly schedule set for the season schedule</translation>
     </message>
     <message>
         <source>Сезонное расписание &quot;%1&quot; ссылается на несуществующее недельное расписание &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>Season schedule &quot;%1&quot; refers to non-existent weekly schedule &quot;%2&quot;</translation>
     </message>
     <message>
         <source>Не задана дата начала сезонного расписания &quot;%1&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>No start date set for season schedule &quot;%1&quot;</translation>
     </message>
     <message>
         <source>Не задана дата специального дня %1</source>
-        <translation type="unfinished"></translation>
+        <translation>No date set for special day %1</translation>
     </message>
     <message>
         <source>Не выбрана категория дня для даты </source>
-        <translation type="unfinished"></translation>
+        <translation>No day category selected for date </translation>
     </message>
     <message>
         <source>Неверная категория дня %1 для даты &quot;%2&quot;: допустимы номера от 0 до %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Invalid day category %1 for date &quot;%2&quot;: numbers from 0 to %3 are allowed</translation>
     </message>
     <message>
         <source>Превышен максимальный размер специальных дней!</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum number of special days exceeded!</translation>
     </message>
     <message>
         <source>Превышен максимальный размер категорий дней!</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum number of day categories exceeded!</translation>
     </message>
     <message>
         <source>Превышен максимальный размер недельных профилей!</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum number of weekly profiles exceeded!</translation>
     </message>
     <message>
         <source>Превышен максимальный размер сезонных профилей!</source>
-        <translation type="unfinished"></translation>
+        <translation>Maximum number of season profiles exceeded!</translation>
     </message>
 </context>
 <context>
     <name>KRTimeCorrectionLogButton</name>
     <message>
         <source>Журнал коррекции времени</source>
-        <translation type="unfinished"></translation>
+        <translation>Time correction log</translation>
     </message>
 </context>
 <context>
@@ -1679,52 +1680,52 @@
     <name>KRTypeValueProxyModel</name>
     <message>
         <source>*ч</source>
-        <translation type="unfinished"></translation>
+        <translation>h</translation>
     </message>
 </context>
 <context>
     <name>KRVectorDiagram</name>
     <message>
         <source>I</source>
-        <translation type="unfinished"></translation>
+        <translation>I</translation>
     </message>
     <message>
         <source>II</source>
-        <translation type="unfinished"></translation>
+        <translation>II</translation>
     </message>
     <message>
         <source>III</source>
-        <translation type="unfinished"></translation>
+        <translation>III</translation>
     </message>
     <message>
         <source>IV</source>
-        <translation type="unfinished"></translation>
+        <translation>IV</translation>
     </message>
     <message>
         <source>Q</source>
-        <translation type="unfinished"></translation>
+        <translation>Q</translation>
     </message>
     <message>
         <source>P</source>
-        <translation type="unfinished"></translation>
+        <translation>P</translation>
     </message>
 </context>
 <context>
     <name>KRVectorDiagrammByPhase</name>
     <message>
         <source>U%1</source>
-        <translation type="unfinished"></translation>
+        <translation>U%1</translation>
     </message>
     <message>
         <source>I%1</source>
-        <translation type="unfinished"></translation>
+        <translation>I%1</translation>
     </message>
 </context>
 <context>
     <name>KRVoltageLogButton</name>
     <message>
         <source>Журнал напряжений</source>
-        <translation type="unfinished"></translation>
+        <translation>Voltage log</translation>
     </message>
 </context>
 <context>
@@ -1742,356 +1743,356 @@
     <name>MainWindow</name>
     <message>
         <source>Конфигуратор КОРВЕЙН</source>
-        <translation type="unfinished">KORVANE Configurator</translation>
+        <translation>KORVANE Configurator</translation>
     </message>
     <message>
         <source>Журнал</source>
-        <translation type="unfinished">Log</translation>
+        <translation>Log</translation>
     </message>
     <message>
         <source>Панель инструментов</source>
-        <translation type="unfinished"></translation>
+        <translation>Toolbar</translation>
     </message>
     <message>
         <source>&amp;Управление</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Control</translation>
     </message>
     <message>
         <source>&amp;Настройки</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Settings</translation>
     </message>
     <message>
         <source>&amp;Помощь</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>Нет подключенного прибора учета</source>
-        <translation type="unfinished"></translation>
+        <translation>No meter connected</translation>
     </message>
     <message>
         <source>Нет подключенного прибора учета </source>
-        <translation type="unfinished"></translation>
+        <translation>No meter connected </translation>
     </message>
     <message>
         <source>Устанавливается подключение на </source>
-        <translation type="unfinished"></translation>
+        <translation>Connecting to </translation>
     </message>
     <message>
         <source>%1...</source>
-        <translation type="unfinished"></translation>
+        <translation>%1...</translation>
     </message>
     <message>
         <source>Выполняется отключение от </source>
-        <translation type="unfinished"></translation>
+        <translation>Disconnecting from </translation>
     </message>
     <message>
         <source>Чтение данных с прибора учета </source>
-        <translation type="unfinished"></translation>
+        <translation>Reading data from meter </translation>
     </message>
     <message>
         <source>Запись данных в прибор учета </source>
-        <translation type="unfinished"></translation>
+        <translation>Writing data to meter </translation>
     </message>
     <message>
         <source>Остановка чтения/записи </source>
-        <translation type="unfinished"></translation>
+        <translation>Stopping read/write </translation>
     </message>
     <message>
         <source>Подключен прибор учета </source>
-        <translation type="unfinished"></translation>
+        <translation>Connected to meter </translation>
     </message>
     <message>
         <source> (%1/%2) на </source>
-        <translation type="unfinished"></translation>
+        <translation> (%1/%2) on </translation>
     </message>
     <message>
         <source>Дата и время</source>
-        <translation type="unfinished"></translation>
+        <translation>Date and time</translation>
     </message>
     <message>
         <source>Параметры электрической сети</source>
-        <translation type="unfinished"></translation>
+        <translation>Power network parameters</translation>
     </message>
     <message>
         <source>Энергия</source>
-        <translation type="unfinished"></translation>
+        <translation>Energy</translation>
     </message>
     <message>
         <source>События</source>
-        <translation type="unfinished"></translation>
+        <translation>Events</translation>
     </message>
     <message>
         <source>Управление нагрузкой</source>
-        <translation type="unfinished"></translation>
+        <translation>Load control</translation>
     </message>
     <message>
         <source>Тарифное расписание</source>
-        <translation type="unfinished"></translation>
+        <translation>Tariff schedule</translation>
     </message>
     <message>
         <source>Общие параметры</source>
-        <translation type="unfinished">Common settings</translation>
+        <translation>Common settings</translation>
     </message>
 </context>
 <context>
     <name>OrlitDLMSDevice</name>
     <message>
         <source>Ошибка чтения данных</source>
-        <translation type="unfinished"></translation>
+        <translation>Data read error</translation>
     </message>
     <message>
         <source>Ошибка записи данных</source>
-        <translation type="unfinished"></translation>
+        <translation>Data write error</translation>
     </message>
     <message>
         <source>Не удалось получить ответ от прибора учета в заданное время</source>
-        <translation type="unfinished"></translation>
+        <translation>No response from the meter within the set time</translation>
     </message>
     <message>
         <source>Не удалось прочитать заводской номер прибора учета. Соединение разорвано</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not read the meter serial number. The connection has been closed</translation>
     </message>
 </context>
 <context>
     <name>QWidget</name>
     <message>
         <source>Дата и время</source>
-        <translation type="unfinished"></translation>
+        <translation>Date and time</translation>
     </message>
     <message>
         <source>U, В</source>
-        <translation type="unfinished"></translation>
+        <translation>U, V</translation>
     </message>
     <message>
         <source>Ua, В</source>
-        <translation type="unfinished"></translation>
+        <translation>Ua, V</translation>
     </message>
     <message>
         <source>Ub, В</source>
-        <translation type="unfinished"></translation>
+        <translation>Ub, V</translation>
     </message>
     <message>
         <source>Uc, В</source>
-        <translation type="unfinished"></translation>
+        <translation>Uc, V</translation>
     </message>
     <message>
         <source>I, А</source>
-        <translation type="unfinished"></translation>
+        <translation>I, A</translation>
     </message>
     <message>
         <source>Ia, А</source>
-        <translation type="unfinished"></translation>
+        <translation>Ia, A</translation>
     </message>
     <message>
         <source>Ib, А</source>
-        <translation type="unfinished"></translation>
+        <translation>Ib, A</translation>
     </message>
     <message>
         <source>Ic, А</source>
-        <translation type="unfinished"></translation>
+        <translation>Ic, A</translation>
     </message>
     <message>
         <source>In, А</source>
-        <translation type="unfinished"></translation>
+        <translation>In, A</translation>
     </message>
     <message>
         <source>F, Гц</source>
-        <translation type="unfinished"></translation>
+        <translation>F, Hz</translation>
     </message>
     <message>
         <source>P, Вт</source>
-        <translation type="unfinished"></translation>
+        <translation>P, W</translation>
     </message>
     <message>
         <source>Pa, Вт</source>
-        <translation type="unfinished"></translation>
+        <translation>Pa, W</translation>
     </message>
     <message>
         <source>Pb, Вт</source>
-        <translation type="unfinished"></translation>
+        <translation>Pb, W</translation>
     </message>
     <message>
         <source>Pc, Вт</source>
-        <translation type="unfinished"></translation>
+        <translation>Pc, W</translation>
     </message>
     <message>
         <source>Q, ВАр</source>
-        <translation type="unfinished"></translation>
+        <translation>Q, var</translation>
     </message>
     <message>
         <source>Qa, ВАр</source>
-        <translation type="unfinished"></translation>
+        <translation>Qa, var</translation>
     </message>
     <message>
         <source>Qb, ВАр</source>
-        <translation type="unfinished"></translation>
+        <translation>Qb, var</translation>
     </message>
     <message>
         <source>Qc, ВАр</source>
-        <translation type="unfinished"></translation>
+        <translation>Qc, var</translation>
     </message>
     <message>
         <source>S, ВА</source>
-        <translation type="unfinished"></translation>
+        <translation>S, VA</translation>
     </message>
     <message>
         <source>Sa, ВА</source>
-        <translation type="unfinished"></translation>
+        <translation>Sa, VA</translation>
     </message>
     <message>
         <source>Sb, ВА</source>
-        <translation type="unfinished"></translation>
+        <translation>Sb, VA</translation>
     </message>
     <message>
         <source>Sc, ВА</source>
-        <translation type="unfinished"></translation>
+        <translation>Sc, VA</translation>
     </message>
     <message>
         <source>cos(φ)</source>
-        <translation type="unfinished"></translation>
+        <translation>cos(φ)</translation>
     </message>
     <message>
         <source>cos(φ)a</source>
-        <translation type="unfinished"></translation>
+        <translation>cos(φ)a</translation>
     </message>
     <message>
         <source>cos(φ)b</source>
-        <translation type="unfinished"></translation>
+        <translation>cos(φ)b</translation>
     </message>
     <message>
         <source>cos(φ)c</source>
-        <translation type="unfinished"></translation>
+        <translation>cos(φ)c</translation>
     </message>
 </context>
 <context>
     <name>ScheduleXmlFile</name>
     <message>
         <source>Не удалось сохранить файл &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not save file &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
     <name>ScheduleXmlReader</name>
     <message>
         <source>Не удалось открыть файл &quot;%1&quot;: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Could not open file &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>Файл &quot;%1&quot; не является файлом %2</source>
-        <translation type="unfinished"></translation>
+        <translation>File &quot;%1&quot; is not a %2 file</translation>
     </message>
     <message>
         <source>неверное значение &quot;%1&quot; в элементе %2</source>
-        <translation type="unfinished"></translation>
+        <translation>invalid value &quot;%1&quot; in element %2</translation>
     </message>
     <message>
         <source>в элементе %1 нет элемента %2</source>
-        <translation type="unfinished"></translation>
+        <translation>element %1 has no element %2</translation>
     </message>
     <message>
         <source>Ошибка в файле &quot;%1&quot;, строка %2: %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Error in file &quot;%1&quot;, line %2: %3</translation>
     </message>
 </context>
 <context>
     <name>SeasonScheduleTableModel</name>
     <message>
         <source>Наименование</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
     <message>
         <source>Начало действия</source>
-        <translation type="unfinished"></translation>
+        <translation>Start</translation>
     </message>
     <message>
         <source>Недельное расписание</source>
-        <translation type="unfinished"></translation>
+        <translation>Weekly schedule</translation>
     </message>
 </context>
 <context>
     <name>SpecialDaysTableModel</name>
     <message>
         <source>Дата</source>
-        <translation type="unfinished"></translation>
+        <translation>Date</translation>
     </message>
     <message>
         <source>Суточное расписание</source>
-        <translation type="unfinished"></translation>
+        <translation>Daily schedule</translation>
     </message>
 </context>
 <context>
     <name>SpecialDaysXmlIOStream</name>
     <message>
         <source>специальных дней</source>
-        <translation type="unfinished"></translation>
+        <translation>special days</translation>
     </message>
 </context>
 <context>
     <name>TariffScheduleXmlIOStream</name>
     <message>
         <source>Нет расписания для сохранения</source>
-        <translation type="unfinished"></translation>
+        <translation>No schedule to save</translation>
     </message>
     <message>
         <source>Нет расписания для загрузки</source>
-        <translation type="unfinished"></translation>
+        <translation>No schedule to load</translation>
     </message>
     <message>
         <source>тарифного расписания</source>
-        <translation type="unfinished"></translation>
+        <translation>tariff schedule</translation>
     </message>
 </context>
 <context>
     <name>TimeTariffTableModel</name>
     <message>
         <source>Начало действия тарифа</source>
-        <translation type="unfinished"></translation>
+        <translation>Tariff start</translation>
     </message>
     <message>
         <source>Тариф</source>
-        <translation type="unfinished"></translation>
+        <translation>Tariff</translation>
     </message>
 </context>
 <context>
     <name>WeeklyScheduleTableModel</name>
     <message>
         <source>Наименование</source>
-        <translation type="unfinished"></translation>
+        <translation>Name</translation>
     </message>
 </context>
 <context>
     <name>krTerminal</name>
     <message>
         <source>Номер телефона модема может содержать только цифры, пробелы и символы + * # , P T W</source>
-        <translation type="unfinished"></translation>
+        <translation>The modem phone number may hold only digits, blanks and the characters + * # , P T W</translation>
     </message>
     <message>
         <source>Не удалось получить ответ от модема</source>
-        <translation type="unfinished"></translation>
+        <translation>No response from the modem</translation>
     </message>
     <message>
         <source>Телефонная линия прибора учета занята (BUSY)</source>
-        <translation type="unfinished"></translation>
+        <translation>The meter phone line is busy (BUSY)</translation>
     </message>
     <message>
         <source>Модем прибора учета не установил соединение (NO CARRIER)</source>
-        <translation type="unfinished"></translation>
+        <translation>The meter modem did not establish a connection (NO CARRIER)</translation>
     </message>
     <message>
         <source>Модем прибора учета не отвечает на вызов (NO ANSWER)</source>
-        <translation type="unfinished"></translation>
+        <translation>The meter modem does not answer the call (NO ANSWER)</translation>
     </message>
     <message>
         <source>Нет сигнала готовности телефонной линии (NO DIALTONE)</source>
-        <translation type="unfinished"></translation>
+        <translation>No dial tone on the phone line (NO DIALTONE)</translation>
     </message>
     <message>
         <source>Модем отклонил команду (ERROR)</source>
-        <translation type="unfinished"></translation>
+        <translation>The modem rejected the command (ERROR)</translation>
     </message>
     <message>
         <source>Модем не установил соединение (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>The modem did not establish a connection (%1)</translation>
     </message>
 </context>
 </TS>
