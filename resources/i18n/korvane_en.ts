@@ -1963,6 +1963,150 @@ Date &quot;%1&quot; is already in use</translation>
         <source>cos(φ)c</source>
         <translation>cos(φ)c</translation>
     </message>
+    <message>
+        <source>Активная мощность, Вт</source>
+        <translation>Active power, W</translation>
+    </message>
+    <message>
+        <source>Реактивная мощность, ВАр</source>
+        <translation>Reactive power, var</translation>
+    </message>
+    <message>
+        <source>Полная мощность, ВА</source>
+        <translation>Apparent power, VA</translation>
+    </message>
+    <message>
+        <source>Коэффициент мощности, cos(φ)</source>
+        <translation>Power factor, cos(φ)</translation>
+    </message>
+    <message>
+        <source>Коэффициент реактивной мощности, tg(φ)</source>
+        <translation>Reactive power factor, tg(φ)</translation>
+    </message>
+    <message>
+        <source>Напряжение, В</source>
+        <translation>Voltage, V</translation>
+    </message>
+    <message>
+        <source>Ток, А</source>
+        <translation>Current, A</translation>
+    </message>
+    <message>
+        <source>Ток нейтрали, А</source>
+        <translation>Neutral current, A</translation>
+    </message>
+    <message>
+        <source>Дифференциальный ток, А</source>
+        <translation>Differential current, A</translation>
+    </message>
+    <message>
+        <source>Дифференциальный ток, %</source>
+        <translation>Differential current, %</translation>
+    </message>
+    <message>
+        <source>Частота, Гц</source>
+        <translation>Frequency, Hz</translation>
+    </message>
+    <message>
+        <source>Межфазное напряжение (AB, BC, CA), В</source>
+        <translation>Line-to-line voltage (AB, BC, CA), V</translation>
+    </message>
+    <message>
+        <source>Фаза А</source>
+        <translation>Phase A</translation>
+    </message>
+    <message>
+        <source>Фаза B</source>
+        <translation>Phase B</translation>
+    </message>
+    <message>
+        <source>Фаза C</source>
+        <translation>Phase C</translation>
+    </message>
+    <message>
+        <source>Сумма фаз</source>
+        <translation>Phase total</translation>
+    </message>
+    <message>
+        <source>Вт, ВАр, Вт*ч, ВАр*ч</source>
+        <translation>W, var, Wh, varh</translation>
+    </message>
+    <message>
+        <source>кВт, кВАр, кВт*ч, кВАр*ч</source>
+        <translation>kW, kvar, kWh, kvarh</translation>
+    </message>
+    <message>
+        <source>МВт, МВАр, МВт*ч, МВАр*ч</source>
+        <translation>MW, Mvar, MWh, Mvarh</translation>
+    </message>
+    <message>
+        <source>к</source>
+        <translation>k</translation>
+    </message>
+    <message>
+        <source>М</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>Вт</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>ВАр</source>
+        <translation>var</translation>
+    </message>
+    <message>
+        <source>Отклонение напряжения (%) на интервале усреднения 10 мин.</source>
+        <translation>Voltage deviation (%) over a 10 min averaging interval</translation>
+    </message>
+    <message>
+        <source>Отклонение напряжения, фаза A (%) на интервале усреднения 10 мин.</source>
+        <translation>Voltage deviation, phase A (%) over a 10 min averaging interval</translation>
+    </message>
+    <message>
+        <source>Отклонение напряжения, фаза B (%) на интервале усреднения 10 мин.</source>
+        <translation>Voltage deviation, phase B (%) over a 10 min averaging interval</translation>
+    </message>
+    <message>
+        <source>Отклонение напряжения, фаза C (%) на интервале усреднения 10 мин.</source>
+        <translation>Voltage deviation, phase C (%) over a 10 min averaging interval</translation>
+    </message>
+    <message>
+        <source>Отклонение частоты (%) на интервале усреднения 10 сек.</source>
+        <translation>Frequency deviation (%) over a 10 s averaging interval</translation>
+    </message>
+    <message>
+        <source>/Reports</source>
+        <translation>/Reports</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку для отчетов &quot;%1&quot;.</source>
+        <translation>Could not create the reports folder &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл экспорта &quot;%1&quot;: %2.</source>
+        <translation>Could not save the export file &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>Сохранить файл</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>Excel files (*.xlsx)</source>
+        <translation>Excel files (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Файл экспорта успешно сформирован и сохранен по адресу &quot;%1&quot;</source>
+        <translation>The export file has been created and saved as &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Начало: %1</source>
+        <translation>Start: %1</translation>
+    </message>
+    <message>
+        <source>Окончание: %1</source>
+        <translation>End: %1</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleXmlFile</name>
@@ -2058,6 +2202,25 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Наименование</source>
         <translation>Name</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxDocument</name>
+    <message>
+        <source>папка недоступна для записи</source>
+        <translation>the folder is not writable</translation>
+    </message>
+    <message>
+        <source>недостаточно памяти</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>файл не удалось записать</source>
+        <translation>the file could not be written</translation>
+    </message>
+    <message>
+        <source>файл занят или на его месте папка</source>
+        <translation>the file is in use or a folder stands in its place</translation>
     </message>
 </context>
 <context>
