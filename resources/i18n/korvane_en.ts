@@ -2,6 +2,173 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
 <context>
+    <name>CalendarDelegate</name>
+    <message>
+        <source>
+Дата&quot;%1&quot; уже используется</source>
+        <translation>
+Date &quot;%1&quot; is already in use</translation>
+    </message>
+</context>
+<context>
+    <name>ColorTableModel</name>
+    <message>
+        <source>Идентификатор</source>
+        <translation>Identifier</translation>
+    </message>
+    <message>
+        <source>Цвет</source>
+        <translation>Colour</translation>
+    </message>
+</context>
+<context>
+    <name>GXCommunicator</name>
+    <message>
+        <source>Ошибка чтения данных</source>
+        <translation>Data read error</translation>
+    </message>
+    <message>
+        <source>Ошибка записи данных</source>
+        <translation>Data write error</translation>
+    </message>
+    <message>
+        <source>Ошибка доступа: Проверьте параметры подключения</source>
+        <translation>Access error: check the connection settings</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть порт %1: %2</source>
+        <translation>Could not open port %1: %2</translation>
+    </message>
+    <message>
+        <source>Ошибка сервиса DLMS</source>
+        <translation>DLMS service error</translation>
+    </message>
+    <message>
+        <source>Подтвержденная служебная ошибка DLMS</source>
+        <translation>Confirmed DLMS service error</translation>
+    </message>
+    <message>
+        <source>Ошибка соединения</source>
+        <translation>Connection error</translation>
+    </message>
+    <message>
+        <source>Не удалось отправить данные</source>
+        <translation>Could not send data</translation>
+    </message>
+    <message>
+        <source>Не реализовано</source>
+        <translation>Not implemented</translation>
+    </message>
+    <message>
+        <source>Недопустимый параметр</source>
+        <translation>Invalid parameter</translation>
+    </message>
+    <message>
+        <source>Сервер не инициализирован</source>
+        <translation>Server not initialised</translation>
+    </message>
+    <message>
+        <source>Недостаточно доступной памяти</source>
+        <translation>Not enough memory available</translation>
+    </message>
+    <message>
+        <source>Пакет не является ответом на отправленный пакет</source>
+        <translation>The packet is not a reply to the packet sent</translation>
+    </message>
+    <message>
+        <source>Недопустимое логическое имя</source>
+        <translation>Invalid logical name</translation>
+    </message>
+    <message>
+        <source>HDLC-адрес клиента не задан</source>
+        <translation>Client HDLC address not set</translation>
+    </message>
+    <message>
+        <source>HDLC-адрес сервера не задан</source>
+        <translation>Server HDLC address not set</translation>
+    </message>
+    <message>
+        <source>Не HDLC кадр</source>
+        <translation>Not an HDLC frame</translation>
+    </message>
+    <message>
+        <source>Неверный номер версии DLMS</source>
+        <translation>Invalid DLMS version number</translation>
+    </message>
+    <message>
+        <source>Адреса клиентов не совпадают</source>
+        <translation>Client addresses do not match</translation>
+    </message>
+    <message>
+        <source>Адреса серверов не совпадают</source>
+        <translation>Server addresses do not match</translation>
+    </message>
+    <message>
+        <source>CRC не совпадает</source>
+        <translation>CRC mismatch</translation>
+    </message>
+    <message>
+        <source>Неверный ответ</source>
+        <translation>Invalid reply</translation>
+    </message>
+    <message>
+        <source>Недопустимый тег</source>
+        <translation>Invalid tag</translation>
+    </message>
+    <message>
+        <source>Ошибка кодирования. Недостаточно данных</source>
+        <translation>Encoding error. Not enough data</translation>
+    </message>
+    <message>
+        <source>Отклонено</source>
+        <translation>Rejected</translation>
+    </message>
+    <message>
+        <source>Временно отклонено</source>
+        <translation>Temporarily rejected</translation>
+    </message>
+    <message>
+        <source>DLMS error: Причина не указана</source>
+        <translation>DLMS error: no reason given</translation>
+    </message>
+    <message>
+        <source>Имя механизма аутентификации не распознано</source>
+        <translation>Authentication mechanism name not recognised</translation>
+    </message>
+    <message>
+        <source>Требуется имя механизма аутентификации</source>
+        <translation>Authentication mechanism name required</translation>
+    </message>
+    <message>
+        <source>Сбой аутентификации</source>
+        <translation>Authentication failure</translation>
+    </message>
+    <message>
+        <source>Требуется аутентификация</source>
+        <translation>Authentication required</translation>
+    </message>
+    <message>
+        <source>Недопустимый идентификатор вызова</source>
+        <translation>Invalid invoke ID</translation>
+    </message>
+    <message>
+        <source>Значение счетчика вызовов слишком мало</source>
+        <translation>Invocation counter value too small</translation>
+    </message>
+    <message>
+        <source>Ошибка расшифровки</source>
+        <translation>Decryption error</translation>
+    </message>
+    <message>
+        <source>Клиент пытается подключиться к неправильному пакету безопасности</source>
+        <translation>The client is trying to connect with the wrong security suite</translation>
+    </message>
+    <message>
+        <source>Неизвестная ошибка</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
     <name>KRAboutDialog</name>
     <message>
         <source>О программе</source>
@@ -22,6 +189,284 @@
     <message>
         <source>Версия %1 (%2 %3)</source>
         <translation>Version %1 (%2 %3)</translation>
+    </message>
+</context>
+<context>
+    <name>KRAccessControlLogButton</name>
+    <message>
+        <source>Журнал контроля доступа</source>
+        <translation>Access control log</translation>
+    </message>
+</context>
+<context>
+    <name>KRBaseDeviceIndicators</name>
+    <message>
+        <source>, сумма</source>
+        <translation>, total</translation>
+    </message>
+    <message>
+        <source>, тариф 1</source>
+        <translation>, tariff 1</translation>
+    </message>
+    <message>
+        <source>, тариф 2</source>
+        <translation>, tariff 2</translation>
+    </message>
+    <message>
+        <source>, тариф 3</source>
+        <translation>, tariff 3</translation>
+    </message>
+    <message>
+        <source>, тариф 4</source>
+        <translation>, tariff 4</translation>
+    </message>
+    <message>
+        <source>Дата и время</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Серийный номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Напряжение</source>
+        <translation>Voltage</translation>
+    </message>
+    <message>
+        <source>Ток</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>Напряжение, фаза A</source>
+        <translation>Voltage, phase A</translation>
+    </message>
+    <message>
+        <source>Напряжение, фаза B</source>
+        <translation>Voltage, phase B</translation>
+    </message>
+    <message>
+        <source>Напряжение, фаза C</source>
+        <translation>Voltage, phase C</translation>
+    </message>
+    <message>
+        <source>Ток, фаза A</source>
+        <translation>Current, phase A</translation>
+    </message>
+    <message>
+        <source>Ток, фаза B</source>
+        <translation>Current, phase B</translation>
+    </message>
+    <message>
+        <source>Ток, фаза C</source>
+        <translation>Current, phase C</translation>
+    </message>
+    <message>
+        <source>Ток, нейтрали</source>
+        <translation>Current, neutral</translation>
+    </message>
+    <message>
+        <source>Частота сети</source>
+        <translation>Mains frequency</translation>
+    </message>
+    <message>
+        <source>Коэффициент мощности cos(φ)</source>
+        <translation>Power factor cos(φ)</translation>
+    </message>
+    <message>
+        <source>Коэффициент мощности cos(φ), фаза A</source>
+        <translation>Power factor cos(φ), phase A</translation>
+    </message>
+    <message>
+        <source>Коэффициент мощности cos(φ), фаза B</source>
+        <translation>Power factor cos(φ), phase B</translation>
+    </message>
+    <message>
+        <source>Коэффициент мощности cos(φ), фаза C</source>
+        <translation>Power factor cos(φ), phase C</translation>
+    </message>
+    <message>
+        <source>Полная мощность</source>
+        <translation>Apparent power</translation>
+    </message>
+    <message>
+        <source>Полная мощность, фаза A</source>
+        <translation>Apparent power, phase A</translation>
+    </message>
+    <message>
+        <source>Полная мощность, фаза B</source>
+        <translation>Apparent power, phase B</translation>
+    </message>
+    <message>
+        <source>Полная мощность, фаза C</source>
+        <translation>Apparent power, phase C</translation>
+    </message>
+    <message>
+        <source>Активная мощность</source>
+        <translation>Active power</translation>
+    </message>
+    <message>
+        <source>Активная мощность, фаза A</source>
+        <translation>Active power, phase A</translation>
+    </message>
+    <message>
+        <source>Активная мощность, фаза B</source>
+        <translation>Active power, phase B</translation>
+    </message>
+    <message>
+        <source>Активная мощность, фаза C</source>
+        <translation>Active power, phase C</translation>
+    </message>
+    <message>
+        <source>Реактивная мощность</source>
+        <translation>Reactive power</translation>
+    </message>
+    <message>
+        <source>Реактивная мощность, фаза A</source>
+        <translation>Reactive power, phase A</translation>
+    </message>
+    <message>
+        <source>Реактивная мощность, фаза B</source>
+        <translation>Reactive power, phase B</translation>
+    </message>
+    <message>
+        <source>Реактивная мощность, фаза C</source>
+        <translation>Reactive power, phase C</translation>
+    </message>
+    <message>
+        <source>Показания прибора учета Р+ с нарастающим итогом</source>
+        <translation>Cumulative meter reading R+</translation>
+    </message>
+    <message>
+        <source>Показания прибора учета Р- с нарастающим итогом</source>
+        <translation>Cumulative meter reading R-</translation>
+    </message>
+    <message>
+        <source>Текущий тариф</source>
+        <translation>Current tariff</translation>
+    </message>
+    <message>
+        <source>Количество ошибок ПКЭ с момента последней очистки журнала</source>
+        <translation>Number of power quality errors since the log was last cleared</translation>
+    </message>
+    <message>
+        <source>Дата последнего события ПКЭ</source>
+        <translation>Date of the last power quality event</translation>
+    </message>
+    <message>
+        <source>Время последнего события ПКЭ</source>
+        <translation>Time of the last power quality event</translation>
+    </message>
+    <message>
+        <source>Количество вскрытий крышек корпуса/клеммников с момента последней очистки журнала</source>
+        <translation>Number of case/terminal cover openings since the log was last cleared</translation>
+    </message>
+    <message>
+        <source>Количество магнитных воздействий с момента последней очистки журнала</source>
+        <translation>Number of magnetic field influences since the log was last cleared</translation>
+    </message>
+    <message>
+        <source>Признак наличия диагностической ошибки</source>
+        <translation>Diagnostic error flag</translation>
+    </message>
+    <message>
+        <source>Битовая маска состояния диагностики</source>
+        <translation>Diagnostic status bit mask</translation>
+    </message>
+    <message>
+        <source>Направление энергии</source>
+        <translation>Energy direction</translation>
+    </message>
+    <message>
+        <source>Признак наличия напряжения батареи</source>
+        <translation>Battery voltage present flag</translation>
+    </message>
+    <message>
+        <source>Признак наличия напряжения</source>
+        <translation>Voltage present flag</translation>
+    </message>
+    <message>
+        <source>Текущий квадрант энергии</source>
+        <translation>Current energy quadrant</translation>
+    </message>
+    <message>
+        <source>Признак вскрытия клеммной крышки</source>
+        <translation>Terminal cover opened flag</translation>
+    </message>
+    <message>
+        <source>Признак вскрытия крышки корпуса счетчика</source>
+        <translation>Meter case cover opened flag</translation>
+    </message>
+    <message>
+        <source>Дата и время последнего отклонения напряжения</source>
+        <translation>Date and time of the last voltage deviation</translation>
+    </message>
+    <message>
+        <source>Количество отклонений напряжения</source>
+        <translation>Number of voltage deviations</translation>
+    </message>
+    <message>
+        <source>Управление отключением</source>
+        <translation>Disconnect control</translation>
+    </message>
+    <message>
+        <source>Показания прибора учета Aabs с нарастающим итогом</source>
+        <translation>Cumulative meter reading Aabs</translation>
+    </message>
+    <message>
+        <source>Показания прибора учета A+ с нарастающим итогом</source>
+        <translation>Cumulative meter reading A+</translation>
+    </message>
+    <message>
+        <source>Показания прибора учета A- с нарастающим итогом</source>
+        <translation>Cumulative meter reading A-</translation>
+    </message>
+    <message>
+        <source>Показания прибора учета А+ на начало текущего месяца</source>
+        <translation>Meter reading A+ at the start of the current month</translation>
+    </message>
+    <message>
+        <source>Показания прибора учета А- на начало текущего месяца</source>
+        <translation>Meter reading A- at the start of the current month</translation>
+    </message>
+    <message>
+        <source>Показания прибора учета Р+ на начало текущего месяца</source>
+        <translation>Meter reading R+ at the start of the current month</translation>
+    </message>
+    <message>
+        <source>Показания прибора учета Р- на начало текущего месяца</source>
+        <translation>Meter reading R- at the start of the current month</translation>
+    </message>
+    <message>
+        <source>Энергия А+, потребленная за текущий месяц</source>
+        <translation>Energy A+ consumed in the current month</translation>
+    </message>
+    <message>
+        <source>Энергия А-, потребленная за текущий месяц</source>
+        <translation>Energy A- consumed in the current month</translation>
+    </message>
+    <message>
+        <source>Энергия А+, потребленная за предыдущий месяц</source>
+        <translation>Energy A+ consumed in the previous month</translation>
+    </message>
+    <message>
+        <source>Энергия А-, потребленная за предыдущий месяц</source>
+        <translation>Energy A- consumed in the previous month</translation>
+    </message>
+    <message>
+        <source>Энергия Р+, потребленная за предыдущий месяц</source>
+        <translation>Energy R+ consumed in the previous month</translation>
+    </message>
+    <message>
+        <source>Энергия Р-, потребленная за предыдущий месяц</source>
+        <translation>Energy R- consumed in the previous month</translation>
+    </message>
+    <message>
+        <source>Возможен выбор только %1 объектов для каждого профиля!</source>
+        <translation>Only %1 objects can be selected for each profile!</translation>
+    </message>
+    <message>
+        <source>Не было внесено изменений в параметры</source>
+        <translation>No parameters were changed</translation>
     </message>
 </context>
 <context>
@@ -191,6 +636,280 @@
     </message>
 </context>
 <context>
+    <name>KRContainerData</name>
+    <message>
+        <source>Не было внесено изменений в параметры</source>
+        <translation>No parameters were changed</translation>
+    </message>
+    <message>
+        <source>Значение %1 (%2) не может быть записано в прибор учета: допустимы числа от 0 до 4294967295 единиц счета</source>
+        <translation>Value %1 (%2) cannot be written to the meter: numbers from 0 to 4294967295 counts are allowed</translation>
+    </message>
+</context>
+<context>
+    <name>KRCurrentElectricParameterButton</name>
+    <message>
+        <source>Текущие параметры электрической сети</source>
+        <translation>Current power network parameters</translation>
+    </message>
+</context>
+<context>
+    <name>KRCurrentElectricParameters3PhaseModel</name>
+    <message>
+        <source>Наименование</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
+    <name>KRCurrentElectricParameters3PhaseWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Время прибора учета</source>
+        <translation>Meter time</translation>
+    </message>
+    <message>
+        <source>Локальное время</source>
+        <translation>Local time</translation>
+    </message>
+    <message>
+        <source>Векторы в масштабе</source>
+        <translation>Vectors to scale</translation>
+    </message>
+</context>
+<context>
+    <name>KRCurrentElectricParametersWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Время прибора учета</source>
+        <translation>Meter time</translation>
+    </message>
+    <message>
+        <source>Локальное время</source>
+        <translation>Local time</translation>
+    </message>
+</context>
+<context>
+    <name>KRCurrentEnergyReadingsButton</name>
+    <message>
+        <source>Текущие показания</source>
+        <translation>Current readings</translation>
+    </message>
+</context>
+<context>
+    <name>KRCurrentEnergyReadingsModel</name>
+    <message>
+        <source>Активная энергия (А), Вт*ч</source>
+        <translation>Active energy (A), Wh</translation>
+    </message>
+    <message>
+        <source>Активная энергия, импорт (А+), Вт*ч</source>
+        <translation>Active energy, import (A+), Wh</translation>
+    </message>
+    <message>
+        <source>Активная энергия, экспорт (А-), Вт*ч</source>
+        <translation>Active energy, export (A-), Wh</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия (Р), ВАр*ч</source>
+        <translation>Reactive energy (R), varh</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия, импорт (Р+), ВАр*ч</source>
+        <translation>Reactive energy, import (R+), varh</translation>
+    </message>
+    <message>
+        <source>Реактивная энергия, экспорт (Р-), ВАр*ч</source>
+        <translation>Reactive energy, export (R-), varh</translation>
+    </message>
+</context>
+<context>
+    <name>KRCurrentEnergyReadingsWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Время прибора учета</source>
+        <translation>Meter time</translation>
+    </message>
+    <message>
+        <source>Локальное время</source>
+        <translation>Local time</translation>
+    </message>
+    <message>
+        <source>Настройки отображения</source>
+        <translation>Display settings</translation>
+    </message>
+    <message>
+        <source>Вт, ВАр, Вт*ч, ВАр*ч</source>
+        <translation>W, var, Wh, varh</translation>
+    </message>
+    <message>
+        <source>кВт, кВАр, кВт*ч, кВАр*ч</source>
+        <translation>kW, kvar, kWh, kvarh</translation>
+    </message>
+    <message>
+        <source>МВт, МВАр, МВт*ч, МВАр*ч</source>
+        <translation>MW, Mvar, MWh, Mvarh</translation>
+    </message>
+</context>
+<context>
+    <name>KRCurrentLogButton</name>
+    <message>
+        <source>Журнал токов</source>
+        <translation>Current log</translation>
+    </message>
+</context>
+<context>
+    <name>KRCurrentValue</name>
+    <message>
+        <source>Error device!</source>
+        <translation>Error device!</translation>
+    </message>
+</context>
+<context>
+    <name>KRDLMSContainerManager</name>
+    <message>
+        <source>Задача %1 не поддерживается программой</source>
+        <translation>Task %1 is not supported by the program</translation>
+    </message>
+</context>
+<context>
+    <name>KRDailyProfileButton</name>
+    <message>
+        <source>Профиль показаний на начало суток</source>
+        <translation>Readings profile at the start of the day</translation>
+    </message>
+</context>
+<context>
+    <name>KRDailyProfileModel</name>
+    <message>
+        <source>Дата и время</source>
+        <translation>Date and time</translation>
+    </message>
+</context>
+<context>
+    <name>KRDailyProfileWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Настройки отображения</source>
+        <translation>Display settings</translation>
+    </message>
+    <message>
+        <source>Вт, ВАр, Вт*ч, ВАр*ч</source>
+        <translation>W, var, Wh, varh</translation>
+    </message>
+    <message>
+        <source>кВт, кВАр, кВт*ч, кВАр*ч</source>
+        <translation>kW, kvar, kWh, kvarh</translation>
+    </message>
+    <message>
+        <source>МВт, МВАр, МВт*ч, МВАр*ч</source>
+        <translation>MW, Mvar, MWh, Mvarh</translation>
+    </message>
+    <message>
+        <source>Сумма</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Тариф 1</source>
+        <translation>Tariff 1</translation>
+    </message>
+    <message>
+        <source>Тариф 2</source>
+        <translation>Tariff 2</translation>
+    </message>
+    <message>
+        <source>Тариф 3</source>
+        <translation>Tariff 3</translation>
+    </message>
+    <message>
+        <source>Тариф 4</source>
+        <translation>Tariff 4</translation>
+    </message>
+</context>
+<context>
+    <name>KRDataCorrectionLogButton</name>
+    <message>
+        <source>Журнал коррекции данных</source>
+        <translation>Data correction log</translation>
+    </message>
+</context>
+<context>
+    <name>KRDateTime</name>
+    <message>
+        <source>Время прибора учета не прочитано: часы не изменены</source>
+        <translation>The meter time has not been read: the clock is unchanged</translation>
+    </message>
+    <message>
+        <source>Период интервала профиля мощности не прочитан: установка времени невозможна</source>
+        <translation>The power profile interval period has not been read: the time cannot be set</translation>
+    </message>
+    <message>
+        <source>Установка времени через границу интервала профиля мощности в режиме &quot;Считыватель показаний&quot; запрещена!</source>
+        <translation>Setting the time across a power profile interval boundary is not allowed at the &quot;Meter reader&quot; access level!</translation>
+    </message>
+    <message>
+        <source>Рекомендуется выполнить сброс профиля мощности!</source>
+        <translation>Resetting the power profile is recommended!</translation>
+    </message>
+</context>
+<context>
+    <name>KRDateTimeButton</name>
+    <message>
+        <source>Дата и время</source>
+        <translation>Date and time</translation>
+    </message>
+</context>
+<context>
+    <name>KRDeviceParameters</name>
+    <message>
+        <source>Error device!</source>
+        <translation>Error device!</translation>
+    </message>
+    <message>
+        <source>Неверный серийный номер!</source>
+        <translation>Invalid serial number!</translation>
+    </message>
+    <message>
+        <source>Серийный номер содержит недопустимый символ «%1»</source>
+        <translation>The serial number contains an invalid character “%1”</translation>
+    </message>
+    <message>
+        <source>Коэффициент трансформации по току должен быть от %1 до %2</source>
+        <translation>The current transformer ratio must be from %1 to %2</translation>
+    </message>
+    <message>
+        <source>Скорость обмена %1 бит/с не поддерживается прибором учета</source>
+        <translation>The meter does not support a baud rate of %1 bit/s</translation>
+    </message>
+    <message>
+        <source>Адрес RS-485 должен быть от %1 до %2</source>
+        <translation>The RS-485 address must be from %1 to %2</translation>
+    </message>
+    <message>
+        <source>Запись параметров прибора учета доступна только на уровне доступа «Конфигуратор»</source>
+        <translation>Meter parameters can only be written at the “Device configurator” access level</translation>
+    </message>
+    <message>
+        <source>Настройки порта текущего соединения были изменены. Необходимо переподключение к прибору учета с новыми параметрами!</source>
+        <translation>The port settings of the current connection have changed. Reconnect to the meter with the new settings!</translation>
+    </message>
+    <message>
+        <source>Не было внесено изменений в параметры</source>
+        <translation>No parameters were changed</translation>
+    </message>
+</context>
+<context>
     <name>KRDocumentationMenu</name>
     <message>
         <source>Документация</source>
@@ -207,6 +926,147 @@
     <message>
         <source>Не удалось открыть документ &quot;%1&quot;. Проверьте, что в системе есть программа для его просмотра.</source>
         <translation>Document &quot;%1&quot; could not be opened. Check that a program to view it is installed.</translation>
+    </message>
+</context>
+<context>
+    <name>KRElectricalQualityIndicatorsButton</name>
+    <message>
+        <source>Показатели качества электрической сети</source>
+        <translation>Power quality indicators</translation>
+    </message>
+</context>
+<context>
+    <name>KRElectricalQualityIndicatorsWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Время прибора учета</source>
+        <translation>Meter time</translation>
+    </message>
+    <message>
+        <source>Локальное время</source>
+        <translation>Local time</translation>
+    </message>
+</context>
+<context>
+    <name>KREnergyProfileButton</name>
+    <message>
+        <source>Профиль энергии (мощности)</source>
+        <translation>Energy (power) profile</translation>
+    </message>
+</context>
+<context>
+    <name>KREnergyProfileModel</name>
+    <message>
+        <source>Дата и время</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>A+, Вт*ч</source>
+        <translation>A+, Wh</translation>
+    </message>
+    <message>
+        <source>A-, Вт*ч</source>
+        <translation>A-, Wh</translation>
+    </message>
+    <message>
+        <source>P+, ВАр*ч</source>
+        <translation>R+, varh</translation>
+    </message>
+    <message>
+        <source>P-, ВАр*ч</source>
+        <translation>R-, varh</translation>
+    </message>
+</context>
+<context>
+    <name>KREnergyProfileWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Настройки отображения</source>
+        <translation>Display settings</translation>
+    </message>
+    <message>
+        <source>Вт, ВАр, Вт*ч, ВАр*ч</source>
+        <translation>W, var, Wh, varh</translation>
+    </message>
+    <message>
+        <source>кВт, кВАр, кВт*ч, кВАр*ч</source>
+        <translation>kW, kvar, kWh, kvarh</translation>
+    </message>
+    <message>
+        <source>МВт, МВАр, МВт*ч, МВАр*ч</source>
+        <translation>MW, Mvar, MWh, Mvarh</translation>
+    </message>
+    <message>
+        <source>Энергия</source>
+        <translation>Energy</translation>
+    </message>
+    <message>
+        <source>Мощность</source>
+        <translation>Power</translation>
+    </message>
+    <message>
+        <source>Интервал профиля: %1 мин.</source>
+        <translation>Profile interval: %1 min</translation>
+    </message>
+</context>
+<context>
+    <name>KREventLogModel</name>
+    <message>
+        <source>Дата и время</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Описание события</source>
+        <translation>Event description</translation>
+    </message>
+    <message>
+        <source>Время работы ПУ, сек.</source>
+        <translation>Meter operating time, s</translation>
+    </message>
+</context>
+<context>
+    <name>KREventLogWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
+    <name>KREventsAccessControl</name>
+    <message>
+        <source>Интерфейсный модуль</source>
+        <translation>Interface module</translation>
+    </message>
+    <message>
+        <source>Оптопорт</source>
+        <translation>Optical port</translation>
+    </message>
+</context>
+<context>
+    <name>KREventsDataCorrection</name>
+    <message>
+        <source>Время до установки</source>
+        <translation>Time before setting</translation>
+    </message>
+</context>
+<context>
+    <name>KREventsTimeCorrection</name>
+    <message>
+        <source>Коррекция времени. Старое время: </source>
+        <translation>Time correction. Old time: </translation>
+    </message>
+</context>
+<context>
+    <name>KRExcessReactivePowerLogButton</name>
+    <message>
+        <source>Журнал превышения реактивной мощности</source>
+        <translation>Reactive power excess log</translation>
     </message>
 </context>
 <context>
@@ -232,10 +1092,24 @@
     </message>
 </context>
 <context>
+    <name>KRExternalInfluencesLogButton</name>
+    <message>
+        <source>Журнал внешних воздействий</source>
+        <translation>External influences log</translation>
+    </message>
+</context>
+<context>
     <name>KRGroupWidget</name>
     <message>
         <source>Header</source>
         <translation>Header</translation>
+    </message>
+</context>
+<context>
+    <name>KRLoadRelayBlockerControlLogButton</name>
+    <message>
+        <source>Журнал контроля блокиратора реле нагрузки</source>
+        <translation>Load relay blocker control log</translation>
     </message>
 </context>
 <context>
@@ -247,6 +1121,21 @@
     <message>
         <source>Журнал обмена</source>
         <translation>Exchange log</translation>
+    </message>
+</context>
+<context>
+    <name>KRLogWidget</name>
+    <message>
+        <source>Выделить всё</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
     </message>
 </context>
 <context>
@@ -269,10 +1158,273 @@
     </message>
 </context>
 <context>
+    <name>KRMonthProfileButton</name>
+    <message>
+        <source>Профиль показаний на начало месяца</source>
+        <translation>Readings profile at the start of the month</translation>
+    </message>
+</context>
+<context>
+    <name>KRNetworkQualityBillingIntervalLogButton</name>
+    <message>
+        <source>Журнал качества сети на расчетный период</source>
+        <translation>Power quality log for the billing period</translation>
+    </message>
+</context>
+<context>
+    <name>KRNetworkQualityParametersLogButton</name>
+    <message>
+        <source>Журнал параметров качества сети</source>
+        <translation>Power quality parameters log</translation>
+    </message>
+</context>
+<context>
+    <name>KROnOffLogButton</name>
+    <message>
+        <source>Журнал включений и выключений</source>
+        <translation>Power on/off log</translation>
+    </message>
+</context>
+<context>
+    <name>KRPowerControlLogButton</name>
+    <message>
+        <source>Журнал контроля мощности</source>
+        <translation>Power control log</translation>
+    </message>
+</context>
+<context>
+    <name>KRProfileElectricParameters3PhaseWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Векторы в масштабе</source>
+        <translation>Vectors to scale</translation>
+    </message>
+</context>
+<context>
+    <name>KRProfileElectricParametersButton</name>
+    <message>
+        <source>Профиль параметров электрической сети</source>
+        <translation>Power network parameters profile</translation>
+    </message>
+</context>
+<context>
+    <name>KRProfileElectricParametersWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+</context>
+<context>
     <name>KRProgrammInformationAction</name>
     <message>
         <source>О программе</source>
         <translation>About</translation>
+    </message>
+</context>
+<context>
+    <name>KRPushSetup</name>
+    <message>
+        <source>Интервал задержки выхода, сек</source>
+        <translation>Output delay interval, s</translation>
+    </message>
+    <message>
+        <source>Количество повторов</source>
+        <translation>Number of retries</translation>
+    </message>
+    <message>
+        <source>Задержка повтора, сек</source>
+        <translation>Retry delay, s</translation>
+    </message>
+    <message>
+        <source>RS-485</source>
+        <translation>RS-485</translation>
+    </message>
+    <message>
+        <source>Оптопорт</source>
+        <translation>Optical port</translation>
+    </message>
+    <message>
+        <source>И1</source>
+        <translation>IF1</translation>
+    </message>
+    <message>
+        <source>И2</source>
+        <translation>IF2</translation>
+    </message>
+    <message>
+        <source>Отключение питания - начало</source>
+        <translation>Power failure - start</translation>
+    </message>
+    <message>
+        <source>Отключение питания - окончание</source>
+        <translation>Power failure - end</translation>
+    </message>
+    <message>
+        <source>Обратное включение - начало</source>
+        <translation>Reverse connection - start</translation>
+    </message>
+    <message>
+        <source>Обратное включение - окончание</source>
+        <translation>Reverse connection - end</translation>
+    </message>
+    <message>
+        <source>Перегрузка - начало</source>
+        <translation>Overload - start</translation>
+    </message>
+    <message>
+        <source>Перегрузка - окончание</source>
+        <translation>Overload - end</translation>
+    </message>
+    <message>
+        <source>Обратное включение с оборванной нейтралью - начало</source>
+        <translation>Reverse connection with broken neutral - start</translation>
+    </message>
+    <message>
+        <source>Обратное включение с оборванной нейтралью - окончание</source>
+        <translation>Reverse connection with broken neutral - end</translation>
+    </message>
+    <message>
+        <source>Обрыв нейтрали - начало</source>
+        <translation>Broken neutral - start</translation>
+    </message>
+    <message>
+        <source>Обрыв нейтрали - окончание</source>
+        <translation>Broken neutral - end</translation>
+    </message>
+    <message>
+        <source>Повышение напряжения - начало</source>
+        <translation>Overvoltage - start</translation>
+    </message>
+    <message>
+        <source>Повышение напряжения - окончание</source>
+        <translation>Overvoltage - end</translation>
+    </message>
+    <message>
+        <source>Понижение напряжения - начало</source>
+        <translation>Undervoltage - start</translation>
+    </message>
+    <message>
+        <source>Понижение напряжения - окончание</source>
+        <translation>Undervoltage - end</translation>
+    </message>
+    <message>
+        <source>Повышение частоты - начало</source>
+        <translation>Overfrequency - start</translation>
+    </message>
+    <message>
+        <source>Повышение частоты - окончание</source>
+        <translation>Overfrequency - end</translation>
+    </message>
+    <message>
+        <source>Понижение частоты - начало</source>
+        <translation>Underfrequency - start</translation>
+    </message>
+    <message>
+        <source>Понижение частоты - окончание</source>
+        <translation>Underfrequency - end</translation>
+    </message>
+    <message>
+        <source>Воздействие магнитным полем - начало</source>
+        <translation>Magnetic field influence - start</translation>
+    </message>
+    <message>
+        <source>Воздействие магнитным полем - окончание</source>
+        <translation>Magnetic field influence - end</translation>
+    </message>
+    <message>
+        <source>Открытие крышки клеммной колодки - начало</source>
+        <translation>Terminal block cover opened - start</translation>
+    </message>
+    <message>
+        <source>Открытие крышки клеммной колодки - окончание</source>
+        <translation>Terminal block cover opened - end</translation>
+    </message>
+    <message>
+        <source>Открытие корпуса счетчика - начало</source>
+        <translation>Meter case opened - start</translation>
+    </message>
+    <message>
+        <source>Открытие корпуса счетчика - окончание</source>
+        <translation>Meter case opened - end</translation>
+    </message>
+    <message>
+        <source>Возникновение нагрузки при отключенном реле - начало</source>
+        <translation>Load with relay disconnected - start</translation>
+    </message>
+    <message>
+        <source>Возникновение нагрузки при отключенном реле - окончание</source>
+        <translation>Load with relay disconnected - end</translation>
+    </message>
+    <message>
+        <source>Нарушение чередования фаз - начало</source>
+        <translation>Phase sequence error - start</translation>
+    </message>
+    <message>
+        <source>Нарушение чередования фаз - окончание</source>
+        <translation>Phase sequence error - end</translation>
+    </message>
+    <message>
+        <source>Изменение настроек - начало</source>
+        <translation>Settings change - start</translation>
+    </message>
+    <message>
+        <source>Изменение настроек - окончание</source>
+        <translation>Settings change - end</translation>
+    </message>
+    <message>
+        <source>Превышения небаланса токов в фазном и нулевом проводах - начало</source>
+        <translation>Phase/neutral current imbalance exceeded - start</translation>
+    </message>
+    <message>
+        <source>Превышения небаланса токов в фазном и нулевом проводах - окончание</source>
+        <translation>Phase/neutral current imbalance exceeded - end</translation>
+    </message>
+    <message>
+        <source>Превышение температуры внутри корпуса - начало</source>
+        <translation>Internal overtemperature - start</translation>
+    </message>
+    <message>
+        <source>Превышение температуры внутри корпуса - окончание</source>
+        <translation>Internal overtemperature - end</translation>
+    </message>
+    <message>
+        <source>Нарушение показателей качества сети - начало</source>
+        <translation>Power quality violation - start</translation>
+    </message>
+    <message>
+        <source>Нарушение показателей качества сети - окончание</source>
+        <translation>Power quality violation - end</translation>
+    </message>
+    <message>
+        <source>Превышение тангенса</source>
+        <translation>tg(φ) exceeded</translation>
+    </message>
+    <message>
+        <source>Батарея разряжена</source>
+        <translation>Battery low</translation>
+    </message>
+    <message>
+        <source>Наличие тока при отсутствии напряжения, фаза A</source>
+        <translation>Current without voltage, phase A</translation>
+    </message>
+    <message>
+        <source>Наличие тока при отсутствии напряжения, фаза B</source>
+        <translation>Current without voltage, phase B</translation>
+    </message>
+    <message>
+        <source>Наличие тока при отсутствии напряжения, фаза C</source>
+        <translation>Current without voltage, phase C</translation>
+    </message>
+    <message>
+        <source>%1, %2: допустимы значения от 0 до %3</source>
+        <translation>%1, %2: values from 0 to %3 are allowed</translation>
+    </message>
+    <message>
+        <source>Не было внесено изменений в параметры</source>
+        <translation>No parameters were changed</translation>
     </message>
 </context>
 <context>
@@ -284,6 +1436,24 @@
     <message>
         <source>Прочитать данные</source>
         <translation>Read data</translation>
+    </message>
+</context>
+<context>
+    <name>KRRessets</name>
+    <message>
+        <source>Error clear!</source>
+        <translation>Error clear!</translation>
+    </message>
+</context>
+<context>
+    <name>KRSecurity</name>
+    <message>
+        <source>Пароли низкого уровня не совпадают!</source>
+        <translation>The low-level passwords do not match!</translation>
+    </message>
+    <message>
+        <source>Пароли высокого уровня не совпадают!</source>
+        <translation>The high-level passwords do not match!</translation>
     </message>
 </context>
 <context>
@@ -338,7 +1508,7 @@
     </message>
     <message>
         <source>Пользовательский</source>
-        <translation>User's</translation>
+        <translation>User&apos;s</translation>
     </message>
     <message>
         <source>Начало</source>
@@ -347,6 +1517,63 @@
     <message>
         <source>Окончание</source>
         <translation>End</translation>
+    </message>
+</context>
+<context>
+    <name>KRSelfDiagnosticLogButton</name>
+    <message>
+        <source>Журнал самодиагностики</source>
+        <translation>Self-diagnostics log</translation>
+    </message>
+</context>
+<context>
+    <name>KRSingleTypeTabWidget</name>
+    <message>
+        <source>Закрыть текущую вкладку</source>
+        <translation>Close current tab</translation>
+    </message>
+    <message>
+        <source>Закрыть все, кроме текущей</source>
+        <translation>Close all but current</translation>
+    </message>
+    <message>
+        <source>Закрыть все вкладки</source>
+        <translation>Close all tabs</translation>
+    </message>
+</context>
+<context>
+    <name>KRSpecialDaysWidget</name>
+    <message>
+        <source>Особые дни</source>
+        <translation>Special days</translation>
+    </message>
+    <message>
+        <source>Открыть расписание особых дней</source>
+        <translation>Open special days schedule</translation>
+    </message>
+    <message>
+        <source>Сохранить расписание особых дней</source>
+        <translation>Save special days schedule</translation>
+    </message>
+    <message>
+        <source>Добавить элемент</source>
+        <translation>Add item</translation>
+    </message>
+    <message>
+        <source>Удалить элемент</source>
+        <translation>Delete item</translation>
+    </message>
+    <message>
+        <source>Открыть файл</source>
+        <translation>Open file</translation>
+    </message>
+    <message>
+        <source>XML files (*.xml)</source>
+        <translation>XML files (*.xml)</translation>
+    </message>
+    <message>
+        <source>Сохранить файл</source>
+        <translation>Save file</translation>
     </message>
 </context>
 <context>
@@ -361,6 +1588,84 @@
     </message>
 </context>
 <context>
+    <name>KRTariffSchedule</name>
+    <message>
+        <source>Неверный номер категории дня %1: допустимы номера от 0 до %2</source>
+        <translation>Invalid day category number %1: numbers from 0 to %2 are allowed</translation>
+    </message>
+    <message>
+        <source>Не задано время переключения для категории дня %1</source>
+        <translation>No switching time set for day category %1</translation>
+    </message>
+    <message>
+        <source>Не выбран тариф для категории дня %1 и времени %2</source>
+        <translation>No tariff selected for day category %1 and time %2</translation>
+    </message>
+    <message>
+        <source>Неверный тариф %1 для категории дня %2 и времени %3: допустимы тарифы от 1 до %4</source>
+        <translation>Invalid tariff %1 for day category %2 and time %3: tariffs from 1 to %4 are allowed</translation>
+    </message>
+    <message>
+        <source>Два переключения категории дня %1 в одно время %2</source>
+        <translation>Two switchings of day category %1 at the same time %2</translation>
+    </message>
+    <message>
+        <source>Неверно заданы категории дней для недельного расписания</source>
+        <translation>Invalid day categories in the weekly schedule</translation>
+    </message>
+    <message>
+        <source>Недельное расписание &quot;%1&quot; ссылается на несуществующую категорию дня %2</source>
+        <translation>Weekly schedule &quot;%1&quot; refers to non-existent day category %2</translation>
+    </message>
+    <message>
+        <source>Не задано недельное расписание для сезонного расписания</source>
+        <translation>No weekly schedule set for the season schedule</translation>
+    </message>
+    <message>
+        <source>Сезонное расписание &quot;%1&quot; ссылается на несуществующее недельное расписание &quot;%2&quot;</source>
+        <translation>Season schedule &quot;%1&quot; refers to non-existent weekly schedule &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Не задана дата начала сезонного расписания &quot;%1&quot;</source>
+        <translation>No start date set for season schedule &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Не задана дата специального дня %1</source>
+        <translation>No date set for special day %1</translation>
+    </message>
+    <message>
+        <source>Не выбрана категория дня для даты </source>
+        <translation>No day category selected for date </translation>
+    </message>
+    <message>
+        <source>Неверная категория дня %1 для даты &quot;%2&quot;: допустимы номера от 0 до %3</source>
+        <translation>Invalid day category %1 for date &quot;%2&quot;: numbers from 0 to %3 are allowed</translation>
+    </message>
+    <message>
+        <source>Превышен максимальный размер специальных дней!</source>
+        <translation>Maximum number of special days exceeded!</translation>
+    </message>
+    <message>
+        <source>Превышен максимальный размер категорий дней!</source>
+        <translation>Maximum number of day categories exceeded!</translation>
+    </message>
+    <message>
+        <source>Превышен максимальный размер недельных профилей!</source>
+        <translation>Maximum number of weekly profiles exceeded!</translation>
+    </message>
+    <message>
+        <source>Превышен максимальный размер сезонных профилей!</source>
+        <translation>Maximum number of season profiles exceeded!</translation>
+    </message>
+</context>
+<context>
+    <name>KRTimeCorrectionLogButton</name>
+    <message>
+        <source>Журнал коррекции времени</source>
+        <translation>Time correction log</translation>
+    </message>
+</context>
+<context>
     <name>KRToolsAction</name>
     <message>
         <source>Настройки</source>
@@ -372,6 +1677,58 @@
     </message>
 </context>
 <context>
+    <name>KRTypeValueProxyModel</name>
+    <message>
+        <source>*ч</source>
+        <translation>h</translation>
+    </message>
+</context>
+<context>
+    <name>KRVectorDiagram</name>
+    <message>
+        <source>I</source>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>II</source>
+        <translation>II</translation>
+    </message>
+    <message>
+        <source>III</source>
+        <translation>III</translation>
+    </message>
+    <message>
+        <source>IV</source>
+        <translation>IV</translation>
+    </message>
+    <message>
+        <source>Q</source>
+        <translation>Q</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <translation>P</translation>
+    </message>
+</context>
+<context>
+    <name>KRVectorDiagrammByPhase</name>
+    <message>
+        <source>U%1</source>
+        <translation>U%1</translation>
+    </message>
+    <message>
+        <source>I%1</source>
+        <translation>I%1</translation>
+    </message>
+</context>
+<context>
+    <name>KRVoltageLogButton</name>
+    <message>
+        <source>Журнал напряжений</source>
+        <translation>Voltage log</translation>
+    </message>
+</context>
+<context>
     <name>KRWriteAction</name>
     <message>
         <source>Записать</source>
@@ -380,6 +1737,525 @@
     <message>
         <source>Записать данные</source>
         <translation>Write data</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Конфигуратор КОРВЕЙН</source>
+        <translation>KORVANE Configurator</translation>
+    </message>
+    <message>
+        <source>Журнал</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>Панель инструментов</source>
+        <translation>Toolbar</translation>
+    </message>
+    <message>
+        <source>&amp;Управление</source>
+        <translation>&amp;Control</translation>
+    </message>
+    <message>
+        <source>&amp;Настройки</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Помощь</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Нет подключенного прибора учета</source>
+        <translation>No meter connected</translation>
+    </message>
+    <message>
+        <source>Нет подключенного прибора учета </source>
+        <translation>No meter connected </translation>
+    </message>
+    <message>
+        <source>Устанавливается подключение на </source>
+        <translation>Connecting to </translation>
+    </message>
+    <message>
+        <source>%1...</source>
+        <translation>%1...</translation>
+    </message>
+    <message>
+        <source>Выполняется отключение от </source>
+        <translation>Disconnecting from </translation>
+    </message>
+    <message>
+        <source>Чтение данных с прибора учета </source>
+        <translation>Reading data from meter </translation>
+    </message>
+    <message>
+        <source>Запись данных в прибор учета </source>
+        <translation>Writing data to meter </translation>
+    </message>
+    <message>
+        <source>Остановка чтения/записи </source>
+        <translation>Stopping read/write </translation>
+    </message>
+    <message>
+        <source>Подключен прибор учета </source>
+        <translation>Connected to meter </translation>
+    </message>
+    <message>
+        <source> (%1/%2) на </source>
+        <translation> (%1/%2) on </translation>
+    </message>
+    <message>
+        <source>Дата и время</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Параметры электрической сети</source>
+        <translation>Power network parameters</translation>
+    </message>
+    <message>
+        <source>Энергия</source>
+        <translation>Energy</translation>
+    </message>
+    <message>
+        <source>События</source>
+        <translation>Events</translation>
+    </message>
+    <message>
+        <source>Управление нагрузкой</source>
+        <translation>Load control</translation>
+    </message>
+    <message>
+        <source>Тарифное расписание</source>
+        <translation>Tariff schedule</translation>
+    </message>
+    <message>
+        <source>Общие параметры</source>
+        <translation>Common settings</translation>
+    </message>
+</context>
+<context>
+    <name>OrlitDLMSDevice</name>
+    <message>
+        <source>Ошибка чтения данных</source>
+        <translation>Data read error</translation>
+    </message>
+    <message>
+        <source>Ошибка записи данных</source>
+        <translation>Data write error</translation>
+    </message>
+    <message>
+        <source>Не удалось получить ответ от прибора учета в заданное время</source>
+        <translation>No response from the meter within the set time</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать заводской номер прибора учета. Соединение разорвано</source>
+        <translation>Could not read the meter serial number. The connection has been closed</translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>Дата и время</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>U, В</source>
+        <translation>U, V</translation>
+    </message>
+    <message>
+        <source>Ua, В</source>
+        <translation>Ua, V</translation>
+    </message>
+    <message>
+        <source>Ub, В</source>
+        <translation>Ub, V</translation>
+    </message>
+    <message>
+        <source>Uc, В</source>
+        <translation>Uc, V</translation>
+    </message>
+    <message>
+        <source>I, А</source>
+        <translation>I, A</translation>
+    </message>
+    <message>
+        <source>Ia, А</source>
+        <translation>Ia, A</translation>
+    </message>
+    <message>
+        <source>Ib, А</source>
+        <translation>Ib, A</translation>
+    </message>
+    <message>
+        <source>Ic, А</source>
+        <translation>Ic, A</translation>
+    </message>
+    <message>
+        <source>In, А</source>
+        <translation>In, A</translation>
+    </message>
+    <message>
+        <source>F, Гц</source>
+        <translation>F, Hz</translation>
+    </message>
+    <message>
+        <source>P, Вт</source>
+        <translation>P, W</translation>
+    </message>
+    <message>
+        <source>Pa, Вт</source>
+        <translation>Pa, W</translation>
+    </message>
+    <message>
+        <source>Pb, Вт</source>
+        <translation>Pb, W</translation>
+    </message>
+    <message>
+        <source>Pc, Вт</source>
+        <translation>Pc, W</translation>
+    </message>
+    <message>
+        <source>Q, ВАр</source>
+        <translation>Q, var</translation>
+    </message>
+    <message>
+        <source>Qa, ВАр</source>
+        <translation>Qa, var</translation>
+    </message>
+    <message>
+        <source>Qb, ВАр</source>
+        <translation>Qb, var</translation>
+    </message>
+    <message>
+        <source>Qc, ВАр</source>
+        <translation>Qc, var</translation>
+    </message>
+    <message>
+        <source>S, ВА</source>
+        <translation>S, VA</translation>
+    </message>
+    <message>
+        <source>Sa, ВА</source>
+        <translation>Sa, VA</translation>
+    </message>
+    <message>
+        <source>Sb, ВА</source>
+        <translation>Sb, VA</translation>
+    </message>
+    <message>
+        <source>Sc, ВА</source>
+        <translation>Sc, VA</translation>
+    </message>
+    <message>
+        <source>cos(φ)</source>
+        <translation>cos(φ)</translation>
+    </message>
+    <message>
+        <source>cos(φ)a</source>
+        <translation>cos(φ)a</translation>
+    </message>
+    <message>
+        <source>cos(φ)b</source>
+        <translation>cos(φ)b</translation>
+    </message>
+    <message>
+        <source>cos(φ)c</source>
+        <translation>cos(φ)c</translation>
+    </message>
+    <message>
+        <source>Активная мощность, Вт</source>
+        <translation>Active power, W</translation>
+    </message>
+    <message>
+        <source>Реактивная мощность, ВАр</source>
+        <translation>Reactive power, var</translation>
+    </message>
+    <message>
+        <source>Полная мощность, ВА</source>
+        <translation>Apparent power, VA</translation>
+    </message>
+    <message>
+        <source>Коэффициент мощности, cos(φ)</source>
+        <translation>Power factor, cos(φ)</translation>
+    </message>
+    <message>
+        <source>Коэффициент реактивной мощности, tg(φ)</source>
+        <translation>Reactive power factor, tg(φ)</translation>
+    </message>
+    <message>
+        <source>Напряжение, В</source>
+        <translation>Voltage, V</translation>
+    </message>
+    <message>
+        <source>Ток, А</source>
+        <translation>Current, A</translation>
+    </message>
+    <message>
+        <source>Ток нейтрали, А</source>
+        <translation>Neutral current, A</translation>
+    </message>
+    <message>
+        <source>Дифференциальный ток, А</source>
+        <translation>Differential current, A</translation>
+    </message>
+    <message>
+        <source>Дифференциальный ток, %</source>
+        <translation>Differential current, %</translation>
+    </message>
+    <message>
+        <source>Частота, Гц</source>
+        <translation>Frequency, Hz</translation>
+    </message>
+    <message>
+        <source>Межфазное напряжение (AB, BC, CA), В</source>
+        <translation>Line-to-line voltage (AB, BC, CA), V</translation>
+    </message>
+    <message>
+        <source>Фаза А</source>
+        <translation>Phase A</translation>
+    </message>
+    <message>
+        <source>Фаза B</source>
+        <translation>Phase B</translation>
+    </message>
+    <message>
+        <source>Фаза C</source>
+        <translation>Phase C</translation>
+    </message>
+    <message>
+        <source>Сумма фаз</source>
+        <translation>Phase total</translation>
+    </message>
+    <message>
+        <source>Вт, ВАр, Вт*ч, ВАр*ч</source>
+        <translation>W, var, Wh, varh</translation>
+    </message>
+    <message>
+        <source>кВт, кВАр, кВт*ч, кВАр*ч</source>
+        <translation>kW, kvar, kWh, kvarh</translation>
+    </message>
+    <message>
+        <source>МВт, МВАр, МВт*ч, МВАр*ч</source>
+        <translation>MW, Mvar, MWh, Mvarh</translation>
+    </message>
+    <message>
+        <source>к</source>
+        <translation>k</translation>
+    </message>
+    <message>
+        <source>М</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>Вт</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>ВАр</source>
+        <translation>var</translation>
+    </message>
+    <message>
+        <source>Отклонение напряжения (%) на интервале усреднения 10 мин.</source>
+        <translation>Voltage deviation (%) over a 10 min averaging interval</translation>
+    </message>
+    <message>
+        <source>Отклонение напряжения, фаза A (%) на интервале усреднения 10 мин.</source>
+        <translation>Voltage deviation, phase A (%) over a 10 min averaging interval</translation>
+    </message>
+    <message>
+        <source>Отклонение напряжения, фаза B (%) на интервале усреднения 10 мин.</source>
+        <translation>Voltage deviation, phase B (%) over a 10 min averaging interval</translation>
+    </message>
+    <message>
+        <source>Отклонение напряжения, фаза C (%) на интервале усреднения 10 мин.</source>
+        <translation>Voltage deviation, phase C (%) over a 10 min averaging interval</translation>
+    </message>
+    <message>
+        <source>Отклонение частоты (%) на интервале усреднения 10 сек.</source>
+        <translation>Frequency deviation (%) over a 10 s averaging interval</translation>
+    </message>
+    <message>
+        <source>/Reports</source>
+        <translation>/Reports</translation>
+    </message>
+    <message>
+        <source>Не удалось создать папку для отчетов &quot;%1&quot;.</source>
+        <translation>Could not create the reports folder &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл экспорта &quot;%1&quot;: %2.</source>
+        <translation>Could not save the export file &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>Сохранить файл</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>Excel files (*.xlsx)</source>
+        <translation>Excel files (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Файл экспорта успешно сформирован и сохранен по адресу &quot;%1&quot;</source>
+        <translation>The export file has been created and saved as &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Начало: %1</source>
+        <translation>Start: %1</translation>
+    </message>
+    <message>
+        <source>Окончание: %1</source>
+        <translation>End: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleXmlFile</name>
+    <message>
+        <source>Не удалось сохранить файл &quot;%1&quot;: %2</source>
+        <translation>Could not save file &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ScheduleXmlReader</name>
+    <message>
+        <source>Не удалось открыть файл &quot;%1&quot;: %2</source>
+        <translation>Could not open file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; не является файлом %2</source>
+        <translation>File &quot;%1&quot; is not a %2 file</translation>
+    </message>
+    <message>
+        <source>неверное значение &quot;%1&quot; в элементе %2</source>
+        <translation>invalid value &quot;%1&quot; in element %2</translation>
+    </message>
+    <message>
+        <source>в элементе %1 нет элемента %2</source>
+        <translation>element %1 has no element %2</translation>
+    </message>
+    <message>
+        <source>Ошибка в файле &quot;%1&quot;, строка %2: %3</source>
+        <translation>Error in file &quot;%1&quot;, line %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>SeasonScheduleTableModel</name>
+    <message>
+        <source>Наименование</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Начало действия</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Недельное расписание</source>
+        <translation>Weekly schedule</translation>
+    </message>
+</context>
+<context>
+    <name>SpecialDaysTableModel</name>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Суточное расписание</source>
+        <translation>Daily schedule</translation>
+    </message>
+</context>
+<context>
+    <name>SpecialDaysXmlIOStream</name>
+    <message>
+        <source>специальных дней</source>
+        <translation>special days</translation>
+    </message>
+</context>
+<context>
+    <name>TariffScheduleXmlIOStream</name>
+    <message>
+        <source>Нет расписания для сохранения</source>
+        <translation>No schedule to save</translation>
+    </message>
+    <message>
+        <source>Нет расписания для загрузки</source>
+        <translation>No schedule to load</translation>
+    </message>
+    <message>
+        <source>тарифного расписания</source>
+        <translation>tariff schedule</translation>
+    </message>
+</context>
+<context>
+    <name>TimeTariffTableModel</name>
+    <message>
+        <source>Начало действия тарифа</source>
+        <translation>Tariff start</translation>
+    </message>
+    <message>
+        <source>Тариф</source>
+        <translation>Tariff</translation>
+    </message>
+</context>
+<context>
+    <name>WeeklyScheduleTableModel</name>
+    <message>
+        <source>Наименование</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxDocument</name>
+    <message>
+        <source>папка недоступна для записи</source>
+        <translation>the folder is not writable</translation>
+    </message>
+    <message>
+        <source>недостаточно памяти</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>файл не удалось записать</source>
+        <translation>the file could not be written</translation>
+    </message>
+    <message>
+        <source>файл занят или на его месте папка</source>
+        <translation>the file is in use or a folder stands in its place</translation>
+    </message>
+</context>
+<context>
+    <name>krTerminal</name>
+    <message>
+        <source>Номер телефона модема может содержать только цифры, пробелы и символы + * # , P T W</source>
+        <translation>The modem phone number may hold only digits, blanks and the characters + * # , P T W</translation>
+    </message>
+    <message>
+        <source>Не удалось получить ответ от модема</source>
+        <translation>No response from the modem</translation>
+    </message>
+    <message>
+        <source>Телефонная линия прибора учета занята (BUSY)</source>
+        <translation>The meter phone line is busy (BUSY)</translation>
+    </message>
+    <message>
+        <source>Модем прибора учета не установил соединение (NO CARRIER)</source>
+        <translation>The meter modem did not establish a connection (NO CARRIER)</translation>
+    </message>
+    <message>
+        <source>Модем прибора учета не отвечает на вызов (NO ANSWER)</source>
+        <translation>The meter modem does not answer the call (NO ANSWER)</translation>
+    </message>
+    <message>
+        <source>Нет сигнала готовности телефонной линии (NO DIALTONE)</source>
+        <translation>No dial tone on the phone line (NO DIALTONE)</translation>
+    </message>
+    <message>
+        <source>Модем отклонил команду (ERROR)</source>
+        <translation>The modem rejected the command (ERROR)</translation>
+    </message>
+    <message>
+        <source>Модем не установил соединение (%1)</source>
+        <translation>The modem did not establish a connection (%1)</translation>
     </message>
 </context>
 </TS>
