@@ -34,9 +34,10 @@ void ExcelReport::create()
 
 bool ExcelReport::open()
 {
-    QString folder = QDir::currentPath() + widgetText("/Reports");
+    QString folder = QDir::currentPath() + widgetText(QT_TRANSLATE_NOOP("QWidget", "/Reports"));
     if (!QDir(folder).mkpath(QStringLiteral("."))) {
-        showError(widgetText("Не удалось создать папку для отчетов \"%1\".").arg(QDir::toNativeSeparators(folder)));
+        showError(widgetText(QT_TRANSLATE_NOOP("QWidget", "Не удалось создать папку для отчетов \"%1\"."))
+                      .arg(QDir::toNativeSeparators(folder)));
         folder = QDir::currentPath();
     }
     fileName = askFileName(folder + QStringLiteral("/report.xlsx"));
@@ -51,20 +52,23 @@ bool ExcelReport::close()
 {
     if (document.saveAs(fileName))
         return true;
-    showError(widgetText("Не удалось сохранить файл экспорта \"%1\": %2.")
+    showError(widgetText(QT_TRANSLATE_NOOP("QWidget", "Не удалось сохранить файл экспорта \"%1\": %2."))
                   .arg(QDir::toNativeSeparators(fileName), document.errorString()));
     return false;
 }
 
 QString ExcelReport::askFileName(const QString& proposed)
 {
-    return QFileDialog::getSaveFileName(nullptr, widgetText("Сохранить файл"), proposed, widgetText("Excel files (*.xlsx)"));
+    return QFileDialog::getSaveFileName(nullptr, widgetText(QT_TRANSLATE_NOOP("QWidget", "Сохранить файл")), proposed,
+                                        widgetText(QT_TRANSLATE_NOOP("QWidget", "Excel files (*.xlsx)")));
 }
 
 void ExcelReport::showSaved()
 {
     KRMessageBox box(QMessageBox::Information, QMessageBox::Ok, nullptr, boxFlags);
-    box.setText(widgetText("Файл экспорта успешно сформирован и сохранен по адресу \"%1\"").arg(fileName));
+    box.setText(
+        widgetText(QT_TRANSLATE_NOOP("QWidget", "Файл экспорта успешно сформирован и сохранен по адресу \"%1\""))
+            .arg(fileName));
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }

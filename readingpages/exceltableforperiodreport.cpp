@@ -20,10 +20,10 @@ void ExcelTableForPeriodReport::create()
 void ExcelTableForPeriodReport::reportDateTimePeriod(int row, int column)
 {
     const QString format = QStringLiteral("dd.MM.yyyy hh:mm:ss");
-    const QString start =
-        KRReadingPage::widgetText("Начало: %1").arg(periodStart.toString(format));
-    const QString end =
-        KRReadingPage::widgetText("Окончание: %1").arg(periodEnd.toString(format));
+    const QString start
+        = KRReadingPage::widgetText(QT_TRANSLATE_NOOP("QWidget", "Начало: %1")).arg(periodStart.toString(format));
+    const QString end
+        = KRReadingPage::widgetText(QT_TRANSLATE_NOOP("QWidget", "Окончание: %1")).arg(periodEnd.toString(format));
     writeBorderStyleCell(document, QStringLiteral("B%1").arg(row), start, XlsxFormat::BorderNone,
                          XlsxFormat::AlignLeft, XlsxFormat::AlignVCenter);
     writeBorderStyleCell(document, QStringLiteral("B%1").arg(row + 1), end, XlsxFormat::BorderNone,

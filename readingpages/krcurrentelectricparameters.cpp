@@ -21,18 +21,19 @@ const HeaderPhase headerPhase;
 QMap<CurrentElectricParameter, QString> KRCurrentElectricParameters::inizializationMap()
 {
     QMap<CurrentElectricParameter, QString> captions;
-    captions.insert(ActivePower, widgetText("Активная мощность, Вт"));
-    captions.insert(ReactivePower, widgetText("Реактивная мощность, ВАр"));
-    captions.insert(ApparentPower, widgetText("Полная мощность, ВА"));
-    captions.insert(PowerFactor, widgetText("Коэффициент мощности, cos(φ)"));
-    captions.insert(ReactivePowerFactor, widgetText("Коэффициент реактивной мощности, tg(φ)"));
-    captions.insert(Voltage, widgetText("Напряжение, В"));
-    captions.insert(Current, widgetText("Ток, А"));
-    captions.insert(NeutralCurrent, widgetText("Ток нейтрали, А"));
-    captions.insert(DifferentialCurrent, widgetText("Дифференциальный ток, А"));
-    captions.insert(DifferentialCurrentPercent, widgetText("Дифференциальный ток, %"));
-    captions.insert(Frequency, widgetText("Частота, Гц"));
-    captions.insert(LineVoltage, widgetText("Межфазное напряжение (AB, BC, CA), В"));
+    captions.insert(ActivePower, widgetText(QT_TRANSLATE_NOOP("QWidget", "Активная мощность, Вт")));
+    captions.insert(ReactivePower, widgetText(QT_TRANSLATE_NOOP("QWidget", "Реактивная мощность, ВАр")));
+    captions.insert(ApparentPower, widgetText(QT_TRANSLATE_NOOP("QWidget", "Полная мощность, ВА")));
+    captions.insert(PowerFactor, widgetText(QT_TRANSLATE_NOOP("QWidget", "Коэффициент мощности, cos(φ)")));
+    captions.insert(ReactivePowerFactor,
+                    widgetText(QT_TRANSLATE_NOOP("QWidget", "Коэффициент реактивной мощности, tg(φ)")));
+    captions.insert(Voltage, widgetText(QT_TRANSLATE_NOOP("QWidget", "Напряжение, В")));
+    captions.insert(Current, widgetText(QT_TRANSLATE_NOOP("QWidget", "Ток, А")));
+    captions.insert(NeutralCurrent, widgetText(QT_TRANSLATE_NOOP("QWidget", "Ток нейтрали, А")));
+    captions.insert(DifferentialCurrent, widgetText(QT_TRANSLATE_NOOP("QWidget", "Дифференциальный ток, А")));
+    captions.insert(DifferentialCurrentPercent, widgetText(QT_TRANSLATE_NOOP("QWidget", "Дифференциальный ток, %")));
+    captions.insert(Frequency, widgetText(QT_TRANSLATE_NOOP("QWidget", "Частота, Гц")));
+    captions.insert(LineVoltage, widgetText(QT_TRANSLATE_NOOP("QWidget", "Межфазное напряжение (AB, BC, CA), В")));
     return captions;
 }
 
@@ -104,10 +105,10 @@ bool DiscribeElectricParametersByPhase::parameter(const DiscribeElectricParamete
 QMap<Phase, QString> HeaderPhase::inizializationMap()
 {
     QMap<Phase, QString> headers;
-    headers.insert(PhaseA, widgetText("Фаза А"));
-    headers.insert(PhaseB, widgetText("Фаза B"));
-    headers.insert(PhaseC, widgetText("Фаза C"));
-    headers.insert(PhaseSum, widgetText("Сумма фаз"));
+    headers.insert(PhaseA, widgetText(QT_TRANSLATE_NOOP("QWidget", "Фаза А")));
+    headers.insert(PhaseB, widgetText(QT_TRANSLATE_NOOP("QWidget", "Фаза B")));
+    headers.insert(PhaseC, widgetText(QT_TRANSLATE_NOOP("QWidget", "Фаза C")));
+    headers.insert(PhaseSum, widgetText(QT_TRANSLATE_NOOP("QWidget", "Сумма фаз")));
     return headers;
 }
 

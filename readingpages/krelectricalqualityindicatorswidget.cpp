@@ -18,11 +18,19 @@ QMap<NameElectricQualityIndicator, QString> KRNameElectricQualityIndicator::iniz
 {
     using KRReadingPage::widgetText;
     QMap<NameElectricQualityIndicator, QString> captions;
-    captions.insert(QualityVoltage, widgetText("Отклонение напряжения (%) на интервале усреднения 10 мин."));
-    captions.insert(QualityVoltageA, widgetText("Отклонение напряжения, фаза A (%) на интервале усреднения 10 мин."));
-    captions.insert(QualityVoltageB, widgetText("Отклонение напряжения, фаза B (%) на интервале усреднения 10 мин."));
-    captions.insert(QualityVoltageC, widgetText("Отклонение напряжения, фаза C (%) на интервале усреднения 10 мин."));
-    captions.insert(QualityFrequency, widgetText("Отклонение частоты (%) на интервале усреднения 10 сек."));
+    captions.insert(QualityVoltage, widgetText(QT_TRANSLATE_NOOP(
+                                        "QWidget", "Отклонение напряжения (%) на интервале усреднения 10 мин.")));
+    captions.insert(
+        QualityVoltageA,
+        widgetText(QT_TRANSLATE_NOOP("QWidget", "Отклонение напряжения, фаза A (%) на интервале усреднения 10 мин.")));
+    captions.insert(
+        QualityVoltageB,
+        widgetText(QT_TRANSLATE_NOOP("QWidget", "Отклонение напряжения, фаза B (%) на интервале усреднения 10 мин.")));
+    captions.insert(
+        QualityVoltageC,
+        widgetText(QT_TRANSLATE_NOOP("QWidget", "Отклонение напряжения, фаза C (%) на интервале усреднения 10 мин.")));
+    captions.insert(QualityFrequency,
+                    widgetText(QT_TRANSLATE_NOOP("QWidget", "Отклонение частоты (%) на интервале усреднения 10 сек.")));
     return captions;
 }
 

@@ -8,8 +8,9 @@ using KRReadingPage::widgetText;
 
 QStringList items()
 {
-    return {widgetText("Вт, ВАр, Вт*ч, ВАр*ч"), widgetText("кВт, кВАр, кВт*ч, кВАр*ч"),
-            widgetText("МВт, МВАр, МВт*ч, МВАр*ч")};
+    return {widgetText(QT_TRANSLATE_NOOP("QWidget", "Вт, ВАр, Вт*ч, ВАр*ч")),
+            widgetText(QT_TRANSLATE_NOOP("QWidget", "кВт, кВАр, кВт*ч, кВАр*ч")),
+            widgetText(QT_TRANSLATE_NOOP("QWidget", "МВт, МВАр, МВт*ч, МВАр*ч"))};
 }
 
 int divider(int index)
@@ -27,17 +28,17 @@ int divider(int index)
 QString prefix(int divider)
 {
     if (divider == 1000)
-        return widgetText("к");
+        return widgetText(QT_TRANSLATE_NOOP("QWidget", "к"));
     if (divider == 1000000)
-        return widgetText("М");
+        return widgetText(QT_TRANSLATE_NOOP("QWidget", "М"));
     return QString();
 }
 
 QString insertPrefix(const QString& source, int divider)
 {
-    int position = source.indexOf(widgetText("Вт"));
+    int position = source.indexOf(widgetText(QT_TRANSLATE_NOOP("QWidget", "Вт")));
     if (position < 0)
-        position = source.indexOf(widgetText("ВАр"));
+        position = source.indexOf(widgetText(QT_TRANSLATE_NOOP("QWidget", "ВАр")));
     if (position < 0)
         return source;
     QString result = source;

@@ -109,7 +109,7 @@ bool XlsxDocument::saveAs(const QString& fileName)
     const QFileInfo target(fileName);
     QTemporaryFile part(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     if (!part.open()) {
-        error = failure("папка недоступна для записи");
+        error = failure(QT_TRANSLATE_NOOP("XlsxDocument", "папка недоступна для записи"));
         return false;
     }
     part.close();
@@ -120,7 +120,7 @@ bool XlsxDocument::saveAs(const QString& fileName)
     if (!sheet) {
         if (workbook)
             workbook_close(workbook);
-        error = failure("недостаточно памяти");
+        error = failure(QT_TRANSLATE_NOOP("XlsxDocument", "недостаточно памяти"));
         return false;
     }
     QMap<std::tuple<int, int, int>, lxw_format*> formats;
@@ -148,7 +148,7 @@ bool XlsxDocument::saveAs(const QString& fileName)
                                       size_t(image.png.size()));
 
     if (workbook_close(workbook) != LXW_NO_ERROR) {
-        error = failure("файл не удалось записать");
+        error = failure(QT_TRANSLATE_NOOP("XlsxDocument", "файл не удалось записать"));
         return false;
     }
     // The temporary file was private; the workbook gets the permissions of any new file.
@@ -157,7 +157,7 @@ bool XlsxDocument::saveAs(const QString& fileName)
     chmod(partName.constData(), 0666 & ~mask);
     // The complete workbook replaces the target in one step.
     if (std::rename(partName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        error = failure("файл занят или на его месте папка");
+        error = failure(QT_TRANSLATE_NOOP("XlsxDocument", "файл занят или на его месте папка"));
         return false;
     }
     part.setAutoRemove(false);
