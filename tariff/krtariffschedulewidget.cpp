@@ -204,8 +204,7 @@ void KRTariffScheduleWidget::setReadOnly(bool readOnly)
     weeklyTable->setReadOnly(readOnly);
     seasonsTable->setReadOnly(readOnly);
     // The day profiles' colours are edited in place too.
-    colorTable->setEditTriggers(readOnly || !editable ? QAbstractItemView::NoEditTriggers
-                                                      : QAbstractItemView::AllEditTriggers);
+    colorTable->setReadOnly(readOnly);
     activationEdit->setReadOnly(readOnly);
 }
 
