@@ -84,16 +84,10 @@ bool KRSpecialDaysWidget::saveFile(const QString& path, QString& error)
 
 void KRSpecialDaysWidget::open()
 {
-    const QString path = scheduleeditor::openPath(this);
-    QString error;
-    if (!path.isEmpty() && !openFile(path, error))
-        scheduleeditor::reportFileError(error, this);
+    scheduleeditor::openWithDialog(this, [this](const QString& path, QString& error) { return openFile(path, error); });
 }
 
 void KRSpecialDaysWidget::save()
 {
-    const QString path = scheduleeditor::savePath(this);
-    QString error;
-    if (!path.isEmpty() && !saveFile(path, error))
-        scheduleeditor::reportFileError(error, this);
+    scheduleeditor::saveWithDialog(this, [this](const QString& path, QString& error) { return saveFile(path, error); });
 }

@@ -16,6 +16,13 @@ QString translated(const char* text)
     return QCoreApplication::translate("scheduleeditor", text);
 }
 
+void runOn(const QString& path, const FileAction& action, QWidget* parent)
+{
+    QString error;
+    if (!path.isEmpty() && !action(path, error))
+        KRMessageBox(QMessageBox::Critical, QString(), error, QMessageBox::Ok, parent, Qt::WindowFlags()).exec();
+}
+
 } // namespace
 
 QPushButton* toolButton(const QString& icon, const QString& toolTip, QWidget* parent)
@@ -28,21 +35,18 @@ QPushButton* toolButton(const QString& icon, const QString& toolTip, QWidget* pa
     return button;
 }
 
-QString openPath(QWidget* parent)
+void openWithDialog(QWidget* parent, const FileAction& action)
 {
-    return QFileDialog::getOpenFileName(parent, translated("Открыть файл"), QDir::currentPath(),
-                                        translated("XML files (*.xml)"));
+    runOn(QFileDialog::getOpenFileName(parent, translated("Открыть файл"), QDir::currentPath(),
+                                       translated("XML files (*.xml)")),
+          action, parent);
 }
 
-QString savePath(QWidget* parent)
+void saveWithDialog(QWidget* parent, const FileAction& action)
 {
-    return QFileDialog::getSaveFileName(parent, translated("Сохранить файл"), QDir::currentPath(),
-                                        translated("XML files (*.xml)"));
-}
-
-void reportFileError(const QString& error, QWidget* parent)
-{
-    KRMessageBox(QMessageBox::Critical, QString(), error, QMessageBox::Ok, parent, Qt::WindowFlags()).exec();
+    runOn(QFileDialog::getSaveFileName(parent, translated("Сохранить файл"), QDir::currentPath(),
+                                       translated("XML files (*.xml)")),
+          action, parent);
 }
 
 } // namespace scheduleeditor
