@@ -19,6 +19,8 @@ KRSimpleCalendar::KRSimpleCalendar(int year, int month, QWidget* parent)
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setFocusPolicy(Qt::NoFocus);
+    // Two-digit days are only just narrower than their cells; never let them turn into dots.
+    table->setTextElideMode(Qt::ElideNone);
     table->setMinimumWidth(146);
     table->setModel(calendarModel);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
