@@ -84,6 +84,21 @@ TariffScheduleResult resultOf(const TariffSchedule& schedule)
     return result;
 }
 
+// The page at the configurator level with the simulated meter behind the dispatcher.
+struct PageOnMeter
+{
+    // Runs the page's task and shows the result that came back; false when none came.
+    bool run(AbstractTask* task)
+    {
+        if (!task || !fixture.runTask(task) || !QTest::qWaitFor([this] { return !fixture.results.isEmpty(); }, 60000))
+            return false;
+        page.setResult(fixture.results.last());
+        return true;
+    }
+    MeterFixture fixture;
+    KRCompleteTariffScheduleWidget page{48};
+};
+
 } // namespace
 
 class tst_KRCompleteTariffScheduleWidget : public QObject
@@ -100,6 +115,7 @@ private slots:
     void otherResultsIgnored();
     void readerLevel();
     void againstTheMeter();
+    void refusedByTheMeter();
 };
 
 void tst_KRCompleteTariffScheduleWidget::writeChoices_data()
@@ -276,15 +292,11 @@ void tst_KRCompleteTariffScheduleWidget::readerLevel()
 
 void tst_KRCompleteTariffScheduleWidget::againstTheMeter()
 {
-    MeterFixture fixture;
-    QVERIFY(fixture.connectMeter(QStringLiteral("single-fw512.json"), 48));
-    KRCompleteTariffScheduleWidget page(48);
-    auto run = [&fixture, &page](AbstractTask* task) {
-        if (!task || !fixture.runTask(task) || !QTest::qWaitFor([&fixture] { return !fixture.results.isEmpty(); }, 60000))
-            return false;
-        page.setResult(fixture.results.last());
-        return true;
-    };
+    PageOnMeter meter;
+    QVERIFY(meter.fixture.connectMeter(QStringLiteral("single-fw512.json"), 48));
+    MeterFixture& fixture = meter.fixture;
+    KRCompleteTariffScheduleWidget& page = meter.page;
+    auto run = [&meter](AbstractTask* task) { return meter.run(task); };
     QVERIFY(run(page.task(0)));
     KRTariffScheduleTabWidget* tabs = page.scheduleWidget()->tabs();
     KRTariffScheduleWidget* passive = tabs->passivePage();
@@ -325,6 +337,31 @@ void tst_KRCompleteTariffScheduleWidget::againstTheMeter()
     QCOMPARE(shown.specialDays.size(), 1);
     QCOMPARE(shown.specialDays.first().date, QDate(2031, 5, 1));
     QCOMPARE(shown.specialDays.first().dayId, 2);
+    fixture.disconnectMeter();
+}
+
+void tst_KRCompleteTariffScheduleWidget::refusedByTheMeter()
+{
+    PageOnMeter meter;
+    QVERIFY(meter.fixture.connectMeter(QStringLiteral("single-fw512.json"), 48));
+    MeterFixture& fixture = meter.fixture;
+    KRCompleteTariffScheduleWidget& page = meter.page;
+    auto run = [&meter](AbstractTask* task) { return meter.run(task); };
+    QVERIFY(run(page.task(0)));
+    KRTariffScheduleWidget* passive = page.scheduleWidget()->tabs()->passivePage();
+    passive->setSchedule(&static_cast<const Schedule&>(passiveCalendar()));
+    ObjectFault refused;
+    refused.result = MeterModel::ReadWriteDenied;
+    fixture.server->model().setFault(QStringLiteral("0.0.13.0.0.255"), 7, 48, refused);
+
+    answerWriteDialog(choice(QStringLiteral("write"), false), true, nullptr);
+    QVERIFY(run(page.task(1)));
+    QVERIFY(!fixture.errors.isEmpty());
+    // The page shows what the meter holds after the refusal: the new name over empty tables.
+    TariffSchedule shown;
+    page.scheduleWidget()->currentSchedule(shown);
+    QCOMPARE(shown.passive.calendarName, passiveCalendar().calendarName);
+    QVERIFY(shown.passive.days.isEmpty());
     fixture.disconnectMeter();
 }
 
