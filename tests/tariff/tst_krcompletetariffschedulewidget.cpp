@@ -87,6 +87,11 @@ TariffScheduleResult resultOf(const TariffSchedule& schedule)
 // The page at the configurator level with the simulated meter behind the dispatcher.
 struct PageOnMeter
 {
+    // Connects and shows the meter's schedule, as opening the page does.
+    bool start()
+    {
+        return fixture.connectMeter(QStringLiteral("single-fw512.json"), 48) && run(page.task(0));
+    }
     // Runs the page's task and shows the result that came back; false when none came.
     bool run(AbstractTask* task)
     {
@@ -293,11 +298,10 @@ void tst_KRCompleteTariffScheduleWidget::readerLevel()
 void tst_KRCompleteTariffScheduleWidget::againstTheMeter()
 {
     PageOnMeter meter;
-    QVERIFY(meter.fixture.connectMeter(QStringLiteral("single-fw512.json"), 48));
+    QVERIFY(meter.start());
     MeterFixture& fixture = meter.fixture;
     KRCompleteTariffScheduleWidget& page = meter.page;
     auto run = [&meter](AbstractTask* task) { return meter.run(task); };
-    QVERIFY(run(page.task(0)));
     KRTariffScheduleTabWidget* tabs = page.scheduleWidget()->tabs();
     KRTariffScheduleWidget* passive = tabs->passivePage();
     QCOMPARE(tabs->activePage()->nameField()->text(), QStringLiteral("1"));
@@ -343,11 +347,10 @@ void tst_KRCompleteTariffScheduleWidget::againstTheMeter()
 void tst_KRCompleteTariffScheduleWidget::refusedByTheMeter()
 {
     PageOnMeter meter;
-    QVERIFY(meter.fixture.connectMeter(QStringLiteral("single-fw512.json"), 48));
+    QVERIFY(meter.start());
     MeterFixture& fixture = meter.fixture;
     KRCompleteTariffScheduleWidget& page = meter.page;
     auto run = [&meter](AbstractTask* task) { return meter.run(task); };
-    QVERIFY(run(page.task(0)));
     KRTariffScheduleWidget* passive = page.scheduleWidget()->tabs()->passivePage();
     passive->setSchedule(&static_cast<const Schedule&>(passiveCalendar()));
     ObjectFault refused;
