@@ -12,6 +12,7 @@
 #include "readingpages/krcurrentelectricparameterswidget.h"
 #include "readingpages/krelectricalqualityindicatorswidget.h"
 #include "settingspages/krdatetimewidget.h"
+#include "tariff/krcompletetariffschedulewidget.h"
 
 #include <QCoreApplication>
 
@@ -83,6 +84,17 @@ const char* const qualityCaption =
 const Row quality{qualityContext, qualityCaption, &plainPage<KRElectricalQualityIndicatorsWidget>, atOnce, nullptr};
 const Row quality3Phase{qualityContext, qualityCaption, &plainPage<KRElectricalQualityIndicators3PhaseWidget>,
                         atOnce, nullptr};
+
+// Without access level settings the page is the configurator's.
+QWidget* tariffSchedulePage(KRAbstractAdditionalSettings* settings)
+{
+    const auto* access = dynamic_cast<const KRAccessLevelSettings*>(settings);
+    return new KRCompleteTariffScheduleWidget(access ? access->accessLevel : int(AccessConfigurator));
+}
+
+const Row tariffSchedule{"KRCompleteTariffScheduleButton",
+                         QT_TRANSLATE_NOOP("KRCompleteTariffScheduleButton", "Тарифное расписание"), &tariffSchedulePage,
+                         atOnce, nullptr};
 
 }  // namespace
 
@@ -222,5 +234,10 @@ KRElectricalQualityIndicatorsButton::KRElectricalQualityIndicatorsButton(QWidget
 KRElectricalQualityIndicators3PhaseButton::KRElectricalQualityIndicators3PhaseButton(
     QWidget* parent, KRAbstractAdditionalSettings* settings)
     : KRElectricalQualityIndicatorsButton(parent, settings, quality3Phase)
+{
+}
+
+KRCompleteTariffScheduleButton::KRCompleteTariffScheduleButton(QWidget* parent, KRAbstractAdditionalSettings* settings)
+    : KRPageButton(parent, settings, tariffSchedule)
 {
 }

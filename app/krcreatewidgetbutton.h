@@ -92,6 +92,12 @@ public:
     KRDateTimeButton(QWidget* parent, KRAbstractAdditionalSettings* settings);
 };
 
+class KRCompleteTariffScheduleButton : public KRPageButton
+{
+public:
+    KRCompleteTariffScheduleButton(QWidget* parent, KRAbstractAdditionalSettings* settings);
+};
+
 class KRCurrentElectricParameterButton : public KRPageButton
 {
 public:

@@ -83,6 +83,8 @@ KRAbstractButton* makeButton(KRTreeButton button, KRAbstractAdditionalSettings* 
     switch (button) {
     case KRTreeButton::DateTime:
         return new KRDateTimeButton(nullptr, settings);
+    case KRTreeButton::CompleteTariffSchedule:
+        return new KRCompleteTariffScheduleButton(nullptr, settings);
     case KRTreeButton::CurrentElectricParameter:
         return new KRCurrentElectricParameterButton(nullptr, settings);
     case KRTreeButton::CurrentElectricParameter3Phase:

@@ -62,6 +62,5 @@ Qt::ItemFlags ColorTableModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    const Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-    return index.column() == 1 ? flags | Qt::ItemIsEditable : flags;
+    return cellFlags(index, index.column() == 1);
 }

@@ -58,6 +58,12 @@ void KRColorTableWidget::setColorIds(const QList<ColorId>& rows)
     });
 }
 
+void KRColorTableWidget::setReadOnly(bool readOnly)
+{
+    tableModel->setReadOnly(readOnly);
+    setDelegatesEnabled(!readOnly);
+}
+
 void KRColorTableWidget::setCurrentIndex(const QModelIndex& index)
 {
     QTableView::setCurrentIndex(index);

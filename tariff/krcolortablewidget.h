@@ -24,6 +24,7 @@ public:
     void setColorIds(const QList<ColorId>& rows);
     void setCurrentIndex(const QModelIndex& index);
     const QList<ColorId>& colorIds() const;
+    void setReadOnly(bool readOnly);
 
 signals:
     void currentIdDailySchedule(const QString& id);

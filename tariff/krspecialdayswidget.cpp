@@ -1,29 +1,15 @@
 #include "tariff/krspecialdayswidget.h"
 
 #include "tariff/krspecialdaystablewidget.h"
+#include "tariff/scheduleeditorcontrols.h"
 #include "tariff/specialdaysxmliostream.h"
-#include "widgets/krmessagebox.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* toolButton(const QString& icon, const QString& toolTip, QWidget* parent)
-{
-    auto* button = new QPushButton(parent);
-    button->setIcon(QIcon(icon));
-    button->setIconSize(QSize(18, 18));
-    button->setFixedSize(26, 26);
-    button->setToolTip(toolTip);
-    return button;
-}
-
-} // namespace
+using scheduleeditor::toolButton;
 
 KRSpecialDaysWidget::KRSpecialDaysWidget(QWidget* parent)
     : QWidget(parent), stream(std::make_unique<SpecialDaysXmlIOStream>())
@@ -60,7 +46,8 @@ KRSpecialDaysWidget::~KRSpecialDaysWidget() = default;
 void KRSpecialDaysWidget::setReadOnly(bool readOnly)
 {
     specialDaysTable->setReadOnly(readOnly);
-    for (QPushButton* button : {saveButton, addButton, removeButton})
+    // Opening a file would replace the list, so it is editing too.
+    for (QPushButton* button : {openButton, saveButton, addButton, removeButton})
         button->setEnabled(!readOnly);
 }
 
@@ -97,16 +84,10 @@ bool KRSpecialDaysWidget::saveFile(const QString& path, QString& error)
 
 void KRSpecialDaysWidget::open()
 {
-    const QString path = QFileDialog::getOpenFileName(this, tr("Открыть файл"), QDir::currentPath(), tr("XML files (*.xml)"));
-    QString error;
-    if (!path.isEmpty() && !openFile(path, error))
-        KRMessageBox(QMessageBox::Critical, QString(), error, QMessageBox::Ok, this, Qt::WindowFlags()).exec();
+    scheduleeditor::openWithDialog(this, [this](const QString& path, QString& error) { return openFile(path, error); });
 }
 
 void KRSpecialDaysWidget::save()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить файл"), QDir::currentPath(), tr("XML files (*.xml)"));
-    QString error;
-    if (!path.isEmpty() && !saveFile(path, error))
-        KRMessageBox(QMessageBox::Critical, QString(), error, QMessageBox::Ok, this, Qt::WindowFlags()).exec();
+    scheduleeditor::saveWithDialog(this, [this](const QString& path, QString& error) { return saveFile(path, error); });
 }

@@ -20,7 +20,7 @@ public:
     explicit KRSpecialDaysWidget(QWidget* parent);
     ~KRSpecialDaysWidget() override;
 
-    // Read-only: no editing, adding, removing or saving; a file can still be opened.
+    // Read-only: no editing, adding, removing, opening or saving.
     void setReadOnly(bool readOnly);
     // Takes ownership; null is ignored.
     void setIOStream(SpecialDaysAbstractIOStream* stream);

@@ -49,8 +49,12 @@ TARIFF_TYPES = re.compile(r"^tariff/(\w*(result|task|types|iostream)|schedulexml
 
 # The editor's tables, delegates and the special-days page edit the records: they use the tariff
 # types and the shared widgets, never the container or the device stack.
-TARIFF_EDITOR = re.compile(r"^tariff/\w*(delegate|model|widget|combobox|tableview)\.(h|cpp)$")
+TARIFF_EDITOR = re.compile(r"^tariff/\w*(delegate|model|widget|combobox|tableview|calendar|controls)\.(h|cpp)$")
 EDITOR_USES = ["widgets"]
+
+# The tariff page and its write dialog: tasks, results and the editor, never the container.
+TARIFF_PAGE = re.compile(r"^tariff/(krcompletetariffschedulewidget|krwritetariffscheduledialog)\.(h|cpp)$")
+PAGE_USES = TASKS + PAGE_SETTINGS + ["widgets"]
 
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
@@ -79,6 +83,11 @@ def main():
             if "/" not in header:
                 continue  # the folder's own header, generated files, ui forms
             target = folder_of(header)
+            if TARIFF_PAGE.match(relative):
+                if not (allowed(PAGE_USES, header) or TARIFF_TYPES.match(header) or TARIFF_EDITOR.match(header)
+                        or TARIFF_PAGE.match(header)):
+                    faults.append(f"{relative}: includes {header}")
+                continue
             if TARIFF_EDITOR.match(relative):
                 if not (allowed(EDITOR_USES, header) or TARIFF_TYPES.match(header) or TARIFF_EDITOR.match(header)):
                     faults.append(f"{relative}: includes {header}")

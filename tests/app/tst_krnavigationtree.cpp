@@ -240,8 +240,10 @@ void tst_KRNavigationTree::meterTree()
     // Energy and journal pages have their buttons; the settings groups get theirs with their pages.
     QVERIFY(!buttonsOf(panel, 2).isEmpty());
     QVERIFY(!buttonsOf(panel, 3).isEmpty());
-    for (int group = 4; group < panel->topLevelItemCount(); ++group)
-        QCOMPARE(captions(buttonsOf(panel, group)), QStringList());
+    for (int group = 4; group < panel->topLevelItemCount(); ++group) {
+        const QStringList built = group == 5 ? QStringList{"Тарифное расписание"} : QStringList();
+        QCOMPARE(captions(buttonsOf(panel, group)), built);
+    }
 
     QList<KRAbstractButton*> network = buttonsOf(panel, 1);
     QCOMPARE(captions(network),

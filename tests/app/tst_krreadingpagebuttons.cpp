@@ -64,6 +64,7 @@ void tst_KRReadingPageButtons::buttons_data()
     row("50", B::PowerControlLog, "Журнал контроля мощности", "KRPowerControlLogWidget", 0, false);
     row("51", B::LoadRelayBlockerControlLog, "Журнал контроля блокиратора реле нагрузки",
         "KRLoadRelayBlockerControlLogWidget", 0, false);
+    row("tariff schedule", B::CompleteTariffSchedule, "Тарифное расписание", "KRCompleteTariffScheduleWidget", 60, false);
 }
 
 void tst_KRReadingPageButtons::buttons()

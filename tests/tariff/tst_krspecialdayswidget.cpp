@@ -159,7 +159,7 @@ void tst_KRSpecialDaysWidget::readOnly()
     QVERIFY(!button(widget, QStringLiteral("Добавить элемент"))->isEnabled());
     QVERIFY(!button(widget, QStringLiteral("Удалить элемент"))->isEnabled());
     QVERIFY(!button(widget, QStringLiteral("Сохранить расписание особых дней"))->isEnabled());
-    QVERIFY(button(widget, QStringLiteral("Открыть расписание особых дней"))->isEnabled());
+    QVERIFY(!button(widget, QStringLiteral("Открыть расписание особых дней"))->isEnabled());
     // The check against the day ids does not depend on the editable flag.
     emit widget.dailyScheduleChanged({QStringLiteral("2")});
     QCOMPARE(cell.data(Qt::DisplayRole).toString(), QString());

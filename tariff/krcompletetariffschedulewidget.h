@@ -1,0 +1,43 @@
+#pragma once
+
+#include "dispatch/resulthandler.h"
+#include "dispatch/taskclear.h"
+#include "dispatch/taskproducer.h"
+
+#include <QWidget>
+
+class KRScheduleWidget;
+class KRWriteTariffScheduleDialog;
+class QScrollArea;
+struct KRTariffScheduleWriteParameters;
+struct TariffSchedule;
+
+// The tariff page: reads the meter's schedule (task 60), shows it in the editor and writes what
+// the user chooses in the write dialog (tasks 61 to 67) after checking it. Below the configurator's
+// access level nothing can be edited.
+class KRCompleteTariffScheduleWidget : public QWidget, public TaskProducer, public ResultHandler, public TaskClear
+{
+    Q_OBJECT
+
+public:
+    KRCompleteTariffScheduleWidget(int accessLevel, QWidget* parent = nullptr);
+    ~KRCompleteTariffScheduleWidget() override;
+
+    void setResult(AbstractResult* result) override;
+    AbstractTask* task(int mode) override;
+    bool enableTask(int mode) override;
+
+    KRScheduleWidget* scheduleWidget() const { return editor; }
+    // The first reason why `schedule` cannot be written with `taskId`; empty when it can.
+    static QString checkSchedule(const TariffSchedule& schedule, int taskId);
+
+public slots:
+    void updateWindow();
+
+private:
+    // Runs the write dialog; false when the user cancels.
+    bool askWriteParameters(KRTariffScheduleWriteParameters& parameters);
+
+    QScrollArea* scrollArea;
+    KRScheduleWidget* editor;
+};

@@ -1,0 +1,372 @@
+// The tariff page: the write dialog's choices and what it says they do, the checks before a write
+// with their warnings, reader level, and the page against the simulated meter through the
+// dispatcher: read, edit, write with and without activation, read back.
+#include "tariff/krcompletetariffschedulewidget.h"
+
+#include "dispatch/abstracttask.h"
+#include "tariff/krcolortablewidget.h"
+#include "tariff/krschedulewidget.h"
+#include "tariff/krspecialdayswidget.h"
+#include "tariff/krtariffscheduletabwidget.h"
+#include "tariff/krtariffschedulewidget.h"
+#include "tariff/krweeklyscheduletablewidget.h"
+#include "tariff/krwritetariffscheduledialog.h"
+#include "tariff/tariffscheduleresult.h"
+#include "tariff/tariffscheduletask.h"
+#include "editortables.h"
+#include "meterfixture.h"
+#include "tariffsamples.h"
+
+#include "testregistry.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace tariffsamples;
+
+namespace {
+
+// Answers the next write dialog: `choose` sets its controls; `accept` false cancels it. The text
+// that the dialog showed last goes to `effect`.
+void answerWriteDialog(std::function<void(KRWriteTariffScheduleDialog*)> choose, bool accept, QString* effect)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, choose, accept, effect] {
+        auto* dialog = qobject_cast<KRWriteTariffScheduleDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        choose(dialog);
+        if (effect)
+            *effect = dialog->effectText();
+        accept ? dialog->accept() : dialog->reject();
+        timer->deleteLater();
+    });
+    timer->start(10);
+}
+
+// passive: "off", "write", "activate" or "both".
+std::function<void(KRWriteTariffScheduleDialog*)> choice(const QString& passive, bool specialDays)
+{
+    return [passive, specialDays](KRWriteTariffScheduleDialog* dialog) {
+        dialog->writePassiveSchedule->setChecked(passive != QLatin1String("off"));
+        if (passive == QLatin1String("write"))
+            dialog->write->setChecked(true);
+        else if (passive == QLatin1String("activate"))
+            dialog->activation->setChecked(true);
+        else if (passive == QLatin1String("both"))
+            dialog->activationWrite->setChecked(true);
+        dialog->writeSpecialDays->setChecked(specialDays);
+    };
+}
+
+TariffSchedule sound()
+{
+    TariffSchedule schedule;
+    schedule.passive = passiveCalendar();
+    schedule.specialDays = specialDays();
+    return schedule;
+}
+
+TariffScheduleResult resultOf(const TariffSchedule& schedule)
+{
+    TariffScheduleResult result;
+    result.schedule = schedule;
+    return result;
+}
+
+// The page at the configurator level with the simulated meter behind the dispatcher.
+struct PageOnMeter
+{
+    // Connects and shows the meter's schedule, as opening the page does.
+    bool start()
+    {
+        return fixture.connectMeter(QStringLiteral("single-fw512.json"), 48) && run(page.task(0));
+    }
+    // Runs the page's task and shows the result that came back; false when none came.
+    bool run(AbstractTask* task)
+    {
+        if (!task || !fixture.runTask(task) || !QTest::qWaitFor([this] { return !fixture.results.isEmpty(); }, 60000))
+            return false;
+        page.setResult(fixture.results.last());
+        return true;
+    }
+    MeterFixture fixture;
+    KRCompleteTariffScheduleWidget page{48};
+};
+
+} // namespace
+
+class tst_KRCompleteTariffScheduleWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writeChoices_data();
+    void writeChoices();
+    void dialogSaysWhatHappens_data();
+    void dialogSaysWhatHappens();
+    void refusals_data();
+    void refusals();
+    void otherResultsIgnored();
+    void readerLevel();
+    void againstTheMeter();
+    void refusedByTheMeter();
+};
+
+void tst_KRCompleteTariffScheduleWidget::writeChoices_data()
+{
+    QTest::addColumn<QString>("passive");
+    QTest::addColumn<bool>("specialDays");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<int>("task");  // 0: none
+
+    QTest::newRow("only special days") << "off" << true << true << 61;
+    QTest::newRow("nothing chosen") << "off" << false << true << 0;
+    QTest::newRow("write") << "write" << false << true << 62;
+    QTest::newRow("write with special days") << "write" << true << true << 63;
+    QTest::newRow("activate") << "activate" << false << true << 64;
+    QTest::newRow("activate with special days") << "activate" << true << true << 65;
+    QTest::newRow("write and activate") << "both" << false << true << 66;
+    QTest::newRow("everything") << "both" << true << true << 67;
+    QTest::newRow("cancelled") << "both" << true << false << 0;
+}
+
+void tst_KRCompleteTariffScheduleWidget::writeChoices()
+{
+    QFETCH(QString, passive);
+    QFETCH(bool, specialDays);
+    QFETCH(bool, accept);
+    QFETCH(int, task);
+    KRCompleteTariffScheduleWidget page(48);
+    QVERIFY(page.enableTask(0) && page.enableTask(1) && !page.enableTask(2));
+    TariffScheduleResult result = resultOf(sound());
+    page.setResult(&result);
+
+    answerWriteDialog(choice(passive, specialDays), accept, nullptr);
+    AbstractTask* made = page.task(1);
+    QCOMPARE(made ? made->id() : 0, task);
+    if (!made)
+        return;
+    auto* write = dynamic_cast<TariffScheduleWriteTask*>(made);
+    QVERIFY(write);
+    QCOMPARE(write->passive.calendarName, passiveCalendar().calendarName);
+    QCOMPARE(write->passive.activationDate, QDate(2025, 7, 1));
+    QCOMPARE(write->specialDays.size(), 3);
+    QVERIFY(write->active.days.isEmpty());
+}
+
+void tst_KRCompleteTariffScheduleWidget::dialogSaysWhatHappens_data()
+{
+    QTest::addColumn<QString>("passive");
+    QTest::addColumn<bool>("specialDays");
+    QTest::addColumn<QDate>("activation");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("effect");
+
+    const QDate today(2026, 12, 14);
+    QTest::newRow("write, later activation")
+        << "write" << true << today.addDays(20) << "Дата активации: 03.01.2027"
+        << "Пассивное расписание будет записано; счетчик сделает его активным 03.01.2027 в 00:00:00.\n"
+           "Особые дни будут записаны.";
+    QTest::newRow("write, activation today")
+        << "write" << false << today << "Дата активации: 14.12.2026 (не позже сегодняшней)"
+        << "Пассивное расписание будет записано с датой активации 14.12.2026: эта дата уже наступила, "
+           "счетчик сделает его активным сразу.\nОсобые дни не изменятся.";
+    QTest::newRow("write without a date") << "write" << false << QDate() << "Дата активации: не задана"
+                                          << "Пассивное расписание будет записано без даты активации: счетчик не "
+                                             "сделает его активным сам.\nОсобые дни не изменятся.";
+    QTest::newRow("activate") << "activate" << true << today << "Дата активации: 14.12.2026 (не позже сегодняшней)"
+                              << "Пассивное расписание, уже записанное в счетчик, сразу станет активным.\n"
+                                 "Особые дни будут записаны.";
+    QTest::newRow("both") << "both" << false << today.addDays(1) << "Дата активации: 15.12.2026"
+                          << "Пассивное расписание будет записано и сразу станет активным.\nОсобые дни не изменятся.";
+    QTest::newRow("nothing") << "off" << false << today << "Дата активации: 14.12.2026 (не позже сегодняшней)"
+                             << "Ничего не будет записано.";
+}
+
+void tst_KRCompleteTariffScheduleWidget::dialogSaysWhatHappens()
+{
+    QFETCH(QString, passive);
+    QFETCH(bool, specialDays);
+    QFETCH(QDate, activation);
+    QFETCH(QString, label);
+    QFETCH(QString, effect);
+    KRWriteTariffScheduleDialog dialog;
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Конфигуратор КОРВЕЙН"));
+    dialog.setActivationDate(activation, QDate(2026, 12, 14));
+    choice(passive, specialDays)(&dialog);
+    QCOMPARE(dialog.effectText(), effect);
+    bool labelShown = false;
+    for (QLabel* shown : dialog.findChildren<QLabel*>())
+        labelShown = labelShown || shown->text() == label;
+    QVERIFY2(labelShown, qPrintable(label));
+    // The choice of the passive calendar is kept while it is switched off and on.
+    dialog.writePassiveSchedule->setChecked(false);
+    QVERIFY(!dialog.groupBox->isEnabled());
+    dialog.writePassiveSchedule->setChecked(true);
+    QVERIFY(dialog.groupBox->isEnabled());
+    if (passive != QLatin1String("off"))
+        QCOMPARE(dialog.effectText(), effect);
+}
+
+void tst_KRCompleteTariffScheduleWidget::refusals_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("passive");
+    QTest::addColumn<QString>("message");  // empty: the task is made
+
+    QTest::newRow("row without tariff") << "tariff" << "write"
+                                        << "\nНе выбран тариф для категории дня 2 и времени 00:00:00";
+    QTest::newRow("tariff before the week's unchosen day") << "tariff+week" << "write"
+                                                           << "\nНе выбран тариф для категории дня 2 и времени 00:00:00";
+    QTest::newRow("week with an unchosen day") << "week" << "both"
+                                               << "\nНеверно задана категория дней для недельного расписания \"Будни\"";
+    QTest::newRow("season without a week") << "season" << "write"
+                                           << "\nНе задано недельное расписание для сезонного расписания \"Лето\"";
+    QTest::newRow("special day without a day") << "special" << "off" << "\nНе выбрана категория дня для даты \"01.01.2025\"";
+    QTest::newRow("activation only skips the calendar checks") << "tariff" << "activate" << "";
+}
+
+void tst_KRCompleteTariffScheduleWidget::refusals()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, passive);
+    QFETCH(QString, message);
+    TariffSchedule schedule = sound();
+    if (fault.contains(QLatin1String("tariff")))
+        schedule.passive.days[2].rows[0].tariff = 0;
+    if (fault.contains(QLatin1String("week")))
+        schedule.passive.weeks[QStringLiteral("Будни")].sunday = 0;
+    if (fault == QLatin1String("season"))
+        schedule.passive.seasons[QStringLiteral("Лето")].weekName.clear();
+    if (fault == QLatin1String("special"))
+        schedule.specialDays[0].dayId = 0;
+    KRCompleteTariffScheduleWidget page(48);
+    TariffScheduleResult result = resultOf(schedule);
+    page.setResult(&result);
+
+    QString shown;
+    if (!message.isEmpty())
+        editortables::answerNextMessageBox(&shown);
+    answerWriteDialog(choice(passive, true), true, nullptr);
+    AbstractTask* made = page.task(1);
+    QCOMPARE(shown, message);
+    QCOMPARE(made == nullptr, !message.isEmpty());
+}
+
+void tst_KRCompleteTariffScheduleWidget::otherResultsIgnored()
+{
+    KRCompleteTariffScheduleWidget page(48);
+    TariffScheduleResult result = resultOf(sound());
+    page.setResult(&result);
+    AbstractTask* read = page.task(0);
+    QCOMPARE(read->id(), 60);
+    AbstractResult other;
+    page.setResult(&other);
+    page.setResult(nullptr);
+    QCOMPARE(page.scheduleWidget()->tabs()->passivePage()->nameField()->text(), passiveCalendar().calendarName);
+    QCOMPARE(page.task(7), nullptr);
+}
+
+void tst_KRCompleteTariffScheduleWidget::readerLevel()
+{
+    KRCompleteTariffScheduleWidget page(32);
+    TariffScheduleResult result = resultOf(sound());
+    page.setResult(&result);
+    KRTariffScheduleTabWidget* tabs = page.scheduleWidget()->tabs();
+    QVERIFY(tabs->passivePage()->nameField()->isReadOnly());
+    QVERIFY(tabs->passivePage()->activationField()->isReadOnly());
+    QVERIFY(!(tabs->passivePage()->dayTable()->model()->index(0, 1).flags() & Qt::ItemIsEditable));
+    for (QPushButton* button : tabs->passivePage()->findChildren<QPushButton*>()) {
+        const bool save = button->toolTip() == QStringLiteral("Сохранить тарифное расписание");
+        QVERIFY2(button->isEnabled() == save, qPrintable(button->toolTip()));
+    }
+    for (QPushButton* button : tabs->specialDaysPage()->findChildren<QPushButton*>())
+        QVERIFY2(!button->isEnabled(), qPrintable(button->toolTip()));
+}
+
+void tst_KRCompleteTariffScheduleWidget::againstTheMeter()
+{
+    PageOnMeter meter;
+    QVERIFY(meter.start());
+    MeterFixture& fixture = meter.fixture;
+    KRCompleteTariffScheduleWidget& page = meter.page;
+    auto run = [&meter](AbstractTask* task) { return meter.run(task); };
+    KRTariffScheduleTabWidget* tabs = page.scheduleWidget()->tabs();
+    KRTariffScheduleWidget* passive = tabs->passivePage();
+    QCOMPARE(tabs->activePage()->nameField()->text(), QStringLiteral("1"));
+
+    // Edit the passive calendar: the sample, then a name typed alone.
+    passive->setSchedule(&static_cast<const Schedule&>(passiveCalendar()));
+    passive->activationField()->setDate(QDate(2030, 1, 1));
+    passive->nameField()->clear();
+    QTest::keyClicks(passive->nameField(), QStringLiteral("Spring"));
+    QString effect;
+    answerWriteDialog(choice(QStringLiteral("write"), false), true, &effect);
+    QVERIFY(run(page.task(1)));
+    QVERIFY2(fixture.errors.isEmpty(), qPrintable(fixture.errors.join(QLatin1Char('\n'))));
+    QVERIFY2(effect.contains(QStringLiteral("01.01.2030")), qPrintable(effect));
+    // The page shows what the meter holds now.
+    QCOMPARE(passive->nameField()->text(), QStringLiteral("Spring"));
+    QCOMPARE(passive->activationField()->date(), QDate(2030, 1, 1));
+    QCOMPARE(tabs->activePage()->nameField()->text(), QStringLiteral("1"));
+    TariffSchedule shown;
+    page.scheduleWidget()->currentSchedule(shown);
+    QCOMPARE(shown.passive.days.keys(), passiveCalendar().days.keys());
+    QCOMPARE(shown.passive.weeks.keys(), passiveCalendar().weeks.keys());
+
+    // Activation: the active page now shows the calendar just written, re-read from the meter.
+    answerWriteDialog(choice(QStringLiteral("activate"), false), true, nullptr);
+    QVERIFY(run(page.task(1)));
+    QVERIFY2(fixture.errors.isEmpty(), qPrintable(fixture.errors.join(QLatin1Char('\n'))));
+    QCOMPARE(tabs->activePage()->nameField()->text(), QStringLiteral("Spring"));
+    QCOMPARE(tabs->activePage()->weekTable()->model()->rowCount(), passiveCalendar().weeks.size());
+
+    // Special days alone.
+    QList<SpecialDay> days{{QDate(2031, 5, 1), 2, false}};
+    tabs->specialDaysPage()->setSpecialDays(days);
+    answerWriteDialog(choice(QStringLiteral("off"), true), true, nullptr);
+    QVERIFY(run(page.task(1)));
+    page.scheduleWidget()->currentSchedule(shown);
+    QCOMPARE(shown.specialDays.size(), 1);
+    QCOMPARE(shown.specialDays.first().date, QDate(2031, 5, 1));
+    QCOMPARE(shown.specialDays.first().dayId, 2);
+    fixture.disconnectMeter();
+}
+
+void tst_KRCompleteTariffScheduleWidget::refusedByTheMeter()
+{
+    PageOnMeter meter;
+    QVERIFY(meter.start());
+    MeterFixture& fixture = meter.fixture;
+    KRCompleteTariffScheduleWidget& page = meter.page;
+    auto run = [&meter](AbstractTask* task) { return meter.run(task); };
+    KRTariffScheduleWidget* passive = page.scheduleWidget()->tabs()->passivePage();
+    passive->setSchedule(&static_cast<const Schedule&>(passiveCalendar()));
+    ObjectFault refused;
+    refused.result = MeterModel::ReadWriteDenied;
+    fixture.server->model().setFault(QStringLiteral("0.0.13.0.0.255"), 7, 48, refused);
+
+    answerWriteDialog(choice(QStringLiteral("write"), false), true, nullptr);
+    QVERIFY(run(page.task(1)));
+    QVERIFY(!fixture.errors.isEmpty());
+    // The page shows what the meter holds after the refusal: the new name over empty tables.
+    TariffSchedule shown;
+    page.scheduleWidget()->currentSchedule(shown);
+    QCOMPARE(shown.passive.calendarName, passiveCalendar().calendarName);
+    QVERIFY(shown.passive.days.isEmpty());
+    fixture.disconnectMeter();
+}
+
+KORVANE_TEST(tst_KRCompleteTariffScheduleWidget)
+#include "tst_krcompletetariffschedulewidget.moc"
