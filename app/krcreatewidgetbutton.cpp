@@ -1,6 +1,7 @@
 #include "app/krcreatewidgetbutton.h"
 
 #include "app/krabstractadditionalsettings.h"
+#include "dispatch/abstracttask.h"
 #include "dispatch/taskproducer.h"
 #include "readingpages/krcurrentenergyreadingswidget.h"
 #include "readingpages/krdailyprofilewidget.h"
@@ -11,6 +12,7 @@
 #include "readingpages/krcurrentelectricparameters3phasewidget.h"
 #include "readingpages/krcurrentelectricparameterswidget.h"
 #include "readingpages/krelectricalqualityindicatorswidget.h"
+#include "settingspages/krcontrolelectricparameterswidget.h"
 #include "settingspages/krdatetimewidget.h"
 
 #include <QCoreApplication>
@@ -195,6 +197,39 @@ const Row loadRelayBlockerControlLog{
     &plainPage<KRLoadRelayBlockerControlLogWidget>, later, nullptr};
 
 }  // namespace KRReadingPageButtons
+
+namespace KRSettingsPageButtons {
+
+namespace {
+
+int accessLevelOf(KRAbstractAdditionalSettings* settings)
+{
+    const auto* level = dynamic_cast<const KRAccessLevelSettings*>(settings);
+    return level ? level->accessLevel : AccessConfigurator;
+}
+
+template <class Page>
+QWidget* pageWithAccessLevel(KRAbstractAdditionalSettings* settings)
+{
+    return new Page(accessLevelOf(settings), nullptr);
+}
+
+// Connects a page's own task signal to the button's task signal.
+template <class Page, void (Page::*signal)(AbstractTask*)>
+void forwardTask(QWidget* page, KRPageButton* button)
+{
+    QObject::connect(static_cast<Page*>(page), signal, button, &KRAbstractButton::task);
+}
+
+}  // namespace
+
+const Row controlElectricParameters{
+    "KRControlElectricParametersButton",
+    QT_TRANSLATE_NOOP("KRControlElectricParametersButton", "Контроль параметров электрической сети"),
+    &pageWithAccessLevel<KRControlElectricParametersWidget>, atOnce,
+    &forwardTask<KRControlElectricParametersWidget, &KRControlElectricParametersWidget::dumpTask>};
+
+}  // namespace KRSettingsPageButtons
 
 KRDateTimeButton::KRDateTimeButton(QWidget* parent, KRAbstractAdditionalSettings* settings)
     : KRPageButton(parent, settings, dateTime)

@@ -117,6 +117,10 @@ KRAbstractButton* makeButton(KRTreeButton button, KRAbstractAdditionalSettings* 
         {KRTreeButton::LoadRelayBlockerControlLog, &loadRelayBlockerControlLog}};
     if (const KRPageButton::Row* row = readingRows.value(button))
         return new KRPageButton(nullptr, settings, *row);
+    const QMap<KRTreeButton, const KRPageButton::Row*> settingsRows{
+        {KRTreeButton::ControlElectricParameters, &KRSettingsPageButtons::controlElectricParameters}};
+    if (const KRPageButton::Row* row = settingsRows.value(button))
+        return new KRPageButton(nullptr, settings, *row);
     return nullptr;
 }
 
