@@ -14,6 +14,7 @@
 #include "readingpages/krelectricalqualityindicatorswidget.h"
 #include "settingspages/krcontrolelectricparameterswidget.h"
 #include "settingspages/krdatetimewidget.h"
+#include "settingspages/krloadcontrolwidget.h"
 
 #include <QCoreApplication>
 
@@ -214,12 +215,17 @@ QWidget* pageWithAccessLevel(KRAbstractAdditionalSettings* settings)
     return new Page(accessLevelOf(settings), nullptr);
 }
 
-// Connects a page's own task signal to the button's task signal.
-template <class Page, void (Page::*signal)(AbstractTask*)>
+// Connects the page's own task signals to the button's task signal.
+template <class Page, void (Page::*... pageSignals)(AbstractTask*)>
 void forwardTask(QWidget* page, KRPageButton* button)
 {
-    QObject::connect(static_cast<Page*>(page), signal, button, &KRAbstractButton::task);
+    (QObject::connect(static_cast<Page*>(page), pageSignals, button, &KRAbstractButton::task), ...);
 }
+
+const char* const loadControlContext = "KRLoadControlButton";
+const char* const loadControlCaption = QT_TRANSLATE_NOOP("KRLoadControlButton", "Управление нагрузкой");
+constexpr auto forwardRelay =
+    &forwardTask<KRLoadControlWidget, &KRLoadControlWidget::turnOnReleTask, &KRLoadControlWidget::turnOffReleTask>;
 
 }  // namespace
 
@@ -228,6 +234,10 @@ const Row controlElectricParameters{
     QT_TRANSLATE_NOOP("KRControlElectricParametersButton", "Контроль параметров электрической сети"),
     &pageWithAccessLevel<KRControlElectricParametersWidget>, atOnce,
     &forwardTask<KRControlElectricParametersWidget, &KRControlElectricParametersWidget::dumpTask>};
+const Row loadControl{loadControlContext, loadControlCaption, &pageWithAccessLevel<KRLoadControlWidget>, atOnce,
+                      forwardRelay};
+const Row loadControl3Phase{loadControlContext, loadControlCaption, &pageWithAccessLevel<KRLoadControl3PhaseWidget>,
+                            atOnce, forwardRelay};
 
 }  // namespace KRSettingsPageButtons
 

@@ -90,6 +90,8 @@ extern const KRPageButton::Row loadRelayBlockerControlLog;
 // (reset, relay, password) go out as the button's task.
 namespace KRSettingsPageButtons {
 extern const KRPageButton::Row controlElectricParameters;
+extern const KRPageButton::Row loadControl;
+extern const KRPageButton::Row loadControl3Phase;
 }  // namespace KRSettingsPageButtons
 
 class KRDateTimeButton : public KRPageButton
