@@ -15,6 +15,7 @@
 #include "settingspages/krcontrolelectricparameterswidget.h"
 #include "settingspages/krdatetimewidget.h"
 #include "settingspages/krloadcontrolwidget.h"
+#include "settingspages/krsecuritywidget.h"
 
 #include <QCoreApplication>
 
@@ -236,6 +237,9 @@ const Row controlElectricParameters{
     &forwardTask<KRControlElectricParametersWidget, &KRControlElectricParametersWidget::dumpTask>};
 const Row loadControl{loadControlContext, loadControlCaption, &pageWithAccessLevel<KRLoadControlWidget>, atOnce,
                       forwardRelay};
+const Row security{"KRSecurityButton", QT_TRANSLATE_NOOP("KRSecurityButton", "Безопасность"),
+                   &plainPage<KRSecurityWidget>, KRPageButton::FirstRead::Later,
+                   &forwardTask<KRSecurityWidget, &KRSecurityWidget::signalRessetTask>};
 const Row loadControl3Phase{loadControlContext, loadControlCaption, &pageWithAccessLevel<KRLoadControl3PhaseWidget>,
                             atOnce, forwardRelay};
 

@@ -92,6 +92,7 @@ namespace KRSettingsPageButtons {
 extern const KRPageButton::Row controlElectricParameters;
 extern const KRPageButton::Row loadControl;
 extern const KRPageButton::Row loadControl3Phase;
+extern const KRPageButton::Row security;
 }  // namespace KRSettingsPageButtons
 
 class KRDateTimeButton : public KRPageButton

@@ -120,7 +120,8 @@ KRAbstractButton* makeButton(KRTreeButton button, KRAbstractAdditionalSettings* 
     const QMap<KRTreeButton, const KRPageButton::Row*> settingsRows{
         {KRTreeButton::ControlElectricParameters, &KRSettingsPageButtons::controlElectricParameters},
         {KRTreeButton::LoadControl, &KRSettingsPageButtons::loadControl},
-        {KRTreeButton::LoadControl3Phase, &KRSettingsPageButtons::loadControl3Phase}};
+        {KRTreeButton::LoadControl3Phase, &KRSettingsPageButtons::loadControl3Phase},
+        {KRTreeButton::Security, &KRSettingsPageButtons::security}};
     if (const KRPageButton::Row* row = settingsRows.value(button))
         return new KRPageButton(nullptr, settings, *row);
     return nullptr;

@@ -74,11 +74,23 @@ void setCheckBoxReadOnly(QCheckBox* box, bool readOnly)
     box->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
 }
 
+namespace {
+
+constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                                        | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
+
+}  // namespace
+
+void warn(QWidget* parent, const QString& text)
+{
+    KRMessageBox box(QMessageBox::Warning, QMessageBox::Ok, parent, dialogFlags);
+    box.setText(text);
+    box.exec();
+}
+
 bool confirm(QWidget* parent, const QString& text)
 {
-    KRMessageBox box(QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, parent,
-                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint
-                         | Qt::WindowCloseButtonHint);
+    KRMessageBox box(QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, parent, dialogFlags);
     box.setText(text);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

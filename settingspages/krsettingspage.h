@@ -37,6 +37,8 @@ void setCheckBoxReadOnly(QCheckBox* box, bool readOnly);
 
 // Asks before an action that changes the meter at once; No is the default and the only safe answer.
 bool confirm(QWidget* parent, const QString& text);
+// Tells the user why the page made no task.
+void warn(QWidget* parent, const QString& text);
 
 template <class Result>
 const Result* resultOf(AbstractResult* result)

@@ -57,6 +57,7 @@ void tst_KRSettingsPageButtons::buttons_data()
     QTest::newRow("network limits") << B::ControlElectricParameters << "Контроль параметров электрической сети"
                                     << "KRControlElectricParametersWidget" << 23 << true;
     QTest::newRow("load control") << B::LoadControl << "Управление нагрузкой" << "KRLoadControlWidget" << 52 << true;
+    QTest::newRow("security: nothing read") << B::Security << "Безопасность" << "KRSecurityWidget" << 0 << false;
     QTest::newRow("load control 3 phase") << B::LoadControl3Phase << "Управление нагрузкой"
                                           << "KRLoadControl3PhaseWidget" << 52 << true;
 }
@@ -78,7 +79,7 @@ void tst_KRSettingsPageButtons::buttons()
         connect(made.get(), &KRAbstractButton::task, this, [&tasks](AbstractTask* task) { tasks << task->id(); });
         std::unique_ptr<QWidget> widget(made->createWidget());
         QCOMPARE(widget->metaObject()->className(), qPrintable(page));
-        QCOMPARE(tasks, QList<int>{taskAtOnce});
+        QCOMPARE(tasks, taskAtOnce ? QList<int>{taskAtOnce} : QList<int>());
         if (takesLevel) {
             // Below the configurator level every number box is read-only.
             bool anyEditable = false;
