@@ -14,6 +14,7 @@
 #include "readingpages/krelectricalqualityindicatorswidget.h"
 #include "settingspages/krcontrolelectricparameterswidget.h"
 #include "settingspages/krdatetimewidget.h"
+#include "settingspages/krdiagnosiswidget.h"
 #include "settingspages/krloadcontrolwidget.h"
 #include "settingspages/krsecuritywidget.h"
 
@@ -240,6 +241,8 @@ const Row loadControl{loadControlContext, loadControlCaption, &pageWithAccessLev
 const Row security{"KRSecurityButton", QT_TRANSLATE_NOOP("KRSecurityButton", "Безопасность"),
                    &plainPage<KRSecurityWidget>, KRPageButton::FirstRead::Later,
                    &forwardTask<KRSecurityWidget, &KRSecurityWidget::signalRessetTask>};
+const Row diagnosis{"KRDiagnosisButton", QT_TRANSLATE_NOOP("KRDiagnosisButton", "Диагностика"),
+                    &plainPage<KRDiagnosisWidget>, atOnce, nullptr};
 const Row loadControl3Phase{loadControlContext, loadControlCaption, &pageWithAccessLevel<KRLoadControl3PhaseWidget>,
                             atOnce, forwardRelay};
 

@@ -93,6 +93,7 @@ extern const KRPageButton::Row controlElectricParameters;
 extern const KRPageButton::Row loadControl;
 extern const KRPageButton::Row loadControl3Phase;
 extern const KRPageButton::Row security;
+extern const KRPageButton::Row diagnosis;
 }  // namespace KRSettingsPageButtons
 
 class KRDateTimeButton : public KRPageButton

@@ -121,7 +121,8 @@ KRAbstractButton* makeButton(KRTreeButton button, KRAbstractAdditionalSettings* 
         {KRTreeButton::ControlElectricParameters, &KRSettingsPageButtons::controlElectricParameters},
         {KRTreeButton::LoadControl, &KRSettingsPageButtons::loadControl},
         {KRTreeButton::LoadControl3Phase, &KRSettingsPageButtons::loadControl3Phase},
-        {KRTreeButton::Security, &KRSettingsPageButtons::security}};
+        {KRTreeButton::Security, &KRSettingsPageButtons::security},
+        {KRTreeButton::Diagnosis, &KRSettingsPageButtons::diagnosis}};
     if (const KRPageButton::Row* row = settingsRows.value(button))
         return new KRPageButton(nullptr, settings, *row);
     return nullptr;

@@ -27,19 +27,6 @@ QCheckBox* checkBox(const QString& name, const QString& text)
     return box;
 }
 
-KRGroupWidget* group(const QString& name, const QString& pageName, const QString& title, QSize size, QLayout* content)
-{
-    auto* page = new QWidget();
-    page->setObjectName(pageName);
-    page->setWindowTitle(title);
-    page->setLayout(content);
-    auto* box = new KRGroupWidget();
-    box->setObjectName(name);
-    box->setFixedSize(size);
-    box->addPage(page);
-    return box;
-}
-
 struct LimiterForm
 {
     const char* name;
@@ -111,7 +98,7 @@ KRLoadControlWidget::KRLoadControlWidget(int accessLevel, bool threePhase, QWidg
     modeLayout->addWidget(alwaysOn, 1, 0);
     modeLayout->addWidget(confirmOn, 2, 0);
     modeLayout->addWidget(allowMeterTurnOn, 3, 0);
-    KRGroupWidget* modeControl = group(QStringLiteral("modeControl"), QStringLiteral("page"),
+    KRGroupWidget* modeControl = KRSettingsPage::group(QStringLiteral("modeControl"), QStringLiteral("page"),
                                        tr("Выбор режима управления"), QSize(330, 160), modeLayout);
 
     turnOnRele = new QPushButton(tr("Включить"));
@@ -125,7 +112,7 @@ KRLoadControlWidget::KRLoadControlWidget(int accessLevel, bool threePhase, QWidg
         button->setMaximumHeight(30);
         relayLayout->addWidget(button);
     }
-    KRGroupWidget* loadControl = group(QStringLiteral("loadControl"), QStringLiteral("page_2"),
+    KRGroupWidget* loadControl = KRSettingsPage::group(QStringLiteral("loadControl"), QStringLiteral("page_2"),
                                        tr("Управление нагрузкой"), QSize(330, 75), relayLayout);
 
     openCaseCover = checkBox(QStringLiteral("openCaseCover"), tr("Открытие крышки корпуса"));
@@ -133,7 +120,7 @@ KRLoadControlWidget::KRLoadControlWidget(int accessLevel, bool threePhase, QWidg
     auto* coverLayout = new QVBoxLayout();
     coverLayout->addWidget(openCaseCover);
     coverLayout->addWidget(openTerminalCover);
-    KRGroupWidget* offSettings = group(QStringLiteral("offSettings"), QStringLiteral("page_3"),
+    KRGroupWidget* offSettings = KRSettingsPage::group(QStringLiteral("offSettings"), QStringLiteral("page_3"),
                                        tr("Настройки отключения по внешнему воздействию"), QSize(330, 80),
                                        coverLayout);
 
