@@ -14,6 +14,7 @@
 #include "readingpages/krelectricalqualityindicatorswidget.h"
 #include "settingspages/krcontrolelectricparameterswidget.h"
 #include "settingspages/krdatetimewidget.h"
+#include "settingspages/krdeviceparameterswidget.h"
 #include "settingspages/krdiagnosiswidget.h"
 #include "settingspages/krloadcontrolwidget.h"
 #include "settingspages/krsecuritywidget.h"
@@ -243,6 +244,9 @@ const Row security{"KRSecurityButton", QT_TRANSLATE_NOOP("KRSecurityButton", "Б
                    &forwardTask<KRSecurityWidget, &KRSecurityWidget::signalRessetTask>};
 const Row diagnosis{"KRDiagnosisButton", QT_TRANSLATE_NOOP("KRDiagnosisButton", "Диагностика"),
                     &plainPage<KRDiagnosisWidget>, atOnce, nullptr};
+const Row deviceParameters{"KRDeviceParametersButton",
+                           QT_TRANSLATE_NOOP("KRDeviceParametersButton", "Параметры прибора учета"),
+                           &pageWithAccessLevel<KRDeviceParametersWidget>, atOnce, nullptr};
 const Row loadControl3Phase{loadControlContext, loadControlCaption, &pageWithAccessLevel<KRLoadControl3PhaseWidget>,
                             atOnce, forwardRelay};
 

@@ -94,6 +94,7 @@ extern const KRPageButton::Row loadControl;
 extern const KRPageButton::Row loadControl3Phase;
 extern const KRPageButton::Row security;
 extern const KRPageButton::Row diagnosis;
+extern const KRPageButton::Row deviceParameters;
 }  // namespace KRSettingsPageButtons
 
 class KRDateTimeButton : public KRPageButton

@@ -122,7 +122,8 @@ KRAbstractButton* makeButton(KRTreeButton button, KRAbstractAdditionalSettings* 
         {KRTreeButton::LoadControl, &KRSettingsPageButtons::loadControl},
         {KRTreeButton::LoadControl3Phase, &KRSettingsPageButtons::loadControl3Phase},
         {KRTreeButton::Security, &KRSettingsPageButtons::security},
-        {KRTreeButton::Diagnosis, &KRSettingsPageButtons::diagnosis}};
+        {KRTreeButton::Diagnosis, &KRSettingsPageButtons::diagnosis},
+        {KRTreeButton::DeviceParameters, &KRSettingsPageButtons::deviceParameters}};
     if (const KRPageButton::Row* row = settingsRows.value(button))
         return new KRPageButton(nullptr, settings, *row);
     return nullptr;

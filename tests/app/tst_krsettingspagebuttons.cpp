@@ -59,6 +59,8 @@ void tst_KRSettingsPageButtons::buttons_data()
     QTest::newRow("load control") << B::LoadControl << "Управление нагрузкой" << "KRLoadControlWidget" << 52 << true;
     QTest::newRow("security: nothing read") << B::Security << "Безопасность" << "KRSecurityWidget" << 0 << false;
     QTest::newRow("diagnosis") << B::Diagnosis << "Диагностика" << "KRDiagnosisWidget" << 73 << false;
+    QTest::newRow("device parameters") << B::DeviceParameters << "Параметры прибора учета"
+                                       << "KRDeviceParametersWidget" << 70 << true;
     QTest::newRow("load control 3 phase") << B::LoadControl3Phase << "Управление нагрузкой"
                                           << "KRLoadControl3PhaseWidget" << 52 << true;
 }
