@@ -240,13 +240,17 @@ void tst_KRNavigationTree::meterTree()
     // Energy and journal pages have their buttons; the settings groups get theirs with their pages.
     QVERIFY(!buttonsOf(panel, 2).isEmpty());
     QVERIFY(!buttonsOf(panel, 3).isEmpty());
-    for (int group = 4; group < panel->topLevelItemCount(); ++group)
-        QCOMPARE(captions(buttonsOf(panel, group)), QStringList());
+    QCOMPARE(captions(buttonsOf(panel, 4)), QStringList{"Управление нагрузкой"});
+    QCOMPARE(captions(buttonsOf(panel, 5)), QStringList());
+    QStringList general{"Параметры прибора учета", "Диагностика"};
+    if (level == 48)
+        general << "Безопасность";
+    QCOMPARE(captions(buttonsOf(panel, 6)), general);
 
     QList<KRAbstractButton*> network = buttonsOf(panel, 1);
     QCOMPARE(captions(network),
              QStringList({"Текущие параметры электрической сети", "Профиль параметров электрической сети",
-                          "Показатели качества электрической сети"}));
+                          "Показатели качества электрической сети", "Контроль параметров электрической сети"}));
     // The profile page waits for the user's read; the two pages that read at once are driven below.
     network.removeAt(1);
     QCOMPARE(bool(dynamic_cast<KRCurrentElectricParameter3PhaseButton*>(network[0])), threePhase);
