@@ -1,6 +1,7 @@
 #include "app/krcreatewidgetbutton.h"
 
 #include "app/krabstractadditionalsettings.h"
+#include "dispatch/abstracttask.h"
 #include "dispatch/taskproducer.h"
 #include "readingpages/krcurrentenergyreadingswidget.h"
 #include "readingpages/krdailyprofilewidget.h"
@@ -11,7 +12,12 @@
 #include "readingpages/krcurrentelectricparameters3phasewidget.h"
 #include "readingpages/krcurrentelectricparameterswidget.h"
 #include "readingpages/krelectricalqualityindicatorswidget.h"
+#include "settingspages/krcontrolelectricparameterswidget.h"
 #include "settingspages/krdatetimewidget.h"
+#include "settingspages/krdeviceparameterswidget.h"
+#include "settingspages/krdiagnosiswidget.h"
+#include "settingspages/krloadcontrolwidget.h"
+#include "settingspages/krsecuritywidget.h"
 #include "tariff/krcompletetariffschedulewidget.h"
 
 #include <QCoreApplication>
@@ -207,6 +213,56 @@ const Row loadRelayBlockerControlLog{
     &plainPage<KRLoadRelayBlockerControlLogWidget>, later, nullptr};
 
 }  // namespace KRReadingPageButtons
+
+namespace KRSettingsPageButtons {
+
+namespace {
+
+int accessLevelOf(KRAbstractAdditionalSettings* settings)
+{
+    const auto* level = dynamic_cast<const KRAccessLevelSettings*>(settings);
+    return level ? level->accessLevel : AccessConfigurator;
+}
+
+template <class Page>
+QWidget* pageWithAccessLevel(KRAbstractAdditionalSettings* settings)
+{
+    return new Page(accessLevelOf(settings), nullptr);
+}
+
+// Connects the page's own task signals to the button's task signal.
+template <class Page, void (Page::*... pageSignals)(AbstractTask*)>
+void forwardTask(QWidget* page, KRPageButton* button)
+{
+    (QObject::connect(static_cast<Page*>(page), pageSignals, button, &KRAbstractButton::task), ...);
+}
+
+const char* const loadControlContext = "KRLoadControlButton";
+const char* const loadControlCaption = QT_TRANSLATE_NOOP("KRLoadControlButton", "Управление нагрузкой");
+constexpr auto forwardRelay =
+    &forwardTask<KRLoadControlWidget, &KRLoadControlWidget::turnOnReleTask, &KRLoadControlWidget::turnOffReleTask>;
+
+}  // namespace
+
+const Row controlElectricParameters{
+    "KRControlElectricParametersButton",
+    QT_TRANSLATE_NOOP("KRControlElectricParametersButton", "Контроль параметров электрической сети"),
+    &pageWithAccessLevel<KRControlElectricParametersWidget>, atOnce,
+    &forwardTask<KRControlElectricParametersWidget, &KRControlElectricParametersWidget::dumpTask>};
+const Row loadControl{loadControlContext, loadControlCaption, &pageWithAccessLevel<KRLoadControlWidget>, atOnce,
+                      forwardRelay};
+const Row security{"KRSecurityButton", QT_TRANSLATE_NOOP("KRSecurityButton", "Безопасность"),
+                   &plainPage<KRSecurityWidget>, KRPageButton::FirstRead::Later,
+                   &forwardTask<KRSecurityWidget, &KRSecurityWidget::signalRessetTask>};
+const Row diagnosis{"KRDiagnosisButton", QT_TRANSLATE_NOOP("KRDiagnosisButton", "Диагностика"),
+                    &plainPage<KRDiagnosisWidget>, atOnce, nullptr};
+const Row deviceParameters{"KRDeviceParametersButton",
+                           QT_TRANSLATE_NOOP("KRDeviceParametersButton", "Параметры прибора учета"),
+                           &pageWithAccessLevel<KRDeviceParametersWidget>, atOnce, nullptr};
+const Row loadControl3Phase{loadControlContext, loadControlCaption, &pageWithAccessLevel<KRLoadControl3PhaseWidget>,
+                            atOnce, forwardRelay};
+
+}  // namespace KRSettingsPageButtons
 
 KRDateTimeButton::KRDateTimeButton(QWidget* parent, KRAbstractAdditionalSettings* settings)
     : KRPageButton(parent, settings, dateTime)

@@ -86,6 +86,17 @@ extern const KRPageButton::Row powerControlLog;
 extern const KRPageButton::Row loadRelayBlockerControlLog;
 }  // namespace KRReadingPageButtons
 
+// The rows of the settings pages. Pages that edit take the access level; their own action signals
+// (reset, relay, password) go out as the button's task.
+namespace KRSettingsPageButtons {
+extern const KRPageButton::Row controlElectricParameters;
+extern const KRPageButton::Row loadControl;
+extern const KRPageButton::Row loadControl3Phase;
+extern const KRPageButton::Row security;
+extern const KRPageButton::Row diagnosis;
+extern const KRPageButton::Row deviceParameters;
+}  // namespace KRSettingsPageButtons
+
 class KRDateTimeButton : public KRPageButton
 {
 public:

@@ -119,6 +119,15 @@ KRAbstractButton* makeButton(KRTreeButton button, KRAbstractAdditionalSettings* 
         {KRTreeButton::LoadRelayBlockerControlLog, &loadRelayBlockerControlLog}};
     if (const KRPageButton::Row* row = readingRows.value(button))
         return new KRPageButton(nullptr, settings, *row);
+    const QMap<KRTreeButton, const KRPageButton::Row*> settingsRows{
+        {KRTreeButton::ControlElectricParameters, &KRSettingsPageButtons::controlElectricParameters},
+        {KRTreeButton::LoadControl, &KRSettingsPageButtons::loadControl},
+        {KRTreeButton::LoadControl3Phase, &KRSettingsPageButtons::loadControl3Phase},
+        {KRTreeButton::Security, &KRSettingsPageButtons::security},
+        {KRTreeButton::Diagnosis, &KRSettingsPageButtons::diagnosis},
+        {KRTreeButton::DeviceParameters, &KRSettingsPageButtons::deviceParameters}};
+    if (const KRPageButton::Row* row = settingsRows.value(button))
+        return new KRPageButton(nullptr, settings, *row);
     return nullptr;
 }
 

@@ -4,10 +4,15 @@
 #include "dispatch/taskclear.h"
 #include "dispatch/taskproducer.h"
 
+#include <QDateTime>
 #include <QWidget>
 
-// The clock page: reads the meter's clock (task 10) and writes it (task 11). It keeps the task it
-// last made; a result of another kind than the clock's is ignored.
+class KRTimeWidget;
+class QCheckBox;
+class QLabel;
+
+// The clock page: the meter's clock beside the computer's at the last reading, judged by a coloured
+// status line; writing sets the meter clock to the computer's time or shifts it smoothly.
 class KRDateTimeWidget : public QWidget, public TaskProducer, public ResultHandler, public TaskClear
 {
     Q_OBJECT
@@ -16,7 +21,14 @@ public:
     explicit KRDateTimeWidget(QWidget* parent = nullptr);
     ~KRDateTimeWidget() override;
 
+    void setResult(AbstractResult* result) override;
     AbstractTask* task(int mode) override;
     bool enableTask(int mode) override;
-    void setResult(AbstractResult* result) override;
+
+    void determineTimeState(const QDateTime& meterTime, const QDateTime& computerTime);
+
+    KRTimeWidget* meterTime = nullptr;
+    KRTimeWidget* localTime = nullptr;
+    QCheckBox* smoothTimeCorrection = nullptr;
+    QLabel* label = nullptr;
 };

@@ -1,0 +1,177 @@
+#include "settingspages/krcontrolelectricparameterswidget.h"
+
+#include "dispatch/abstracttask.h"
+#include "meter-settings/controlelectricparametersresult.h"
+#include "meter-settings/controlelectricparameterswritetask.h"
+#include "settingspages/krdumplineeditwidget.h"
+#include "settingspages/krsettingspage.h"
+#include "widgets/krdoublenamedspinboxwidget.h"
+#include "widgets/krnamedspinboxwidget.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include <cmath>
+
+namespace {
+
+KRDoubleNamedSpinBoxWidget* limitBox(const QString& name, const QString& title, const QString& unit, int decimals,
+                                     double maximum)
+{
+    auto* box = new KRDoubleNamedSpinBoxWidget();
+    box->setObjectName(name);
+    box->setTitle(title);
+    box->setTextTop(unit);
+    box->setTextBottom(QCoreApplication::translate("KRControlElectricParametersWidget", "Время, сек"));
+    box->setCheckText(QCoreApplication::translate("KRControlElectricParametersWidget", "Включено"));
+    box->setDecimalsTop(decimals);
+    box->setMinimumTop(1);
+    box->setMaximumTop(maximum);
+    box->setValueTop(1);
+    box->setDecimalsBottom(0);
+    box->setChecked(false);
+    box->topSpinBox->clear();
+    box->bottomSpinBox->clear();
+    box->setEnableHighlight(true);
+    return box;
+}
+
+}  // namespace
+
+KRControlElectricParametersWidget::KRControlElectricParametersWidget(int accessLevel, QWidget* parent)
+    : QWidget(parent)
+{
+    voltageWidget = new KRNamedSpinBoxWidget();
+    voltageWidget->setObjectName(QStringLiteral("voltageWidget"));
+    voltageWidget->setTitle(tr("Номинальное напряжение"));
+    voltageWidget->setText(tr("Значение, В"));
+    voltageWidget->setMinimum(1);
+    voltageWidget->setMaximum(500);
+    voltageWidget->spinBox->clear();
+    voltageOutputBeyondWidget = new KRDumpLineEditWidget();
+    voltageOutputBeyondWidget->setObjectName(QStringLiteral("voltageOutputBeyondWidget"));
+    voltageOutputBeyondWidget->setTitle(tr("Выход напряжения за пределы"));
+    voltageOutputBeyondWidget->setText(tr("Количество"));
+    voltageOutputBeyondWidget->lineEdit->clear();
+    fixingExcessVoltageWidget = limitBox(QStringLiteral("fixingExcessVoltageWidget"),
+                                         tr("Фиксация превышения напряжения"), tr("Значение, В"), 0, 500);
+    fixingDropVoltageWidget = limitBox(QStringLiteral("fixingDropVoltageWidget"), tr("Фиксация понижения напряжения"),
+                                       tr("Значение, В"), 0, 500);
+    fixingExcessFrequencyWidget = limitBox(QStringLiteral("fixingExcessFrequencyWidget"),
+                                           tr("Фиксация превышения частоты"), tr("Значение, Гц"), 1, 100);
+    fixingDropFrequencyWidget = limitBox(QStringLiteral("fixingDropFrequencyWidget"), tr("Фиксация понижения частоты"),
+                                         tr("Значение, Гц"), 1, 100);
+
+    auto* grid = new QGridLayout();
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->addWidget(voltageWidget, 0, 0);
+    grid->addWidget(voltageOutputBeyondWidget, 0, 1);
+    grid->addWidget(fixingExcessVoltageWidget, 1, 0);
+    grid->addWidget(fixingDropVoltageWidget, 1, 1);
+    grid->addWidget(fixingExcessFrequencyWidget, 2, 0);
+    grid->addWidget(fixingDropFrequencyWidget, 2, 1);
+    KRSettingsPage::buildFrame(this, QStringLiteral("KRControlElectricParametersWidget"), grid);
+    resize(879, 511);
+
+    if (!KRSettingsPage::editable(accessLevel)) {
+        voltageWidget->setReadOnly(true);
+        voltageOutputBeyondWidget->setReadOnly(true);
+        for (KRDoubleNamedSpinBoxWidget* box : {fixingExcessVoltageWidget, fixingDropVoltageWidget,
+                                                fixingExcessFrequencyWidget, fixingDropFrequencyWidget})
+            box->setReadOnly(true);
+    }
+    connect(voltageOutputBeyondWidget, &KRDumpLineEditWidget::pressedDump, this,
+            &KRControlElectricParametersWidget::emitDumpTask);
+}
+
+KRControlElectricParametersWidget::~KRControlElectricParametersWidget() = default;
+
+AbstractTask* KRControlElectricParametersWidget::task(int mode)
+{
+    currentTaskClear();
+    if (mode == 0) {
+        currentTask = new ControlElectricParametersTask();
+    } else if (mode == 1) {
+        auto* write = new ControlElectricParametersWriteTask();
+        write->nominalVoltage = voltageWidget->value();
+        write->outOfLimitsCount = voltageOutputBeyondWidget->lineEdit->text().toInt();
+        if (hasReading)
+            write->nominalVoltage = static_cast<int>(
+                KRSettingsPage::unlessTouched(write->nominalVoltage, shown.nominalVoltage, read.nominalVoltage));
+        write->voltageExcess = editedLimits(fixingExcessVoltageWidget, read.voltageExcess, shown.voltageExcess);
+        write->voltageDrop = editedLimits(fixingDropVoltageWidget, read.voltageDrop, shown.voltageDrop);
+        write->frequencyExcess = editedLimits(fixingExcessFrequencyWidget, read.frequencyExcess, shown.frequencyExcess);
+        write->frequencyDrop = editedLimits(fixingDropFrequencyWidget, read.frequencyDrop, shown.frequencyDrop);
+        currentTask = write;
+    }
+    return currentTask;
+}
+
+FixingOutputLimits KRControlElectricParametersWidget::editedLimits(KRDoubleNamedSpinBoxWidget* widget,
+                                                                   FixingOutputLimits read,
+                                                                   FixingOutputLimits shown) const
+{
+    FixingOutputLimits edited;
+    edited.enabled = widget->checked();
+    edited.value = widget->valueTop();
+    edited.time = static_cast<int>(widget->valueBottom());
+    if (hasReading) {
+        edited.value = KRSettingsPage::unlessTouched(edited.value, shown.value, read.value);
+        edited.time = static_cast<int>(KRSettingsPage::unlessTouched(edited.time, shown.time, read.time));
+    }
+    return edited;
+}
+
+void KRControlElectricParametersWidget::setResult(AbstractResult* result)
+{
+    const auto* limits = KRSettingsPage::resultOf<ControlElectricParametersResult>(result);
+    if (!limits)
+        return;
+    read = *limits;
+    voltageWidget->setValue(limits->nominalVoltage);
+    voltageOutputBeyondWidget->setValue(limits->outOfLimitsCount);
+    setValueFixingParametersWidget(fixingExcessVoltageWidget, limits->voltageExcess);
+    setValueFixingParametersWidget(fixingDropVoltageWidget, limits->voltageDrop);
+    setValueFixingParametersWidget(fixingExcessFrequencyWidget, limits->frequencyExcess);
+    setValueFixingParametersWidget(fixingDropFrequencyWidget, limits->frequencyDrop);
+    shown.nominalVoltage = voltageWidget->value();
+    const auto showing = [](KRDoubleNamedSpinBoxWidget* box) {
+        return FixingOutputLimits{box->checked(), box->valueTop(), static_cast<int>(box->valueBottom())};
+    };
+    shown.voltageExcess = showing(fixingExcessVoltageWidget);
+    shown.voltageDrop = showing(fixingDropVoltageWidget);
+    shown.frequencyExcess = showing(fixingExcessFrequencyWidget);
+    shown.frequencyDrop = showing(fixingDropFrequencyWidget);
+    hasReading = true;
+    currentTaskClear();
+}
+
+bool KRControlElectricParametersWidget::enableTask(int mode)
+{
+    return mode == 0 || mode == 1;
+}
+
+void KRControlElectricParametersWidget::setValueFixingParametersWidget(KRDoubleNamedSpinBoxWidget* widget,
+                                                                       const FixingOutputLimits& limits)
+{
+    widget->storedChecked = limits.enabled;
+    widget->setChecked(limits.enabled);
+    widget->highlightCheckBox(limits.enabled ? Qt::Checked : Qt::Unchecked);
+    widget->setValueTop(limits.value);
+    widget->highlightTopText(limits.value);
+    widget->setValueBottom(limits.time);
+    widget->highlightBottomText(limits.time);
+}
+
+void KRControlElectricParametersWidget::emitDumpTask(bool confirmed)
+{
+    if (!confirmed)
+        return;
+    currentTaskClear();
+    currentTask = new DumpVoltageOutBeyondTask();
+    emit dumpTask(currentTask);
+}

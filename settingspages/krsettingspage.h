@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+#include <QSize>
+
+class AbstractResult;
+class KRGroupWidget;
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QLayout;
+class QLineEdit;
+class QWidget;
+
+// What every settings page repeats: its scrolling frame and look, who may edit, the bold mark of a
+// changed value and the Yes/No question before anything acts on the meter at once.
+namespace KRSettingsPage {
+
+// Only the configurator edits; every other level reads.
+constexpr int configuratorLevel = 48;
+bool editable(int accessLevel);
+
+// The page's own style sheet: framed boxes, grey titles, borderless labels.
+QString styleSheet();
+// The style of the title label alone, for widgets that carry it themselves.
+QString titleStyleSheet();
+
+// Builds the page's frame: a frameless resizable "scrollArea" whose "scrollAreaWidgetContents" holds
+// content in its top left corner, and the page's style sheet. Scrolling lays the page out anew so
+// that the framed boxes repaint cleanly.
+void buildFrame(QWidget* page, const QString& objectName, QLayout* content);
+
+// A titled box of the given fixed size over one page that holds content; the page's window title
+// is the box's header.
+KRGroupWidget* group(const QString& name, const QString& pageName, const QString& title, QSize size,
+                     QLayout* content);
+// One row of a form grid: a label 22 high beside its field. Returns the label.
+QLabel* addRow(QGridLayout* grid, int row, const QString& labelName, const QString& text, QWidget* field);
+// A read-only line edit of the usual 160 x 22.
+QLineEdit* readOnlyField(const QString& name);
+
+// Bold while the value differs from what the meter gave, medium otherwise (not the usual normal).
+void markChanged(QWidget* widget, bool changed);
+bool sameValue(double a, double b, int digits = 4);
+// An editor clamps a value read outside its range; while the user leaves it as shown, the value the
+// meter gave is the one to write back, not the clamped one.
+double unlessTouched(double edited, double shown, double read, int digits = 4);
+
+// Below the configurator level a check box keeps its state but ignores the user.
+void setCheckBoxReadOnly(QCheckBox* box, bool readOnly);
+
+// Asks before an action that changes the meter at once; No is the default and the only safe answer.
+bool confirm(QWidget* parent, const QString& text);
+// Tells the user why the page made no task.
+void warn(QWidget* parent, const QString& text);
+// Advises the user before the page goes on.
+void inform(QWidget* parent, const QString& text);
+
+template <class Result>
+const Result* resultOf(AbstractResult* result)
+{
+    return dynamic_cast<const Result*>(result);
+}
+
+}  // namespace KRSettingsPage
