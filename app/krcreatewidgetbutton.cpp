@@ -14,6 +14,10 @@
 #include "readingpages/krelectricalqualityindicatorswidget.h"
 #include "settingspages/krcontrolelectricparameterswidget.h"
 #include "settingspages/krdatetimewidget.h"
+#include "settingspages/krdisplaysettingswidget.h"
+#include "settingspages/krpushsetupwidget.h"
+#include "settingspages/krressetswidget.h"
+#include "settingspages/krservicefunctionswidget.h"
 
 #include <QCoreApplication>
 
@@ -230,6 +234,34 @@ const Row controlElectricParameters{
     &forwardTask<KRControlElectricParametersWidget, &KRControlElectricParametersWidget::dumpTask>};
 
 }  // namespace KRSettingsPageButtons
+
+namespace KRServicePageButtons {
+
+namespace {
+
+using KRSettingsPageButtons::forwardTask;
+using KRSettingsPageButtons::pageWithAccessLevel;
+
+constexpr auto later = KRPageButton::FirstRead::Later;
+const char* const ressetsContext = "KRRessetsButton";
+const char* const ressetsCaption = QT_TRANSLATE_NOOP("KRRessetsButton", "Сбросы");
+
+}  // namespace
+
+const Row serviceFunctions{
+    "KRServiceFunctionsButton", QT_TRANSLATE_NOOP("KRServiceFunctionsButton", "Сервисные функции"),
+    &plainPage<KRServiceFunctionsWidget>, atOnce,
+    &forwardTask<KRServiceFunctionsWidget, &KRServiceFunctionsWidget::signalRessetTask>};
+const Row displaySettings{"KRDisplaySettingsButton", QT_TRANSLATE_NOOP("KRDisplaySettingsButton", "Настройка дисплея"),
+                          &pageWithAccessLevel<KRDisplaySettingsWidget>, atOnce, nullptr};
+const Row pushSetup{"KRPushSetupButton", QT_TRANSLATE_NOOP("KRPushSetupButton", "Настройка инициативного выхода"),
+                    &pageWithAccessLevel<KRPushSetupWidget>, atOnce, nullptr};
+const Row ressets{ressetsContext, ressetsCaption, &plainPage<KRRessetsWidget>, later,
+                  &forwardTask<KRRessetsPage, &KRRessetsPage::signalRessetTask>};
+const Row ressets3Phase{ressetsContext, ressetsCaption, &plainPage<KRRessets3PhaseWidget>, later,
+                        &forwardTask<KRRessetsPage, &KRRessetsPage::signalRessetTask>};
+
+}  // namespace KRServicePageButtons
 
 KRDateTimeButton::KRDateTimeButton(QWidget* parent, KRAbstractAdditionalSettings* settings)
     : KRPageButton(parent, settings, dateTime)

@@ -92,6 +92,15 @@ namespace KRSettingsPageButtons {
 extern const KRPageButton::Row controlElectricParameters;
 }  // namespace KRSettingsPageButtons
 
+// The rows of the service-functions, display, push and resets pages.
+namespace KRServicePageButtons {
+extern const KRPageButton::Row serviceFunctions;
+extern const KRPageButton::Row displaySettings;
+extern const KRPageButton::Row pushSetup;
+extern const KRPageButton::Row ressets;
+extern const KRPageButton::Row ressets3Phase;
+}  // namespace KRServicePageButtons
+
 class KRDateTimeButton : public KRPageButton
 {
 public:
