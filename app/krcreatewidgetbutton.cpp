@@ -14,9 +14,13 @@
 #include "readingpages/krelectricalqualityindicatorswidget.h"
 #include "settingspages/krcontrolelectricparameterswidget.h"
 #include "settingspages/krdatetimewidget.h"
+#include "settingspages/krdeviceparameterswidget.h"
+#include "settingspages/krdiagnosiswidget.h"
 #include "settingspages/krdisplaysettingswidget.h"
+#include "settingspages/krloadcontrolwidget.h"
 #include "settingspages/krpushsetupwidget.h"
 #include "settingspages/krressetswidget.h"
+#include "settingspages/krsecuritywidget.h"
 #include "settingspages/krservicefunctionswidget.h"
 
 #include <QCoreApplication>
@@ -218,12 +222,17 @@ QWidget* pageWithAccessLevel(KRAbstractAdditionalSettings* settings)
     return new Page(accessLevelOf(settings), nullptr);
 }
 
-// Connects a page's own task signal to the button's task signal.
-template <class Page, void (Page::*signal)(AbstractTask*)>
+// Connects the page's own task signals to the button's task signal.
+template <class Page, void (Page::*... pageSignals)(AbstractTask*)>
 void forwardTask(QWidget* page, KRPageButton* button)
 {
-    QObject::connect(static_cast<Page*>(page), signal, button, &KRAbstractButton::task);
+    (QObject::connect(static_cast<Page*>(page), pageSignals, button, &KRAbstractButton::task), ...);
 }
+
+const char* const loadControlContext = "KRLoadControlButton";
+const char* const loadControlCaption = QT_TRANSLATE_NOOP("KRLoadControlButton", "Управление нагрузкой");
+constexpr auto forwardRelay =
+    &forwardTask<KRLoadControlWidget, &KRLoadControlWidget::turnOnReleTask, &KRLoadControlWidget::turnOffReleTask>;
 
 }  // namespace
 
@@ -232,6 +241,18 @@ const Row controlElectricParameters{
     QT_TRANSLATE_NOOP("KRControlElectricParametersButton", "Контроль параметров электрической сети"),
     &pageWithAccessLevel<KRControlElectricParametersWidget>, atOnce,
     &forwardTask<KRControlElectricParametersWidget, &KRControlElectricParametersWidget::dumpTask>};
+const Row loadControl{loadControlContext, loadControlCaption, &pageWithAccessLevel<KRLoadControlWidget>, atOnce,
+                      forwardRelay};
+const Row security{"KRSecurityButton", QT_TRANSLATE_NOOP("KRSecurityButton", "Безопасность"),
+                   &plainPage<KRSecurityWidget>, KRPageButton::FirstRead::Later,
+                   &forwardTask<KRSecurityWidget, &KRSecurityWidget::signalRessetTask>};
+const Row diagnosis{"KRDiagnosisButton", QT_TRANSLATE_NOOP("KRDiagnosisButton", "Диагностика"),
+                    &plainPage<KRDiagnosisWidget>, atOnce, nullptr};
+const Row deviceParameters{"KRDeviceParametersButton",
+                           QT_TRANSLATE_NOOP("KRDeviceParametersButton", "Параметры прибора учета"),
+                           &pageWithAccessLevel<KRDeviceParametersWidget>, atOnce, nullptr};
+const Row loadControl3Phase{loadControlContext, loadControlCaption, &pageWithAccessLevel<KRLoadControl3PhaseWidget>,
+                            atOnce, forwardRelay};
 
 }  // namespace KRSettingsPageButtons
 

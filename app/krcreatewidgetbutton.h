@@ -90,6 +90,11 @@ extern const KRPageButton::Row loadRelayBlockerControlLog;
 // (reset, relay, password) go out as the button's task.
 namespace KRSettingsPageButtons {
 extern const KRPageButton::Row controlElectricParameters;
+extern const KRPageButton::Row loadControl;
+extern const KRPageButton::Row loadControl3Phase;
+extern const KRPageButton::Row security;
+extern const KRPageButton::Row diagnosis;
+extern const KRPageButton::Row deviceParameters;
 }  // namespace KRSettingsPageButtons
 
 // The rows of the service-functions, display, push and resets pages.

@@ -118,7 +118,12 @@ KRAbstractButton* makeButton(KRTreeButton button, KRAbstractAdditionalSettings* 
     if (const KRPageButton::Row* row = readingRows.value(button))
         return new KRPageButton(nullptr, settings, *row);
     const QMap<KRTreeButton, const KRPageButton::Row*> settingsRows{
-        {KRTreeButton::ControlElectricParameters, &KRSettingsPageButtons::controlElectricParameters}};
+        {KRTreeButton::ControlElectricParameters, &KRSettingsPageButtons::controlElectricParameters},
+        {KRTreeButton::LoadControl, &KRSettingsPageButtons::loadControl},
+        {KRTreeButton::LoadControl3Phase, &KRSettingsPageButtons::loadControl3Phase},
+        {KRTreeButton::Security, &KRSettingsPageButtons::security},
+        {KRTreeButton::Diagnosis, &KRSettingsPageButtons::diagnosis},
+        {KRTreeButton::DeviceParameters, &KRSettingsPageButtons::deviceParameters}};
     if (const KRPageButton::Row* row = settingsRows.value(button))
         return new KRPageButton(nullptr, settings, *row);
 

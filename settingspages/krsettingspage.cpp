@@ -1,10 +1,13 @@
 #include "settingspages/krsettingspage.h"
 
 #include "widgets/krdoublenamedspinboxwidget.h"
+#include "widgets/krgroupwidget.h"
 #include "widgets/krmessagebox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
@@ -51,6 +54,39 @@ void buildFrame(QWidget* page, const QString& objectName, QLayout* content)
     });
 }
 
+KRGroupWidget* group(const QString& name, const QString& pageName, const QString& title, QSize size,
+                     QLayout* content)
+{
+    auto* page = new QWidget();
+    page->setObjectName(pageName);
+    page->setWindowTitle(title);
+    page->setLayout(content);
+    auto* box = new KRGroupWidget();
+    box->setObjectName(name);
+    box->setFixedSize(size);
+    box->addPage(page);
+    return box;
+}
+
+QLabel* addRow(QGridLayout* grid, int row, const QString& labelName, const QString& text, QWidget* field)
+{
+    auto* label = new QLabel(text);
+    label->setObjectName(labelName);
+    label->setFixedHeight(22);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(field, row, 1);
+    return label;
+}
+
+QLineEdit* readOnlyField(const QString& name)
+{
+    auto* field = new QLineEdit();
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setFixedSize(160, 22);
+    return field;
+}
+
 void markChanged(QWidget* widget, bool changed)
 {
     QFont font = widget->font();
@@ -74,11 +110,23 @@ void setCheckBoxReadOnly(QCheckBox* box, bool readOnly)
     box->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
 }
 
+namespace {
+
+constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                                        | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
+
+}  // namespace
+
+void warn(QWidget* parent, const QString& text)
+{
+    KRMessageBox box(QMessageBox::Warning, QMessageBox::Ok, parent, dialogFlags);
+    box.setText(text);
+    box.exec();
+}
+
 bool confirm(QWidget* parent, const QString& text)
 {
-    KRMessageBox box(QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, parent,
-                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint
-                         | Qt::WindowCloseButtonHint);
+    KRMessageBox box(QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, parent, dialogFlags);
     box.setText(text);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

@@ -2,9 +2,15 @@
 
 #include <QString>
 
+#include <QSize>
+
 class AbstractResult;
+class KRGroupWidget;
 class QCheckBox;
+class QGridLayout;
+class QLabel;
 class QLayout;
+class QLineEdit;
 class QWidget;
 
 // What every settings page repeats: its scrolling frame and look, who may edit, the bold mark of a
@@ -25,6 +31,15 @@ QString titleStyleSheet();
 // that the framed boxes repaint cleanly.
 void buildFrame(QWidget* page, const QString& objectName, QLayout* content);
 
+// A titled box of the given fixed size over one page that holds content; the page's window title
+// is the box's header.
+KRGroupWidget* group(const QString& name, const QString& pageName, const QString& title, QSize size,
+                     QLayout* content);
+// One row of a form grid: a label 22 high beside its field. Returns the label.
+QLabel* addRow(QGridLayout* grid, int row, const QString& labelName, const QString& text, QWidget* field);
+// A read-only line edit of the usual 160 x 22.
+QLineEdit* readOnlyField(const QString& name);
+
 // Bold while the value differs from what the meter gave, medium otherwise (not the usual normal).
 void markChanged(QWidget* widget, bool changed);
 bool sameValue(double a, double b, int digits = 4);
@@ -37,6 +52,8 @@ void setCheckBoxReadOnly(QCheckBox* box, bool readOnly);
 
 // Asks before an action that changes the meter at once; No is the default and the only safe answer.
 bool confirm(QWidget* parent, const QString& text);
+// Tells the user why the page made no task.
+void warn(QWidget* parent, const QString& text);
 
 template <class Result>
 const Result* resultOf(AbstractResult* result)

@@ -1,0 +1,349 @@
+#include "settingspages/krdeviceparameterswidget.h"
+
+#include "meter-settings/deviceparametersresult.h"
+#include "meter-settings/deviceparameterstask.h"
+#include "settingspages/krsettingspage.h"
+#include "widgets/krgroupwidget.h"
+#include "widgets/krmessagebox.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using KRSettingsPage::addRow;
+using KRSettingsPage::readOnlyField;
+
+namespace {
+
+template <class Field>
+Field* sized(Field* field, const QString& name)
+{
+    field->setObjectName(name);
+    field->setFixedSize(160, 22);
+    return field;
+}
+
+QComboBox* baudRates(const QString& name)
+{
+    auto* box = sized(new QComboBox(), name);
+    box->addItems({QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600")});
+    box->setCurrentIndex(3);
+    return box;
+}
+
+void inform(QWidget* parent, QMessageBox::Icon kind, const QString& text)
+{
+    KRMessageBox box(kind, QMessageBox::Ok, parent,
+                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint
+                         | Qt::WindowCloseButtonHint);
+    box.setText(text);
+    box.exec();
+}
+
+}  // namespace
+
+KRDeviceParametersWidget::KRDeviceParametersWidget(int accessLevel, QWidget* parent)
+    : QWidget(parent), accessLevel(accessLevel)
+{
+    leSerialNumber = readOnlyField(QStringLiteral("leSerialNumber"));
+    leSerialNumber->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    leModificationPU = readOnlyField(QStringLiteral("leModificationPU"));
+    leModificationPU->setMinimumWidth(160);
+    leModificationPU->setMaximumWidth(190);
+    leIdNamedPO = readOnlyField(QStringLiteral("leIdNamedPO"));
+    leNumVersionPO = readOnlyField(QStringLiteral("leNumVersionPO"));
+    leIdPO = readOnlyField(QStringLiteral("leIdPO"));
+    leIdNonMetrologPO = readOnlyField(QStringLiteral("leIdNonMetrologPO"));
+    leAlgoritmIdPO = readOnlyField(QStringLiteral("leAlgoritmIdPO"));
+    leManufacture = readOnlyField(QStringLiteral("leManufacture"));
+    leLogicalNamePO = readOnlyField(QStringLiteral("leLogicalNamePO"));
+    leTransNumberPulses = readOnlyField(QStringLiteral("leTransNumberPulses"));
+    auto* identity = new QGridLayout();
+    const QList<std::tuple<const char*, QString, QLineEdit*>> identityRows{
+        {"labelSerialNumber", tr("Серийный номер"), leSerialNumber},
+        {"labelModificationPU", tr("Модификация прибора учета"), leModificationPU},
+        {"labelIdNamePO", tr("Идентификационное наименование ПО"), leIdNamedPO},
+        {"labelNumVersionPO", tr("Номер версии ПО"), leNumVersionPO},
+        {"labelIdPO", tr("Идентификатор ПО"), leIdPO},
+        {"labelIdNoMetrologPO", tr("Идентификатор не метрологической части ПО"), leIdNonMetrologPO},
+        {"labelAlgoritmIdPO", tr("Алгоритм вычисления идентификатора ПО"), leAlgoritmIdPO},
+        {"labelManufacture", tr("Изготовитель"), leManufacture},
+        {"labelLogicalName", tr("Логическое имя устройства"), leLogicalNamePO},
+        {"labelCntImpuls", tr("Передаточное число импульсов"), leTransNumberPulses}};
+    for (const auto& row : identityRows)
+        identityLabels << addRow(identity, identityLabels.size(), QString::fromLatin1(std::get<0>(row)),
+                                 std::get<1>(row), std::get<2>(row));
+
+    sbCurrentTransCoefficient = sized(new QSpinBox(), QStringLiteral("sbCurrentTransCoefficient"));
+    sbCurrentTransCoefficient->setRange(1, 9999);
+    sbCurrentTransCoefficient->setReadOnly(true);  // editable only on a meter with transformer ratios
+    sbViltageTransCoefficient = sized(new QSpinBox(), QStringLiteral("sbViltageTransCoefficient"));
+    sbViltageTransCoefficient->setRange(1, 9999);
+    sbViltageTransCoefficient->setReadOnly(true);
+    auto* ratios = new QGridLayout();
+    labelKTT = addRow(ratios, 0, QStringLiteral("labelKTT"), tr("Коэффициент трансформации по току"),
+                      sbCurrentTransCoefficient);
+    labelKTN = addRow(ratios, 1, QStringLiteral("labelKTN"), tr("Коэффициент трансформации по напряжению"),
+                      sbViltageTransCoefficient);
+
+    cbLoadProfile = sized(new QComboBox(), QStringLiteral("cbLoadProfile"));
+    cbLoadProfile->addItems({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("10"),
+                             QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("60")});
+    leProfileInstantValues = readOnlyField(QStringLiteral("leProfileInstantValues"));
+    auto* periods = new QGridLayout();
+    labelLoadProfile = addRow(periods, 0, QStringLiteral("labelLoadProfile"), tr("Профиль энергии (мощности), мин"),
+                              cbLoadProfile);
+    addRow(periods, 1, QStringLiteral("labelInsValue"), tr("Профиль мгновенных величин, мин"), leProfileInstantValues);
+
+    cbOptoportExchangeRate = baudRates(QStringLiteral("cbOptoportExchangeRate"));
+    cbRS485ExchangeRate = baudRates(QStringLiteral("cbRS485ExchangeRate"));
+    sbAddres = sized(new QSpinBox(), QStringLiteral("sbAddres"));
+    sbAddres->setRange(0, 9999);
+    auto* ports = new QGridLayout();
+    labelOptoportRate = addRow(ports, 0, QStringLiteral("labelOptoportRate"), tr("Скорость обмена оптопорта, бит/с"),
+                               cbOptoportExchangeRate);
+    labelRS485Rate = addRow(ports, 1, QStringLiteral("labelRS485Rate"), tr("Скорость обмена RS-485, бит/с"),
+                            cbRS485ExchangeRate);
+    labelAddres = addRow(ports, 2, QStringLiteral("labelAddres"), tr("Адрес"), sbAddres);
+
+    cbLoadIndicatorMode = sized(new QComboBox(), QStringLiteral("cbLoadIndicatorMode"));
+    cbLoadIndicatorMode->addItems({tr("Активная"), tr("Реактивная")});
+    auto* mode = new QGridLayout();
+    labelMode = addRow(mode, 0, QStringLiteral("labelMode"), tr("Режим работы"), cbLoadIndicatorMode);
+
+    frameDataMeter = KRSettingsPage::group(QStringLiteral("frameDataMeter"), QStringLiteral("page"),
+                                           tr("Данные прибора учета"), QSize(434, 284), identity);
+    frameCoefficients = KRSettingsPage::group(QStringLiteral("frameCoefficients"), QStringLiteral("page_2"),
+                                              tr("Коэффициенты"), QSize(434, 84), ratios);
+    frameCoefficients->setEnabled(false);
+    framePeriodProfile = KRSettingsPage::group(QStringLiteral("framePeriodProfile"), QStringLiteral("page_3"),
+                                               tr("Периоды профилей"), QSize(434, 84), periods);
+    framePortsSettings = KRSettingsPage::group(QStringLiteral("framePortsSettings"), QStringLiteral("page_4"),
+                                               tr("Настройки портов"), QSize(434, 109), ports);
+    frameLoadIndicatorMode = KRSettingsPage::group(QStringLiteral("frameLoadIndicatorMode"), QStringLiteral("page_5"),
+                                                   tr("Настройки поверочного выхода"), QSize(434, 65), mode);
+    auto* column = new QVBoxLayout();
+    column->setSpacing(5);
+    column->setContentsMargins(2, 2, 2, 2);
+    for (KRGroupWidget* box :
+         {frameDataMeter, frameCoefficients, framePeriodProfile, framePortsSettings, frameLoadIndicatorMode})
+        column->addWidget(box);
+    KRSettingsPage::buildFrame(this, QStringLiteral("KRDeviceParametersWidget"), column);
+    resize(627, 683);
+    frameLoadIndicatorMode->hide();
+
+    if (accessLevel == KRSettingsPage::configuratorLevel) {
+        sbAddres->setReadOnly(false);
+    } else if (accessLevel == 16) {
+        for (QLabel* label : identityLabels)
+            label->setEnabled(false);
+        sbCurrentTransCoefficient->clear();
+        sbViltageTransCoefficient->clear();
+        for (QComboBox* box : {cbLoadProfile, cbOptoportExchangeRate, cbRS485ExchangeRate, cbLoadIndicatorMode})
+            box->clear();
+        sbAddres->clear();
+        for (KRGroupWidget* box : {frameCoefficients, framePeriodProfile, framePortsSettings, frameLoadIndicatorMode})
+            box->setEnabled(false);
+    } else {
+        for (QComboBox* box : {cbLoadProfile, cbOptoportExchangeRate, cbRS485ExchangeRate, cbLoadIndicatorMode})
+            box->setEnabled(false);
+        sbAddres->setReadOnly(true);
+    }
+
+    reference.currentRatio = sbCurrentTransCoefficient->value();
+    reference.loadProfilePeriod = 60;
+    reference.optoportBaudRate = 9600;
+    reference.rs485BaudRate = 9600;
+    reference.deviceAddress = sbAddres->value();
+    shownAddress = reference.deviceAddress;
+
+    connect(sbCurrentTransCoefficient, qOverload<int>(&QSpinBox::valueChanged), this,
+            &KRDeviceParametersWidget::setBoldTextKTT);
+    connect(cbLoadProfile, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &KRDeviceParametersWidget::setBoldTextLoadProfile);
+    connect(cbOptoportExchangeRate, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &KRDeviceParametersWidget::setBoldTextOptoportExchangeRate);
+    connect(cbRS485ExchangeRate, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &KRDeviceParametersWidget::setBoldTextRS485ExchangeRate);
+    connect(cbLoadIndicatorMode, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &KRDeviceParametersWidget::setBoldTextIndicatorMode);
+    connect(sbAddres, qOverload<int>(&QSpinBox::valueChanged), this, &KRDeviceParametersWidget::setBoldTextAddres);
+}
+
+KRDeviceParametersWidget::~KRDeviceParametersWidget() = default;
+
+int KRDeviceParametersWidget::GetInterval(unsigned int seconds)
+{
+    static const unsigned int periods[] = {180, 300, 600, 900, 1800, 3600};
+    for (int i = 0; i < 6; ++i) {
+        if (periods[i] == seconds)
+            return i + 1;
+    }
+    return 0;
+}
+
+int KRDeviceParametersWidget::GetNumIndexSpeed(int baud)
+{
+    switch (baud) {
+    case 2400:
+        return 1;
+    case 4800:
+        return 2;
+    case 9600:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+void KRDeviceParametersWidget::setBoldTextLabel(QLabel* label, bool bold)
+{
+    KRSettingsPage::markChanged(label, bold);
+}
+
+void KRDeviceParametersWidget::setResult(AbstractResult* result)
+{
+    const auto* device = KRSettingsPage::resultOf<DeviceParametersResult>(result);
+    if (!device)
+        return;
+    reference = *device;
+    leSerialNumber->setText(device->serialNumber);
+    if (accessLevel == 16)
+        return;
+    if (accessLevel == KRSettingsPage::configuratorLevel) {
+        if (device->factoryMode)
+            leSerialNumber->setReadOnly(false);
+        if (device->hasTransformerRatios) {
+            frameCoefficients->setEnabled(true);
+            sbCurrentTransCoefficient->setReadOnly(false);
+            sbCurrentTransCoefficient->setValue(device->currentRatio);
+            sbViltageTransCoefficient->setValue(device->voltageRatio);
+        }
+    }
+    leModificationPU->setText(device->modification);
+    leIdNamedPO->setText(device->softwareName);
+    leNumVersionPO->setText(device->softwareVersion);
+    leIdPO->setText(device->softwareId);
+    leIdNonMetrologPO->setText(device->nonMetrologicalSoftwareId);
+    leAlgoritmIdPO->setText(device->softwareIdAlgorithm);
+    leManufacture->setText(device->manufacturer);
+    leLogicalNamePO->setText(device->logicalDeviceName);
+    leTransNumberPulses->setText(device->pulseRatio ? QString::number(device->pulseRatio) : QString());
+    cbLoadProfile->setCurrentIndex(GetInterval(device->loadProfilePeriod));
+    leProfileInstantValues->setText(QString::number(device->instantProfilePeriod / 60));
+    cbOptoportExchangeRate->setCurrentIndex(GetNumIndexSpeed(device->optoportBaudRate));
+    cbRS485ExchangeRate->setCurrentIndex(GetNumIndexSpeed(device->rs485BaudRate));
+    sbAddres->setValue(device->deviceAddress);
+    shownAddress = sbAddres->value();
+    if (device->hasTestOutputMode) {
+        frameLoadIndicatorMode->show();
+        cbLoadIndicatorMode->setCurrentIndex(device->testOutputMode);
+    }
+    currentTaskClear();
+    for (QLabel* label : {labelKTT, labelKTN, labelLoadProfile, labelMode, labelOptoportRate, labelRS485Rate, labelAddres})
+        setBoldTextLabel(label, false);
+}
+
+DeviceParameters KRDeviceParametersWidget::edited() const
+{
+    DeviceParameters values;
+    values.serialNumber = leSerialNumber->text();
+    values.currentRatio = sbCurrentTransCoefficient->value();
+    values.loadProfilePeriod = cbLoadProfile->currentIndex() == GetInterval(reference.loadProfilePeriod)
+                                   ? reference.loadProfilePeriod
+                                   : cbLoadProfile->currentText().toInt() * 60;
+    const auto baud = [](const QComboBox* box, int read) {
+        return box->currentIndex() == GetNumIndexSpeed(read) ? read : box->currentText().toInt();
+    };
+    values.optoportBaudRate = baud(cbOptoportExchangeRate, reference.optoportBaudRate);
+    values.rs485BaudRate = baud(cbRS485ExchangeRate, reference.rs485BaudRate);
+    values.deviceAddress =
+        static_cast<int>(KRSettingsPage::unlessTouched(sbAddres->value(), shownAddress, reference.deviceAddress));
+    values.testOutputMode = static_cast<quint8>(cbLoadIndicatorMode->currentIndex());
+    return values;
+}
+
+int KRDeviceParametersWidget::CheckingChanges() const
+{
+    const DeviceParameters values = edited();
+    if (values.loadProfilePeriod != reference.loadProfilePeriod)
+        return 1;
+    if (values.serialNumber != reference.serialNumber || values.currentRatio != reference.currentRatio
+        || values.optoportBaudRate != reference.optoportBaudRate || values.rs485BaudRate != reference.rs485BaudRate
+        || values.deviceAddress != reference.deviceAddress || values.testOutputMode != reference.testOutputMode)
+        return 2;
+    return 0;
+}
+
+AbstractTask* KRDeviceParametersWidget::task(int mode)
+{
+    currentTaskClear();
+    if (mode == 0) {
+        currentTask = new DeviceParametersTask();
+        return currentTask;
+    }
+    if (mode != 1)
+        return nullptr;
+    const int changes = CheckingChanges();
+    if (changes == 0) {
+        inform(this, QMessageBox::Warning, QStringLiteral("Не было внесено изменений в параметры"));
+        return nullptr;
+    }
+    if (changes == 1)
+        inform(this, QMessageBox::Information, QStringLiteral("Рекомендуется выполнить сброс профиля мощности!"));
+    auto* write = new DeviceParametersWriteTask();
+    const DeviceParameters values = edited();
+    write->serialNumber = values.serialNumber;
+    write->currentRatio = values.currentRatio;
+    write->loadProfilePeriod = values.loadProfilePeriod;
+    write->optoportBaudRate = values.optoportBaudRate;
+    write->rs485BaudRate = values.rs485BaudRate;
+    write->deviceAddress = values.deviceAddress;
+    write->testOutputMode = values.testOutputMode;
+    currentTask = write;
+    return currentTask;
+}
+
+bool KRDeviceParametersWidget::enableTask(int mode)
+{
+    return mode == 0 || mode == 1;
+}
+
+void KRDeviceParametersWidget::setBoldTextKTT(int value)
+{
+    setBoldTextLabel(labelKTT, value != reference.currentRatio);
+}
+
+void KRDeviceParametersWidget::setBoldTextKTN(int value)
+{
+    setBoldTextLabel(labelKTN, value != reference.voltageRatio);
+}
+
+void KRDeviceParametersWidget::setBoldTextLoadProfile(int index)
+{
+    setBoldTextLabel(labelLoadProfile, index != GetInterval(reference.loadProfilePeriod));
+}
+
+void KRDeviceParametersWidget::setBoldTextOptoportExchangeRate(int index)
+{
+    setBoldTextLabel(labelOptoportRate, index != GetNumIndexSpeed(reference.optoportBaudRate));
+}
+
+void KRDeviceParametersWidget::setBoldTextRS485ExchangeRate(int index)
+{
+    setBoldTextLabel(labelRS485Rate, index != GetNumIndexSpeed(reference.rs485BaudRate));
+}
+
+void KRDeviceParametersWidget::setBoldTextAddres(int value)
+{
+    setBoldTextLabel(labelAddres, value != shownAddress);
+}
+
+void KRDeviceParametersWidget::setBoldTextIndicatorMode(int index)
+{
+    setBoldTextLabel(labelMode, index != reference.testOutputMode);
+}

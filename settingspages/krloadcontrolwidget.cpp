@@ -1,0 +1,300 @@
+#include "settingspages/krloadcontrolwidget.h"
+
+#include "dispatch/abstracttask.h"
+#include "meter-settings/loadcontrolresult.h"
+#include "meter-settings/loadcontrolwritetask.h"
+#include "settingspages/krlimiterwidget.h"
+#include "settingspages/krsettingspage.h"
+#include "widgets/krgroupwidget.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QCheckBox* checkBox(const QString& name, const QString& text)
+{
+    auto* box = new QCheckBox(text);
+    box->setObjectName(name);
+    box->setMinimumHeight(22);
+    return box;
+}
+
+struct LimiterForm
+{
+    const char* name;
+    QString title;
+    QString unit;  // empty: the threshold is hidden
+    int decimals;
+    double minimum;
+    double maximum;
+    double first;  // below minimum: none
+};
+
+KRLimiterWidget* limiter(const LimiterForm& form, bool startOff)
+{
+    auto* panel = new KRLimiterWidget();
+    panel->setObjectName(QString::fromLatin1(form.name));
+    panel->setText(form.title);
+    if (form.unit.isEmpty()) {
+        panel->setVisibleActiveThreshold(false);
+    } else {
+        panel->setTextActiveThreshold(form.unit);
+        panel->setDecimalsActiveThreshold(form.decimals);
+        panel->setMinActiveThreshold(form.minimum);
+        panel->setMaxActiveThreshold(form.maximum);
+        if (form.first >= form.minimum)
+            panel->setValueActiveThreshold(form.first);
+    }
+    panel->setMinExceedingDuration(0);
+    panel->setMaxExceedingDuration(100000000);
+    panel->setValueExceedingDuration(0);
+    panel->setMinTimeOnLoad(0);
+    panel->setMaxTimeOnLoad(100000000);
+    panel->setCheckStateOnLoad(Qt::Unchecked);
+    if (startOff)
+        panel->setCheckStateOn(Qt::Unchecked);
+    panel->activeThresholdSpinBox->clear();
+    panel->exceedingDurationSpinBox->clear();
+    panel->timeOnLoadSpinBox->clear();
+    panel->setEnableHighlight(true);
+    return panel;
+}
+
+}  // namespace
+
+KRLoadControlWidget::KRLoadControlWidget(int accessLevel, QWidget* parent)
+    : KRLoadControlWidget(accessLevel, false, parent)
+{
+}
+
+KRLoadControlWidget::KRLoadControlWidget(int accessLevel, bool threePhase, QWidget* parent) : QWidget(parent)
+{
+    auto* stateTitle = new QLabel(tr("Состояние реле: "));
+    stateTitle->setObjectName(QStringLiteral("tl_stateRele"));
+    stateTitle->setMinimumHeight(22);
+    stateRele = new QLabel(tr("Отключено"));
+    stateRele->setObjectName(QStringLiteral("stateRele"));
+    stateRele->setStyleSheet(QStringLiteral("background-color: red;"));
+    stateRele->setMinimumWidth(153);
+    stateRele->setFrameShape(QFrame::StyledPanel);
+    stateRele->setAlignment(Qt::AlignCenter);
+    alwaysOn = checkBox(QStringLiteral("alwaysOn"), tr("Включено всегда"));
+    confirmOn = checkBox(QStringLiteral("confirmOn"), tr("Подтверждение включения нагрузки кнопкой"));
+    allowMeterTurnOn = checkBox(QStringLiteral("allowMeterTurnOn"), tr("Разрешить прибору учета включать нагрузку"));
+    auto* modeLayout = new QGridLayout();
+    auto* stateRow = new QHBoxLayout();
+    stateRow->addWidget(stateTitle);
+    stateRow->addWidget(stateRele);
+    stateRow->addStretch();
+    modeLayout->addLayout(stateRow, 0, 0);
+    modeLayout->addWidget(alwaysOn, 1, 0);
+    modeLayout->addWidget(confirmOn, 2, 0);
+    modeLayout->addWidget(allowMeterTurnOn, 3, 0);
+    KRGroupWidget* modeControl = KRSettingsPage::group(QStringLiteral("modeControl"), QStringLiteral("page"),
+                                       tr("Выбор режима управления"), QSize(330, 160), modeLayout);
+
+    turnOnRele = new QPushButton(tr("Включить"));
+    turnOnRele->setObjectName(QStringLiteral("turnOnRele"));
+    turnOffRele = new QPushButton(tr("Отключить"));
+    turnOffRele->setObjectName(QStringLiteral("turnOffRele"));
+    auto* relayLayout = new QHBoxLayout();
+    relayLayout->setSpacing(15);
+    for (QPushButton* button : {turnOnRele, turnOffRele}) {
+        button->setMinimumHeight(26);
+        button->setMaximumHeight(30);
+        relayLayout->addWidget(button);
+    }
+    KRGroupWidget* loadControl = KRSettingsPage::group(QStringLiteral("loadControl"), QStringLiteral("page_2"),
+                                       tr("Управление нагрузкой"), QSize(330, 75), relayLayout);
+
+    openCaseCover = checkBox(QStringLiteral("openCaseCover"), tr("Открытие крышки корпуса"));
+    openTerminalCover = checkBox(QStringLiteral("openTerminalCover"), tr("Открытие клеммной крышки"));
+    auto* coverLayout = new QVBoxLayout();
+    coverLayout->addWidget(openCaseCover);
+    coverLayout->addWidget(openTerminalCover);
+    KRGroupWidget* offSettings = KRSettingsPage::group(QStringLiteral("offSettings"), QStringLiteral("page_3"),
+                                       tr("Настройки отключения по внешнему воздействию"), QSize(330, 80),
+                                       coverLayout);
+
+    powerLimiter = limiter({"powerLimiter", tr("Ограничитель по мощности"), tr("Активный порог, Вт"), 1, 0.1,
+                            429496729.5, -1},
+                           threePhase);
+    currentLimiter = threePhase ? limiter({"currentLimiter", tr("Ограничитель по току"), tr("Активный порог, А"), 3,
+                                           0.001, 429496.73, 0.001},
+                                          true)
+                                : limiter({"currentLimiter", tr("Ограничитель по току"), tr("Активный порог, А"), 4,
+                                           0.0001, 429496.73, 0.0001},
+                                          false);
+    voltageLimiter = threePhase ? limiter({"voltageLimiter", tr("Ограничитель по напряжению"), tr("Активный порог, В"),
+                                           1, 0, 429496.7, 0.1},
+                                          true)
+                                : limiter({"voltageLimiter", tr("Ограничитель по напряжению"), tr("Активный порог, В"),
+                                           4, 0.0001, 429496.7, 0.1},
+                                          false);
+    magnetFieldLimiter = limiter({"magnetFieldLimiter", tr("Ограничитель по магнитному полю"), QString(), 0, 0, 0, -1},
+                                 threePhase);
+    temperatureLimiter = limiter({"temperatureLimiter", tr("Ограничитель по температуре"), tr("Активный порог, °С"), 0,
+                                  1, 4294967295.0, -1},
+                                 threePhase);
+    if (!threePhase)
+        diffCurrentLimiter = limiter({"diffCurrentLimiter", tr("Ограничитель по дифф. току"), tr("Активный порог, %"),
+                                      4, 0.0001, 429496.7295, 0.0001},
+                                     false);
+
+    auto* right = new QVBoxLayout();
+    right->addWidget(loadControl);
+    right->addWidget(offSettings);
+    auto* grid = new QGridLayout();
+    grid->addWidget(modeControl, 0, 0);
+    grid->addLayout(right, 0, 1);
+    grid->addWidget(powerLimiter, 1, 0);
+    grid->addWidget(currentLimiter, 1, 1);
+    grid->addWidget(voltageLimiter, 2, 0);
+    grid->addWidget(magnetFieldLimiter, 2, 1);
+    grid->addWidget(temperatureLimiter, 3, 0);
+    if (diffCurrentLimiter)
+        grid->addWidget(diffCurrentLimiter, 3, 1);
+    KRSettingsPage::buildFrame(this, threePhase ? QStringLiteral("KRLoadControl3PhaseWidget")
+                                                : QStringLiteral("KRLoadControlWidget"),
+                               grid);
+
+    if (!KRSettingsPage::editable(accessLevel)) {
+        for (KRLimiterWidget* panel : findChildren<KRLimiterWidget*>())
+            panel->setReadOnly(true);
+        for (QCheckBox* box : {alwaysOn, confirmOn, allowMeterTurnOn, openCaseCover, openTerminalCover})
+            KRSettingsPage::setCheckBoxReadOnly(box, true);
+        turnOnRele->setEnabled(false);
+        turnOffRele->setEnabled(false);
+    }
+    connect(confirmOn, &QCheckBox::stateChanged, this, &KRLoadControlWidget::setEnabledAllowMeterTurnOn);
+    connect(turnOnRele, &QPushButton::clicked, this, &KRLoadControlWidget::emitTurnOnRele);
+    connect(turnOffRele, &QPushButton::clicked, this, &KRLoadControlWidget::emitTurnOffRele);
+    setEnabledAllowMeterTurnOn(0);
+}
+
+KRLoadControlWidget::~KRLoadControlWidget() = default;
+
+Qt::CheckState KRLoadControlWidget::transformationToQtCheckState(bool value)
+{
+    return value ? Qt::Checked : Qt::Unchecked;
+}
+
+void KRLoadControlWidget::setValueLimiterWidget(KRLimiterWidget* panel, const LimiterAttribute& attribute)
+{
+    panel->setCheckStateOn(transformationToQtCheckState(attribute.limiterOn));
+    panel->setCheckStateOnLoad(transformationToQtCheckState(attribute.loadOn));
+    panel->setValueTimeOnLoad(attribute.timeOnLoad);
+    panel->setValueActiveThreshold(attribute.activeThreshold);
+    panel->setValueExceedingDuration(attribute.exceedingDuration);
+}
+
+void KRLoadControlWidget::setResult(AbstractResult* result)
+{
+    const auto* relay = KRSettingsPage::resultOf<LoadControlResult>(result);
+    if (!relay)
+        return;
+    switch (relay->controlState) {
+    case 1:
+        stateRele->setStyleSheet(QStringLiteral("QLabel {background-color: #32CD32;}"));
+        stateRele->setText(tr("Включено"));
+        break;
+    case 2:
+        stateRele->setStyleSheet(QStringLiteral("QLabel {background-color : yellow;}"));
+        stateRele->setText(tr("Готов к включению"));
+        break;
+    case 0:
+        stateRele->setStyleSheet(QStringLiteral("QLabel {background-color : red;}"));
+        stateRele->setText(tr("Отключено"));
+        break;
+    default:
+        stateRele->setText(QString());
+        break;
+    }
+    alwaysOn->setCheckState(transformationToQtCheckState(relay->alwaysOn));
+    confirmOn->setCheckState(transformationToQtCheckState(relay->confirmOn));
+    allowMeterTurnOn->setCheckState(transformationToQtCheckState(relay->allowMeterTurnOn));
+    openCaseCover->setCheckState(transformationToQtCheckState(relay->openCaseCover));
+    openTerminalCover->setCheckState(transformationToQtCheckState(relay->openTerminalCover));
+    setValueLimiterWidget(powerLimiter, relay->power);
+    setValueLimiterWidget(voltageLimiter, relay->voltage);
+    setValueLimiterWidget(temperatureLimiter, relay->temperature);
+    setValueLimiterWidget(currentLimiter, relay->current);
+    setValueLimiterWidget(magnetFieldLimiter, relay->magneticField);
+    if (diffCurrentLimiter)
+        setValueLimiterWidget(diffCurrentLimiter, relay->differentialCurrent);
+    currentTaskClear();
+}
+
+LimiterAttribute KRLoadControlWidget::limiterOf(KRLimiterWidget* panel) const
+{
+    return LimiterAttribute{panel->on() != Qt::Unchecked, panel->onLoad() != Qt::Unchecked,
+                            panel->valueActiveThreshold(), panel->valueExceedingDuration(), panel->valueTimeOnLoad()};
+}
+
+AbstractTask* KRLoadControlWidget::task(int mode)
+{
+    currentTaskClear();
+    if (mode == 0) {
+        currentTask = new LoadControlTask();
+    } else if (mode == 1) {
+        auto* write = new LoadControlWriteTask();
+        write->alwaysOn = alwaysOn->checkState() != Qt::Unchecked;
+        write->confirmOn = confirmOn->checkState() != Qt::Unchecked;
+        write->allowMeterTurnOn = allowMeterTurnOn->checkState() != Qt::Unchecked;
+        write->openCaseCover = openCaseCover->checkState() != Qt::Unchecked;
+        write->openTerminalCover = openTerminalCover->checkState() != Qt::Unchecked;
+        write->power = limiterOf(powerLimiter);
+        write->voltage = limiterOf(voltageLimiter);
+        write->temperature = limiterOf(temperatureLimiter);
+        write->current = limiterOf(currentLimiter);
+        write->magneticField = limiterOf(magnetFieldLimiter);
+        write->magneticField.activeThreshold = 0;
+        if (diffCurrentLimiter)
+            write->differentialCurrent = limiterOf(diffCurrentLimiter);
+        currentTask = write;
+    }
+    return currentTask;
+}
+
+bool KRLoadControlWidget::enableTask(int mode)
+{
+    return mode == 0 || mode == 1;
+}
+
+void KRLoadControlWidget::setEnabledAllowMeterTurnOn(int state)
+{
+    allowMeterTurnOn->setEnabled(state != 0);
+    if (state == 0)
+        allowMeterTurnOn->setChecked(false);
+}
+
+void KRLoadControlWidget::emitTurnOnRele()
+{
+    currentTaskClear();
+    if (!KRSettingsPage::confirm(this, tr("Вы уверены, что хотите выполнить включение нагрузки?")))
+        return;
+    currentTask = new TurnOnReleTask();
+    emit turnOnReleTask(currentTask);
+}
+
+void KRLoadControlWidget::emitTurnOffRele()
+{
+    currentTaskClear();
+    if (!KRSettingsPage::confirm(this, tr("Вы уверены, что хотите выполнить отключение нагрузки?")))
+        return;
+    currentTask = new TurnOffReleTask();
+    emit turnOffReleTask(currentTask);
+}
+
+KRLoadControl3PhaseWidget::KRLoadControl3PhaseWidget(int accessLevel, QWidget* parent)
+    : KRLoadControlWidget(accessLevel, true, parent)
+{
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "dispatch/resulthandler.h"
+#include "dispatch/taskclear.h"
+#include "dispatch/taskproducer.h"
+#include "meter-settings/loadcontrolparameters.h"
+
+#include <QWidget>
+
+class KRGroupWidget;
+class KRLimiterWidget;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+// The load relay: its state, control mode, cover flags and limiters, and switching it on or off
+// after the user confirms. Single-phase meters have six limiters, poly-phase meters five.
+class KRLoadControlWidget : public QWidget, public TaskProducer, public ResultHandler, public TaskClear
+{
+    Q_OBJECT
+
+public:
+    explicit KRLoadControlWidget(int accessLevel, QWidget* parent = nullptr);
+    ~KRLoadControlWidget() override;
+
+    void setResult(AbstractResult* result) override;
+    AbstractTask* task(int mode) override;
+    bool enableTask(int mode) override;
+
+    static Qt::CheckState transformationToQtCheckState(bool value);
+    static void setValueLimiterWidget(KRLimiterWidget* panel, const LimiterAttribute& attribute);
+
+    QLabel* stateRele = nullptr;
+    QCheckBox* alwaysOn = nullptr;
+    QCheckBox* confirmOn = nullptr;
+    QCheckBox* allowMeterTurnOn = nullptr;
+    QPushButton* turnOnRele = nullptr;
+    QPushButton* turnOffRele = nullptr;
+    QCheckBox* openCaseCover = nullptr;
+    QCheckBox* openTerminalCover = nullptr;
+    KRLimiterWidget* powerLimiter = nullptr;
+    KRLimiterWidget* currentLimiter = nullptr;
+    KRLimiterWidget* voltageLimiter = nullptr;
+    KRLimiterWidget* magnetFieldLimiter = nullptr;
+    KRLimiterWidget* temperatureLimiter = nullptr;
+    KRLimiterWidget* diffCurrentLimiter = nullptr;  // null on the poly-phase page
+
+signals:
+    void turnOnReleTask(AbstractTask* task);
+    void turnOffReleTask(AbstractTask* task);
+
+public slots:
+    void setEnabledAllowMeterTurnOn(int state);
+    void emitTurnOnRele();
+    void emitTurnOffRele();
+
+protected:
+    KRLoadControlWidget(int accessLevel, bool threePhase, QWidget* parent);
+
+private:
+    LimiterAttribute limiterOf(KRLimiterWidget* panel) const;
+};
+
+class KRLoadControl3PhaseWidget : public KRLoadControlWidget
+{
+    Q_OBJECT
+
+public:
+    explicit KRLoadControl3PhaseWidget(int accessLevel, QWidget* parent = nullptr);
+};
