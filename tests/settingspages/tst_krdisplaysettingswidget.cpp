@@ -60,6 +60,8 @@ private slots:
     void edits();
     void readOnlyBelowConfigurator();
     void tasks();
+    void meterElements_data();
+    void meterElements();
     void listsChangedAndReadBack();
 
 private:
@@ -255,6 +257,34 @@ void tst_KRDisplaySettingsWidget::tasks()
     QVERIFY(page.enableTask(0));
     QVERIFY(page.enableTask(1));
     QVERIFY(!page.enableTask(2));
+}
+
+void tst_KRDisplaySettingsWidget::meterElements_data()
+{
+    QTest::addColumn<QString>("meter");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("deviationCyclic");
+
+    QTest::newRow("firmware 4: voltage deviations in the user list only") << "three-fw920.json" << 81 << false;
+    QTest::newRow("firmware 5: voltage deviations in both lists") << "three-v5.json" << 108 << true;
+}
+
+void tst_KRDisplaySettingsWidget::meterElements()
+{
+    QFETCH(QString, meter);
+    QFETCH(int, rows);
+    QFETCH(bool, deviationCyclic);
+    MeterFixture fixture;
+    QVERIFY(fixture.connectMeter(meter, 32));
+    KRDisplaySettingsWidget page(32);
+    QVERIFY(runPageTask(fixture, &page, page.task(0)));
+    QAbstractItemModel* model = tableOf(page)->model();
+    QCOMPARE(model->rowCount(), rows);
+    const QList<IndicatorElements> numbers = static_cast<DisplaySettingsWriteTask*>(page.task(1))->elements.keys();
+    const int deviation = numbers.indexOf(element(110));
+    QVERIFY(deviation >= 0);
+    QCOMPARE(model->index(deviation, 0).data(Qt::CheckStateRole).isValid(), deviationCyclic);
+    QVERIFY(model->index(deviation, 1).data(Qt::CheckStateRole).isValid());
 }
 
 void tst_KRDisplaySettingsWidget::listsChangedAndReadBack()
