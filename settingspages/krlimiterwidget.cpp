@@ -5,7 +5,7 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
-#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -60,21 +60,23 @@ KRLimiterWidget::KRLimiterWidget(QWidget* parent) : QWidget(parent)
 
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
     column->addWidget(titleLabel);
-    auto* body = new QGridLayout();
-    body->setContentsMargins(5, 0, 5, 0);
-    body->setColumnMinimumWidth(0, 9);
-    body->setColumnMinimumWidth(1, 9);
-    body->addWidget(onCheckBox, 0, 0, 1, 4);
-    body->addWidget(activeThresholdLabel, 1, 1, 1, 2);
-    body->addWidget(activeThresholdSpinBox, 1, 3);
-    body->addWidget(exceedingDurationLabel, 2, 1, 1, 2);
-    body->addWidget(exceedingDurationSpinBox, 2, 3);
-    body->addWidget(onLoadCheckBox, 3, 1, 1, 3);
-    body->addWidget(timeOnLoadLabel, 4, 2);
-    body->addWidget(timeOnLoadSpinBox, 4, 3);
-    column->addLayout(body);
-    column->addSpacing(4);
+    // Each row indented by its level: the on group under the limiter, the load group under the load box.
+    const auto row = [column](int indent, QWidget* first, QWidget* second) {
+        auto* line = new QHBoxLayout();
+        line->setContentsMargins(5 + indent, 0, 5, 0);
+        line->addWidget(first, 1);
+        if (second)
+            line->addWidget(second);
+        column->addLayout(line);
+    };
+    row(0, onCheckBox, nullptr);
+    row(9, activeThresholdLabel, activeThresholdSpinBox);
+    row(9, exceedingDurationLabel, exceedingDurationSpinBox);
+    row(9, onLoadCheckBox, nullptr);
+    row(18, timeOnLoadLabel, timeOnLoadSpinBox);
+    column->addStretch();
 
     connect(onCheckBox, &QCheckBox::stateChanged, this, &KRLimiterWidget::setEnableOnGroup);
     connect(onLoadCheckBox, &QCheckBox::stateChanged, this, &KRLimiterWidget::setEnableOnLoadGroup);

@@ -190,11 +190,18 @@ void tst_KRNavigationTree::meterTree_data()
     QTest::addColumn<QString>("meter");
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("threePhase");
-    QTest::newRow("single phase 512, public client") << "single-fw512.json" << 16 << false;
-    QTest::newRow("single phase 512, reader") << "single-fw512.json" << 32 << false;
-    QTest::newRow("single phase 410, configurator") << "single-fw410.json" << 48 << false;
-    QTest::newRow("three phase 920, reader") << "three-fw920.json" << 32 << true;
-    QTest::newRow("three phase firmware 5, configurator") << "three-v5.json" << 48 << true;
+    QTest::addColumn<QStringList>("general");
+    // single-fw512 and three-fw920 carry the model flag, so no display page; only the firmware-5 meter
+    // is in factory mode, so only it offers the service page.
+    const QStringList reader{"Параметры прибора учета", "Настройка инициативного выхода", "Диагностика"};
+    const QStringList configurator{"Параметры прибора учета", "Настройка дисплея", "Настройка инициативного выхода",
+                                   "Диагностика", "Безопасность", "Сбросы"};
+    QTest::newRow("single phase 512, public client") << "single-fw512.json" << 16 << false << QStringList();
+    QTest::newRow("single phase 512, reader") << "single-fw512.json" << 32 << false << reader;
+    QTest::newRow("single phase 410, configurator") << "single-fw410.json" << 48 << false << configurator;
+    QTest::newRow("three phase 920, reader") << "three-fw920.json" << 32 << true << reader;
+    QTest::newRow("three phase firmware 5, configurator")
+        << "three-v5.json" << 48 << true << configurator + QStringList{"Сервисные функции"};
 }
 
 void tst_KRNavigationTree::meterTree()
@@ -202,6 +209,7 @@ void tst_KRNavigationTree::meterTree()
     QFETCH(QString, meter);
     QFETCH(int, level);
     QFETCH(bool, threePhase);
+    QFETCH(QStringList, general);
     QString error;
     const MeterDescription description = MeterDescription::load(MeterDescription::meterDirectory() + "/" + meter, error);
     QVERIFY2(description.isValid(), qPrintable(error));
@@ -240,18 +248,14 @@ void tst_KRNavigationTree::meterTree()
     // Energy and journal pages have their buttons; the settings groups get theirs with their pages.
     QVERIFY(!buttonsOf(panel, 2).isEmpty());
     QVERIFY(!buttonsOf(panel, 3).isEmpty());
-    const QStringList last = captions(buttonsOf(panel, panel->topLevelItemCount() - 1));
-    QVERIFY(last.contains("Настройка инициативного выхода"));
-    QCOMPARE(last.contains("Сбросы"), level == 48);
+    QCOMPARE(captions(buttonsOf(panel, 4)), QStringList{"Управление нагрузкой"});
+    QCOMPARE(captions(buttonsOf(panel, 5)), QStringList());
+    QCOMPARE(captions(buttonsOf(panel, 6)), general);
 
-    QList<KRAbstractButton*> network;
-    for (KRAbstractButton* button : buttonsOf(panel, 1)) {
-        if (button->buttonName() != "Контроль параметров электрической сети")
-            network << button;
-    }
+    QList<KRAbstractButton*> network = buttonsOf(panel, 1);
     QCOMPARE(captions(network),
              QStringList({"Текущие параметры электрической сети", "Профиль параметров электрической сети",
-                          "Показатели качества электрической сети"}));
+                          "Показатели качества электрической сети", "Контроль параметров электрической сети"}));
     // The profile page waits for the user's read; the two pages that read at once are driven below.
     network.removeAt(1);
     QCOMPARE(bool(dynamic_cast<KRCurrentElectricParameter3PhaseButton*>(network[0])), threePhase);

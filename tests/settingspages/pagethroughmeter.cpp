@@ -3,8 +3,6 @@
 #include "dispatch/resulthandler.h"
 #include "meterfixture.h"
 
-#include <QDir>
-#include <QWidget>
 #include <QtTest>
 
 bool runPageTask(MeterFixture& fixture, ResultHandler* page, AbstractTask* task)
@@ -17,15 +15,4 @@ bool runPageTask(MeterFixture& fixture, ResultHandler* page, AbstractTask* task)
     for (AbstractResult* result : fixture.results)
         page->setResult(result);
     return true;
-}
-
-void saveScreenshot(QWidget* page, const char* name)
-{
-    const QString folder = qEnvironmentVariable("KORVANE_SCREENSHOTS");
-    if (folder.isEmpty())
-        return;
-    page->resize(1100, 800);
-    page->show();
-    QCoreApplication::processEvents();
-    page->grab().save(QDir(folder).filePath(QString::fromLatin1(name) + ".png"));
 }

@@ -8,6 +8,7 @@
 #include "meter-settings/controlelectricparametersresult.h"
 #include "meter-settings/controlelectricparameterswritetask.h"
 #include "meterfixture.h"
+#include "pageshot.h"
 #include "settingspages/krdumplineeditwidget.h"
 #include "widgets/krdoublenamedspinboxwidget.h"
 #include "widgets/krnamedspinboxwidget.h"
@@ -219,6 +220,7 @@ void tst_KRControlElectricParametersWidget::writesSimulator()
     page.setResult(fixture.results.last());
     const int count = page.voltageOutputBeyondWidget->value();
     QVERIFY(count > 0);
+    savePageShot(&page, "network-limits");
 
     page.fixingDropVoltageWidget->checkBox->setChecked(true);
     page.fixingDropVoltageWidget->topSpinBox->setValue(200);

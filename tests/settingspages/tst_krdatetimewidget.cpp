@@ -5,6 +5,7 @@
 #include "dispatch/abstracttask.h"
 #include "meter-settings/datetimeresult.h"
 #include "meterfixture.h"
+#include "pageshot.h"
 #include "widgets/krtimewidget.h"
 
 #include "testregistry.h"
@@ -24,6 +25,7 @@ private slots:
     void ignoresOtherResults();
     void writeTask_data();
     void writeTask();
+    void setsMeterClock_data();
     void setsMeterClock();
 };
 
@@ -97,9 +99,17 @@ void tst_KRDateTimeWidget::writeTask()
     QVERIFY(page.enableTask(1));
 }
 
-// The meter runs 200 s late: the page shows red, a plain set brings it within a second or two.
+void tst_KRDateTimeWidget::setsMeterClock_data()
+{
+    QTest::addColumn<bool>("smooth");
+    QTest::newRow("set") << false;
+    QTest::newRow("shifted") << true;
+}
+
+// The meter runs 200 s late: the page shows red; a set or a shift brings it within a second or two.
 void tst_KRDateTimeWidget::setsMeterClock()
 {
+    QFETCH(bool, smooth);
     MeterFixture fixture;
     QVERIFY(fixture.connectMeter("single-fw512.json", 48));
     fixture.server->model().clock().set(QDateTime::currentDateTime().addSecs(-200));
@@ -108,8 +118,9 @@ void tst_KRDateTimeWidget::setsMeterClock()
     QVERIFY(!fixture.results.isEmpty());
     page.setResult(fixture.results.last());
     QCOMPARE(page.label->styleSheet(), "background-color: red;");
+    savePageShot(&page, smooth ? "datetime-before-shift" : "datetime-before-set");
 
-    page.smoothTimeCorrection->setChecked(false);
+    page.smoothTimeCorrection->setChecked(smooth);
     QVERIFY(fixture.runTask(page.task(1)));
     QVERIFY2(fixture.errors.isEmpty(), qPrintable(fixture.errors.join('\n')));
     QVERIFY(fixture.runTask(page.task(0)));

@@ -7,6 +7,7 @@
 #include "meter-settings/deviceparametersresult.h"
 #include "meter-settings/deviceparameterstask.h"
 #include "meterfixture.h"
+#include "pageshot.h"
 #include "widgets/krgroupwidget.h"
 
 #include "testregistry.h"
@@ -214,6 +215,7 @@ void tst_KRDeviceParametersWidget::writesSimulator()
     page.setResult(fixture.results.last());
     QVERIFY(!page.leManufacture->text().isEmpty());
     QVERIFY(page.frameCoefficients->isEnabled());
+    savePageShot(&page, "device-parameters");
     page.cbLoadProfile->setCurrentText("15");
     page.sbCurrentTransCoefficient->setValue(100);
     // The meter is in factory mode: its serial number goes out with every write and must be whole.

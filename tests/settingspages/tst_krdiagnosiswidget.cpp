@@ -5,6 +5,7 @@
 
 #include "dispatch/abstracttask.h"
 #include "meterfixture.h"
+#include "pageshot.h"
 
 #include "testregistry.h"
 
@@ -95,6 +96,7 @@ void tst_KRDiagnosisWidget::readsSimulator()
     page.setResult(fixture.results.last());
     QCOMPARE(page.leCorrectionCounter->text(), fixture.meterRaw("0.0.96.2.0.255", 2).toString());
     QCOMPARE(page.leCaseOpeningCounter->text(), fixture.meterRaw("0.0.96.20.0.255", 2).toString());
+    savePageShot(&page, "diagnosis");
     for (QLineEdit* field : page.findChildren<QLineEdit*>())
         QVERIFY2(!field->text().isEmpty(), qPrintable(field->objectName()));
 }

@@ -6,6 +6,7 @@
 #include "meter-settings/displaysettingsresult.h"
 #include "meter-settings/displaysettingswritetask.h"
 #include "meterfixture.h"
+#include "pageshot.h"
 #include "pagethroughmeter.h"
 #include "settingspages/krdescribedisplayparameters.h"
 
@@ -295,7 +296,7 @@ void tst_KRDisplaySettingsWidget::listsChangedAndReadBack()
     QVERIFY(runPageTask(fixture, &page, page.task(0)));
     QVERIFY(fixture.errors.isEmpty());
     QAbstractItemModel* model = tableOf(page)->model();
-    saveScreenshot(&page, "display");
+    savePageShot(&page, "display");
     const QMap<IndicatorElements, indicatorType> before = static_cast<DisplaySettingsWriteTask*>(page.task(1))->elements;
     QVERIFY(model->rowCount() > 0);
     QVERIFY(model->rowCount() < 112);

@@ -8,6 +8,7 @@
 #include "meter-settings/loadcontrolresult.h"
 #include "meter-settings/loadcontrolwritetask.h"
 #include "meterfixture.h"
+#include "pageshot.h"
 #include "settingspages/krlimiterwidget.h"
 
 #include "testregistry.h"
@@ -267,6 +268,7 @@ void tst_KRLoadControlWidget::simulator()
     QVERIFY(!fixture.results.isEmpty());
     page->setResult(fixture.results.last());
     const double threshold = page->powerLimiter->valueActiveThreshold();
+    savePageShot(page.get(), threePhase ? "load-control-3phase" : "load-control");
     page->powerLimiter->onCheckBox->setChecked(true);
     page->powerLimiter->activeThresholdSpinBox->setValue(threshold + 1000);
     QVERIFY(fixture.runTask(page->task(1)));

@@ -7,6 +7,7 @@
 #include "meter-settings/pushsetupresult.h"
 #include "meter-settings/pushsetupwritetask.h"
 #include "meterfixture.h"
+#include "pageshot.h"
 #include "pagethroughmeter.h"
 #include "settingspages/krconfigureinterfacewidget.h"
 
@@ -222,7 +223,7 @@ void tst_KRPushSetupWidget::eventsAndTimingsWrittenAndReadBack()
     KRPushSetupWidget page(48);
     QVERIFY(runPageTask(fixture, &page, page.task(0)));
     QVERIFY(fixture.errors.isEmpty());
-    saveScreenshot(&page, "push");
+    savePageShot(&page, "push");
     QCOMPARE(headers(tableOf(page)->model()), (QStringList{"Событие", "RS-485", "Оптопорт", "И2"}));
 
     // Reverse connection start on RS-485 (row 2, column 1); interface 2 repeats 7 times.

@@ -6,6 +6,7 @@
 #include "answerquestion.h"
 #include "dispatch/abstracttask.h"
 #include "meterfixture.h"
+#include "pageshot.h"
 #include "pagethroughmeter.h"
 
 #include "testregistry.h"
@@ -166,7 +167,7 @@ void tst_KRRessetsWidget::clearsOnTheMeter()
         QVERIFY2(fixture->meterRaw(name, 7).toInt() > 0, qPrintable(name));
     auto page = makePage(full);
     page->show();
-    saveScreenshot(page.get(), full ? "resets" : "resets-reduced");
+    savePageShot(page.get(), full ? "resets" : "resets-reduced");
     AbstractTask* sent = nullptr;
     connect(page.get(), &KRRessetsPage::signalRessetTask, this, [&sent](AbstractTask* task) { sent = task; });
     AnswerQuestion question(QMessageBox::Yes);

@@ -6,6 +6,7 @@
 #include "answerquestion.h"
 #include "meter-settings/securitywritetask.h"
 #include "meterfixture.h"
+#include "pageshot.h"
 #include "settingspages/krauthorizationwidget.h"
 
 #include "testregistry.h"
@@ -118,6 +119,7 @@ void tst_KRSecurityWidget::newReaderPassword()
     QVERIFY(fixture.connectMeter("single-fw410.json", 48));
     KRSecurityWidget page;
     type(page, {"reader-2", "reader-2", "", ""});
+    savePageShot(&page, "security");
     QVERIFY(fixture.runTask(page.task(1)));
     QVERIFY2(fixture.errors.isEmpty(), qPrintable(fixture.errors.join('\n')));
     QCOMPARE(fixture.server->model().secret("0.0.40.0.2.255"), QByteArray("reader-2"));

@@ -7,6 +7,7 @@
 #include "dispatch/abstracttask.h"
 #include "meter-settings/ressetfactorymoderesult.h"
 #include "meterfixture.h"
+#include "pageshot.h"
 #include "pagethroughmeter.h"
 
 #include "testregistry.h"
@@ -141,7 +142,7 @@ void tst_KRServiceFunctionsWidget::factoryModeLeft()
     page.show();
     QVERIFY(runPageTask(fixture, &page, page.task(0)));
     QVERIFY(buttonOf(page)->isEnabled());
-    saveScreenshot(&page, "service");
+    savePageShot(&page, "service");
     if (refused) {
         ObjectFault fault;
         fault.result = MeterModel::TemporaryFailure;
