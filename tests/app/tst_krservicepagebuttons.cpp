@@ -1,6 +1,6 @@
-// The buttons of the service-functions, display, push and resets pages: caption, page class, the
-// read task sent at once or not at all, the access level handed to the page, and the page's own
-// confirmed task going out as the button's task.
+// The buttons of the service-functions, display, push and resets pages beyond what every settings
+// button shares: the access level reaching the check tables, and a confirmed clear going out as the
+// button's task.
 #include "app/krabstractadditionalsettings.h"
 #include "app/krcreatewidgetbutton.h"
 #include "app/krnavigationtree.h"
@@ -25,44 +25,10 @@ class tst_KRServicePageButtons : public QObject
     Q_OBJECT
 
 private slots:
-    void buttons_data();
-    void buttons();
     void pageTaskGoesOutThroughButton();
     void accessLevelReachesPage_data();
     void accessLevelReachesPage();
 };
-
-void tst_KRServicePageButtons::buttons_data()
-{
-    QTest::addColumn<KRTreeButton>("button");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<int>("taskAtOnce");  // 0: none
-    using B = KRTreeButton;
-    QTest::newRow("service functions") << B::ServiceFunctions << "Сервисные функции" << "KRServiceFunctionsWidget"
-                                       << 91;
-    QTest::newRow("display") << B::DisplaySettings << "Настройка дисплея" << "KRDisplaySettingsWidget" << 71;
-    QTest::newRow("push") << B::PushSetup << "Настройка инициативного выхода" << "KRPushSetupWidget" << 72;
-    QTest::newRow("resets") << B::Ressets << "Сбросы" << "KRRessetsWidget" << 0;
-    QTest::newRow("resets, reduced") << B::Ressets3Phase << "Сбросы" << "KRRessets3PhaseWidget" << 0;
-}
-
-void tst_KRServicePageButtons::buttons()
-{
-    QFETCH(KRTreeButton, button);
-    QFETCH(QString, caption);
-    QFETCH(QString, page);
-    QFETCH(int, taskAtOnce);
-    KRAccessLevelSettings level;
-    std::unique_ptr<KRAbstractButton> made(KRNavigationTree::makeButton(button, &level));
-    QVERIFY(made);
-    QCOMPARE(made->buttonName(), caption);
-    QList<int> tasks;
-    connect(made.get(), &KRAbstractButton::task, this, [&tasks](AbstractTask* task) { tasks << task->id(); });
-    std::unique_ptr<QWidget> widget(made->createWidget());
-    QCOMPARE(widget->metaObject()->className(), qPrintable(page));
-    QCOMPARE(tasks, taskAtOnce ? QList<int>{taskAtOnce} : QList<int>());
-}
 
 void tst_KRServicePageButtons::pageTaskGoesOutThroughButton()
 {
