@@ -4,7 +4,6 @@
 #include "meter-settings/deviceparameterstask.h"
 #include "settingspages/krsettingspage.h"
 #include "widgets/krgroupwidget.h"
-#include "widgets/krmessagebox.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,15 +32,6 @@ QComboBox* baudRates(const QString& name)
     box->addItems({QStringLiteral("1200"), QStringLiteral("2400"), QStringLiteral("4800"), QStringLiteral("9600")});
     box->setCurrentIndex(3);
     return box;
-}
-
-void inform(QWidget* parent, QMessageBox::Icon kind, const QString& text)
-{
-    KRMessageBox box(kind, QMessageBox::Ok, parent,
-                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint
-                         | Qt::WindowCloseButtonHint);
-    box.setText(text);
-    box.exec();
 }
 
 }  // namespace
@@ -290,11 +280,11 @@ AbstractTask* KRDeviceParametersWidget::task(int mode)
         return nullptr;
     const int changes = CheckingChanges();
     if (changes == 0) {
-        inform(this, QMessageBox::Warning, QStringLiteral("Не было внесено изменений в параметры"));
+        KRSettingsPage::warn(this, tr("Не было внесено изменений в параметры"));
         return nullptr;
     }
     if (changes == 1)
-        inform(this, QMessageBox::Information, QStringLiteral("Рекомендуется выполнить сброс профиля мощности!"));
+        KRSettingsPage::inform(this, tr("Рекомендуется выполнить сброс профиля мощности!"));
     auto* write = new DeviceParametersWriteTask();
     const DeviceParameters values = edited();
     write->serialNumber = values.serialNumber;

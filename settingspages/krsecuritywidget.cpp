@@ -33,16 +33,16 @@ AbstractTask* KRSecurityWidget::task(int mode)
 {
     const int low = llsAuthorizationWidget->CheckingChanges();
     if (low == 1) {
-        KRSettingsPage::warn(this, QStringLiteral("Пароли низкого уровня не совпадают!"));
+        KRSettingsPage::warn(this, tr("Пароли низкого уровня не совпадают!"));
         return nullptr;
     }
     const int high = hlsAuthorizationWidget->CheckingChanges();
     if (high == 1) {
-        KRSettingsPage::warn(this, QStringLiteral("Пароли высокого уровня не совпадают!"));
+        KRSettingsPage::warn(this, tr("Пароли высокого уровня не совпадают!"));
         return nullptr;
     }
     if (low == 0 && high == 0) {
-        KRSettingsPage::warn(this, QStringLiteral("Не было внесено изменений в параметры"));
+        KRSettingsPage::warn(this, tr("Не было внесено изменений в параметры"));
         return nullptr;
     }
     if (mode != 1)

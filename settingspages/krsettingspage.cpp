@@ -115,13 +115,23 @@ namespace {
 constexpr Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                                         | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint;
 
+void tell(QWidget* parent, QMessageBox::Icon kind, const QString& text)
+{
+    KRMessageBox box(kind, QMessageBox::Ok, parent, dialogFlags);
+    box.setText(text);
+    box.exec();
+}
+
 }  // namespace
 
 void warn(QWidget* parent, const QString& text)
 {
-    KRMessageBox box(QMessageBox::Warning, QMessageBox::Ok, parent, dialogFlags);
-    box.setText(text);
-    box.exec();
+    tell(parent, QMessageBox::Warning, text);
+}
+
+void inform(QWidget* parent, const QString& text)
+{
+    tell(parent, QMessageBox::Information, text);
 }
 
 bool confirm(QWidget* parent, const QString& text)

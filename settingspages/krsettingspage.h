@@ -54,6 +54,8 @@ void setCheckBoxReadOnly(QCheckBox* box, bool readOnly);
 bool confirm(QWidget* parent, const QString& text);
 // Tells the user why the page made no task.
 void warn(QWidget* parent, const QString& text);
+// Advises the user before the page goes on.
+void inform(QWidget* parent, const QString& text);
 
 template <class Result>
 const Result* resultOf(AbstractResult* result)

@@ -8,13 +8,17 @@
 #include "app/krsingletypetabwidget.h"
 #include "app/krstartup.h"
 #include "app/krtreebuttonwidget.h"
+#include "app/krwriteaction.h"
 #include "app/mainwindow.h"
 #include "app/xmlsettingshelper.h"
 #include "dispatch/abstracttask.h"
 #include "readingpages/krcurrentelectricparameters3phasewidget.h"
 #include "readingpages/krcurrentelectricparameterswidget.h"
 #include "readingpages/krelectricalqualityindicatorswidget.h"
+#include "settingspages/krcontrolelectricparameterswidget.h"
 #include "settingspages/krdatetimewidget.h"
+#include "settingspages/krdumplineeditwidget.h"
+#include "widgets/krdoublenamedspinboxwidget.h"
 #include "sim/meterdescription.h"
 #include "sim/meterserver.h"
 
@@ -22,7 +26,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -288,6 +295,28 @@ void tst_KRNavigationTree::meterTree()
     QCOMPARE(tabs->count(), 2);
     QCOMPARE(tabs->currentIndex(), 0);
     QCOMPARE(sent, QList<int>({20, 22}));
+    QTest::mouseRelease(network[0], Qt::LeftButton);
+
+    // A settings page from the tree: it reads at once, and the configurator writes through Write.
+    KRAbstractButton* limits = buttonsOf(panel, 1).last();
+    QTest::mousePress(limits, Qt::LeftButton);
+    QTest::mouseRelease(limits, Qt::LeftButton);
+    auto* page = qobject_cast<KRControlElectricParametersWidget*>(tabs->currentWidget());
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceConnected
+                                 && !page->voltageOutputBeyondWidget->lineEdit->text().isEmpty(), 30000);
+    auto* write = window->findChild<KRWriteAction*>();
+    QCOMPARE(write->isEnabled(), level == 48);
+    if (level != 48)
+        return;
+    page->fixingDropVoltageWidget->checkBox->setChecked(true);
+    page->fixingDropVoltageWidget->topSpinBox->setValue(201);
+    write->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceConnected
+                                 && page->fixingDropVoltageWidget->storedTopValue == 201.0, 30000);
+    AxdrValue threshold;
+    QCOMPARE(server->model().get(48, 3, "1.0.12.31.0.255", 2, threshold), 0);
+    QCOMPARE(threshold.toDouble(), 2010.0);
 }
 
 KORVANE_TEST(tst_KRNavigationTree)
