@@ -65,6 +65,7 @@ private slots:
 void tst_KRLoadControlWidget::limiterPanel()
 {
     KRLimiterWidget panel;
+    QCOMPARE(panel.timeOnLoadLabel->text(), "Время включения нагрузки, сек");
     QVERIFY(panel.onCheckBox->isEnabled());
     QVERIFY(!panel.activeThresholdSpinBox->isEnabled());
     QVERIFY(!panel.timeOnLoadSpinBox->isEnabled());

@@ -83,6 +83,9 @@ void tst_KRSecurityWidget::taskCarriesPairs()
 void tst_KRSecurityWidget::passwordsWipedAfterHandOver()
 {
     KRSecurityWidget page;
+    QCOMPARE(page.llsAuthorizationWidget->title(), "Пароль низкого уровня доступа (\"Считыватель\")");
+    QCOMPARE(page.hlsAuthorizationWidget->title(), "Пароль высокого уровня доступа (\"Конфигуратор\")");
+    QCOMPARE(page.hlsAuthorizationWidget->passwordLabelText(), "Новый пароль");
     for (QLineEdit* edit : page.findChildren<QLineEdit*>())
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
     type(page, {"reader-2", "reader-2", "conf-9", "conf-9"});
