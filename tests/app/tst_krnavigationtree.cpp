@@ -17,7 +17,9 @@
 #include "readingpages/krelectricalqualityindicatorswidget.h"
 #include "settingspages/krcontrolelectricparameterswidget.h"
 #include "settingspages/krdatetimewidget.h"
+#include "settingspages/krconfigureinterfacewidget.h"
 #include "settingspages/krdumplineeditwidget.h"
+#include "settingspages/krpushsetupwidget.h"
 #include "widgets/krdoublenamedspinboxwidget.h"
 #include "sim/meterdescription.h"
 #include "sim/meterserver.h"
@@ -317,6 +319,31 @@ void tst_KRNavigationTree::meterTree()
     AxdrValue threshold;
     QCOMPARE(server->model().get(48, 3, "1.0.12.31.0.255", 2, threshold), 0);
     QCOMPARE(threshold.toDouble(), 2010.0);
+
+    // The push page from the general group: it reads at once and writes a channel's repeats.
+    panel->topLevelItem(6)->setExpanded(true);
+    KRAbstractButton* pushButton = nullptr;
+    for (KRAbstractButton* button : buttonsOf(panel, 6)) {
+        if (button->buttonName() == "Настройка инициативного выхода")
+            pushButton = button;
+    }
+    QVERIFY(pushButton);
+    QTRY_VERIFY(pushButton->isVisible());
+    QTest::mousePress(pushButton, Qt::LeftButton);
+    QTest::mouseRelease(pushButton, Qt::LeftButton);
+    auto* push = qobject_cast<KRPushSetupWidget*>(tabs->currentWidget());
+    QVERIFY(push);
+    auto* rs485 = push->findChild<KRConfigureInterfaceWidget*>("configureInterfaceRS485");
+    auto* optoport = push->findChild<KRConfigureInterfaceWidget*>("configureInterfaceIr");
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceConnected
+                                 && (rs485->valueODI() != 0 || optoport->valueODI() != 0), 30000);
+    QVERIFY(write->isEnabled());
+    optoport->spinBoxes[1]->setValue(9);
+    write->trigger();
+    AxdrValue repeats;
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceConnected
+                                 && server->model().get(48, 40, "0.1.25.9.0.255", 6, repeats) == 0
+                                 && repeats.toInteger() == 9, 30000);
 }
 
 KORVANE_TEST(tst_KRNavigationTree)
