@@ -16,8 +16,12 @@
 #include "settingspages/krdatetimewidget.h"
 #include "settingspages/krdeviceparameterswidget.h"
 #include "settingspages/krdiagnosiswidget.h"
+#include "settingspages/krdisplaysettingswidget.h"
 #include "settingspages/krloadcontrolwidget.h"
+#include "settingspages/krpushsetupwidget.h"
+#include "settingspages/krressetswidget.h"
 #include "settingspages/krsecuritywidget.h"
+#include "settingspages/krservicefunctionswidget.h"
 #include "tariff/krcompletetariffschedulewidget.h"
 
 #include <QCoreApplication>
@@ -263,6 +267,34 @@ const Row loadControl3Phase{loadControlContext, loadControlCaption, &pageWithAcc
                             atOnce, forwardRelay};
 
 }  // namespace KRSettingsPageButtons
+
+namespace KRServicePageButtons {
+
+namespace {
+
+using KRSettingsPageButtons::forwardTask;
+using KRSettingsPageButtons::pageWithAccessLevel;
+
+constexpr auto later = KRPageButton::FirstRead::Later;
+const char* const ressetsContext = "KRRessetsButton";
+const char* const ressetsCaption = QT_TRANSLATE_NOOP("KRRessetsButton", "Сбросы");
+
+}  // namespace
+
+const Row serviceFunctions{
+    "KRServiceFunctionsButton", QT_TRANSLATE_NOOP("KRServiceFunctionsButton", "Сервисные функции"),
+    &plainPage<KRServiceFunctionsWidget>, atOnce,
+    &forwardTask<KRServiceFunctionsWidget, &KRServiceFunctionsWidget::signalRessetTask>};
+const Row displaySettings{"KRDisplaySettingsButton", QT_TRANSLATE_NOOP("KRDisplaySettingsButton", "Настройка дисплея"),
+                          &pageWithAccessLevel<KRDisplaySettingsWidget>, atOnce, nullptr};
+const Row pushSetup{"KRPushSetupButton", QT_TRANSLATE_NOOP("KRPushSetupButton", "Настройка инициативного выхода"),
+                    &pageWithAccessLevel<KRPushSetupWidget>, atOnce, nullptr};
+const Row ressets{ressetsContext, ressetsCaption, &plainPage<KRRessetsWidget>, later,
+                  &forwardTask<KRRessetsPage, &KRRessetsPage::signalRessetTask>};
+const Row ressets3Phase{ressetsContext, ressetsCaption, &plainPage<KRRessets3PhaseWidget>, later,
+                        &forwardTask<KRRessetsPage, &KRRessetsPage::signalRessetTask>};
+
+}  // namespace KRServicePageButtons
 
 KRDateTimeButton::KRDateTimeButton(QWidget* parent, KRAbstractAdditionalSettings* settings)
     : KRPageButton(parent, settings, dateTime)

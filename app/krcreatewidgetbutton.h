@@ -97,6 +97,15 @@ extern const KRPageButton::Row diagnosis;
 extern const KRPageButton::Row deviceParameters;
 }  // namespace KRSettingsPageButtons
 
+// The rows of the service-functions, display, push and resets pages.
+namespace KRServicePageButtons {
+extern const KRPageButton::Row serviceFunctions;
+extern const KRPageButton::Row displaySettings;
+extern const KRPageButton::Row pushSetup;
+extern const KRPageButton::Row ressets;
+extern const KRPageButton::Row ressets3Phase;
+}  // namespace KRServicePageButtons
+
 class KRDateTimeButton : public KRPageButton
 {
 public:

@@ -128,6 +128,15 @@ KRAbstractButton* makeButton(KRTreeButton button, KRAbstractAdditionalSettings* 
         {KRTreeButton::DeviceParameters, &KRSettingsPageButtons::deviceParameters}};
     if (const KRPageButton::Row* row = settingsRows.value(button))
         return new KRPageButton(nullptr, settings, *row);
+
+    const QMap<KRTreeButton, const KRPageButton::Row*> serviceRows{
+        {KRTreeButton::ServiceFunctions, &KRServicePageButtons::serviceFunctions},
+        {KRTreeButton::DisplaySettings, &KRServicePageButtons::displaySettings},
+        {KRTreeButton::PushSetup, &KRServicePageButtons::pushSetup},
+        {KRTreeButton::Ressets, &KRServicePageButtons::ressets},
+        {KRTreeButton::Ressets3Phase, &KRServicePageButtons::ressets3Phase}};
+    if (const KRPageButton::Row* row = serviceRows.value(button))
+        return new KRPageButton(nullptr, settings, *row);
     return nullptr;
 }
 

@@ -19,6 +19,9 @@ struct indicatorType
     bool availableInList2 = true;
 };
 
+// The caption of a display element as the user reads it; empty for a number outside 1 to 112.
+QString displayElementCaption(int element);
+
 // The display lists of the meter as a map of elements in ascending element number.
 struct DisplayParameters
 {

@@ -34,6 +34,28 @@ QComboBox* baudRates(const QString& name)
     return box;
 }
 
+// A rate the list does not offer (19200 and above) is shown as read, as an entry of its own, so
+// the page never shows the meter at a speed it does not have; an unread rate shows nothing.
+void showRate(QComboBox* box, int baud)
+{
+    while (box->count() > 4)
+        box->removeItem(4);
+    const int index = box->findText(QString::number(baud));
+    if (index >= 0) {
+        box->setCurrentIndex(index);
+    } else if (baud <= 0) {
+        box->setCurrentIndex(-1);
+    } else {
+        box->addItem(QString::number(baud));
+        box->setCurrentIndex(4);
+    }
+}
+
+int shownRate(const QComboBox* box, int read)
+{
+    return box->currentIndex() < 0 ? read : box->currentText().toInt();
+}
+
 }  // namespace
 
 KRDeviceParametersWidget::KRDeviceParametersWidget(int accessLevel, QWidget* parent)
@@ -225,8 +247,8 @@ void KRDeviceParametersWidget::setResult(AbstractResult* result)
     leTransNumberPulses->setText(device->pulseRatio ? QString::number(device->pulseRatio) : QString());
     cbLoadProfile->setCurrentIndex(GetInterval(device->loadProfilePeriod));
     leProfileInstantValues->setText(QString::number(device->instantProfilePeriod / 60));
-    cbOptoportExchangeRate->setCurrentIndex(GetNumIndexSpeed(device->optoportBaudRate));
-    cbRS485ExchangeRate->setCurrentIndex(GetNumIndexSpeed(device->rs485BaudRate));
+    showRate(cbOptoportExchangeRate, device->optoportBaudRate);
+    showRate(cbRS485ExchangeRate, device->rs485BaudRate);
     sbAddres->setValue(device->deviceAddress);
     shownAddress = sbAddres->value();
     if (device->hasTestOutputMode) {
@@ -246,11 +268,8 @@ DeviceParameters KRDeviceParametersWidget::edited() const
     values.loadProfilePeriod = cbLoadProfile->currentIndex() == GetInterval(reference.loadProfilePeriod)
                                    ? reference.loadProfilePeriod
                                    : cbLoadProfile->currentText().toInt() * 60;
-    const auto baud = [](const QComboBox* box, int read) {
-        return box->currentIndex() == GetNumIndexSpeed(read) ? read : box->currentText().toInt();
-    };
-    values.optoportBaudRate = baud(cbOptoportExchangeRate, reference.optoportBaudRate);
-    values.rs485BaudRate = baud(cbRS485ExchangeRate, reference.rs485BaudRate);
+    values.optoportBaudRate = shownRate(cbOptoportExchangeRate, reference.optoportBaudRate);
+    values.rs485BaudRate = shownRate(cbRS485ExchangeRate, reference.rs485BaudRate);
     values.deviceAddress =
         static_cast<int>(KRSettingsPage::unlessTouched(sbAddres->value(), shownAddress, reference.deviceAddress));
     values.testOutputMode = static_cast<quint8>(cbLoadIndicatorMode->currentIndex());
@@ -318,14 +337,15 @@ void KRDeviceParametersWidget::setBoldTextLoadProfile(int index)
     setBoldTextLabel(labelLoadProfile, index != GetInterval(reference.loadProfilePeriod));
 }
 
-void KRDeviceParametersWidget::setBoldTextOptoportExchangeRate(int index)
+void KRDeviceParametersWidget::setBoldTextOptoportExchangeRate(int)
 {
-    setBoldTextLabel(labelOptoportRate, index != GetNumIndexSpeed(reference.optoportBaudRate));
+    setBoldTextLabel(labelOptoportRate,
+                     shownRate(cbOptoportExchangeRate, reference.optoportBaudRate) != reference.optoportBaudRate);
 }
 
-void KRDeviceParametersWidget::setBoldTextRS485ExchangeRate(int index)
+void KRDeviceParametersWidget::setBoldTextRS485ExchangeRate(int)
 {
-    setBoldTextLabel(labelRS485Rate, index != GetNumIndexSpeed(reference.rs485BaudRate));
+    setBoldTextLabel(labelRS485Rate, shownRate(cbRS485ExchangeRate, reference.rs485BaudRate) != reference.rs485BaudRate);
 }
 
 void KRDeviceParametersWidget::setBoldTextAddres(int value)

@@ -17,7 +17,9 @@
 #include "readingpages/krelectricalqualityindicatorswidget.h"
 #include "settingspages/krcontrolelectricparameterswidget.h"
 #include "settingspages/krdatetimewidget.h"
+#include "settingspages/krconfigureinterfacewidget.h"
 #include "settingspages/krdumplineeditwidget.h"
+#include "settingspages/krpushsetupwidget.h"
 #include "widgets/krdoublenamedspinboxwidget.h"
 #include "sim/meterdescription.h"
 #include "sim/meterserver.h"
@@ -197,11 +199,18 @@ void tst_KRNavigationTree::meterTree_data()
     QTest::addColumn<QString>("meter");
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("threePhase");
-    QTest::newRow("single phase 512, public client") << "single-fw512.json" << 16 << false;
-    QTest::newRow("single phase 512, reader") << "single-fw512.json" << 32 << false;
-    QTest::newRow("single phase 410, configurator") << "single-fw410.json" << 48 << false;
-    QTest::newRow("three phase 920, reader") << "three-fw920.json" << 32 << true;
-    QTest::newRow("three phase firmware 5, configurator") << "three-v5.json" << 48 << true;
+    QTest::addColumn<QStringList>("general");
+    // single-fw512 and three-fw920 carry the model flag, so no display page; only the firmware-5 meter
+    // is in factory mode, so only it offers the service page.
+    const QStringList reader{"Параметры прибора учета", "Настройка инициативного выхода", "Диагностика"};
+    const QStringList configurator{"Параметры прибора учета", "Настройка дисплея", "Настройка инициативного выхода",
+                                   "Диагностика", "Безопасность", "Сбросы"};
+    QTest::newRow("single phase 512, public client") << "single-fw512.json" << 16 << false << QStringList();
+    QTest::newRow("single phase 512, reader") << "single-fw512.json" << 32 << false << reader;
+    QTest::newRow("single phase 410, configurator") << "single-fw410.json" << 48 << false << configurator;
+    QTest::newRow("three phase 920, reader") << "three-fw920.json" << 32 << true << reader;
+    QTest::newRow("three phase firmware 5, configurator")
+        << "three-v5.json" << 48 << true << configurator + QStringList{"Сервисные функции"};
 }
 
 void tst_KRNavigationTree::meterTree()
@@ -209,6 +218,7 @@ void tst_KRNavigationTree::meterTree()
     QFETCH(QString, meter);
     QFETCH(int, level);
     QFETCH(bool, threePhase);
+    QFETCH(QStringList, general);
     QString error;
     const MeterDescription description = MeterDescription::load(MeterDescription::meterDirectory() + "/" + meter, error);
     QVERIFY2(description.isValid(), qPrintable(error));
@@ -249,9 +259,6 @@ void tst_KRNavigationTree::meterTree()
     QVERIFY(!buttonsOf(panel, 3).isEmpty());
     QCOMPARE(captions(buttonsOf(panel, 4)), QStringList{"Управление нагрузкой"});
     QCOMPARE(captions(buttonsOf(panel, 5)), QStringList{"Тарифное расписание"});
-    QStringList general{"Параметры прибора учета", "Диагностика"};
-    if (level == 48)
-        general << "Безопасность";
     QCOMPARE(captions(buttonsOf(panel, 6)), general);
 
     QList<KRAbstractButton*> network = buttonsOf(panel, 1);
@@ -312,6 +319,31 @@ void tst_KRNavigationTree::meterTree()
     AxdrValue threshold;
     QCOMPARE(server->model().get(48, 3, "1.0.12.31.0.255", 2, threshold), 0);
     QCOMPARE(threshold.toDouble(), 2010.0);
+
+    // The push page from the general group: it reads at once and writes a channel's repeats.
+    panel->topLevelItem(6)->setExpanded(true);
+    KRAbstractButton* pushButton = nullptr;
+    for (KRAbstractButton* button : buttonsOf(panel, 6)) {
+        if (button->buttonName() == "Настройка инициативного выхода")
+            pushButton = button;
+    }
+    QVERIFY(pushButton);
+    QTRY_VERIFY(pushButton->isVisible());
+    QTest::mousePress(pushButton, Qt::LeftButton);
+    QTest::mouseRelease(pushButton, Qt::LeftButton);
+    auto* push = qobject_cast<KRPushSetupWidget*>(tabs->currentWidget());
+    QVERIFY(push);
+    auto* rs485 = push->findChild<KRConfigureInterfaceWidget*>("configureInterfaceRS485");
+    auto* optoport = push->findChild<KRConfigureInterfaceWidget*>("configureInterfaceIr");
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceConnected
+                                 && (rs485->valueODI() != 0 || optoport->valueODI() != 0), 30000);
+    QVERIFY(write->isEnabled());
+    optoport->spinBoxes[1]->setValue(9);
+    write->trigger();
+    AxdrValue repeats;
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceConnected
+                                 && server->model().get(48, 40, "0.1.25.9.0.255", 6, repeats) == 0
+                                 && repeats.toInteger() == 9, 30000);
 }
 
 KORVANE_TEST(tst_KRNavigationTree)

@@ -63,6 +63,13 @@ void tst_KRSettingsPageButtons::buttons_data()
                                        << "KRDeviceParametersWidget" << 70 << true;
     QTest::newRow("load control 3 phase") << B::LoadControl3Phase << "Управление нагрузкой"
                                           << "KRLoadControl3PhaseWidget" << 52 << true;
+    QTest::newRow("service functions") << B::ServiceFunctions << "Сервисные функции" << "KRServiceFunctionsWidget"
+                                       << 91 << false;
+    QTest::newRow("display: level checked by its table") << B::DisplaySettings << "Настройка дисплея"
+                                                         << "KRDisplaySettingsWidget" << 71 << false;
+    QTest::newRow("push") << B::PushSetup << "Настройка инициативного выхода" << "KRPushSetupWidget" << 72 << true;
+    QTest::newRow("resets: nothing read") << B::Ressets << "Сбросы" << "KRRessetsWidget" << 0 << false;
+    QTest::newRow("resets, reduced") << B::Ressets3Phase << "Сбросы" << "KRRessets3PhaseWidget" << 0 << false;
 }
 
 void tst_KRSettingsPageButtons::buttons()

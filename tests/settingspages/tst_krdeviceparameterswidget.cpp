@@ -187,7 +187,9 @@ void tst_KRDeviceParametersWidget::valuesOutsideTheBoxesGoBackAsRead()
     result.loadProfilePeriod = 120;
     result.deviceAddress = 12000;
     page.setResult(&result);
-    QCOMPARE(page.cbRS485ExchangeRate->currentText(), "1200");
+    // The speed the list lacks is shown as the meter has it, not as the list's first entry.
+    QCOMPARE(page.cbRS485ExchangeRate->currentText(), "19200");
+    QVERIFY(!bold(page.labelRS485Rate));
     QCOMPARE(page.sbAddres->value(), 9999);
     QVERIFY(!bold(page.labelAddres));
     page.cbLoadIndicatorMode->setCurrentIndex(1);

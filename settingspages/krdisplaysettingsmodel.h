@@ -1,0 +1,32 @@
+#pragma once
+
+#include "meter-settings/displayparameters.h"
+
+#include <QAbstractTableModel>
+
+// The display elements as rows: column 0 the cyclic list, 1 the user list, 2 the caption. A list's
+// check box exists only where the element may be placed in that list.
+class KRDisplaySettingsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit KRDisplaySettingsModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    void updateData(const QMap<IndicatorElements, indicatorType>& elements);
+    QMap<IndicatorElements, indicatorType> valueList() const;
+    void clear();
+
+private:
+    // Null for a row past the end.
+    const indicatorType* elementAt(int row) const;
+
+    QMap<IndicatorElements, indicatorType> elements;
+};

@@ -1,0 +1,71 @@
+#include "settingspages/krdisplaysettingswidget.h"
+
+#include "meter-settings/displaysettingsresult.h"
+#include "meter-settings/displaysettingswritetask.h"
+#include "settingspages/krchecktable.h"
+#include "settingspages/krchecktableitemdelegate.h"
+#include "settingspages/krdisplaysettingsmodel.h"
+#include "settingspages/krsettingspage.h"
+
+#include <QGridLayout>
+#include <QTableView>
+
+KRDisplaySettingsWidget::KRDisplaySettingsWidget(int accessLevel, QWidget* parent)
+    : QWidget(parent), model(new KRDisplaySettingsModel(this)), table(new QTableView())
+{
+    table->setObjectName(QStringLiteral("tableDisplaySettings"));
+    table->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Minimum);
+    table->setMinimumSize(600, 700);
+    table->setMaximumSize(600, 700);
+    auto* content = new QGridLayout();
+    content->setContentsMargins(5, 5, 5, 5);
+    content->addWidget(table, 0, 0);
+    KRSettingsPage::buildFrame(this, QStringLiteral("KRDisplaySettingsWidget"), content);
+    setStyleSheet(KRCheckTable::styleSheet(false));
+
+    table->setModel(model);
+    KRCheckTable::setUp(table);
+    table->setColumnWidth(0, 60);
+    table->setColumnWidth(1, 60);
+    table->setItemDelegateForColumn(0, new CheckTableItemDelegate(this));
+    table->setItemDelegateForColumn(1, new CheckTableItemDelegate(this));
+
+    QMap<IndicatorElements, indicatorType> defaults;
+    for (int number = IndicatorFirst; number <= IndicatorLast; ++number) {
+        const auto element = static_cast<IndicatorElements>(number);
+        defaults[element].name = catalogue.FieldValue(element);
+    }
+    model->updateData(defaults);
+    table->setEnabled(KRSettingsPage::editable(accessLevel));
+}
+
+KRDisplaySettingsWidget::~KRDisplaySettingsWidget() = default;
+
+void KRDisplaySettingsWidget::setResult(AbstractResult* result)
+{
+    const auto* display = KRSettingsPage::resultOf<DisplaySettingsResult>(result);
+    if (!display)
+        return;
+    model->clear();
+    model->updateData(display->elements);
+    KRCheckTable::fitHeight(table, display->elements.size());
+    currentTaskClear();
+}
+
+AbstractTask* KRDisplaySettingsWidget::task(int mode)
+{
+    currentTaskClear();
+    if (mode == 0) {
+        currentTask = new DisplaySettingsTask();
+    } else if (mode == 1) {
+        auto* write = new DisplaySettingsWriteTask();
+        write->elements = model->valueList();
+        currentTask = write;
+    }
+    return currentTask;
+}
+
+bool KRDisplaySettingsWidget::enableTask(int mode)
+{
+    return mode == 0 || mode == 1;
+}
