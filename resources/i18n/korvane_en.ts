@@ -553,6 +553,25 @@ No day category selected for date &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
+    <name>KRConfigureInterfaceWidget</name>
+    <message>
+        <source>Интерфейс</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <source>Интервал задержки выхода, сек</source>
+        <translation>Output delay interval, s</translation>
+    </message>
+    <message>
+        <source>Количество повторов</source>
+        <translation>Number of retries</translation>
+    </message>
+    <message>
+        <source>Задержка повтора, сек</source>
+        <translation>Retry delay, s</translation>
+    </message>
+</context>
+<context>
     <name>KRConnectAction</name>
     <message>
         <source>Отключить</source>
@@ -1047,6 +1066,173 @@ No day category selected for date &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
+    <name>KRDescribePushSetupParameters</name>
+    <message>
+        <source>Отключение питания - начало</source>
+        <translation>Power failure - start</translation>
+    </message>
+    <message>
+        <source>Отключение питания - окончание</source>
+        <translation>Power failure - end</translation>
+    </message>
+    <message>
+        <source>Обратное включение - начало</source>
+        <translation>Reverse connection - start</translation>
+    </message>
+    <message>
+        <source>Обратное включение - окончание</source>
+        <translation>Reverse connection - end</translation>
+    </message>
+    <message>
+        <source>Перегрузка - начало</source>
+        <translation>Overload - start</translation>
+    </message>
+    <message>
+        <source>Перегрузка - окончание</source>
+        <translation>Overload - end</translation>
+    </message>
+    <message>
+        <source>Обратное включение с оборванной нейтралью - начало</source>
+        <translation>Reverse connection with broken neutral - start</translation>
+    </message>
+    <message>
+        <source>Обратное включение с оборванной нейтралью - окончание</source>
+        <translation>Reverse connection with broken neutral - end</translation>
+    </message>
+    <message>
+        <source>Обрыв нейтрали - начало</source>
+        <translation>Broken neutral - start</translation>
+    </message>
+    <message>
+        <source>Обрыв нейтрали - окончание</source>
+        <translation>Broken neutral - end</translation>
+    </message>
+    <message>
+        <source>Повышение напряжения - начало</source>
+        <translation>Overvoltage - start</translation>
+    </message>
+    <message>
+        <source>Повышение напряжения - окончание</source>
+        <translation>Overvoltage - end</translation>
+    </message>
+    <message>
+        <source>Понижение напряжения - начало</source>
+        <translation>Undervoltage - start</translation>
+    </message>
+    <message>
+        <source>Понижение напряжения - окончание</source>
+        <translation>Undervoltage - end</translation>
+    </message>
+    <message>
+        <source>Повышение частоты - начало</source>
+        <translation>Overfrequency - start</translation>
+    </message>
+    <message>
+        <source>Повышение частоты - окончание</source>
+        <translation>Overfrequency - end</translation>
+    </message>
+    <message>
+        <source>Понижение частоты - начало</source>
+        <translation>Underfrequency - start</translation>
+    </message>
+    <message>
+        <source>Понижение частоты - окончание</source>
+        <translation>Underfrequency - end</translation>
+    </message>
+    <message>
+        <source>Воздействие магнитным полем - начало</source>
+        <translation>Magnetic field influence - start</translation>
+    </message>
+    <message>
+        <source>Воздействие магнитным полем - окончание</source>
+        <translation>Magnetic field influence - end</translation>
+    </message>
+    <message>
+        <source>Открытие крышки клеммной колодки - начало</source>
+        <translation>Terminal block cover opened - start</translation>
+    </message>
+    <message>
+        <source>Открытие крышки клеммной колодки - окончание</source>
+        <translation>Terminal block cover opened - end</translation>
+    </message>
+    <message>
+        <source>Открытие корпуса счетчика - начало</source>
+        <translation>Meter case opened - start</translation>
+    </message>
+    <message>
+        <source>Открытие корпуса счетчика - окончание</source>
+        <translation>Meter case opened - end</translation>
+    </message>
+    <message>
+        <source>Возникновение нагрузки при отключенном реле - начало</source>
+        <translation>Load with relay disconnected - start</translation>
+    </message>
+    <message>
+        <source>Возникновение нагрузки при отключенном реле - окончание</source>
+        <translation>Load with relay disconnected - end</translation>
+    </message>
+    <message>
+        <source>Нарушение чередования фаз - начало</source>
+        <translation>Phase sequence error - start</translation>
+    </message>
+    <message>
+        <source>Нарушение чередования фаз - окончание</source>
+        <translation>Phase sequence error - end</translation>
+    </message>
+    <message>
+        <source>Изменение настроек - начало</source>
+        <translation>Settings change - start</translation>
+    </message>
+    <message>
+        <source>Изменение настроек - окончание</source>
+        <translation>Settings change - end</translation>
+    </message>
+    <message>
+        <source>Превышения небаланса токов в фазном и нулевом проводах - начало</source>
+        <translation>Phase/neutral current imbalance exceeded - start</translation>
+    </message>
+    <message>
+        <source>Превышения небаланса токов в фазном и нулевом проводах - окончание</source>
+        <translation>Phase/neutral current imbalance exceeded - end</translation>
+    </message>
+    <message>
+        <source>Превышение температуры внутри корпуса - начало</source>
+        <translation>Internal overtemperature - start</translation>
+    </message>
+    <message>
+        <source>Превышение температуры внутри корпуса - окончание</source>
+        <translation>Internal overtemperature - end</translation>
+    </message>
+    <message>
+        <source>Нарушение показателей качества сети - начало</source>
+        <translation>Power quality violation - start</translation>
+    </message>
+    <message>
+        <source>Нарушение показателей качества сети - окончание</source>
+        <translation>Power quality violation - end</translation>
+    </message>
+    <message>
+        <source>Превышение тангенса</source>
+        <translation>tg(φ) exceeded</translation>
+    </message>
+    <message>
+        <source>Батарея разряжена</source>
+        <translation>Battery low</translation>
+    </message>
+    <message>
+        <source>Наличие тока при отсутствии напряжения, фаза A</source>
+        <translation>Current without voltage, phase A</translation>
+    </message>
+    <message>
+        <source>Наличие тока при отсутствии напряжения, фаза B</source>
+        <translation>Current without voltage, phase B</translation>
+    </message>
+    <message>
+        <source>Наличие тока при отсутствии напряжения, фаза C</source>
+        <translation>Current without voltage, phase C</translation>
+    </message>
+</context>
+<context>
     <name>KRDeviceParameters</name>
     <message>
         <source>Error device!</source>
@@ -1247,6 +1433,28 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Мгновенные значения</source>
         <translation>Instantaneous values</translation>
+    </message>
+</context>
+<context>
+    <name>KRDisplaySettingsButton</name>
+    <message>
+        <source>Настройка дисплея</source>
+        <translation>Display setup</translation>
+    </message>
+</context>
+<context>
+    <name>KRDisplaySettingsModel</name>
+    <message>
+        <source>Циклич.</source>
+        <translation>Cyclic</translation>
+    </message>
+    <message>
+        <source>Польз.</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Наименование</source>
+        <translation>Name</translation>
     </message>
 </context>
 <context>
@@ -1920,6 +2128,55 @@ No day category selected for date &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
+    <name>KRPushSetupButton</name>
+    <message>
+        <source>Настройка инициативного выхода</source>
+        <translation>Push setup</translation>
+    </message>
+</context>
+<context>
+    <name>KRPushSetupModel</name>
+    <message>
+        <source>Событие</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>RS-485</source>
+        <translation>RS-485</translation>
+    </message>
+    <message>
+        <source>Оптопорт</source>
+        <translation>Optical port</translation>
+    </message>
+    <message>
+        <source>И1</source>
+        <translation>IF1</translation>
+    </message>
+    <message>
+        <source>И2</source>
+        <translation>IF2</translation>
+    </message>
+</context>
+<context>
+    <name>KRPushSetupWidget</name>
+    <message>
+        <source>Настройки RS-485</source>
+        <translation>RS-485 settings</translation>
+    </message>
+    <message>
+        <source>Настройки оптопорта</source>
+        <translation>Optical port settings</translation>
+    </message>
+    <message>
+        <source>Настройки интерфейса 1</source>
+        <translation>Interface 1 settings</translation>
+    </message>
+    <message>
+        <source>Настройки интерфейса 2</source>
+        <translation>Interface 2 settings</translation>
+    </message>
+</context>
+<context>
     <name>KRReadAction</name>
     <message>
         <source>Прочитать</source>
@@ -1935,6 +2192,122 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Error clear!</source>
         <translation>Error clear!</translation>
+    </message>
+</context>
+<context>
+    <name>KRRessets3PhaseWidget</name>
+    <message>
+        <source>Профили</source>
+        <translation>Profiles</translation>
+    </message>
+    <message>
+        <source>Профиль энергии (мощности)</source>
+        <translation>Energy (power) profile</translation>
+    </message>
+    <message>
+        <source>профиля энергии(мощности)</source>
+        <translation>the energy (power) profile</translation>
+    </message>
+    <message>
+        <source>Журналы событий</source>
+        <translation>Event logs</translation>
+    </message>
+    <message>
+        <source>Все журналы событий</source>
+        <translation>All event logs</translation>
+    </message>
+    <message>
+        <source>всех журналов событий</source>
+        <translation>all event logs</translation>
+    </message>
+</context>
+<context>
+    <name>KRRessetsButton</name>
+    <message>
+        <source>Сбросы</source>
+        <translation>Resets</translation>
+    </message>
+</context>
+<context>
+    <name>KRRessetsPage</name>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Вы уверены, что хотите выполнить очистку %1?</source>
+        <translation>Are you sure you want to clear %1?</translation>
+    </message>
+</context>
+<context>
+    <name>KRRessetsWidget</name>
+    <message>
+        <source>Профили</source>
+        <translation>Profiles</translation>
+    </message>
+    <message>
+        <source>Профиль энергии (мощности)</source>
+        <translation>Energy (power) profile</translation>
+    </message>
+    <message>
+        <source>Профиль показаний на начало суток</source>
+        <translation>Readings profile at the start of the day</translation>
+    </message>
+    <message>
+        <source>Профиль показаний на начало месяца</source>
+        <translation>Readings profile at the start of the month</translation>
+    </message>
+    <message>
+        <source>Журналы событий</source>
+        <translation>Event logs</translation>
+    </message>
+    <message>
+        <source>Журнал напряжений</source>
+        <translation>Voltage log</translation>
+    </message>
+    <message>
+        <source>Журнал токов</source>
+        <translation>Current log</translation>
+    </message>
+    <message>
+        <source>Журнал включений/выключений</source>
+        <translation>Power on/off log</translation>
+    </message>
+    <message>
+        <source>Журнал коррекций данных</source>
+        <translation>Data correction log</translation>
+    </message>
+    <message>
+        <source>Журнал внешних воздействий</source>
+        <translation>External influences log</translation>
+    </message>
+    <message>
+        <source>Журнал контроль доступа</source>
+        <translation>Access control log</translation>
+    </message>
+    <message>
+        <source>Журнал самодиагностики</source>
+        <translation>Self-diagnostics log</translation>
+    </message>
+    <message>
+        <source>Журнал превышения тангенса</source>
+        <translation>tg(φ) excess log</translation>
+    </message>
+    <message>
+        <source>Журнал параметров качества сети</source>
+        <translation>Power quality parameters log</translation>
+    </message>
+    <message>
+        <source>Журнал коррекции времени</source>
+        <translation>Time correction log</translation>
+    </message>
+    <message>
+        <source>Журнал контроля мощности</source>
+        <translation>Power control log</translation>
+    </message>
+    <message>
+        <source>Журнал контроля блокировки реле нагрузки</source>
+        <translation>Load relay blocker control log</translation>
     </message>
 </context>
 <context>
@@ -2054,6 +2427,32 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Журнал самодиагностики</source>
         <translation>Self-diagnostics log</translation>
+    </message>
+</context>
+<context>
+    <name>KRServiceFunctionsButton</name>
+    <message>
+        <source>Сервисные функции</source>
+        <translation>Service functions</translation>
+    </message>
+</context>
+<context>
+    <name>KRServiceFunctionsWidget</name>
+    <message>
+        <source>Сервисные функции</source>
+        <translation>Service functions</translation>
+    </message>
+    <message>
+        <source>Переход в &quot;нормальный&quot; режим</source>
+        <translation>Switch to &quot;normal&quot; mode</translation>
+    </message>
+    <message>
+        <source>Перейти</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>Вы уверены,что хотите выполнить переход в &quot;нормальный&quot; режим?</source>
+        <translation>Are you sure you want to switch to &quot;normal&quot; mode?</translation>
     </message>
 </context>
 <context>
