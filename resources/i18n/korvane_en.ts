@@ -11,6 +11,25 @@ Date &quot;%1&quot; is already in use</translation>
     </message>
 </context>
 <context>
+    <name>CalendarModel</name>
+    <message>
+        <source>П</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation>T</translation>
+    </message>
+    <message>
+        <source>С</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>Ч</source>
+        <translation>T</translation>
+    </message>
+</context>
+<context>
     <name>ColorTableModel</name>
     <message>
         <source>Идентификатор</source>
@@ -196,6 +215,25 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Журнал контроля доступа</source>
         <translation>Access control log</translation>
+    </message>
+</context>
+<context>
+    <name>KRAuthorizationWidget</name>
+    <message>
+        <source>Пароль</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Подтверждение</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>Пароли совпадают.</source>
+        <translation>The passwords match.</translation>
+    </message>
+    <message>
+        <source>Пароли не совпадают.</source>
+        <translation>The passwords do not match.</translation>
     </message>
 </context>
 <context>
@@ -470,6 +508,70 @@ Date &quot;%1&quot; is already in use</translation>
     </message>
 </context>
 <context>
+    <name>KRCalendarWidget</name>
+    <message>
+        <source>Предыдущий год</source>
+        <translation>Previous year</translation>
+    </message>
+    <message>
+        <source>Следующий год</source>
+        <translation>Next year</translation>
+    </message>
+</context>
+<context>
+    <name>KRCompleteTariffScheduleButton</name>
+    <message>
+        <source>Тарифное расписание</source>
+        <translation>Tariff schedule</translation>
+    </message>
+</context>
+<context>
+    <name>KRCompleteTariffScheduleWidget</name>
+    <message>
+        <source>
+Не выбран тариф для категории дня %1 и времени %2</source>
+        <translation>
+No tariff selected for day category %1 and time %2</translation>
+    </message>
+    <message>
+        <source>
+Неверно задана категория дней для недельного расписания &quot;%1&quot;</source>
+        <translation>
+Invalid day category in weekly schedule &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>
+Не задано недельное расписание для сезонного расписания &quot;%1&quot;</source>
+        <translation>
+No weekly schedule set for season schedule &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>
+Не выбрана категория дня для даты &quot;%1&quot;</source>
+        <translation>
+No day category selected for date &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>KRConfigureInterfaceWidget</name>
+    <message>
+        <source>Интерфейс</source>
+        <translation>Interface</translation>
+    </message>
+    <message>
+        <source>Интервал задержки выхода, сек</source>
+        <translation>Output delay interval, s</translation>
+    </message>
+    <message>
+        <source>Количество повторов</source>
+        <translation>Number of retries</translation>
+    </message>
+    <message>
+        <source>Задержка повтора, сек</source>
+        <translation>Retry delay, s</translation>
+    </message>
+</context>
+<context>
     <name>KRConnectAction</name>
     <message>
         <source>Отключить</source>
@@ -644,6 +746,60 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Значение %1 (%2) не может быть записано в прибор учета: допустимы числа от 0 до 4294967295 единиц счета</source>
         <translation>Value %1 (%2) cannot be written to the meter: numbers from 0 to 4294967295 counts are allowed</translation>
+    </message>
+</context>
+<context>
+    <name>KRControlElectricParametersButton</name>
+    <message>
+        <source>Контроль параметров электрической сети</source>
+        <translation>Power network parameter monitoring</translation>
+    </message>
+</context>
+<context>
+    <name>KRControlElectricParametersWidget</name>
+    <message>
+        <source>Время, сек</source>
+        <translation>Time, s</translation>
+    </message>
+    <message>
+        <source>Включено</source>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <source>Номинальное напряжение</source>
+        <translation>Nominal voltage</translation>
+    </message>
+    <message>
+        <source>Значение, В</source>
+        <translation>Value, V</translation>
+    </message>
+    <message>
+        <source>Выход напряжения за пределы</source>
+        <translation>Voltage out of range</translation>
+    </message>
+    <message>
+        <source>Количество</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Фиксация превышения напряжения</source>
+        <translation>Overvoltage detection</translation>
+    </message>
+    <message>
+        <source>Фиксация понижения напряжения</source>
+        <translation>Undervoltage detection</translation>
+    </message>
+    <message>
+        <source>Фиксация превышения частоты</source>
+        <translation>Overfrequency detection</translation>
+    </message>
+    <message>
+        <source>Значение, Гц</source>
+        <translation>Value, Hz</translation>
+    </message>
+    <message>
+        <source>Фиксация понижения частоты</source>
+        <translation>Underfrequency detection</translation>
     </message>
 </context>
 <context>
@@ -871,6 +1027,212 @@ Date &quot;%1&quot; is already in use</translation>
     </message>
 </context>
 <context>
+    <name>KRDateTimeWidget</name>
+    <message>
+        <source>Время прибора учета</source>
+        <translation>Meter time</translation>
+    </message>
+    <message>
+        <source>Локальное время</source>
+        <translation>Local time</translation>
+    </message>
+    <message>
+        <source>Использовать плавную коррекцию</source>
+        <translation>Use gradual correction</translation>
+    </message>
+    <message>
+        <source>Время прибора учета синхронно</source>
+        <translation>The meter time is in sync</translation>
+    </message>
+    <message>
+        <source>Рассинхронизация времени прибора учёта составляет</source>
+        <translation>The meter time is out of sync by</translation>
+    </message>
+    <message>
+        <source>сек</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>Рекомендуется произвести коррекцию времени прибора учёта!</source>
+        <translation>Correcting the meter time is recommended!</translation>
+    </message>
+    <message>
+        <source>мин</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>Требуется произвести коррекцию времени прибора учёта!</source>
+        <translation>The meter time must be corrected!</translation>
+    </message>
+</context>
+<context>
+    <name>KRDescribePushSetupParameters</name>
+    <message>
+        <source>Отключение питания - начало</source>
+        <translation>Power failure - start</translation>
+    </message>
+    <message>
+        <source>Отключение питания - окончание</source>
+        <translation>Power failure - end</translation>
+    </message>
+    <message>
+        <source>Обратное включение - начало</source>
+        <translation>Reverse connection - start</translation>
+    </message>
+    <message>
+        <source>Обратное включение - окончание</source>
+        <translation>Reverse connection - end</translation>
+    </message>
+    <message>
+        <source>Перегрузка - начало</source>
+        <translation>Overload - start</translation>
+    </message>
+    <message>
+        <source>Перегрузка - окончание</source>
+        <translation>Overload - end</translation>
+    </message>
+    <message>
+        <source>Обратное включение с оборванной нейтралью - начало</source>
+        <translation>Reverse connection with broken neutral - start</translation>
+    </message>
+    <message>
+        <source>Обратное включение с оборванной нейтралью - окончание</source>
+        <translation>Reverse connection with broken neutral - end</translation>
+    </message>
+    <message>
+        <source>Обрыв нейтрали - начало</source>
+        <translation>Broken neutral - start</translation>
+    </message>
+    <message>
+        <source>Обрыв нейтрали - окончание</source>
+        <translation>Broken neutral - end</translation>
+    </message>
+    <message>
+        <source>Повышение напряжения - начало</source>
+        <translation>Overvoltage - start</translation>
+    </message>
+    <message>
+        <source>Повышение напряжения - окончание</source>
+        <translation>Overvoltage - end</translation>
+    </message>
+    <message>
+        <source>Понижение напряжения - начало</source>
+        <translation>Undervoltage - start</translation>
+    </message>
+    <message>
+        <source>Понижение напряжения - окончание</source>
+        <translation>Undervoltage - end</translation>
+    </message>
+    <message>
+        <source>Повышение частоты - начало</source>
+        <translation>Overfrequency - start</translation>
+    </message>
+    <message>
+        <source>Повышение частоты - окончание</source>
+        <translation>Overfrequency - end</translation>
+    </message>
+    <message>
+        <source>Понижение частоты - начало</source>
+        <translation>Underfrequency - start</translation>
+    </message>
+    <message>
+        <source>Понижение частоты - окончание</source>
+        <translation>Underfrequency - end</translation>
+    </message>
+    <message>
+        <source>Воздействие магнитным полем - начало</source>
+        <translation>Magnetic field influence - start</translation>
+    </message>
+    <message>
+        <source>Воздействие магнитным полем - окончание</source>
+        <translation>Magnetic field influence - end</translation>
+    </message>
+    <message>
+        <source>Открытие крышки клеммной колодки - начало</source>
+        <translation>Terminal block cover opened - start</translation>
+    </message>
+    <message>
+        <source>Открытие крышки клеммной колодки - окончание</source>
+        <translation>Terminal block cover opened - end</translation>
+    </message>
+    <message>
+        <source>Открытие корпуса счетчика - начало</source>
+        <translation>Meter case opened - start</translation>
+    </message>
+    <message>
+        <source>Открытие корпуса счетчика - окончание</source>
+        <translation>Meter case opened - end</translation>
+    </message>
+    <message>
+        <source>Возникновение нагрузки при отключенном реле - начало</source>
+        <translation>Load with relay disconnected - start</translation>
+    </message>
+    <message>
+        <source>Возникновение нагрузки при отключенном реле - окончание</source>
+        <translation>Load with relay disconnected - end</translation>
+    </message>
+    <message>
+        <source>Нарушение чередования фаз - начало</source>
+        <translation>Phase sequence error - start</translation>
+    </message>
+    <message>
+        <source>Нарушение чередования фаз - окончание</source>
+        <translation>Phase sequence error - end</translation>
+    </message>
+    <message>
+        <source>Изменение настроек - начало</source>
+        <translation>Settings change - start</translation>
+    </message>
+    <message>
+        <source>Изменение настроек - окончание</source>
+        <translation>Settings change - end</translation>
+    </message>
+    <message>
+        <source>Превышения небаланса токов в фазном и нулевом проводах - начало</source>
+        <translation>Phase/neutral current imbalance exceeded - start</translation>
+    </message>
+    <message>
+        <source>Превышения небаланса токов в фазном и нулевом проводах - окончание</source>
+        <translation>Phase/neutral current imbalance exceeded - end</translation>
+    </message>
+    <message>
+        <source>Превышение температуры внутри корпуса - начало</source>
+        <translation>Internal overtemperature - start</translation>
+    </message>
+    <message>
+        <source>Превышение температуры внутри корпуса - окончание</source>
+        <translation>Internal overtemperature - end</translation>
+    </message>
+    <message>
+        <source>Нарушение показателей качества сети - начало</source>
+        <translation>Power quality violation - start</translation>
+    </message>
+    <message>
+        <source>Нарушение показателей качества сети - окончание</source>
+        <translation>Power quality violation - end</translation>
+    </message>
+    <message>
+        <source>Превышение тангенса</source>
+        <translation>tg(φ) exceeded</translation>
+    </message>
+    <message>
+        <source>Батарея разряжена</source>
+        <translation>Battery low</translation>
+    </message>
+    <message>
+        <source>Наличие тока при отсутствии напряжения, фаза A</source>
+        <translation>Current without voltage, phase A</translation>
+    </message>
+    <message>
+        <source>Наличие тока при отсутствии напряжения, фаза B</source>
+        <translation>Current without voltage, phase B</translation>
+    </message>
+    <message>
+        <source>Наличие тока при отсутствии напряжения, фаза C</source>
+        <translation>Current without voltage, phase C</translation>
+    </message>
+</context>
+<context>
     <name>KRDeviceParameters</name>
     <message>
         <source>Error device!</source>
@@ -910,6 +1272,192 @@ Date &quot;%1&quot; is already in use</translation>
     </message>
 </context>
 <context>
+    <name>KRDeviceParametersButton</name>
+    <message>
+        <source>Параметры прибора учета</source>
+        <translation>Meter parameters</translation>
+    </message>
+</context>
+<context>
+    <name>KRDeviceParametersWidget</name>
+    <message>
+        <source>Серийный номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Модификация прибора учета</source>
+        <translation>Meter variant</translation>
+    </message>
+    <message>
+        <source>Идентификационное наименование ПО</source>
+        <translation>Software identification name</translation>
+    </message>
+    <message>
+        <source>Номер версии ПО</source>
+        <translation>Software version number</translation>
+    </message>
+    <message>
+        <source>Идентификатор ПО</source>
+        <translation>Software identifier</translation>
+    </message>
+    <message>
+        <source>Идентификатор не метрологической части ПО</source>
+        <translation>Non-metrological software identifier</translation>
+    </message>
+    <message>
+        <source>Алгоритм вычисления идентификатора ПО</source>
+        <translation>Software identifier algorithm</translation>
+    </message>
+    <message>
+        <source>Изготовитель</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>Логическое имя устройства</source>
+        <translation>Logical device name</translation>
+    </message>
+    <message>
+        <source>Передаточное число импульсов</source>
+        <translation>Meter constant</translation>
+    </message>
+    <message>
+        <source>Коэффициент трансформации по току</source>
+        <translation>Current transformer ratio</translation>
+    </message>
+    <message>
+        <source>Коэффициент трансформации по напряжению</source>
+        <translation>Voltage transformer ratio</translation>
+    </message>
+    <message>
+        <source>Профиль энергии (мощности), мин</source>
+        <translation>Energy (power) profile, min</translation>
+    </message>
+    <message>
+        <source>Профиль мгновенных величин, мин</source>
+        <translation>Instantaneous values profile, min</translation>
+    </message>
+    <message>
+        <source>Скорость обмена оптопорта, бит/с</source>
+        <translation>Optical port baud rate, bit/s</translation>
+    </message>
+    <message>
+        <source>Скорость обмена RS-485, бит/с</source>
+        <translation>RS-485 baud rate, bit/s</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Активная</source>
+        <translation>Active</translation>
+    </message>
+    <message>
+        <source>Реактивная</source>
+        <translation>Reactive</translation>
+    </message>
+    <message>
+        <source>Режим работы</source>
+        <translation>Operating mode</translation>
+    </message>
+    <message>
+        <source>Данные прибора учета</source>
+        <translation>Meter data</translation>
+    </message>
+    <message>
+        <source>Коэффициенты</source>
+        <translation>Ratios</translation>
+    </message>
+    <message>
+        <source>Периоды профилей</source>
+        <translation>Profile periods</translation>
+    </message>
+    <message>
+        <source>Настройки портов</source>
+        <translation>Port settings</translation>
+    </message>
+    <message>
+        <source>Настройки поверочного выхода</source>
+        <translation>Test output settings</translation>
+    </message>
+    <message>
+        <source>Не было внесено изменений в параметры</source>
+        <translation>No parameters were changed</translation>
+    </message>
+    <message>
+        <source>Рекомендуется выполнить сброс профиля мощности!</source>
+        <translation>Resetting the power profile is recommended!</translation>
+    </message>
+</context>
+<context>
+    <name>KRDiagnosisButton</name>
+    <message>
+        <source>Диагностика</source>
+        <translation>Diagnostics</translation>
+    </message>
+</context>
+<context>
+    <name>KRDiagnosisWidget</name>
+    <message>
+        <source>Счетчик коррекций (конфигурирований)</source>
+        <translation>Correction (configuration) counter</translation>
+    </message>
+    <message>
+        <source>Счетчик вскрытий корпуса</source>
+        <translation>Case opening counter</translation>
+    </message>
+    <message>
+        <source>Счетчик вскрытий клеммной крышки</source>
+        <translation>Terminal cover opening counter</translation>
+    </message>
+    <message>
+        <source>Счетчик срабатываний датчика магнитного поля</source>
+        <translation>Magnetic field sensor trip counter</translation>
+    </message>
+    <message>
+        <source>Счетчик срабатываний реле на размыкание</source>
+        <translation>Relay opening counter</translation>
+    </message>
+    <message>
+        <source>Температура внутри корпуса, °С</source>
+        <translation>Internal temperature, °C</translation>
+    </message>
+    <message>
+        <source>Заряд батареи, В</source>
+        <translation>Battery charge, V</translation>
+    </message>
+    <message>
+        <source>Счетчик внешних воздействий</source>
+        <translation>External influence counters</translation>
+    </message>
+    <message>
+        <source>Мгновенные значения</source>
+        <translation>Instantaneous values</translation>
+    </message>
+</context>
+<context>
+    <name>KRDisplaySettingsButton</name>
+    <message>
+        <source>Настройка дисплея</source>
+        <translation>Display setup</translation>
+    </message>
+</context>
+<context>
+    <name>KRDisplaySettingsModel</name>
+    <message>
+        <source>Циклич.</source>
+        <translation>Cyclic</translation>
+    </message>
+    <message>
+        <source>Польз.</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Наименование</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
     <name>KRDocumentationMenu</name>
     <message>
         <source>Документация</source>
@@ -926,6 +1474,13 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Не удалось открыть документ &quot;%1&quot;. Проверьте, что в системе есть программа для его просмотра.</source>
         <translation>Document &quot;%1&quot; could not be opened. Check that a program to view it is installed.</translation>
+    </message>
+</context>
+<context>
+    <name>KRDumpLineEditWidget</name>
+    <message>
+        <source>Вы уверены, что хотите выполнить сброс значения счетчика выхода напряжения за пределы?</source>
+        <translation>Are you sure you want to reset the voltage out-of-range counter?</translation>
     </message>
 </context>
 <context>
@@ -1103,6 +1658,151 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Header</source>
         <translation>Header</translation>
+    </message>
+</context>
+<context>
+    <name>KRLimiterWidget</name>
+    <message>
+        <source>Ограничитель</source>
+        <translation>Limiter</translation>
+    </message>
+    <message>
+        <source>Включено</source>
+        <translation>Enabled</translation>
+    </message>
+    <message>
+        <source>Активный порог</source>
+        <translation>Active threshold</translation>
+    </message>
+    <message>
+        <source>Длительность превышения, сек</source>
+        <translation>Over-threshold duration, s</translation>
+    </message>
+    <message>
+        <source>Включение нагрузки</source>
+        <translation>Load reconnection</translation>
+    </message>
+    <message>
+        <source>Время включения нагрузки, сек</source>
+        <translation>Load reconnection time, s</translation>
+    </message>
+</context>
+<context>
+    <name>KRLoadControlButton</name>
+    <message>
+        <source>Управление нагрузкой</source>
+        <translation>Load control</translation>
+    </message>
+</context>
+<context>
+    <name>KRLoadControlWidget</name>
+    <message>
+        <source>Состояние реле: </source>
+        <translation>Relay state: </translation>
+    </message>
+    <message>
+        <source>Отключено</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>Включено всегда</source>
+        <translation>Always connected</translation>
+    </message>
+    <message>
+        <source>Подтверждение включения нагрузки кнопкой</source>
+        <translation>Confirm load connection with the button</translation>
+    </message>
+    <message>
+        <source>Разрешить прибору учета включать нагрузку</source>
+        <translation>Allow the meter to connect the load</translation>
+    </message>
+    <message>
+        <source>Выбор режима управления</source>
+        <translation>Control mode</translation>
+    </message>
+    <message>
+        <source>Включить</source>
+        <translation>Connect</translation>
+    </message>
+    <message>
+        <source>Отключить</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>Управление нагрузкой</source>
+        <translation>Load control</translation>
+    </message>
+    <message>
+        <source>Открытие крышки корпуса</source>
+        <translation>Case cover opening</translation>
+    </message>
+    <message>
+        <source>Открытие клеммной крышки</source>
+        <translation>Terminal cover opening</translation>
+    </message>
+    <message>
+        <source>Настройки отключения по внешнему воздействию</source>
+        <translation>Disconnection on external influence</translation>
+    </message>
+    <message>
+        <source>Ограничитель по мощности</source>
+        <translation>Power limiter</translation>
+    </message>
+    <message>
+        <source>Активный порог, Вт</source>
+        <translation>Active threshold, W</translation>
+    </message>
+    <message>
+        <source>Ограничитель по току</source>
+        <translation>Current limiter</translation>
+    </message>
+    <message>
+        <source>Активный порог, А</source>
+        <translation>Active threshold, A</translation>
+    </message>
+    <message>
+        <source>Ограничитель по напряжению</source>
+        <translation>Voltage limiter</translation>
+    </message>
+    <message>
+        <source>Активный порог, В</source>
+        <translation>Active threshold, V</translation>
+    </message>
+    <message>
+        <source>Ограничитель по магнитному полю</source>
+        <translation>Magnetic field limiter</translation>
+    </message>
+    <message>
+        <source>Ограничитель по температуре</source>
+        <translation>Temperature limiter</translation>
+    </message>
+    <message>
+        <source>Активный порог, °С</source>
+        <translation>Active threshold, °C</translation>
+    </message>
+    <message>
+        <source>Ограничитель по дифф. току</source>
+        <translation>Diff. current limiter</translation>
+    </message>
+    <message>
+        <source>Активный порог, %</source>
+        <translation>Active threshold, %</translation>
+    </message>
+    <message>
+        <source>Включено</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>Готов к включению</source>
+        <translation>Ready for connection</translation>
+    </message>
+    <message>
+        <source>Вы уверены, что хотите выполнить включение нагрузки?</source>
+        <translation>Are you sure you want to connect the load?</translation>
+    </message>
+    <message>
+        <source>Вы уверены, что хотите выполнить отключение нагрузки?</source>
+        <translation>Are you sure you want to disconnect the load?</translation>
     </message>
 </context>
 <context>
@@ -1428,6 +2128,55 @@ Date &quot;%1&quot; is already in use</translation>
     </message>
 </context>
 <context>
+    <name>KRPushSetupButton</name>
+    <message>
+        <source>Настройка инициативного выхода</source>
+        <translation>Push setup</translation>
+    </message>
+</context>
+<context>
+    <name>KRPushSetupModel</name>
+    <message>
+        <source>Событие</source>
+        <translation>Event</translation>
+    </message>
+    <message>
+        <source>RS-485</source>
+        <translation>RS-485</translation>
+    </message>
+    <message>
+        <source>Оптопорт</source>
+        <translation>Optical port</translation>
+    </message>
+    <message>
+        <source>И1</source>
+        <translation>IF1</translation>
+    </message>
+    <message>
+        <source>И2</source>
+        <translation>IF2</translation>
+    </message>
+</context>
+<context>
+    <name>KRPushSetupWidget</name>
+    <message>
+        <source>Настройки RS-485</source>
+        <translation>RS-485 settings</translation>
+    </message>
+    <message>
+        <source>Настройки оптопорта</source>
+        <translation>Optical port settings</translation>
+    </message>
+    <message>
+        <source>Настройки интерфейса 1</source>
+        <translation>Interface 1 settings</translation>
+    </message>
+    <message>
+        <source>Настройки интерфейса 2</source>
+        <translation>Interface 2 settings</translation>
+    </message>
+</context>
+<context>
     <name>KRReadAction</name>
     <message>
         <source>Прочитать</source>
@@ -1446,6 +2195,122 @@ Date &quot;%1&quot; is already in use</translation>
     </message>
 </context>
 <context>
+    <name>KRRessets3PhaseWidget</name>
+    <message>
+        <source>Профили</source>
+        <translation>Profiles</translation>
+    </message>
+    <message>
+        <source>Профиль энергии (мощности)</source>
+        <translation>Energy (power) profile</translation>
+    </message>
+    <message>
+        <source>профиля энергии(мощности)</source>
+        <translation>the energy (power) profile</translation>
+    </message>
+    <message>
+        <source>Журналы событий</source>
+        <translation>Event logs</translation>
+    </message>
+    <message>
+        <source>Все журналы событий</source>
+        <translation>All event logs</translation>
+    </message>
+    <message>
+        <source>всех журналов событий</source>
+        <translation>all event logs</translation>
+    </message>
+</context>
+<context>
+    <name>KRRessetsButton</name>
+    <message>
+        <source>Сбросы</source>
+        <translation>Resets</translation>
+    </message>
+</context>
+<context>
+    <name>KRRessetsPage</name>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Вы уверены, что хотите выполнить очистку %1?</source>
+        <translation>Are you sure you want to clear %1?</translation>
+    </message>
+</context>
+<context>
+    <name>KRRessetsWidget</name>
+    <message>
+        <source>Профили</source>
+        <translation>Profiles</translation>
+    </message>
+    <message>
+        <source>Профиль энергии (мощности)</source>
+        <translation>Energy (power) profile</translation>
+    </message>
+    <message>
+        <source>Профиль показаний на начало суток</source>
+        <translation>Readings profile at the start of the day</translation>
+    </message>
+    <message>
+        <source>Профиль показаний на начало месяца</source>
+        <translation>Readings profile at the start of the month</translation>
+    </message>
+    <message>
+        <source>Журналы событий</source>
+        <translation>Event logs</translation>
+    </message>
+    <message>
+        <source>Журнал напряжений</source>
+        <translation>Voltage log</translation>
+    </message>
+    <message>
+        <source>Журнал токов</source>
+        <translation>Current log</translation>
+    </message>
+    <message>
+        <source>Журнал включений/выключений</source>
+        <translation>Power on/off log</translation>
+    </message>
+    <message>
+        <source>Журнал коррекций данных</source>
+        <translation>Data correction log</translation>
+    </message>
+    <message>
+        <source>Журнал внешних воздействий</source>
+        <translation>External influences log</translation>
+    </message>
+    <message>
+        <source>Журнал контроль доступа</source>
+        <translation>Access control log</translation>
+    </message>
+    <message>
+        <source>Журнал самодиагностики</source>
+        <translation>Self-diagnostics log</translation>
+    </message>
+    <message>
+        <source>Журнал превышения тангенса</source>
+        <translation>tg(φ) excess log</translation>
+    </message>
+    <message>
+        <source>Журнал параметров качества сети</source>
+        <translation>Power quality parameters log</translation>
+    </message>
+    <message>
+        <source>Журнал коррекции времени</source>
+        <translation>Time correction log</translation>
+    </message>
+    <message>
+        <source>Журнал контроля мощности</source>
+        <translation>Power control log</translation>
+    </message>
+    <message>
+        <source>Журнал контроля блокировки реле нагрузки</source>
+        <translation>Load relay blocker control log</translation>
+    </message>
+</context>
+<context>
     <name>KRSecurity</name>
     <message>
         <source>Пароли низкого уровня не совпадают!</source>
@@ -1454,6 +2319,44 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Пароли высокого уровня не совпадают!</source>
         <translation>The high-level passwords do not match!</translation>
+    </message>
+</context>
+<context>
+    <name>KRSecurityButton</name>
+    <message>
+        <source>Безопасность</source>
+        <translation>Security</translation>
+    </message>
+</context>
+<context>
+    <name>KRSecurityWidget</name>
+    <message>
+        <source>Пароль низкого уровня доступа (&quot;Считыватель&quot;)</source>
+        <translation>Low access level password (&quot;Meter reader&quot;)</translation>
+    </message>
+    <message>
+        <source>Новый пароль</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>Подтверждение пароля</source>
+        <translation>Confirm password</translation>
+    </message>
+    <message>
+        <source>Пароль высокого уровня доступа (&quot;Конфигуратор&quot;)</source>
+        <translation>High access level password (&quot;Device configurator&quot;)</translation>
+    </message>
+    <message>
+        <source>Пароли низкого уровня не совпадают!</source>
+        <translation>The low-level passwords do not match!</translation>
+    </message>
+    <message>
+        <source>Пароли высокого уровня не совпадают!</source>
+        <translation>The high-level passwords do not match!</translation>
+    </message>
+    <message>
+        <source>Не было внесено изменений в параметры</source>
+        <translation>No parameters were changed</translation>
     </message>
 </context>
 <context>
@@ -1527,6 +2430,32 @@ Date &quot;%1&quot; is already in use</translation>
     </message>
 </context>
 <context>
+    <name>KRServiceFunctionsButton</name>
+    <message>
+        <source>Сервисные функции</source>
+        <translation>Service functions</translation>
+    </message>
+</context>
+<context>
+    <name>KRServiceFunctionsWidget</name>
+    <message>
+        <source>Сервисные функции</source>
+        <translation>Service functions</translation>
+    </message>
+    <message>
+        <source>Переход в &quot;нормальный&quot; режим</source>
+        <translation>Switch to &quot;normal&quot; mode</translation>
+    </message>
+    <message>
+        <source>Перейти</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>Вы уверены,что хотите выполнить переход в &quot;нормальный&quot; режим?</source>
+        <translation>Are you sure you want to switch to &quot;normal&quot; mode?</translation>
+    </message>
+</context>
+<context>
     <name>KRSingleTypeTabWidget</name>
     <message>
         <source>Закрыть текущую вкладку</source>
@@ -1565,15 +2494,15 @@ Date &quot;%1&quot; is already in use</translation>
     </message>
     <message>
         <source>Открыть файл</source>
-        <translation>Open file</translation>
+        <translation type="vanished">Open file</translation>
     </message>
     <message>
         <source>XML files (*.xml)</source>
-        <translation>XML files (*.xml)</translation>
+        <translation type="vanished">XML files (*.xml)</translation>
     </message>
     <message>
         <source>Сохранить файл</source>
-        <translation>Save file</translation>
+        <translation type="vanished">Save file</translation>
     </message>
 </context>
 <context>
@@ -1659,6 +2588,60 @@ Date &quot;%1&quot; is already in use</translation>
     </message>
 </context>
 <context>
+    <name>KRTariffScheduleTabWidget</name>
+    <message>
+        <source>Активное расписание</source>
+        <translation>Active schedule</translation>
+    </message>
+    <message>
+        <source>Пассивное расписание</source>
+        <translation>Passive schedule</translation>
+    </message>
+    <message>
+        <source>Особые дни</source>
+        <translation>Special days</translation>
+    </message>
+</context>
+<context>
+    <name>KRTariffScheduleWidget</name>
+    <message>
+        <source>Имя календаря:</source>
+        <translation>Calendar name:</translation>
+    </message>
+    <message>
+        <source>Открыть тарифное расписание</source>
+        <translation>Open tariff schedule</translation>
+    </message>
+    <message>
+        <source>Сохранить тарифное расписание</source>
+        <translation>Save tariff schedule</translation>
+    </message>
+    <message>
+        <source>Добавить элемент</source>
+        <translation>Add item</translation>
+    </message>
+    <message>
+        <source>Удалить элемент</source>
+        <translation>Delete item</translation>
+    </message>
+    <message>
+        <source>Суточные расписания</source>
+        <translation>Daily schedules</translation>
+    </message>
+    <message>
+        <source>Недельные расписания</source>
+        <translation>Weekly schedules</translation>
+    </message>
+    <message>
+        <source>Сезонные расписания</source>
+        <translation>Season schedules</translation>
+    </message>
+    <message>
+        <source>Дата активации:</source>
+        <translation>Activation date:</translation>
+    </message>
+</context>
+<context>
     <name>KRTimeCorrectionLogButton</name>
     <message>
         <source>Журнал коррекции времени</source>
@@ -1737,6 +2720,85 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Записать данные</source>
         <translation>Write data</translation>
+    </message>
+</context>
+<context>
+    <name>KRWriteTariffScheduleDialog</name>
+    <message>
+        <source>Конфигуратор КОРВЕЙН</source>
+        <translation>KORVANE Configurator</translation>
+    </message>
+    <message>
+        <source>Запись пассивного расписания</source>
+        <translation>Write passive schedule</translation>
+    </message>
+    <message>
+        <source>Выбор записи пассивного расписания</source>
+        <translation>Passive schedule write options</translation>
+    </message>
+    <message>
+        <source>Запись</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Активация</source>
+        <translation>Activate</translation>
+    </message>
+    <message>
+        <source>Запись и Активация</source>
+        <translation>Write and Activate</translation>
+    </message>
+    <message>
+        <source>Запись специальных дней</source>
+        <translation>Write special days</translation>
+    </message>
+    <message>
+        <source>Дата активации: не задана</source>
+        <translation>Activation date: not set</translation>
+    </message>
+    <message>
+        <source>Дата активации: %1 (не позже сегодняшней)</source>
+        <translation>Activation date: %1 (today or earlier)</translation>
+    </message>
+    <message>
+        <source>Дата активации: %1</source>
+        <translation>Activation date: %1</translation>
+    </message>
+    <message>
+        <source>Пассивное расписание будет записано без даты активации: счетчик не сделает его активным сам.</source>
+        <translation>The passive schedule will be written without an activation date: the meter will not activate it by itself.</translation>
+    </message>
+    <message>
+        <source>Пассивное расписание будет записано с датой активации %1: эта дата уже наступила, счетчик сделает его активным сразу.</source>
+        <translation>The passive schedule will be written with activation date %1: this date has already come, so the meter will activate it at once.</translation>
+    </message>
+    <message>
+        <source>Пассивное расписание будет записано; счетчик сделает его активным %1 в 00:00:00.</source>
+        <translation>The passive schedule will be written; the meter will activate it on %1 at 00:00:00.</translation>
+    </message>
+    <message>
+        <source>Пассивное расписание, уже записанное в счетчик, сразу станет активным.</source>
+        <translation>The passive schedule already written to the meter will become active at once.</translation>
+    </message>
+    <message>
+        <source>Пассивное расписание будет записано и сразу станет активным.</source>
+        <translation>The passive schedule will be written and will become active at once.</translation>
+    </message>
+    <message>
+        <source>Пассивное расписание не изменится.</source>
+        <translation>The passive schedule will not change.</translation>
+    </message>
+    <message>
+        <source>Особые дни будут записаны.</source>
+        <translation>Special days will be written.</translation>
+    </message>
+    <message>
+        <source>Особые дни не изменятся.</source>
+        <translation>Special days will not change.</translation>
+    </message>
+    <message>
+        <source>Ничего не будет записано.</source>
+        <translation>Nothing will be written.</translation>
     </message>
 </context>
 <context>
