@@ -71,7 +71,9 @@ QVariant CalendarModel::headerData(int section, Qt::Orientation orientation, int
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= weekdays)
         return QVariant();
-    const QString names[weekdays] = {tr("П"), tr("В"), tr("С"), tr("Ч"), tr("П"), tr("С"), tr("В")};
+    // One letter stands for two days; the comment tells the translator which one.
+    const QString names[weekdays] = {tr("П", "Monday"), tr("В", "Tuesday"),  tr("С", "Wednesday"), tr("Ч", "Thursday"),
+                                     tr("П", "Friday"), tr("С", "Saturday"), tr("В", "Sunday")};
     return names[section];
 }
 

@@ -14,19 +14,54 @@ Date &quot;%1&quot; is already in use</translation>
     <name>CalendarModel</name>
     <message>
         <source>П</source>
+        <translation type="vanished">M</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <translation type="vanished">T</translation>
+    </message>
+    <message>
+        <source>С</source>
+        <translation type="vanished">W</translation>
+    </message>
+    <message>
+        <source>Ч</source>
+        <translation type="vanished">T</translation>
+    </message>
+    <message>
+        <source>П</source>
+        <comment>Monday</comment>
         <translation>M</translation>
     </message>
     <message>
         <source>В</source>
+        <comment>Tuesday</comment>
         <translation>T</translation>
     </message>
     <message>
         <source>С</source>
+        <comment>Wednesday</comment>
         <translation>W</translation>
     </message>
     <message>
         <source>Ч</source>
+        <comment>Thursday</comment>
         <translation>T</translation>
+    </message>
+    <message>
+        <source>П</source>
+        <comment>Friday</comment>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>С</source>
+        <comment>Saturday</comment>
+        <translation>S</translation>
+    </message>
+    <message>
+        <source>В</source>
+        <comment>Sunday</comment>
+        <translation>S</translation>
     </message>
 </context>
 <context>
@@ -2308,6 +2343,66 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Журнал контроля блокировки реле нагрузки</source>
         <translation>Load relay blocker control log</translation>
+    </message>
+    <message>
+        <source>профиля мощности</source>
+        <translation>the power profile</translation>
+    </message>
+    <message>
+        <source>профиля показаний на начало суток</source>
+        <translation>the start-of-day readings profile</translation>
+    </message>
+    <message>
+        <source>профиля показаний на начало месяца</source>
+        <translation>the start-of-month readings profile</translation>
+    </message>
+    <message>
+        <source>журнала напряжений</source>
+        <translation>the voltage log</translation>
+    </message>
+    <message>
+        <source>журнала токов</source>
+        <translation>the current log</translation>
+    </message>
+    <message>
+        <source>журнала включений/выключений</source>
+        <translation>the power on/off log</translation>
+    </message>
+    <message>
+        <source>журнала коррекции данных</source>
+        <translation>the data correction log</translation>
+    </message>
+    <message>
+        <source>журнала внешних воздействий</source>
+        <translation>the external influences log</translation>
+    </message>
+    <message>
+        <source>журнала контроля доступа</source>
+        <translation>the access control log</translation>
+    </message>
+    <message>
+        <source>журнала самодиагностики</source>
+        <translation>the self-diagnostics log</translation>
+    </message>
+    <message>
+        <source>журнала превышения тангенса</source>
+        <translation>the tangent excess log</translation>
+    </message>
+    <message>
+        <source>журнала параметров качества сети</source>
+        <translation>the power quality parameters log</translation>
+    </message>
+    <message>
+        <source>журнала коррекции времени</source>
+        <translation>the time correction log</translation>
+    </message>
+    <message>
+        <source>журнала контроля мощности</source>
+        <translation>the power control log</translation>
+    </message>
+    <message>
+        <source>журнала контроля блокиратора реле нагрузки</source>
+        <translation>the load relay blocker control log</translation>
     </message>
 </context>
 <context>
