@@ -7,6 +7,7 @@
 #include "app/krnavigationtree.h"
 #include "app/krsingletypetabwidget.h"
 #include "app/krstartup.h"
+#include "link/orlitdlmsdevice.h"
 #include "app/krtreebuttonwidget.h"
 #include "app/krwriteaction.h"
 #include "app/mainwindow.h"
@@ -112,6 +113,13 @@ private:
     QString previousDir;
     std::unique_ptr<MeterServer> server;
     std::unique_ptr<KRStartup> startup;
+
+    // The window learns of a batch's end only at the dispatcher's next poll, and an early refresh
+    // can fill a page while its batch still runs: idle also asks the device.
+    bool idle(MainWindow* window) const
+    {
+        return window->currentMeterState() == DeviceConnected && !startup->device()->IsBatchRunning();
+    }
 };
 
 void tst_KRNavigationTree::init()
@@ -288,7 +296,7 @@ void tst_KRNavigationTree::meterTree()
         else
             QCOMPARE(bool(dynamic_cast<KRElectricalQualityIndicators3PhaseWidget*>(page)), threePhase);
         QAbstractItemModel* table = page->findChild<QTableView*>("parametersTable")->model();
-        QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceConnected
+        QTRY_VERIFY_WITH_TIMEOUT(idle(window)
                                      && !table->index(0, 1).data().toString().isEmpty(), 30000);
         QTest::mouseRelease(network[i], Qt::LeftButton);
     }
@@ -305,7 +313,7 @@ void tst_KRNavigationTree::meterTree()
     QTest::mouseRelease(limits, Qt::LeftButton);
     auto* page = qobject_cast<KRControlElectricParametersWidget*>(tabs->currentWidget());
     QVERIFY(page);
-    QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceConnected
+    QTRY_VERIFY_WITH_TIMEOUT(idle(window)
                                  && !page->voltageOutputBeyondWidget->lineEdit->text().isEmpty(), 30000);
     auto* write = window->findChild<KRWriteAction*>();
     QCOMPARE(write->isEnabled(), level == 48);
@@ -314,7 +322,7 @@ void tst_KRNavigationTree::meterTree()
     page->fixingDropVoltageWidget->checkBox->setChecked(true);
     page->fixingDropVoltageWidget->topSpinBox->setValue(201);
     write->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceConnected
+    QTRY_VERIFY_WITH_TIMEOUT(idle(window)
                                  && page->fixingDropVoltageWidget->storedTopValue == 201.0, 30000);
     AxdrValue threshold;
     QCOMPARE(server->model().get(48, 3, "1.0.12.31.0.255", 2, threshold), 0);
@@ -335,13 +343,13 @@ void tst_KRNavigationTree::meterTree()
     QVERIFY(push);
     auto* rs485 = push->findChild<KRConfigureInterfaceWidget*>("configureInterfaceRS485");
     auto* optoport = push->findChild<KRConfigureInterfaceWidget*>("configureInterfaceIr");
-    QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceConnected
+    QTRY_VERIFY_WITH_TIMEOUT(idle(window)
                                  && (rs485->valueODI() != 0 || optoport->valueODI() != 0), 30000);
     QVERIFY(write->isEnabled());
     optoport->spinBoxes[1]->setValue(9);
     write->trigger();
     AxdrValue repeats;
-    QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceConnected
+    QTRY_VERIFY_WITH_TIMEOUT(idle(window)
                                  && server->model().get(48, 40, "0.1.25.9.0.255", 6, repeats) == 0
                                  && repeats.toInteger() == 9, 30000);
 }
