@@ -76,6 +76,19 @@ QWidget* pageWithSettings(KRAbstractAdditionalSettings* settings)
     return new Page(settings, nullptr);
 }
 
+// Without access level settings the page is the configurator's.
+int accessLevelOf(KRAbstractAdditionalSettings* settings)
+{
+    const auto* level = dynamic_cast<const KRAccessLevelSettings*>(settings);
+    return level ? level->accessLevel : AccessConfigurator;
+}
+
+template <class Page>
+QWidget* pageWithAccessLevel(KRAbstractAdditionalSettings* settings)
+{
+    return new Page(accessLevelOf(settings), nullptr);
+}
+
 using Row = KRPageButton::Row;
 constexpr auto atOnce = KRPageButton::FirstRead::AtOnce;
 
@@ -95,16 +108,9 @@ const Row quality{qualityContext, qualityCaption, &plainPage<KRElectricalQuality
 const Row quality3Phase{qualityContext, qualityCaption, &plainPage<KRElectricalQualityIndicators3PhaseWidget>,
                         atOnce, nullptr};
 
-// Without access level settings the page is the configurator's.
-QWidget* tariffSchedulePage(KRAbstractAdditionalSettings* settings)
-{
-    const auto* access = dynamic_cast<const KRAccessLevelSettings*>(settings);
-    return new KRCompleteTariffScheduleWidget(access ? access->accessLevel : int(AccessConfigurator));
-}
-
 const Row tariffSchedule{"KRCompleteTariffScheduleButton",
-                         QT_TRANSLATE_NOOP("KRCompleteTariffScheduleButton", "Тарифное расписание"), &tariffSchedulePage,
-                         atOnce, nullptr};
+                         QT_TRANSLATE_NOOP("KRCompleteTariffScheduleButton", "Тарифное расписание"),
+                         &pageWithAccessLevel<KRCompleteTariffScheduleWidget>, atOnce, nullptr};
 
 }  // namespace
 
@@ -222,18 +228,6 @@ namespace KRSettingsPageButtons {
 
 namespace {
 
-int accessLevelOf(KRAbstractAdditionalSettings* settings)
-{
-    const auto* level = dynamic_cast<const KRAccessLevelSettings*>(settings);
-    return level ? level->accessLevel : AccessConfigurator;
-}
-
-template <class Page>
-QWidget* pageWithAccessLevel(KRAbstractAdditionalSettings* settings)
-{
-    return new Page(accessLevelOf(settings), nullptr);
-}
-
 // Connects the page's own task signals to the button's task signal.
 template <class Page, void (Page::*... pageSignals)(AbstractTask*)>
 void forwardTask(QWidget* page, KRPageButton* button)
@@ -273,7 +267,6 @@ namespace KRServicePageButtons {
 namespace {
 
 using KRSettingsPageButtons::forwardTask;
-using KRSettingsPageButtons::pageWithAccessLevel;
 
 constexpr auto later = KRPageButton::FirstRead::Later;
 const char* const ressetsContext = "KRRessetsButton";
