@@ -273,10 +273,12 @@ void tst_KRInstantValues::signRepair_data()
     QTest::addColumn<QString>("changed");  // an object the test puts into the meter, as JSON
     QTest::addColumn<double>("expected");
 
-    // No meter delivers a power factor this way; the object only shows that a register outside
-    // the single-phase list is left alone.
+    // No meter delivers a power factor or a voltage this way; the objects only show that a register
+    // outside the repair lists is left alone.
     const QString rawPowerFactor = R"({"class": 3, "ln": "1.0.13.7.0.255", "scaler": 0, "unit": 255,
                                        "value": {"type": "uint32", "value": "4294967291"}})";
+    const QString rawVoltage = R"({"class": 3, "ln": "1.0.32.7.0.255", "scaler": 0, "unit": 35,
+                                   "value": {"type": "uint32", "value": 800001}})";
     QTest::newRow("single phase: raw 4294967291 of reactive power is -5")
         << "single-fw410.json" << int(PhaseQ) << QString() << -5.0;
     QTest::newRow("single phase: power factor is read but not repaired")
@@ -286,7 +288,7 @@ void tst_KRInstantValues::signRepair_data()
     QTest::newRow("three phase: one below 800000 stays")
         << "three-fw407.json" << int(PhasePc) << QString() << 799999.0;
     QTest::newRow("three phase: voltage is never repaired")
-        << "three-fw407.json" << int(PhaseUa) << QString() << 800001.0;
+        << "three-fw407.json" << int(PhaseUa) << rawVoltage << 800001.0;
 }
 
 void tst_KRInstantValues::signRepair()
