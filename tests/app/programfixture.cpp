@@ -1,0 +1,158 @@
+#include "programfixture.h"
+
+#include "app/appsettings.h"
+#include "app/kractionpanelwidget.h"
+#include "app/krconnectaction.h"
+#include "app/krcreatewidgetbutton.h"
+#include "app/krsingletypetabwidget.h"
+#include "app/krtreebuttonwidget.h"
+#include "app/mainwindow.h"
+#include "app/xmlsettingshelper.h"
+#include "dispatch/krdlmscontainermanager.h"
+#include "link/orlitdlmsdevice.h"
+#include "sim/meterdescription.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+BoxAnswerer::BoxAnswerer()
+{
+    QObject::connect(&timer, &QTimer::timeout, this, [this] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            texts.append(box->text());
+            QAbstractButton* chosen = box->button(answer);
+            if (chosen)
+                chosen->click();
+            else
+                box->done(answer);
+        } else if (modal && otherModal) {
+            otherModal(modal);
+        }
+    });
+    timer.start(5);
+}
+
+ProgramFixture::ProgramFixture()
+{
+    previousDir = QDir::currentPath();
+    QDir::setCurrent(workDir.path());
+}
+
+ProgramFixture::~ProgramFixture()
+{
+    startup.reset();
+    server.reset();
+    QDir::setCurrent(previousDir);
+}
+
+bool ProgramFixture::start(const QString& meterFile, int accessLevel)
+{
+    const MeterDescription description =
+        MeterDescription::load(MeterDescription::meterDirectory() + "/" + meterFile, error);
+    if (!description.isValid())
+        return false;
+    server = std::make_unique<MeterServer>(description, QDateTime::currentDateTime());
+    const quint16 port = server->listenTcp();
+    if (port == 0) {
+        error = QStringLiteral("the simulator could not listen");
+        return false;
+    }
+    AppSettings settings;
+    XmlSettingsHelper store;
+    store.InitDefaultSettings(settings);
+    settings.windowParams.Maximized = false;
+    settings.connectionParams.MediaType = MediaNetwork;
+    settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
+    settings.connectionParams.netParams.Port = port;
+    settings.connectionParams.dlmsParams.Association = accessLevel;
+    settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
+    settings.connectionParams.dlmsParams.MaxWaitTime = 2;
+    settings.connectionParams.dlmsParams.PhysicalId = 16;
+    settings.connectionParams.dlmsParams.LogicalId = 1;
+    store.write(settings);
+
+    startup = std::make_unique<KRStartup>(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    QObject::connect(startup->dispatcher(), &KRDLMSContainerManager::pushResult, startup->dispatcher(),
+                     [this] { ++resultCount; });
+    startup->window()->show();
+    startup->window()->findChild<KRConnectAction*>()->trigger();
+    (void)QTest::qWaitFor([this] { return idle() || !boxes.texts.isEmpty(); }, 30000);
+    if (!idle()) {
+        error = QStringLiteral("not connected: ") + boxes.texts.join(QStringLiteral("; "));
+        return false;
+    }
+    return true;
+}
+
+MainWindow* ProgramFixture::window() const
+{
+    return startup ? startup->window() : nullptr;
+}
+
+KRActionPanelWidget* ProgramFixture::panel() const
+{
+    return window()->findChild<KRActionPanelWidget*>(QStringLiteral("actionPanel"));
+}
+
+KRSingleTypeTabWidget* ProgramFixture::tabs() const
+{
+    return window()->findChild<KRSingleTypeTabWidget*>(QStringLiteral("windowContainer"));
+}
+
+QList<KRAbstractButton*> ProgramFixture::buttons(int group) const
+{
+    QList<KRAbstractButton*> found;
+    QTreeWidgetItem* item = panel()->topLevelItem(group);
+    item->setExpanded(true);
+    for (int i = 0; i < item->childCount(); ++i) {
+        if (auto* b = qobject_cast<KRAbstractButton*>(panel()->tree()->itemWidget(item->child(i), 0)))
+            found << b;
+    }
+    return found;
+}
+
+QList<KRAbstractButton*> ProgramFixture::allButtons() const
+{
+    QList<KRAbstractButton*> found;
+    for (int group = 0; group < panel()->topLevelItemCount(); ++group)
+        found << buttons(group);
+    return found;
+}
+
+KRAbstractButton* ProgramFixture::button(const QString& caption) const
+{
+    for (KRAbstractButton* b : allButtons()) {
+        if (b->buttonName() == caption)
+            return b;
+    }
+    return nullptr;
+}
+
+QWidget* ProgramFixture::open(KRAbstractButton* b)
+{
+    if (!b)
+        return nullptr;
+    const QString caption = b->buttonName();
+    if (!QTest::qWaitFor([b] { return b->isVisible(); }, 5000))
+        return nullptr;
+    QTest::mousePress(b, Qt::LeftButton);
+    QTest::mouseRelease(b, Qt::LeftButton);
+    KRSingleTypeTabWidget* area = tabs();
+    const bool shown = QTest::qWaitFor(
+        [area, &caption] { return area->count() > 0 && area->tabText(area->currentIndex()) == caption; }, 5000);
+    return shown ? area->currentWidget() : nullptr;
+}
+
+QWidget* ProgramFixture::open(const QString& caption)
+{
+    return open(button(caption));
+}
+
+bool ProgramFixture::idle() const
+{
+    return startup && startup->window()->currentMeterState() == DeviceConnected
+           && !startup->device()->IsBatchRunning();
+}
