@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QtTest>
 
@@ -151,10 +152,16 @@ void tst_WholeProgramExport::everyReadingPage()
             QWidget* page = program.open(button);
             QVERIFY(page);
             const QString caption = program.tabs()->tabText(program.tabs()->currentIndex());
+            const auto named = qScopeGuard([&caption] {
+                if (QTest::currentTestFailed())
+                    qWarning("on the page %s", qPrintable(caption));
+            });
             auto* report = dynamic_cast<Report*>(page);
             QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
-            if (!report)
+            if (!report) {
+                QVERIFY2(!exportAction->isEnabled(), qPrintable(caption));
                 continue;
+            }
             const bool periodPage = page->findChild<KRSelectedTimePeriod*>() != nullptr;
             if (periodPage) {
                 const QDateTime now = QDateTime::currentDateTime();
