@@ -55,9 +55,9 @@ QVariant KRCurrentElectricParametersModel::headerData(int section, Qt::Orientati
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
     if (section == 0)
-        return QStringLiteral("Наименование");
+        return tr("Наименование");
     if (section == 1)
-        return QStringLiteral("Значение");
+        return tr("Значение");
     return QVariant();
 }
 

@@ -132,11 +132,11 @@ QVariant KRElectricalQualityIndicatorsModel::headerData(int section, Qt::Orienta
         return QVariant();
     switch (section) {
     case 0:
-        return QStringLiteral("Наименование");
+        return tr("Наименование");
     case 1:
-        return QStringLiteral("Полож.");
+        return tr("Полож.");
     case 2:
-        return QStringLiteral("Отриц.");
+        return tr("Отриц.");
     default:
         return QVariant();
     }

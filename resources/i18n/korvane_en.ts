@@ -871,6 +871,17 @@ No day category selected for date &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
+    <name>KRCurrentElectricParametersModel</name>
+    <message>
+        <source>Наименование</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+</context>
+<context>
     <name>KRCurrentElectricParametersWidget</name>
     <message>
         <source>Form</source>
@@ -917,6 +928,18 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Реактивная энергия, экспорт (Р-), ВАр*ч</source>
         <translation>Reactive energy, export (R-), varh</translation>
+    </message>
+    <message>
+        <source>Наименование</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Сумма</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>Тариф %1</source>
+        <translation>Tariff %1</translation>
     </message>
 </context>
 <context>
@@ -1523,6 +1546,21 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Показатели качества электрической сети</source>
         <translation>Power quality indicators</translation>
+    </message>
+</context>
+<context>
+    <name>KRElectricalQualityIndicatorsModel</name>
+    <message>
+        <source>Наименование</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Полож.</source>
+        <translation>Pos.</translation>
+    </message>
+    <message>
+        <source>Отриц.</source>
+        <translation>Neg.</translation>
     </message>
 </context>
 <context>
@@ -3263,6 +3301,86 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Окончание: %1</source>
         <translation>End: %1</translation>
+    </message>
+    <message>
+        <source>A, Вт*ч</source>
+        <translation>A, Wh</translation>
+    </message>
+    <message>
+        <source>A+, Вт*ч</source>
+        <translation>A+, Wh</translation>
+    </message>
+    <message>
+        <source>A-, Вт*ч</source>
+        <translation>A-, Wh</translation>
+    </message>
+    <message>
+        <source>P, ВАр*ч</source>
+        <translation>R, varh</translation>
+    </message>
+    <message>
+        <source>P+, ВАр*ч</source>
+        <translation>R+, varh</translation>
+    </message>
+    <message>
+        <source>P-, ВАр*ч</source>
+        <translation>R-, varh</translation>
+    </message>
+    <message>
+        <source>А, Вт*ч</source>
+        <translation>A, Wh</translation>
+    </message>
+    <message>
+        <source>А+, Вт*ч</source>
+        <translation>A+, Wh</translation>
+    </message>
+    <message>
+        <source>А-, Вт*ч</source>
+        <translation>A-, Wh</translation>
+    </message>
+    <message>
+        <source>Р, ВАр*ч</source>
+        <translation>R, varh</translation>
+    </message>
+    <message>
+        <source>Р+, ВАр*ч</source>
+        <translation>R+, varh</translation>
+    </message>
+    <message>
+        <source>Р-, ВАр*ч</source>
+        <translation>R-, varh</translation>
+    </message>
+    <message>
+        <source>%1 (Сумма)</source>
+        <translation>%1 (Total)</translation>
+    </message>
+    <message>
+        <source>%1 (Тариф %2)</source>
+        <translation>%1 (Tariff %2)</translation>
+    </message>
+    <message>
+        <source>Суммарное время отклонения напряжения</source>
+        <translation>Total time of voltage deviation</translation>
+    </message>
+    <message>
+        <source>Количество перенапряжений</source>
+        <translation>Number of overvoltages</translation>
+    </message>
+    <message>
+        <source>Глубина, В</source>
+        <translation>Depth, V</translation>
+    </message>
+    <message>
+        <source>Длительность, сек.</source>
+        <translation>Duration, s</translation>
+    </message>
+    <message>
+        <source>R+, ВАр*ч</source>
+        <translation>R+, varh</translation>
+    </message>
+    <message>
+        <source>R-, ВАр*ч</source>
+        <translation>R-, varh</translation>
     </message>
 </context>
 <context>
