@@ -55,9 +55,9 @@ QVariant KRCurrentElectricParametersModel::headerData(int section, Qt::Orientati
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
     if (section == 0)
-        return tr("Наименование");
+        return QStringLiteral("Наименование");
     if (section == 1)
-        return tr("Значение");
+        return QStringLiteral("Значение");
     return QVariant();
 }
 

@@ -57,10 +57,10 @@ QVariant KRCurrentEnergyReadingsModel::headerData(int section, Qt::Orientation o
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount())
         return QVariant();
     if (section == 0)
-        return tr("Наименование");
+        return QStringLiteral("Наименование");
     if (section == tariffCount + 1)
-        return tr("Сумма");
-    return tr("Тариф %1").arg(section);
+        return QStringLiteral("Сумма");
+    return QStringLiteral("Тариф %1").arg(section);
 }
 
 bool KRCurrentEnergyReadingsModel::setData(const QModelIndex& index, const QVariant& value, int role)

@@ -132,11 +132,11 @@ QVariant KRElectricalQualityIndicatorsModel::headerData(int section, Qt::Orienta
         return QVariant();
     switch (section) {
     case 0:
-        return tr("Наименование");
+        return QStringLiteral("Наименование");
     case 1:
-        return tr("Полож.");
+        return QStringLiteral("Полож.");
     case 2:
-        return tr("Отриц.");
+        return QStringLiteral("Отриц.");
     default:
         return QVariant();
     }

@@ -14,22 +14,6 @@ Date &quot;%1&quot; is already in use</translation>
     <name>CalendarModel</name>
     <message>
         <source>П</source>
-        <translation type="vanished">M</translation>
-    </message>
-    <message>
-        <source>В</source>
-        <translation type="vanished">T</translation>
-    </message>
-    <message>
-        <source>С</source>
-        <translation type="vanished">W</translation>
-    </message>
-    <message>
-        <source>Ч</source>
-        <translation type="vanished">T</translation>
-    </message>
-    <message>
-        <source>П</source>
         <comment>Monday</comment>
         <translation>M</translation>
     </message>
@@ -871,17 +855,6 @@ No day category selected for date &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
-    <name>KRCurrentElectricParametersModel</name>
-    <message>
-        <source>Наименование</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Значение</source>
-        <translation>Value</translation>
-    </message>
-</context>
-<context>
     <name>KRCurrentElectricParametersWidget</name>
     <message>
         <source>Form</source>
@@ -928,18 +901,6 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Реактивная энергия, экспорт (Р-), ВАр*ч</source>
         <translation>Reactive energy, export (R-), varh</translation>
-    </message>
-    <message>
-        <source>Наименование</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Сумма</source>
-        <translation>Total</translation>
-    </message>
-    <message>
-        <source>Тариф %1</source>
-        <translation>Tariff %1</translation>
     </message>
 </context>
 <context>
@@ -1546,21 +1507,6 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Показатели качества электрической сети</source>
         <translation>Power quality indicators</translation>
-    </message>
-</context>
-<context>
-    <name>KRElectricalQualityIndicatorsModel</name>
-    <message>
-        <source>Наименование</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Полож.</source>
-        <translation>Pos.</translation>
-    </message>
-    <message>
-        <source>Отриц.</source>
-        <translation>Neg.</translation>
     </message>
 </context>
 <context>
@@ -2624,18 +2570,6 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Удалить элемент</source>
         <translation>Delete item</translation>
-    </message>
-    <message>
-        <source>Открыть файл</source>
-        <translation type="vanished">Open file</translation>
-    </message>
-    <message>
-        <source>XML files (*.xml)</source>
-        <translation type="vanished">XML files (*.xml)</translation>
-    </message>
-    <message>
-        <source>Сохранить файл</source>
-        <translation type="vanished">Save file</translation>
     </message>
 </context>
 <context>
