@@ -33,11 +33,14 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(KRTreeButton)
 
 namespace {
 
@@ -93,6 +96,47 @@ QStringList captions(const QList<KRAbstractButton*>& buttons)
     return texts;
 }
 
+// The captions of the tree by short names, so that a row of the window's table reads like the tree.
+QString captionsOf(const QString& names)
+{
+    static const QMap<QString, QString> caption{
+        {"DateTime", "Дата и время"},
+        {"Current", "Текущие параметры электрической сети"},
+        {"Profile", "Профиль параметров электрической сети"},
+        {"Quality", "Показатели качества электрической сети"},
+        {"Control", "Контроль параметров электрической сети"},
+        {"Energy", "Текущие показания"},
+        {"Daily", "Профиль показаний на начало суток"},
+        {"Month", "Профиль показаний на начало месяца"},
+        {"EnergyProfile", "Профиль энергии (мощности)"},
+        {"Voltage", "Журнал напряжений"},
+        {"CurrentLog", "Журнал токов"},
+        {"OnOff", "Журнал включений и выключений"},
+        {"DataCorrection", "Журнал коррекции данных"},
+        {"External", "Журнал внешних воздействий"},
+        {"Access", "Журнал контроля доступа"},
+        {"SelfDiag", "Журнал самодиагностики"},
+        {"Billing", "Журнал качества сети на расчетный период"},
+        {"Excess", "Журнал превышения реактивной мощности"},
+        {"NetQuality", "Журнал параметров качества сети"},
+        {"TimeCorrection", "Журнал коррекции времени"},
+        {"PowerControl", "Журнал контроля мощности"},
+        {"RelayBlocker", "Журнал контроля блокиратора реле нагрузки"},
+        {"Load", "Управление нагрузкой"},
+        {"Tariff", "Тарифное расписание"},
+        {"Device", "Параметры прибора учета"},
+        {"Display", "Настройка дисплея"},
+        {"Push", "Настройка инициативного выхода"},
+        {"Diagnosis", "Диагностика"},
+        {"Security", "Безопасность"},
+        {"Ressets", "Сбросы"},
+        {"Service", "Сервисные функции"}};
+    QStringList texts;
+    for (const QString& name : names.split(' ', Qt::SkipEmptyParts))
+        texts << caption.value(name, "?" + name);
+    return texts.join(" | ");
+}
+
 }  // namespace
 
 class tst_KRNavigationTree : public QObject
@@ -105,6 +149,10 @@ private slots:
 
     void rules_data();
     void rules();
+    void windowTree_data();
+    void windowTree();
+    void pageButtons_data();
+    void pageButtons();
     void meterTree_data();
     void meterTree();
 
@@ -200,6 +248,207 @@ void tst_KRNavigationTree::rules()
     meter.modelFlag2 = !modelFlag;  // the second flag plays no part
     meter.factoryMode = factory;
     QCOMPARE(describe(KRNavigationTree::buttons(KRMeterFacts::of(meter, level))), expected);
+}
+
+// The tree the main window builds from a connection result and its level: the groups and, in each,
+// the captions in the order the user sees them; and the tariff count the energy pages get.
+void tst_KRNavigationTree::windowTree_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("build");
+    QTest::addColumn<bool>("v5");
+    QTest::addColumn<bool>("modelFlag");
+    QTest::addColumn<bool>("factory");
+    QTest::addColumn<QStringList>("tree");
+    QTest::addColumn<int>("tariffs");
+
+    const QString network = "Current Profile Quality Control";
+    const QString energy = "Energy Daily Month EnergyProfile";
+    const QString eight = "Voltage CurrentLog OnOff DataCorrection External Access SelfDiag Billing";
+    const QString later = " NetQuality TimeCorrection PowerControl RelayBlocker";
+    auto tree = [&](const QString& journals, const QString& general) {
+        return QStringList{"Дата и время: " + captionsOf("DateTime"),
+                           "Параметры электрической сети: " + captionsOf(network),
+                           "Энергия: " + captionsOf(energy),
+                           "События: " + captionsOf(journals),
+                           "Управление нагрузкой: " + captionsOf("Load"),
+                           "Тарифное расписание: " + captionsOf("Tariff"),
+                           "Общие параметры: " + captionsOf(general)};
+    };
+    const QStringList publicTree{"Дата и время: " + captionsOf("DateTime"),
+                                 "Общие параметры: " + captionsOf("Device")};
+
+    QTest::newRow("before any connection, configurator")
+        << 48 << false << 0 << 0 << false << false << false
+        << tree(eight, "Device Display Push Diagnosis Security Ressets") << 8;
+    QTest::newRow("public client, three phase firmware 5 in factory mode")
+        << 16 << true << 1 << 920 << true << false << true << publicTree << 0;
+    QTest::newRow("reader, single phase 406 in factory mode")
+        << 32 << true << 0 << 406 << false << false << true << tree(eight, "Device Display Push Diagnosis") << 8;
+    QTest::newRow("reader, single phase 407")
+        << 32 << true << 0 << 407 << false << false << false
+        << tree(eight + " Excess", "Device Display Push Diagnosis") << 8;
+    QTest::newRow("reader, three phase 500")
+        << 32 << true << 1 << 500 << false << false << false << tree(eight, "Device Display Push Diagnosis") << 4;
+    QTest::newRow("reader, three phase 501 with the model flag")
+        << 32 << true << 1 << 501 << false << true << false << tree(eight + " Excess", "Device Push Diagnosis")
+        << 4;
+    QTest::newRow("configurator, single phase 901")
+        << 48 << true << 0 << 901 << false << false << false
+        << tree(eight + " Excess" + later, "Device Display Push Diagnosis Security Ressets") << 8;
+    QTest::newRow("configurator, three phase 600 in factory mode")
+        << 48 << true << 1 << 600 << false << false << true
+        << tree(eight + " Excess", "Device Display Push Diagnosis Security Ressets Service") << 4;
+    QTest::newRow("configurator, three phase firmware 5")
+        << 48 << true << 1 << 512 << true << false << false
+        << tree(eight + " Excess" + later, "Device Display Push Diagnosis Security Ressets") << 8;
+}
+
+void tst_KRNavigationTree::windowTree()
+{
+    QFETCH(int, level);
+    QFETCH(bool, connected);
+    QFETCH(int, kind);
+    QFETCH(int, build);
+    QFETCH(bool, v5);
+    QFETCH(bool, modelFlag);
+    QFETCH(bool, factory);
+    QFETCH(QStringList, tree);
+    QFETCH(int, tariffs);
+
+    AppSettings settings;
+    XmlSettingsHelper store;
+    store.InitDefaultSettings(settings);
+    settings.windowParams.Maximized = false;
+    settings.connectionParams.dlmsParams.Association = level;
+    store.write(settings);
+    MainWindow window;
+    if (connected) {
+        ConnectResult meter;
+        meter.meterKind = kind;
+        meter.firmwareMinor = build;
+        meter.firmwareV5 = v5;
+        meter.modelFlag1 = modelFlag;
+        meter.factoryMode = factory;
+        window.pullResult(&meter);
+    }
+
+    auto* panel = window.findChild<KRActionPanelWidget*>("actionPanel");
+    QStringList shown;
+    for (int group = 0; group < panel->topLevelItemCount(); ++group)
+        shown << groupTexts(panel).at(group) + ": " + captions(buttonsOf(panel, group)).join(" | ");
+    QCOMPARE(shown, tree);
+
+    if (level == 16)
+        return;
+    // Each energy page shows one column per tariff beside its name and sum columns.
+    std::unique_ptr<QWidget> page(buttonsOf(panel, 2).first()->createWidget());
+    auto* table = page->findChild<QTableView*>("parametersTable");
+    QVERIFY(table);
+    auto* proxy = qobject_cast<QAbstractProxyModel*>(table->model());
+    QVERIFY(proxy);
+    QCOMPARE(proxy->sourceModel()->columnCount(), tariffs + 2);
+}
+
+// Every button the tree can make, in the order of the function list: its caption, the page it builds
+// without a parent (also with no settings at all), the read task it sends at once, and the page
+// signals it passes on as its own.
+void tst_KRNavigationTree::pageButtons_data()
+{
+    QTest::addColumn<KRTreeButton>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("taskAtOnce");  // 0: none
+    QTest::addColumn<QStringList>("forwarded");
+    using B = KRTreeButton;
+    auto row = [](B button, const char* caption, const char* page, int task, QStringList forwarded = {}) {
+        QTest::newRow(page) << button << QString::fromUtf8(caption) << page << task << forwarded;
+    };
+    const char* current = "Текущие параметры электрической сети";
+    const char* quality = "Показатели качества электрической сети";
+    const char* profile = "Профиль параметров электрической сети";
+    const QStringList unit{"changingPhysicalQuantity(int)"};
+    const QStringList relay{"turnOnReleTask(AbstractTask*)", "turnOffReleTask(AbstractTask*)"};
+    const QStringList reset{"signalRessetTask(AbstractTask*)"};
+    row(B::DateTime, "Дата и время", "KRDateTimeWidget", 10);
+    row(B::CurrentElectricParameter, current, "KRCurrentElectricParametersWidget", 20);
+    row(B::CurrentElectricParameter3Phase, current, "KRCurrentElectricParameters3PhaseWidget", 20);
+    row(B::ElectricalQualityIndicators, quality, "KRElectricalQualityIndicatorsWidget", 22);
+    row(B::ElectricalQualityIndicators3Phase, quality, "KRElectricalQualityIndicators3PhaseWidget", 22);
+    row(B::ProfileElectricParameters, profile, "KRProfileElectricParametersWidget", 0);
+    row(B::ProfileElectricParameters3Phase, profile, "KRProfileElectricParameters3PhaseWidget", 0);
+    row(B::ControlElectricParameters, "Контроль параметров электрической сети", "KRControlElectricParametersWidget",
+        23, {"dumpTask(AbstractTask*)"});
+    row(B::CurrentEnergyReadings, "Текущие показания", "KRCurrentEnergyReadingsWidget", 30, unit);
+    row(B::DailyProfile, "Профиль показаний на начало суток", "KRDailyProfileWidget", 0, unit);
+    row(B::MonthProfile, "Профиль показаний на начало месяца", "KRMonthProfileWidget", 0, unit);
+    row(B::EnergyProfile, "Профиль энергии (мощности)", "KREnergyProfileWidget", 0, unit);
+    row(B::LoadControl, "Управление нагрузкой", "KRLoadControlWidget", 52, relay);
+    row(B::LoadControl3Phase, "Управление нагрузкой", "KRLoadControl3PhaseWidget", 52, relay);
+    row(B::CompleteTariffSchedule, "Тарифное расписание", "KRCompleteTariffScheduleWidget", 60);
+    row(B::DeviceParameters, "Параметры прибора учета", "KRDeviceParametersWidget", 70);
+    row(B::DisplaySettings, "Настройка дисплея", "KRDisplaySettingsWidget", 71);
+    row(B::PushSetup, "Настройка инициативного выхода", "KRPushSetupWidget", 72);
+    row(B::Diagnosis, "Диагностика", "KRDiagnosisWidget", 73);
+    row(B::Security, "Безопасность", "KRSecurityWidget", 0, reset);
+    row(B::Ressets, "Сбросы", "KRRessetsWidget", 0, reset);
+    row(B::Ressets3Phase, "Сбросы", "KRRessets3PhaseWidget", 0, reset);
+    row(B::ServiceFunctions, "Сервисные функции", "KRServiceFunctionsWidget", 91, reset);
+    row(B::NetworkQualityBillingIntervalLog, "Журнал качества сети на расчетный период",
+        "KRNetworkQualityBillingIntervalLogWidget", 0);
+    row(B::VoltageLog, "Журнал напряжений", "KRVoltageLogWidget", 0);
+    row(B::CurrentLog, "Журнал токов", "KRCurrentLogWidget", 0);
+    row(B::OnOffLog, "Журнал включений и выключений", "KROnOffLogWidget", 0);
+    row(B::DataCorrectionLog, "Журнал коррекции данных", "KRDataCorrectionLogWidget", 0);
+    row(B::ExternalInfluencesLog, "Журнал внешних воздействий", "KRExternalInfluencesLogWidget", 0);
+    row(B::AccessControlLog, "Журнал контроля доступа", "KRAccessControlLogWidget", 0);
+    row(B::SelfDiagnosticLog, "Журнал самодиагностики", "KRSelfDiagnosticLogWidget", 0);
+    row(B::ExcessReactivePowerLog, "Журнал превышения реактивной мощности", "KRExcessReactivePowerLogWidget", 0);
+    row(B::NetworkQualityParametersLog, "Журнал параметров качества сети", "KRNetworkQualityParametersLogWidget", 0);
+    row(B::TimeCorrectionLog, "Журнал коррекции времени", "KRTimeCorrectionLogWidget", 0);
+    row(B::PowerControlLog, "Журнал контроля мощности", "KRPowerControlLogWidget", 0);
+    row(B::LoadRelayBlockerControlLog, "Журнал контроля блокиратора реле нагрузки",
+        "KRLoadRelayBlockerControlLogWidget", 0);
+}
+
+void tst_KRNavigationTree::pageButtons()
+{
+    QFETCH(KRTreeButton, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, page);
+    QFETCH(int, taskAtOnce);
+    QFETCH(QStringList, forwarded);
+
+    std::unique_ptr<KRAbstractButton> made(KRNavigationTree::makeButton(button, nullptr));
+    QVERIFY(made);
+    QCOMPARE(made->buttonName(), caption);
+    QList<int> tasks;
+    connect(made.get(), &KRAbstractButton::task, this, [&tasks](AbstractTask* task) { tasks << task->id(); });
+    std::unique_ptr<QWidget> widget(made->createWidget());
+    QCOMPARE(widget->metaObject()->className(), qPrintable(page));
+    QVERIFY(!widget->parent());
+    QCOMPARE(tasks, taskAtOnce ? QList<int>{taskAtOnce} : QList<int>());
+    // A page signal emitted by hand must come out of the button unchanged.
+    auto* pageButton = qobject_cast<KRPageButton*>(made.get());
+    QVERIFY(pageButton);
+    for (const QString& signature : forwarded) {
+        const int index = widget->metaObject()->indexOfSignal(qPrintable(signature));
+        QVERIFY2(index >= 0, qPrintable(signature));
+        const QMetaMethod signal = widget->metaObject()->method(index);
+        tasks.clear();
+        QSignalSpy units(pageButton, &KRPageButton::changingDisplayParameters);
+        if (signature.endsWith("(int)")) {
+            QVERIFY(signal.invoke(widget.get(), Qt::DirectConnection, Q_ARG(int, 2)));
+            QCOMPARE(units.size(), 1);
+            QCOMPARE(units.first().first().toInt(), 2);
+        } else {
+            PlainTask<99> handed;
+            QVERIFY(signal.invoke(widget.get(), Qt::DirectConnection, Q_ARG(AbstractTask*, &handed)));
+            QCOMPARE(tasks, QList<int>{99});
+        }
+    }
 }
 
 void tst_KRNavigationTree::meterTree_data()
