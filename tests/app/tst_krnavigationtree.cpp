@@ -96,6 +96,18 @@ QStringList captions(const QList<KRAbstractButton*>& buttons)
     return texts;
 }
 
+ConnectResult identified(int kind, int build, bool v5, bool modelFlag, bool factory)
+{
+    ConnectResult meter;
+    meter.meterKind = kind;
+    meter.firmwareMinor = build;
+    meter.firmwareV5 = v5;
+    meter.modelFlag1 = modelFlag;
+    meter.modelFlag2 = !modelFlag;  // the second flag plays no part
+    meter.factoryMode = factory;
+    return meter;
+}
+
 // The captions of the tree by short names, so that a row of the window's table reads like the tree.
 QString captionsOf(const QString& names)
 {
@@ -240,13 +252,7 @@ void tst_KRNavigationTree::rules()
     QFETCH(bool, modelFlag);
     QFETCH(bool, factory);
     QFETCH(QString, expected);
-    ConnectResult meter;
-    meter.meterKind = kind;
-    meter.firmwareMinor = build;
-    meter.firmwareV5 = v5;
-    meter.modelFlag1 = modelFlag;
-    meter.modelFlag2 = !modelFlag;  // the second flag plays no part
-    meter.factoryMode = factory;
+    const ConnectResult meter = identified(kind, build, v5, modelFlag, factory);
     QCOMPARE(describe(KRNavigationTree::buttons(KRMeterFacts::of(meter, level))), expected);
 }
 
@@ -326,12 +332,7 @@ void tst_KRNavigationTree::windowTree()
     store.write(settings);
     MainWindow window;
     if (connected) {
-        ConnectResult meter;
-        meter.meterKind = kind;
-        meter.firmwareMinor = build;
-        meter.firmwareV5 = v5;
-        meter.modelFlag1 = modelFlag;
-        meter.factoryMode = factory;
+        ConnectResult meter = identified(kind, build, v5, modelFlag, factory);
         window.pullResult(&meter);
     }
 
@@ -352,9 +353,9 @@ void tst_KRNavigationTree::windowTree()
     QCOMPARE(proxy->sourceModel()->columnCount(), tariffs + 2);
 }
 
-// Every button the tree can make, in the order of the function list: its caption, the page it builds
-// without a parent (also with no settings at all), the read task it sends at once, and the page
-// signals it passes on as its own.
+// Every button the tree can make, in the order of the function list: its caption, that a press asks
+// for its page, the page it builds without a parent (also with no settings at all), the read task it
+// sends at once, and the page signals it passes on as its own.
 void tst_KRNavigationTree::pageButtons_data()
 {
     QTest::addColumn<KRTreeButton>("button");
@@ -423,7 +424,12 @@ void tst_KRNavigationTree::pageButtons()
 
     std::unique_ptr<KRAbstractButton> made(KRNavigationTree::makeButton(button, nullptr));
     QVERIFY(made);
+    QCOMPARE(made->text(), caption);
     QCOMPARE(made->buttonName(), caption);
+    // The page opens as the mouse button goes down.
+    QSignalSpy pressed(made.get(), &KRAbstractButton::pressedButton);
+    QTest::mousePress(made.get(), Qt::LeftButton);
+    QCOMPARE(pressed.size(), 1);
     QList<int> tasks;
     connect(made.get(), &KRAbstractButton::task, this, [&tasks](AbstractTask* task) { tasks << task->id(); });
     std::unique_ptr<QWidget> widget(made->createWidget());
