@@ -462,18 +462,29 @@ void tst_KRNavigationTree::meterTree_data()
     QTest::addColumn<QString>("meter");
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("threePhase");
+    QTest::addColumn<QString>("journals");  // after the first eight
     QTest::addColumn<QStringList>("general");
-    // single-fw512 and three-fw920 carry the model flag, so no display page; only the firmware-5 meter
-    // is in factory mode, so only it offers the service page.
-    const QStringList reader{"Параметры прибора учета", "Настройка инициативного выхода", "Диагностика"};
-    const QStringList configurator{"Параметры прибора учета", "Настройка дисплея", "Настройка инициативного выхода",
-                                   "Диагностика", "Безопасность", "Сбросы"};
-    QTest::newRow("single phase 512, public client") << "single-fw512.json" << 16 << false << QStringList();
-    QTest::newRow("single phase 512, reader") << "single-fw512.json" << 32 << false << reader;
-    QTest::newRow("single phase 410, configurator") << "single-fw410.json" << 48 << false << configurator;
-    QTest::newRow("three phase 920, reader") << "three-fw920.json" << 32 << true << reader;
+    // The meters of models 14 and 34 (single-fw512, three-fw920) carry the model flag, so no display
+    // page; single-fw512 and the firmware-5 meter are in factory mode.
+    const QString excess = "Excess";
+    const QString all = "Excess NetQuality TimeCorrection PowerControl RelayBlocker";
+    const QStringList reader{"Параметры прибора учета", "Настройка дисплея", "Настройка инициативного выхода",
+                             "Диагностика"};
+    const QStringList readerNoDisplay{"Параметры прибора учета", "Настройка инициативного выхода", "Диагностика"};
+    const QStringList configurator = reader + QStringList{"Безопасность", "Сбросы"};
+    const QStringList configuratorNoDisplay = readerNoDisplay + QStringList{"Безопасность", "Сбросы"};
+    QTest::newRow("single phase 512, public client") << "single-fw512.json" << 16 << false << "" << QStringList();
+    QTest::newRow("single phase 512, reader") << "single-fw512.json" << 32 << false << excess << readerNoDisplay;
+    QTest::newRow("single phase 512, configurator in factory mode")
+        << "single-fw512.json" << 48 << false << excess << configuratorNoDisplay + QStringList{"Сервисные функции"};
+    QTest::newRow("single phase 410, configurator") << "single-fw410.json" << 48 << false << excess << configurator;
+    QTest::newRow("single phase 417, reader") << "single-fw417.json" << 32 << false << excess << reader;
+    QTest::newRow("single phase 916, configurator") << "single-fw916.json" << 48 << false << all << configurator;
+    QTest::newRow("three phase 407, configurator") << "three-fw407.json" << 48 << true << "" << configurator;
+    QTest::newRow("three phase 450, reader") << "three-fw450.json" << 32 << true << "" << reader;
+    QTest::newRow("three phase 920, reader") << "three-fw920.json" << 32 << true << all << readerNoDisplay;
     QTest::newRow("three phase firmware 5, configurator")
-        << "three-v5.json" << 48 << true << configurator + QStringList{"Сервисные функции"};
+        << "three-v5.json" << 48 << true << all << configurator + QStringList{"Сервисные функции"};
 }
 
 void tst_KRNavigationTree::meterTree()
@@ -481,6 +492,7 @@ void tst_KRNavigationTree::meterTree()
     QFETCH(QString, meter);
     QFETCH(int, level);
     QFETCH(bool, threePhase);
+    QFETCH(QString, journals);
     QFETCH(QStringList, general);
     QString error;
     const MeterDescription description = MeterDescription::load(MeterDescription::meterDirectory() + "/" + meter, error);
@@ -517,9 +529,10 @@ void tst_KRNavigationTree::meterTree()
     QVERIFY(dynamic_cast<KRDateTimeButton*>(buttonsOf(panel, 0).first()));
     if (level == 16)
         return;
-    // Energy and journal pages have their buttons; the settings groups get theirs with their pages.
-    QVERIFY(!buttonsOf(panel, 2).isEmpty());
-    QVERIFY(!buttonsOf(panel, 3).isEmpty());
+    // The identified meter's kind, build, firmware 5, model flag and factory mode decide the rest.
+    QCOMPARE(captions(buttonsOf(panel, 2)).join(" | "), captionsOf("Energy Daily Month EnergyProfile"));
+    const QString eightJournals = "Voltage CurrentLog OnOff DataCorrection External Access SelfDiag Billing";
+    QCOMPARE(captions(buttonsOf(panel, 3)).join(" | "), captionsOf(eightJournals + " " + journals));
     QCOMPARE(captions(buttonsOf(panel, 4)), QStringList{"Управление нагрузкой"});
     QCOMPARE(captions(buttonsOf(panel, 5)), QStringList{"Тарифное расписание"});
     QCOMPARE(captions(buttonsOf(panel, 6)), general);
