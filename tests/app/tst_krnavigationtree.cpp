@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +166,7 @@ private slots:
     void windowTree();
     void pageButtons_data();
     void pageButtons();
+    void unitFollowsPages();
     void meterTree_data();
     void meterTree();
 
@@ -455,6 +457,41 @@ void tst_KRNavigationTree::pageButtons()
             QCOMPARE(tasks, QList<int>{99});
         }
     }
+}
+
+// A unit chosen on one energy page is the unit the next energy page starts in, and is saved.
+void tst_KRNavigationTree::unitFollowsPages()
+{
+    AppSettings settings;
+    XmlSettingsHelper store;
+    store.InitDefaultSettings(settings);
+    settings.windowParams.Maximized = false;
+    settings.connectionParams.dlmsParams.Association = 48;
+    store.write(settings);
+    MainWindow window;
+    auto* panel = window.findChild<KRActionPanelWidget*>("actionPanel");
+    const QList<KRAbstractButton*> energy = buttonsOf(panel, 2);
+    QCOMPARE(energy.size(), 4);
+    auto unitBox = [](QWidget* page) -> QComboBox* {
+        for (QComboBox* box : page->findChildren<QComboBox*>()) {
+            if (box->count() == 3)
+                return box;
+        }
+        return nullptr;
+    };
+    std::unique_ptr<QWidget> daily(energy.at(1)->createWidget());
+    QVERIFY(unitBox(daily.get()));
+    QCOMPARE(unitBox(daily.get())->currentIndex(), 0);
+    unitBox(daily.get())->setCurrentIndex(2);
+    std::unique_ptr<QWidget> monthly(energy.at(2)->createWidget());
+    QCOMPARE(unitBox(monthly.get())->currentIndex(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        [] {
+            AppSettings saved;
+            XmlSettingsHelper().read(saved);
+            return saved.windowParams.PhysicalQuantity;
+        }(),
+        2, 5000);
 }
 
 void tst_KRNavigationTree::meterTree_data()
