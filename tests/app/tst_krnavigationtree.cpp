@@ -39,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(KRTreeButton)
@@ -95,6 +96,20 @@ QStringList captions(const QList<KRAbstractButton*>& buttons)
     for (KRAbstractButton* button : buttons)
         texts << (button ? button->buttonName() : QStringLiteral("?"));
     return texts;
+}
+
+// The settings file the window reads at start: a window of its own size, the given level, and
+// whatever else the test changes.
+void writeSettings(int level, const std::function<void(AppSettings&)>& change = {})
+{
+    AppSettings settings;
+    XmlSettingsHelper store;
+    store.InitDefaultSettings(settings);
+    settings.windowParams.Maximized = false;
+    settings.connectionParams.dlmsParams.Association = level;
+    if (change)
+        change(settings);
+    store.write(settings);
 }
 
 ConnectResult identified(int kind, int build, bool v5, bool modelFlag, bool factory)
@@ -326,12 +341,7 @@ void tst_KRNavigationTree::windowTree()
     QFETCH(QStringList, tree);
     QFETCH(int, tariffs);
 
-    AppSettings settings;
-    XmlSettingsHelper store;
-    store.InitDefaultSettings(settings);
-    settings.windowParams.Maximized = false;
-    settings.connectionParams.dlmsParams.Association = level;
-    store.write(settings);
+    writeSettings(level);
     MainWindow window;
     if (connected) {
         ConnectResult meter = identified(kind, build, v5, modelFlag, factory);
@@ -462,12 +472,7 @@ void tst_KRNavigationTree::pageButtons()
 // A unit chosen on one energy page is the unit the next energy page starts in, and is saved.
 void tst_KRNavigationTree::unitFollowsPages()
 {
-    AppSettings settings;
-    XmlSettingsHelper store;
-    store.InitDefaultSettings(settings);
-    settings.windowParams.Maximized = false;
-    settings.connectionParams.dlmsParams.Association = 48;
-    store.write(settings);
+    writeSettings(48);
     MainWindow window;
     auto* panel = window.findChild<KRActionPanelWidget*>("actionPanel");
     const QList<KRAbstractButton*> energy = buttonsOf(panel, 2);
@@ -537,19 +542,15 @@ void tst_KRNavigationTree::meterTree()
     server = std::make_unique<MeterServer>(description, QDateTime(QDate(2024, 2, 15), QTime(12, 0)));
     const quint16 port = server->listenTcp();
     QVERIFY(port != 0);
-    AppSettings settings;
-    XmlSettingsHelper store;
-    store.InitDefaultSettings(settings);
-    settings.windowParams.Maximized = false;
-    settings.connectionParams.MediaType = 1;
-    settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
-    settings.connectionParams.netParams.Port = port;
-    settings.connectionParams.dlmsParams.Association = level;
-    settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
-    settings.connectionParams.dlmsParams.MaxWaitTime = 2;
-    settings.connectionParams.dlmsParams.PhysicalId = 16;
-    settings.connectionParams.dlmsParams.LogicalId = 1;
-    store.write(settings);
+    writeSettings(level, [port](AppSettings& settings) {
+        settings.connectionParams.MediaType = 1;
+        settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
+        settings.connectionParams.netParams.Port = port;
+        settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
+        settings.connectionParams.dlmsParams.MaxWaitTime = 2;
+        settings.connectionParams.dlmsParams.PhysicalId = 16;
+        settings.connectionParams.dlmsParams.LogicalId = 1;
+    });
 
     startup = std::make_unique<KRStartup>(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     MainWindow* window = startup->window();
