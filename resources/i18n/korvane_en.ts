@@ -2962,6 +2962,10 @@ No day category selected for date &quot;%1&quot;</translation>
         <source>Общие параметры</source>
         <translation>Common settings</translation>
     </message>
+    <message>
+        <source>— %1</source>
+        <translation>— %1</translation>
+    </message>
 </context>
 <context>
     <name>OrlitDLMSDevice</name>
