@@ -541,6 +541,10 @@ Date &quot;%1&quot; is already in use</translation>
         <source>Не было внесено изменений в параметры</source>
         <translation>No parameters were changed</translation>
     </message>
+    <message>
+        <source>Списки дисплея не прочитаны: списки не изменены</source>
+        <translation>The display lists have not been read: the lists are unchanged</translation>
+    </message>
 </context>
 <context>
     <name>KRCalendarWidget</name>
