@@ -1970,6 +1970,10 @@ No day category selected for date &quot;%1&quot;</translation>
         <translation>Output delay interval, s</translation>
     </message>
     <message>
+        <source>%1: список событий не прочитан, настройки не изменены</source>
+        <translation>%1: the event list has not been read, the settings are unchanged</translation>
+    </message>
+    <message>
         <source>Количество повторов</source>
         <translation>Number of retries</translation>
     </message>
