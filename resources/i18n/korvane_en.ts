@@ -783,6 +783,10 @@ No day category selected for date &quot;%1&quot;</translation>
         <translation>No parameters were changed</translation>
     </message>
     <message>
+        <source>Параметры не прочитаны с прибора учета: изменения не записаны</source>
+        <translation>The parameters have not been read from the meter: the changes were not written</translation>
+    </message>
+    <message>
         <source>Значение %1 (%2) не может быть записано в прибор учета: допустимы числа от 0 до 4294967295 единиц счета</source>
         <translation>Value %1 (%2) cannot be written to the meter: numbers from 0 to 4294967295 counts are allowed</translation>
     </message>

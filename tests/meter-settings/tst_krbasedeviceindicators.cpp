@@ -412,7 +412,8 @@ void tst_KRBaseDeviceIndicators::wholeListWriteAndReadBack()
     DisplaySettingsResult* before = run(&read);
     QVERIFY(before);
 
-    const QVariant userList = fixture->meterRaw("0.0.15.0.2.255", 3);
+    const QByteArray userList = fixture->meterBytes("0.0.15.0.2.255", 3);
+    QVERIFY(!userList.isEmpty());
 
     // Unchanged lists are not rewritten.
     DisplaySettingsWriteTask same;
@@ -431,7 +432,7 @@ void tst_KRBaseDeviceIndicators::wholeListWriteAndReadBack()
     QVERIFY(after);
     QVERIFY(fixture->errors.isEmpty());
     QCOMPARE(fixture->requests(), (QStringList{"set 0.0.15.0.1.255/3", "get 0.0.15.0.1.255/3"}));
-    QCOMPARE(fixture->meterRaw("0.0.15.0.2.255", 3), userList);
+    QCOMPARE(fixture->meterBytes("0.0.15.0.2.255", 3), userList);
     const QString expected = "0108" + entryHex(3, "1.0.12.7.0.255", 1) + entryHex(1, "0.0.96.1.1.255", 1)
                              + entryHex(8, "0.0.1.0.0.255", 0) + entryHex(3, "1.0.32.7.0.255", 0)
                              + entryHex(3, "1.0.14.7.0.255", 0) + entryHex(3, "1.0.3.7.0.255", 0)
@@ -505,7 +506,8 @@ void tst_KRBaseDeviceIndicators::writeBeforeRead()
     QFETCH(QString, meter);
     QFETCH(QString, list);
     QVERIFY(fixture->connectMeter(meter, 48));
-    const QVariant onMeter = fixture->meterRaw(list, 3);
+    const QByteArray onMeter = fixture->meterBytes(list, 3);
+    QVERIFY(!onMeter.isEmpty());
     DisplaySettingsWriteTask task;
     want(task, {1}, {2});
     task.elements[static_cast<IndicatorElements>(12)].name = "Частота сети";
@@ -513,7 +515,7 @@ void tst_KRBaseDeviceIndicators::writeBeforeRead()
     QVERIFY(result);
     QCOMPARE(fixture->errors, QStringList{"Списки дисплея не прочитаны: списки не изменены"});
     QVERIFY(fixture->requests().isEmpty());
-    QCOMPARE(fixture->meterRaw(list, 3), onMeter);
+    QCOMPARE(fixture->meterBytes(list, 3), onMeter);
     // The page gets its own table back, ticks included.
     QCOMPARE(numbers(result->elements), numbers(task.elements));
     QCOMPARE(shown(result->elements, 0), QList<int>{1});
@@ -536,10 +538,9 @@ void tst_KRBaseDeviceIndicators::writeBeforeRead()
 void tst_KRBaseDeviceIndicators::writeAfterFailedRead()
 {
     QVERIFY(fixture->connectMeter("three-fw920.json", 48));
-    const QVariant cyclicList = fixture->meterRaw("0.0.15.0.1.255", 3);
-    ObjectFault denied;
-    denied.result = MeterModel::ReadWriteDenied;
-    fixture->server->model().setFault("0.0.15.0.1.255", 3, 0, denied);
+    const QByteArray cyclicList = fixture->meterBytes("0.0.15.0.1.255", 3);
+    QVERIFY(!cyclicList.isEmpty());
+    fixture->refuse("0.0.15.0.1.255", 3);
     DisplaySettingsTask read;
     DisplaySettingsResult* before = run(&read);
     QVERIFY(before);
@@ -553,7 +554,7 @@ void tst_KRBaseDeviceIndicators::writeAfterFailedRead()
     QVERIFY(run(&cyclic));
     QCOMPARE(fixture->errors, QStringList{"Списки дисплея не прочитаны: списки не изменены"});
     QVERIFY(fixture->requests().isEmpty());
-    QCOMPARE(fixture->meterRaw("0.0.15.0.1.255", 3), cyclicList);
+    QCOMPARE(fixture->meterBytes("0.0.15.0.1.255", 3), cyclicList);
 
     DisplaySettingsWriteTask user;
     static_cast<DisplayParameters&>(user) = *before;
@@ -563,7 +564,7 @@ void tst_KRBaseDeviceIndicators::writeAfterFailedRead()
     QVERIFY(fixture->errors.isEmpty());
     QCOMPARE(fixture->requests(), (QStringList{"set 0.0.15.0.2.255/3", "get 0.0.15.0.2.255/3"}));
     QCOMPARE(shown(after->elements, 1), (QList<int>{2, 29, 34, 39}));
-    QCOMPARE(fixture->meterRaw("0.0.15.0.1.255", 3), cyclicList);
+    QCOMPARE(fixture->meterBytes("0.0.15.0.1.255", 3), cyclicList);
 }
 
 void tst_KRBaseDeviceIndicators::accessLevels_data()

@@ -378,12 +378,11 @@ void tst_KRPushSetup::listNotReadIsNotRewritten()
 {
     QFETCH(bool, readFirst);
     QVERIFY(fixture->connectMeter("single-fw410.json", 48));
-    const QVariant port0 = fixture->meterRaw("0.0.25.9.0.255", 2);
+    const QByteArray port0 = fixture->meterBytes("0.0.25.9.0.255", 2);
+    QVERIFY(!port0.isEmpty());
     PushSetupWriteTask task;
     if (readFirst) {
-        ObjectFault denied;
-        denied.result = MeterModel::ReadWriteDenied;
-        fixture->server->model().setFault("0.0.25.9.0.255", 2, 0, denied);
+        fixture->refuse("0.0.25.9.0.255", 2);
         PushSetupTask read;
         PushSetupResult* before = run(&read);
         QVERIFY(before);
@@ -395,7 +394,7 @@ void tst_KRPushSetup::listNotReadIsNotRewritten()
     QVERIFY(run(&task));
     QCOMPARE(fixture->errors, QStringList{"RS-485: список событий не прочитан, настройки не изменены"});
     QVERIFY(fixture->requests().isEmpty());
-    QCOMPARE(fixture->meterRaw("0.0.25.9.0.255", 2), port0);
+    QCOMPARE(fixture->meterBytes("0.0.25.9.0.255", 2), port0);
 
     if (readFirst) {
         // The ports that were read can still be changed.
@@ -406,7 +405,7 @@ void tst_KRPushSetup::listNotReadIsNotRewritten()
         QVERIFY(fixture->errors.isEmpty());
         QCOMPARE(fixture->requests(), (QStringList{"set 0.3.25.9.0.255/2", "get 0.3.25.9.0.255/2"}));
         QCOMPARE(eventsOfPort(*after, 3), (QList<int>{3, 11}));
-        QCOMPARE(fixture->meterRaw("0.0.25.9.0.255", 2), port0);
+        QCOMPARE(fixture->meterBytes("0.0.25.9.0.255", 2), port0);
     }
 }
 
