@@ -137,7 +137,7 @@ QList<QVariant> KRBaseDeviceIndicators::GetObjectsForRead(QString& error)
             continue;
         profile->GetCaptureObjects().assign(1, {&unreadMarker, unreadMarkerDescriptor.get()});
         list.append(QVariant::fromValue(GxDlmsObjectRead(
-                profile, QList<AttributesRead>{AttributesRead(captureObjectsAttribute, retries, false, true)})));
+            profile, QList<AttributesRead>{AttributesRead(captureObjectsAttribute, retries, false, true)})));
     }
     return list;
 }

@@ -102,7 +102,7 @@ private:
 
     void CreateDictonaryElementsDisplay();
     bool ListChanged(int list) const;
-    // The meter's entries that no element stands for, as last read.
+    // A capture entry the meter holds that no element stands for.
     bool IsUnknownEntry(const CGXDLMSObject* object) const;
     int UnknownEntries(int list) const;
     void ReplaceCaptureList(int list, const QList<CGXDLMSObject>& built);
