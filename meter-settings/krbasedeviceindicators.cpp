@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const int retries = 3;
@@ -30,7 +32,8 @@ KRIndicatorRow KRIndicatorRow::Tariffs(int firstElement, const char* pattern, Co
     return row;
 }
 
-KRBaseDeviceIndicators::KRBaseDeviceIndicators(OrlitDLMSDevice* device) : KRContainerData(device)
+KRBaseDeviceIndicators::KRBaseDeviceIndicators(OrlitDLMSDevice* device)
+    : KRContainerData(device), unreadMarkerDescriptor(std::make_unique<CGXDLMSCaptureObject>(2, 0))
 {
     CreateDictonaryElementsDisplay();
 }
@@ -127,11 +130,14 @@ void KRBaseDeviceIndicators::FillIndicatorData(QString logicalName, int list, bo
 QList<QVariant> KRBaseDeviceIndicators::GetObjectsForRead(QString& error)
 {
     error.clear();
+    readListBuilt = true;
     QList<QVariant> list;
     for (CGXDLMSProfileGeneric* profile : {cyclicListProfile, userListProfile}) {
-        if (profile)
-            list.append(QVariant::fromValue(GxDlmsObjectRead(
-                profile, QList<AttributesRead>{AttributesRead(captureObjectsAttribute, retries, false, true)})));
+        if (!profile)
+            continue;
+        profile->GetCaptureObjects().assign(1, {&unreadMarker, unreadMarkerDescriptor.get()});
+        list.append(QVariant::fromValue(GxDlmsObjectRead(
+            profile, QList<AttributesRead>{AttributesRead(captureObjectsAttribute, retries, false, true)})));
     }
     return list;
 }
@@ -140,6 +146,17 @@ void KRBaseDeviceIndicators::RefreshData()
 {
     if (!cyclicListProfile || !userListProfile)
         return;
+    if (!readListBuilt) {
+        // A refused write before any read: the page gets its own table back, not empty lists.
+        result.elements = wantedElements;
+        emit signalUpdateData(&result);
+        return;
+    }
+    for (int list = 0; list < 2; ++list) {
+        const auto& entries = Profile(list)->GetCaptureObjects();
+        listRead[list] = std::none_of(entries.begin(), entries.end(),
+                                      [this](const auto& entry) { return entry.first == &unreadMarker; });
+    }
     readElements.clear();
     for (auto it = knownObjects.constBegin(); it != knownObjects.constEnd(); ++it)
         FillIndicatorData(it.key(), 0, false);
@@ -196,16 +213,28 @@ QList<QVariant> KRBaseDeviceIndicators::GetObjectsForWrite(QString& error, int t
     builtCyclicList = CreateListObjects(0);
     builtUserList = CreateListObjects(1);
     const QList<CGXDLMSObject>* built[2] = {&builtCyclicList, &builtUserList};
+    // Nothing the user ticks may replace or switch entries of a list that was never shown to them.
+    for (int index = 0; index < 2; ++index) {
+        if (!listRead[index] && !built[index]->isEmpty()) {
+            error = tr("Списки дисплея не прочитаны: списки не изменены");
+            return list;
+        }
+    }
     const auto write = [&list, this](int index) {
         list.append(QVariant::fromValue(GxDlmsObjectWrite(Profile(index), captureObjectsAttribute, retries)));
     };
     if (replaceWholeLists) {
-        if (builtCyclicList.size() > maxObjectsPerList || builtUserList.size() > maxObjectsPerList) {
-            error = tr("Возможен выбор только %1 объектов для каждого профиля!").arg(maxObjectsPerList);
-            return list;
+        // A list the user left as read is not written: rewriting it would reorder the meter's entries.
+        bool replace[2];
+        for (int index = 0; index < 2; ++index) {
+            replace[index] = !built[index]->isEmpty() && ListChanged(index);
+            if (replace[index] && built[index]->size() + UnknownEntries(index) > maxObjectsPerList) {
+                error = tr("Возможен выбор только %1 объектов для каждого профиля!").arg(maxObjectsPerList);
+                return list;
+            }
         }
         for (int index = 0; index < 2; ++index) {
-            if (built[index]->isEmpty())
+            if (!replace[index])
                 continue;
             ReplaceCaptureList(index, *built[index]);
             write(index);
@@ -224,11 +253,45 @@ QList<QVariant> KRBaseDeviceIndicators::GetObjectsForWrite(QString& error, int t
     return list;
 }
 
+bool KRBaseDeviceIndicators::ListChanged(int list) const
+{
+    for (auto it = readElements.constBegin(); it != readElements.constEnd(); ++it) {
+        const bool wasShown = list == 0 ? it->inList1 : it->inList2;
+        if (IsOnElementDisplay(it.key(), list) != wasShown)
+            return true;
+    }
+    return false;
+}
+
+bool KRBaseDeviceIndicators::IsUnknownEntry(const CGXDLMSObject* object) const
+{
+    return object && object != &unreadMarker
+           && !knownObjects.contains(QString::fromStdString(object->GetLogicalName()));
+}
+
+int KRBaseDeviceIndicators::UnknownEntries(int list) const
+{
+    const auto& entries = Profile(list)->GetCaptureObjects();
+    return int(std::count_if(entries.begin(), entries.end(),
+                             [this](const auto& entry) { return IsUnknownEntry(entry.first); }));
+}
+
 void KRBaseDeviceIndicators::ReplaceCaptureList(int list, const QList<CGXDLMSObject>& built)
 {
     CGXDLMSProfileGeneric::CaptureObjects& captures = Profile(list)->GetCaptureObjects();
-    captures.clear();
     WrittenCaptureList written;
+    // The page cannot show an entry no element stands for, so the user cannot have removed it: it
+    // stays, ahead of the wanted ones and in the meter's order.
+    for (const auto& entry : captures) {
+        if (!IsUnknownEntry(entry.first))
+            continue;
+        written.objects.push_back(entry.first->Clone());
+        written.descriptors.push_back(entry.second ? std::make_unique<CGXDLMSCaptureObject>(*entry.second)
+                                                   : std::make_unique<CGXDLMSCaptureObject>(2, 0));
+    }
+    captures.clear();
+    for (size_t i = 0; i < written.objects.size(); ++i)
+        captures.emplace_back(written.objects[i].get(), written.descriptors[i].get());
     for (const CGXDLMSObject& object : built) {
         written.objects.push_back(std::make_unique<CGXDLMSObject>(object));
         written.descriptors.push_back(std::make_unique<CGXDLMSCaptureObject>(2, 0));

@@ -41,9 +41,11 @@ struct KRIndicatorRow
 // list 0 cyclic, list 1 user) as a map of display elements. The subclasses give the profiles and
 // the element table of their firmware generation; reading, decoding and writing live here.
 //
-// Whole-list mode writes each non-empty wanted list as a new capture list, at most 32 entries.
-// Data-index mode keeps the meter's entries and only switches the data indexes of those an element
-// stands for.
+// Whole-list mode writes each non-empty wanted list that differs from the one read as a new capture
+// list, at most 32 entries, keeping the meter's entries that no element stands for. Data-index mode
+// keeps the meter's entries and only switches the data indexes of those an element stands for.
+// Neither touches a list whose read failed or never ran: the page's table would otherwise replace
+// entries the user never saw.
 //
 // Ownership: the objects and descriptors of a written capture list belong to the container, one
 // descriptor per entry, and stay until that profile's list is written again or the container is
@@ -99,6 +101,10 @@ private:
     };
 
     void CreateDictonaryElementsDisplay();
+    bool ListChanged(int list) const;
+    // A capture entry the meter holds that no element stands for.
+    bool IsUnknownEntry(const CGXDLMSObject* object) const;
+    int UnknownEntries(int list) const;
     void ReplaceCaptureList(int list, const QList<CGXDLMSObject>& built);
     bool SwitchDataIndexes(int list, const QList<CGXDLMSObject>& built);
 
@@ -109,4 +115,10 @@ private:
     QList<CGXDLMSObject> builtCyclicList;
     QList<CGXDLMSObject> builtUserList;
     WrittenCaptureList writtenLists[2];
+    // Put into each capture list before a read; the meter's answer replaces it, so a list that
+    // still holds it was not read.
+    CGXDLMSObject unreadMarker;
+    std::unique_ptr<CGXDLMSCaptureObject> unreadMarkerDescriptor;
+    bool readListBuilt = false;
+    bool listRead[2] = {false, false};
 };

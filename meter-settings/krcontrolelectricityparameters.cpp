@@ -145,7 +145,10 @@ QList<QVariant> KRControlElectricityParameters::GetObjectsForWrite(QString& erro
         bool changed;
         bool whole;
     };
-    QList<Item> items{{registers.at(0), toWrite.nominalVoltage, toWrite.nominalVoltage != lastRead.nominalVoltage, false}};
+    // The page holds the nominal voltage in whole volts: a meter's 57.7 V shown as 57 V is unchanged
+    // unless the user changed the 57.
+    const bool nominalChanged = toWrite.nominalVoltage != double(int(lastRead.nominalVoltage));
+    QList<Item> items{{registers.at(0), toWrite.nominalVoltage, nominalChanged, false}};
     for (int limit = 0; limit < LimitCount; ++limit) {
         items.append({thresholdRegister(limit), toWrite.thresholds[limit],
                       toWrite.thresholds[limit] != lastRead.thresholds[limit], false});

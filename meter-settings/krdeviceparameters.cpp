@@ -5,6 +5,7 @@
 #include "link/gxdlmsobjectwrite.h"
 #include "link/orlitdlmsdevice.h"
 #include "meter-settings/deviceparameterstask.h"
+#include "meter-settings/settingsrequests.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ void KRDeviceParameters::FreeObjects()
 QList<QVariant> KRDeviceParameters::GetObjectsForRead(QString& error)
 {
     readRequests = GetGxDlmsReadObjectsList(error);
+    readListBuilt = true;
     readTracker.Restart();
     serialNumberWritten = false;
     optoportRateWritten = false;
@@ -243,6 +245,10 @@ QList<QVariant> KRDeviceParameters::GetObjectsForWrite(QString& error, int taskI
     }
     if (!IsWritable()) {
         error = tr("Запись параметров прибора учета доступна только на уровне доступа «Конфигуратор»");
+        return list;
+    }
+    if (!readListBuilt) {
+        error = notReadText();
         return list;
     }
     const bool writeSerialNumber = meterDevice->factoryModeOn;

@@ -86,5 +86,6 @@ private:
     bool optoportRateWritten = false;
     bool rs485RateWritten = false;
     bool deviceAddressWritten = false;
+    bool readListBuilt = false;
     KRReadTracker readTracker;
 };

@@ -85,6 +85,7 @@ int KRLoadRelay_v5::controlModeOf(const LoadControlParameters& parameters)
 QList<QVariant> KRLoadRelay_v5::GetObjectsForRead(QString& error)
 {
     error.clear();
+    readListBuilt = true;
     QList<QVariant> list{settingsRead(relay, 3), settingsRead(relay, 4), settingsRead(caseCover, 2),
                          settingsRead(terminalCover, 2)};
     for (CGXDLMSRegister* scaler : scalerRegisters) {
@@ -221,6 +222,12 @@ QList<QVariant> KRLoadRelay_v5::GetObjectsForWrite(QString& error, int taskId)
     lastWriteList.clear();
     if (taskId == TurnOnReleTask::Id || taskId == TurnOffReleTask::Id) {
         lastWriteList.append(settingsMethod(relay, taskId == TurnOnReleTask::Id ? 2 : 1, CGXDLMSVariant(), 3));
+        return lastWriteList;
+    }
+    // The relay commands above need no reading; the settings do.
+    if (!readListBuilt) {
+        needReadAfterWriting = true;
+        error = notReadText();
         return lastWriteList;
     }
     QList<Limiter> written;

@@ -52,6 +52,7 @@ private:
     LoadControlResult result;
     LoadControlParameters toWrite;
     QList<QVariant> lastWriteList;
+    bool readListBuilt = false;
     CGXDLMSDisconnectControl* relay;
     CGXDLMSData* caseCover;
     CGXDLMSData* terminalCover;

@@ -226,6 +226,7 @@ QList<QVariant> KRPushSetup::GetObjectsForRead(QString& error)
     for (int port = 0; port < 4; ++port)
         readParameters.ports[port].present = ports.contains(port);
     for (int port : ports) {
+        pushSetupObjects.at(port)->GetPushObjectList().assign(1, {&unreadMarker, CGXDLMSCaptureObject(2, 0)});
         QList<AttributesRead> attributes;
         for (int attribute : {2, 5, 6, 7})
             attributes.append(AttributesRead(attribute, retries, false, true));
@@ -247,8 +248,11 @@ void KRPushSetup::RefreshData()
         timing.repeatCount = setup->GetNumberOfRetries();
         timing.repeatDelay = setup->GetRepetitionDelay();
         QList<KeptEntry> kept;
+        pushListRead[port] = true;
         for (const auto& entry : setup->GetPushObjectList()) {
-            if (!entry.first)
+            if (entry.first == &unreadMarker)
+                pushListRead[port] = false;
+            if (!entry.first || entry.first == &unreadMarker)
                 continue;
             const std::string name = entry.first->GetLogicalName();
             FindAndFillEventList(name, unsigned(port));
@@ -303,6 +307,24 @@ QString KRPushSetup::CheckTiming() const
     return QString();
 }
 
+bool KRPushSetup::EventsChanged(int port) const
+{
+    for (int element = PushFirst; element <= PushLast; ++element) {
+        if (isChangedObjects(port, static_cast<pushSetupElements>(element)))
+            return true;
+    }
+    return false;
+}
+
+QString KRPushSetup::CheckListsRead(const QList<int>& ports) const
+{
+    for (int port : ports) {
+        if (!pushListRead[port] && EventsChanged(port))
+            return tr("%1: список событий не прочитан, настройки не изменены").arg(tr(portNames[port]));
+    }
+    return QString();
+}
+
 void KRPushSetup::RewritePushList(int port)
 {
     CGXDLMSPushSetup::PushObjects& pushObjects = pushSetupObjects.at(port)->GetPushObjectList();
@@ -325,13 +347,15 @@ QList<QVariant> KRPushSetup::GetObjectsForWrite(QString& error, int mode)
     Q_UNUSED(mode)
     error.clear();
     QList<QVariant> list;
-    const QString refusal = CheckTiming();
+    // A write to a push setup the meter lacks would fail and stop every write after it.
+    const QList<int> ports = PortsOfMeter();
+    QString refusal = CheckTiming();
+    if (refusal.isEmpty())
+        refusal = CheckListsRead(ports);
     if (!refusal.isEmpty()) {
         error = refusal;
         return list;
     }
-    // A write to a push setup the meter lacks would fail and stop every write after it.
-    const QList<int> ports = PortsOfMeter();
     for (int port : ports) {
         CGXDLMSPushSetup* setup = pushSetupObjects.at(port);
         for (const TimingAttribute& timing : timingAttributes) {
@@ -348,10 +372,7 @@ QList<QVariant> KRPushSetup::GetObjectsForWrite(QString& error, int mode)
         }
     }
     for (int port : ports) {
-        bool changed = false;
-        for (int element = PushFirst; element <= PushLast && !changed; ++element)
-            changed = isChangedObjects(port, static_cast<pushSetupElements>(element));
-        if (!changed)
+        if (!EventsChanged(port))
             continue;
         RewritePushList(port);
         list.append(QVariant::fromValue(GxDlmsObjectWrite(pushSetupObjects.at(port), pushObjectListAttribute, retries)));

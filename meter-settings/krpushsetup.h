@@ -24,7 +24,8 @@ class CGXDLMSPushSetup;
 // A rewritten push list holds the port's entries that are no catalogue events, as the meter had
 // them, then the ticked events in element order. Ports the meter does not have are never written.
 // The objects a written list points to belong to the container until that port's list is written
-// again or the container is deleted.
+// again or the container is deleted. A port whose push list was not read (its read failed, or the
+// write came first) gets no new list: it would drop the events the user never saw.
 class KRPushSetup : public KRContainerData
 {
     Q_OBJECT
@@ -93,6 +94,8 @@ private:
     };
 
     QString CheckTiming() const;
+    QString CheckListsRead(const QList<int>& ports) const;
+    bool EventsChanged(int port) const;
     void RewritePushList(int port);
 
     int portCount;
@@ -104,4 +107,8 @@ private:
     PushSetupParameters writeParameters;
     PushSetupResult pushSetupResult;
     QList<QString> eventLogicalNames;
+    // Put into each push list before a read; the meter's answer replaces it, so a list that still
+    // holds it was not read.
+    CGXDLMSObject unreadMarker;
+    bool pushListRead[4] = {false, false, false, false};
 };

@@ -61,19 +61,20 @@ QList<QVariant> KRSecurity::GetObjectsForWrite(QString& error, int)
 {
     error.clear();
     QList<QVariant> list;
+    // A pair counts as given when either text is filled: a confirmation typed alone is a slip.
+    if (toWrite.llsPassword != toWrite.llsConfirmation) {
+        error = tr("Пароли низкого уровня не совпадают!");
+        return {};
+    }
+    if (toWrite.hlsPassword != toWrite.hlsConfirmation) {
+        error = tr("Пароли высокого уровня не совпадают!");
+        return {};
+    }
     if (!toWrite.llsPassword.isEmpty()) {
-        if (toWrite.llsPassword != toWrite.llsConfirmation) {
-            error = tr("Пароли низкого уровня не совпадают!");
-            return {};
-        }
         llsAssociation->SetSecret(bytesOf(toWrite.llsPassword));
         list.append(settingsWrite(llsAssociation, 7));
     }
     if (!toWrite.hlsPassword.isEmpty()) {
-        if (toWrite.hlsPassword != toWrite.hlsConfirmation) {
-            error = tr("Пароли высокого уровня не совпадают!");
-            return {};
-        }
         hlsAssociation->SetSecret(bytesOf(toWrite.hlsPassword));
         list.append(settingsWrite(hlsAssociation, 7));
     }

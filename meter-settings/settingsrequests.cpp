@@ -30,6 +30,12 @@ QString noChangesText()
     return QCoreApplication::translate("KRContainerData", "Не было внесено изменений в параметры");
 }
 
+QString notReadText()
+{
+    return QCoreApplication::translate("KRContainerData",
+                                       "Параметры не прочитаны с прибора учета: изменения не записаны");
+}
+
 bool unsignedCount(double value, double factor, std::uint32_t& count)
 {
     if (!(factor > 0))

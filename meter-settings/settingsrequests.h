@@ -19,6 +19,9 @@ QVariant settingsMethod(CGXDLMSObject* object, int method, const CGXDLMSVariant&
 
 // "Не было внесено изменений в параметры": a write task that changes nothing.
 QString noChangesText();
+// A write task that reaches a container before any read: the page's values are its defaults, not
+// the meter's, and written they would change what the user never saw.
+QString notReadText();
 
 // The nearest count of a value in physical units at a scaler factor, as double-long-unsigned
 // carries it. False when the count does not fit (negative, too large, not a number): such a value

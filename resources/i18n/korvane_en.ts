@@ -525,6 +525,10 @@ Date &quot;%1&quot; is already in use</translation>
         <source>Не было внесено изменений в параметры</source>
         <translation>No parameters were changed</translation>
     </message>
+    <message>
+        <source>Списки дисплея не прочитаны: списки не изменены</source>
+        <translation>The display lists have not been read: the lists are unchanged</translation>
+    </message>
 </context>
 <context>
     <name>KRCalendarWidget</name>
@@ -761,6 +765,10 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Не было внесено изменений в параметры</source>
         <translation>No parameters were changed</translation>
+    </message>
+    <message>
+        <source>Параметры не прочитаны с прибора учета: изменения не записаны</source>
+        <translation>The parameters have not been read from the meter: the changes were not written</translation>
     </message>
     <message>
         <source>Значение %1 (%2) не может быть записано в прибор учета: допустимы числа от 0 до 4294967295 единиц счета</source>
@@ -1948,6 +1956,10 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Интервал задержки выхода, сек</source>
         <translation>Output delay interval, s</translation>
+    </message>
+    <message>
+        <source>%1: список событий не прочитан, настройки не изменены</source>
+        <translation>%1: the event list has not been read, the settings are unchanged</translation>
     </message>
     <message>
         <source>Количество повторов</source>

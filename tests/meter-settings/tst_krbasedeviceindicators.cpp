@@ -85,6 +85,17 @@ void want(DisplaySettingsWriteTask& task, const QList<int>& list0, const QList<i
         task.elements[static_cast<IndicatorElements>(element)].inList2 = true;
 }
 
+// A read of two empty lists, so that the container may write.
+void readEmptyLists(KRBaseDeviceIndicators& lists)
+{
+    QString error;
+    lists.GetObjectsForRead(error);
+    // What the meter's answer does to each profile.
+    lists.Profile(0)->GetCaptureObjects().clear();
+    lists.Profile(1)->GetCaptureObjects().clear();
+    lists.RefreshData();
+}
+
 // A capture list entry as the simulator records it: structure of class, logical name, attribute 2, data index.
 QString entryHex(int classId, const QString& logicalName, int dataIndex)
 {
@@ -120,6 +131,9 @@ private slots:
     void readMeter();
     void wholeListWriteAndReadBack();
     void dataIndexWrite();
+    void writeBeforeRead_data();
+    void writeBeforeRead();
+    void writeAfterFailedRead();
     void accessLevels_data();
     void accessLevels();
 
@@ -184,7 +198,7 @@ void tst_KRBaseDeviceIndicators::dictionary()
     QCOMPARE(dictionary.value(static_cast<IndicatorElements>(112)).name, QStringLiteral("Управление отключением"));
 }
 
-// With no capture list read, the result still lists every element the variant knows, all hidden.
+// With empty capture lists, the result still lists every element the variant knows, all hidden.
 void tst_KRBaseDeviceIndicators::reportedElements_data()
 {
     QTest::addColumn<bool>("firmware5");
@@ -226,7 +240,7 @@ void tst_KRBaseDeviceIndicators::reportedElements()
     apply(device, Facts{firmware5, build, meterType, modelList3});
     std::unique_ptr<KRContainerData> container(createDisplayLists(&device));
     auto* lists = qobject_cast<KRBaseDeviceIndicators*>(container.get());
-    lists->RefreshData();
+    readEmptyLists(*lists);
     QCOMPARE(numbers(lists->Result().elements), elements);
     QVERIFY(shown(lists->Result().elements, 0).isEmpty());
     QVERIFY(shown(lists->Result().elements, 1).isEmpty());
@@ -281,6 +295,7 @@ void tst_KRBaseDeviceIndicators::writtenListsFollowTheTable()
     apply(device, Facts{firmware5, 920, meterType, false});
     std::unique_ptr<KRContainerData> container(createDisplayLists(&device));
     auto* lists = qobject_cast<KRBaseDeviceIndicators*>(container.get());
+    readEmptyLists(*lists);
     DisplaySettingsWriteTask task;
     want(task, list0, list1);
     lists->setParametersForWrite(&task);
@@ -309,6 +324,7 @@ void tst_KRBaseDeviceIndicators::limitOf32()
     OrlitDLMSDevice device;
     apply(device, Facts{true, 512, 1, false});
     KRDeviceIndicators_v5 lists(&device);
+    readEmptyLists(lists);
     QList<int> many = range(5, 10) + range(12, 37);
     QCOMPARE(many.size(), 32);
     DisplaySettingsWriteTask task;
@@ -336,6 +352,7 @@ void tst_KRBaseDeviceIndicators::writtenCaptureEntriesOutliveRewrites()
     OrlitDLMSDevice device;
     apply(device, Facts{false, 920, 1, false});
     auto lists = std::make_unique<KRDeviceIndicators>(&device);
+    readEmptyLists(*lists);
     DisplaySettingsWriteTask first;
     want(first, {1, 2, 12}, {29});
     lists->setParametersForWrite(&first);
@@ -395,6 +412,18 @@ void tst_KRBaseDeviceIndicators::wholeListWriteAndReadBack()
     DisplaySettingsResult* before = run(&read);
     QVERIFY(before);
 
+    const QByteArray userList = fixture->meterBytes("0.0.15.0.2.255", 3);
+    QVERIFY(!userList.isEmpty());
+
+    // Unchanged lists are not rewritten.
+    DisplaySettingsWriteTask same;
+    static_cast<DisplayParameters&>(same) = *before;
+    QVERIFY(run(&same));
+    QCOMPARE(fixture->errors, QStringList{"Не было внесено изменений в параметры"});
+    QVERIFY(fixture->requests().isEmpty());
+
+    // Only the list the user changed is written; the entries no element stands for on this meter
+    // (a single-phase voltage, the modification) stay, first and as they were.
     DisplaySettingsWriteTask task;
     static_cast<DisplayParameters&>(task) = *before;
     task.elements[static_cast<IndicatorElements>(2)].inList1 = false;
@@ -402,12 +431,12 @@ void tst_KRBaseDeviceIndicators::wholeListWriteAndReadBack()
     DisplaySettingsResult* after = run(&task);
     QVERIFY(after);
     QVERIFY(fixture->errors.isEmpty());
-    QCOMPARE(fixture->requests(), (QStringList{"set 0.0.15.0.1.255/3", "get 0.0.15.0.1.255/3", "set 0.0.15.0.2.255/3",
-                                               "get 0.0.15.0.2.255/3"}));
-    const QString expected = "01" + QStringLiteral("%1").arg(6, 2, 16, QLatin1Char('0')) + entryHex(8, "0.0.1.0.0.255", 0)
-                             + entryHex(3, "1.0.32.7.0.255", 0) + entryHex(3, "1.0.14.7.0.255", 0)
-                             + entryHex(3, "1.0.3.7.0.255", 0) + entryHex(3, "1.0.1.8.0.255", 0)
-                             + entryHex(3, "1.0.1.8.1.255", 0);
+    QCOMPARE(fixture->requests(), (QStringList{"set 0.0.15.0.1.255/3", "get 0.0.15.0.1.255/3"}));
+    QCOMPARE(fixture->meterBytes("0.0.15.0.2.255", 3), userList);
+    const QString expected = "0108" + entryHex(3, "1.0.12.7.0.255", 1) + entryHex(1, "0.0.96.1.1.255", 1)
+                             + entryHex(8, "0.0.1.0.0.255", 0) + entryHex(3, "1.0.32.7.0.255", 0)
+                             + entryHex(3, "1.0.14.7.0.255", 0) + entryHex(3, "1.0.3.7.0.255", 0)
+                             + entryHex(3, "1.0.1.8.0.255", 0) + entryHex(3, "1.0.1.8.1.255", 0);
     for (const RequestRecord& r : fixture->server->model().requests()) {
         if (r.service == RequestRecord::Set && r.logicalName == "0.0.15.0.1.255")
             QCOMPARE(QString::fromLatin1(r.raw.toHex()), expected);
@@ -460,15 +489,93 @@ void tst_KRBaseDeviceIndicators::dataIndexWrite()
     QCOMPARE(shown(after->elements, 0), (QList<int>{1, 12, 34, 35}));
 }
 
+void tst_KRBaseDeviceIndicators::writeBeforeRead_data()
+{
+    QTest::addColumn<QString>("meter");
+    QTest::addColumn<QString>("list");
+
+    QTest::newRow("whole lists") << "three-fw920.json" << "0.0.15.0.1.255";
+    QTest::newRow("data indexes") << "single-fw410.json" << "0.0.15.0.1.255";
+    QTest::newRow("firmware 5") << "three-v5.json" << "0.0.21.0.1.255";
+}
+
+// The page's table before any read holds no ticks: written, it would replace the meter's lists by the
+// few elements the user ticked.
+void tst_KRBaseDeviceIndicators::writeBeforeRead()
+{
+    QFETCH(QString, meter);
+    QFETCH(QString, list);
+    QVERIFY(fixture->connectMeter(meter, 48));
+    const QByteArray onMeter = fixture->meterBytes(list, 3);
+    QVERIFY(!onMeter.isEmpty());
+    DisplaySettingsWriteTask task;
+    want(task, {1}, {2});
+    task.elements[static_cast<IndicatorElements>(12)].name = "Частота сети";
+    DisplaySettingsResult* result = run(&task);
+    QVERIFY(result);
+    QCOMPARE(fixture->errors, QStringList{"Списки дисплея не прочитаны: списки не изменены"});
+    QVERIFY(fixture->requests().isEmpty());
+    QCOMPARE(fixture->meterBytes(list, 3), onMeter);
+    // The page gets its own table back, ticks included.
+    QCOMPARE(numbers(result->elements), numbers(task.elements));
+    QCOMPARE(shown(result->elements, 0), QList<int>{1});
+    QCOMPARE(shown(result->elements, 1), QList<int>{2});
+    QCOMPARE(result->elements.value(static_cast<IndicatorElements>(12)).name, QStringLiteral("Частота сети"));
+
+    DisplaySettingsTask read;
+    QVERIFY(run(&read));
+    QVERIFY(fixture->errors.isEmpty());
+    DisplaySettingsWriteTask again;
+    static_cast<DisplayParameters&>(again) = *static_cast<DisplaySettingsResult*>(fixture->results.last());
+    again.elements[static_cast<IndicatorElements>(1)].inList1 = !again.elements[static_cast<IndicatorElements>(1)].inList1;
+    QVERIFY(run(&again));
+    QVERIFY(fixture->errors.isEmpty());
+    QCOMPARE(fixture->requests().first(), "set " + list + "/3");
+}
+
+// A list whose read was refused is shown empty; ticking it must not replace what the meter holds,
+// while the list that was read can still be changed.
+void tst_KRBaseDeviceIndicators::writeAfterFailedRead()
+{
+    QVERIFY(fixture->connectMeter("three-fw920.json", 48));
+    const QByteArray cyclicList = fixture->meterBytes("0.0.15.0.1.255", 3);
+    QVERIFY(!cyclicList.isEmpty());
+    fixture->refuse("0.0.15.0.1.255", 3);
+    DisplaySettingsTask read;
+    DisplaySettingsResult* before = run(&read);
+    QVERIFY(before);
+    fixture->server->model().clearFaults();
+    QCOMPARE(shown(before->elements, 0), QList<int>{});
+    QCOMPARE(shown(before->elements, 1), (QList<int>{2, 29, 39}));
+
+    DisplaySettingsWriteTask cyclic;
+    static_cast<DisplayParameters&>(cyclic) = *before;
+    cyclic.elements[static_cast<IndicatorElements>(1)].inList1 = true;
+    QVERIFY(run(&cyclic));
+    QCOMPARE(fixture->errors, QStringList{"Списки дисплея не прочитаны: списки не изменены"});
+    QVERIFY(fixture->requests().isEmpty());
+    QCOMPARE(fixture->meterBytes("0.0.15.0.1.255", 3), cyclicList);
+
+    DisplaySettingsWriteTask user;
+    static_cast<DisplayParameters&>(user) = *before;
+    user.elements[static_cast<IndicatorElements>(34)].inList2 = true;
+    DisplaySettingsResult* after = run(&user);
+    QVERIFY(after);
+    QVERIFY(fixture->errors.isEmpty());
+    QCOMPARE(fixture->requests(), (QStringList{"set 0.0.15.0.2.255/3", "get 0.0.15.0.2.255/3"}));
+    QCOMPARE(shown(after->elements, 1), (QList<int>{2, 29, 34, 39}));
+    QCOMPARE(fixture->meterBytes("0.0.15.0.1.255", 3), cyclicList);
+}
+
 void tst_KRBaseDeviceIndicators::accessLevels_data()
 {
     QTest::addColumn<int>("association");
     QTest::addColumn<QList<int>>("list0");
     QTest::addColumn<QStringList>("errors");
 
-    // The public client may not read the lists and learns no build, so nothing is there to switch;
-    // the reader may not write them and the meter refuses.
-    QTest::newRow("public client") << 16 << QList<int>{} << QStringList{"Не было внесено изменений в параметры"};
+    // The public client may not read the lists, so it may not change them; the reader may not write
+    // them and the meter refuses.
+    QTest::newRow("public client") << 16 << QList<int>{} << QStringList{"Списки дисплея не прочитаны: списки не изменены"};
     QTest::newRow("reader") << 32 << QList<int>{1, 2, 5, 12, 34, 35} << QStringList{"Ошибка записи данных"};
     QTest::newRow("configurator") << 48 << QList<int>{1, 2, 5, 12, 34, 35} << QStringList{};
 }

@@ -145,6 +145,8 @@ void tst_KRControlElectricityParameters::write_data()
     QTest::newRow("nominal voltage 220 V") << "nominal 220" << QStringList{"set 1.0.0.6.0.255/2 0600000898"}
                                            << QString();
     QTest::newRow("nothing changed") << "" << QStringList() << "Не было внесено изменений в параметры";
+    QTest::newRow("nominal 57.7 V shown as 57 V is left alone")
+        << "57.7V fd time 25" << QStringList{"set 1.0.14.43.0.255/2 0600000019"} << QString();
     QTest::newRow("negative threshold refused, nothing written")
         << "vd -5" << QStringList() << "Значение 1.0.12.31.0.255 (-5) не может быть записано в прибор учета: "
                                        "допустимы числа от 0 до 4294967295 единиц счета";
@@ -158,6 +160,10 @@ void tst_KRControlElectricityParameters::write()
     QFETCH(QString, change);
     QFETCH(QStringList, writes);
     QFETCH(QString, error);
+    if (change.startsWith("57.7V ")) {
+        QCOMPARE(fixture->server->model().set(48, 3, "1.0.0.6.0.255", 2, uint32(577)), 0);
+        change = change.mid(6);
+    }
     ControlElectricParametersResult* result = read();
     QVERIFY(result);
     ControlElectricParametersWriteTask task;

@@ -189,6 +189,9 @@ void tst_KRDeviceParameters::refusedWrites_data()
                                             << "Скорость обмена 14400 бит/с не поддерживается прибором учета";
     QTest::newRow("address 15") << 2 << false << "" << 0 << 0 << 15 << "Адрес RS-485 должен быть от 16 до 16381";
     QTest::newRow("address 16382") << 2 << false << "" << 0 << 0 << 16382 << "Адрес RS-485 должен быть от 16 до 16381";
+    // The page's defaults (9600 bit/s, 60 s) would otherwise go to the meter as if the user set them.
+    QTest::newRow("before any read") << 2 << false << "" << 0 << 9600 << 0
+                                     << "Параметры не прочитаны с прибора учета: изменения не записаны";
 }
 
 void tst_KRDeviceParameters::refusedWrites()
@@ -206,6 +209,9 @@ void tst_KRDeviceParameters::refusedWrites()
     device.factoryModeOn = factoryMode;
     device.modelListFlags[1] = true;
     KRDeviceParameters container(&device);
+    QString text;
+    if (!QByteArray(QTest::currentDataTag()).startsWith("before"))
+        container.GetObjectsForRead(text);
     DeviceParametersWriteTask task;
     task.serialNumber = serial;
     task.currentRatio = ratio;
@@ -213,7 +219,6 @@ void tst_KRDeviceParameters::refusedWrites()
     task.deviceAddress = address;
     task.loadProfilePeriod = 1800;
     container.setParametersForWrite(&task);
-    QString text;
     QVERIFY(container.GetObjectsForWrite(text, 0).isEmpty());
     QCOMPARE(text, error);
     QVERIFY(!container.IsNeedReadDataAfterWriting());

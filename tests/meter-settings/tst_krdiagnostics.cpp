@@ -78,10 +78,8 @@ void tst_KRDiagnostics::withheldValuesLeftOut()
 {
     QVERIFY(fixture->connectMeter("single-fw410.json", 32));
     QVERIFY(read());
-    ObjectFault denied;
-    denied.result = MeterModel::ReadWriteDenied;
-    fixture->server->model().setFault("0.0.96.9.0.255", 0, 0, denied);
-    fixture->server->model().setFault("0.0.96.6.3.255", 0, 0, denied);
+    fixture->refuse("0.0.96.9.0.255", 0);
+    fixture->refuse("0.0.96.6.3.255", 0);
     DiagnosisResult* result = read();
     QVERIFY(result);
     const QList<DiagnosisResult::TypeDiagnostic> counters{

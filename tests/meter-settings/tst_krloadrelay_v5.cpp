@@ -29,6 +29,7 @@ private slots:
     void write();
     void modeOutsideTableKept();
     void switchRelay();
+    void settingsWriteBeforeRead();
 
 private:
     LoadControlResult* read();
@@ -225,6 +226,30 @@ void tst_KRLoadRelay_v5::switchRelay()
     QVERIFY(fixture->runTask(&off));
     QCOMPARE(fixture->errors, QStringList{"Ошибка записи данных"});
     QCOMPARE(result->controlState, 1);
+}
+
+// The page's defaults before its first result are not the meter's settings: written, they would
+// change limiters the user never saw.
+void tst_KRLoadRelay_v5::settingsWriteBeforeRead()
+{
+    QVERIFY(fixture->connectMeter("three-fw920.json", 48));
+    LoadControlWriteTask task;
+    task.power = {true, true, 4000, 60, 60};
+    task.alwaysOn = true;
+    QVERIFY(fixture->runTask(&task));
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture->results.isEmpty(), 20000);
+    QCOMPARE(fixture->errors, QStringList{"Параметры не прочитаны с прибора учета: изменения не записаны"});
+    QCOMPARE(fixture->writes(), QStringList());
+
+    LoadControlResult* before = read();
+    QVERIFY(before);
+    LoadControlWriteTask after;
+    static_cast<LoadControlParameters&>(after) = *before;
+    after.openCaseCover = !after.openCaseCover;
+    QVERIFY(fixture->runTask(&after));
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture->results.isEmpty(), 20000);
+    QVERIFY(fixture->errors.isEmpty());
+    QCOMPARE(fixture->writes().size(), 1);
 }
 
 KORVANE_TEST(tst_KRLoadRelay_v5)

@@ -74,6 +74,8 @@ private slots:
     void rewrittenListKeepsEntriesThatAreNoEvents();
     void writeOrder();
     void portTheMeterLacksIsNotWritten();
+    void listNotReadIsNotRewritten_data();
+    void listNotReadIsNotRewritten();
     void accessLevels_data();
     void accessLevels();
 
@@ -361,6 +363,50 @@ void tst_KRPushSetup::portTheMeterLacksIsNotWritten()
     QCOMPARE(fixture->requests(), (QStringList{"set 0.3.25.9.0.255/7", "get 0.3.25.9.0.255/7"}));
     QCOMPARE(after->ports[3].repeatDelay, 100);
     QVERIFY(!after->ports[2].present);
+}
+
+void tst_KRPushSetup::listNotReadIsNotRewritten_data()
+{
+    QTest::addColumn<bool>("readFirst");
+
+    QTest::newRow("write before any read") << false;
+    QTest::newRow("read of the list refused") << true;
+}
+
+// The page shows such a port's events unticked; a tick must not replace what the meter pushes.
+void tst_KRPushSetup::listNotReadIsNotRewritten()
+{
+    QFETCH(bool, readFirst);
+    QVERIFY(fixture->connectMeter("single-fw410.json", 48));
+    const QByteArray port0 = fixture->meterBytes("0.0.25.9.0.255", 2);
+    QVERIFY(!port0.isEmpty());
+    PushSetupWriteTask task;
+    if (readFirst) {
+        fixture->refuse("0.0.25.9.0.255", 2);
+        PushSetupTask read;
+        PushSetupResult* before = run(&read);
+        QVERIFY(before);
+        fixture->server->model().clearFaults();
+        QCOMPARE(eventsOfPort(*before, 0), QList<int>{});
+        static_cast<PushSetupParameters&>(task) = *before;
+    }
+    task.events[PushReverseConnectionStart].active[0] = true;
+    QVERIFY(run(&task));
+    QCOMPARE(fixture->errors, QStringList{"RS-485: список событий не прочитан, настройки не изменены"});
+    QVERIFY(fixture->requests().isEmpty());
+    QCOMPARE(fixture->meterBytes("0.0.25.9.0.255", 2), port0);
+
+    if (readFirst) {
+        // The ports that were read can still be changed.
+        task.events[PushReverseConnectionStart].active[0] = false;
+        task.events[PushReverseConnectionStart].active[3] = true;
+        PushSetupResult* after = run(&task);
+        QVERIFY(after);
+        QVERIFY(fixture->errors.isEmpty());
+        QCOMPARE(fixture->requests(), (QStringList{"set 0.3.25.9.0.255/2", "get 0.3.25.9.0.255/2"}));
+        QCOMPARE(eventsOfPort(*after, 3), (QList<int>{3, 11}));
+        QCOMPARE(fixture->meterBytes("0.0.25.9.0.255", 2), port0);
+    }
 }
 
 void tst_KRPushSetup::accessLevels_data()

@@ -56,6 +56,11 @@ void tst_KRSecurity::write_data()
         << QStringList{"lls1", "lls1", "hls2", "HLS2"} << QStringList() << "Пароли высокого уровня не совпадают!";
     QTest::newRow("low confirmation differs") << QStringList{"lls1", "lls2", "", ""} << QStringList()
                                               << "Пароли низкого уровня не совпадают!";
+    // A confirmation without its password is a typing slip, not "leave unchanged".
+    QTest::newRow("low confirmation alone: nothing written")
+        << QStringList{"", "lls1", "hls2", "hls2"} << QStringList() << "Пароли низкого уровня не совпадают!";
+    QTest::newRow("high confirmation alone") << QStringList{"", "", "", "hls2"} << QStringList()
+                                             << "Пароли высокого уровня не совпадают!";
     QTest::newRow("nothing given") << QStringList{"", "", "", ""} << QStringList()
                                    << "Не было внесено изменений в параметры";
 }

@@ -158,6 +158,22 @@ QVariant MeterFixture::meterRaw(const QString& logicalName, int attribute)
     return value.toDouble();
 }
 
+QByteArray MeterFixture::meterBytes(const QString& logicalName, int attribute)
+{
+    AxdrValue value;
+    const int classId = server->model().classOf(logicalName);
+    if (classId == 0 || server->model().get(association, classId, logicalName, attribute, value) != 0)
+        return QByteArray();
+    return value.encode();
+}
+
+void MeterFixture::refuse(const QString& logicalName, int attribute)
+{
+    ObjectFault denied;
+    denied.result = MeterModel::ReadWriteDenied;
+    server->model().setFault(logicalName, attribute, 0, denied);
+}
+
 double MeterFixture::meterValue(const QString& logicalName)
 {
     const QVariant raw = meterRaw(logicalName, 2);

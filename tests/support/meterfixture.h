@@ -40,6 +40,10 @@ public:
     // The meter's value of a register attribute 2 in physical units (raw × 10^scaler).
     double meterValue(const QString& logicalName);
     QVariant meterRaw(const QString& logicalName, int attribute);
+    // The attribute as the meter holds it, A-XDR encoded: arrays and structures whole.
+    QByteArray meterBytes(const QString& logicalName, int attribute);
+    // The meter answers read-write-denied to every request for this attribute until clearFaults().
+    void refuse(const QString& logicalName, int attribute);
 
     std::unique_ptr<OrlitDLMSDevice> device;
     std::unique_ptr<KRDLMSContainerManager> manager;
