@@ -26,6 +26,7 @@
 #include "sim/meterdescription.h"
 #include "sim/meterserver.h"
 
+#include "meterfixture.h"
 #include "testregistry.h"
 
 #include <QApplication>
@@ -219,19 +220,7 @@ MainWindow* tst_KRNavigationTree::connectWindow(const QString& meter, int level)
     const quint16 port = server->listenTcp();
     if (port == 0)
         return nullptr;
-    AppSettings settings;
-    XmlSettingsHelper store;
-    store.InitDefaultSettings(settings);
-    settings.windowParams.Maximized = false;
-    settings.connectionParams.MediaType = 1;
-    settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
-    settings.connectionParams.netParams.Port = port;
-    settings.connectionParams.dlmsParams.Association = level;
-    settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
-    settings.connectionParams.dlmsParams.MaxWaitTime = 2;
-    settings.connectionParams.dlmsParams.PhysicalId = 16;
-    settings.connectionParams.dlmsParams.LogicalId = 1;
-    store.write(settings);
+    writeSimulatorSettings(port, level);
 
     startup = std::make_unique<KRStartup>(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     MainWindow* window = startup->window();

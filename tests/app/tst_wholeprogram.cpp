@@ -16,6 +16,7 @@
 #include "link/orlitdlmsdevice.h"
 #include "sim/meterdescription.h"
 #include "sim/meterserver.h"
+#include "meterfixture.h"
 #include "testregistry.h"
 
 #include <QApplication>
@@ -128,19 +129,7 @@ void tst_WholeProgram::everyPage()
     server = std::make_unique<MeterServer>(description, QDateTime::currentDateTime());
     const quint16 port = server->listenTcp();
     QVERIFY(port != 0);
-    AppSettings settings;
-    XmlSettingsHelper store;
-    store.InitDefaultSettings(settings);
-    settings.windowParams.Maximized = false;
-    settings.connectionParams.MediaType = MediaNetwork;
-    settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
-    settings.connectionParams.netParams.Port = port;
-    settings.connectionParams.dlmsParams.Association = level;
-    settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
-    settings.connectionParams.dlmsParams.MaxWaitTime = 2;
-    settings.connectionParams.dlmsParams.PhysicalId = 16;
-    settings.connectionParams.dlmsParams.LogicalId = 1;
-    store.write(settings);
+    writeSimulatorSettings(port, level);
 
     BoxAnswerer boxes;
     startup = std::make_unique<KRStartup>(*qobject_cast<QApplication*>(QCoreApplication::instance()));
