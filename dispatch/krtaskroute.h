@@ -44,7 +44,7 @@ struct KRTaskRoute
         WriteTaskId,          // the write list of the task's own id
         WriteParameters,      // setParameters(task), then the write list of writeId
         WriteParametersTaskId,// setParameters(task), then the write list of the task's own id
-        Custom                // custom(manager, container, task) when the task is taken, its answer in its turn
+        Custom                // custom(manager, container, task) when taken; what it returns runs in its turn
     };
     using Create = std::function<KRContainerData*(OrlitDLMSDevice*)>;
 
