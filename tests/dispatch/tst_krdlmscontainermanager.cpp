@@ -538,7 +538,7 @@ void tst_KRDLMSContainerManager::taskDuringBatchWaitsItsTurn()
     writeSettings(48);
     connectMeter();
     LineFaultPlan plan;
-    plan.delayMs = 100;
+    plan.delayMs = 200;
     server->setLineFaults(plan);
     QSignalSpy pushed(manager.get(), &KRDLMSContainerManager::pushResult);
     QSignalSpy states(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo);
