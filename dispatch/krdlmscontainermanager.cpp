@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QPointer>
 #include <QThread>
 #include <QTimerEvent>
 
@@ -82,67 +83,128 @@ void KRDLMSContainerManager::setKeepAliveInterval(int milliseconds)
 
 void KRDLMSContainerManager::pullTask(AbstractTask* task)
 {
-    periodStart = QDateTime();
-    periodEnd = QDateTime();
-    currentTaskId = task->id();
-    switch (currentTaskId) {
+    switch (task->id()) {
     case DisconnectionTask::Id:
+        StartTask(task->id());
+        pendingTasks.clear();
         DisconnectPU();
         return;
     case StopReadWriteTask::Id:
+        StartTask(task->id());
+        // The user stops the reading and writing, also the part still waiting.
+        pendingTasks.clear();
         StopReadWritePU();
         return;
     case ConnectionTask::Id:
+        StartTask(task->id());
         ConnectPU();
         return;
     default:
         break;
     }
-    const auto found = routes.constFind(currentTaskId);
+    // The worker would run a task handed over now behind the running batch, but the end of that
+    // batch could no longer be told from the end of this one: the task waits for its turn.
+    std::function<void()> run = TakeTask(task);
+    if (BatchOutstanding() || !pendingTasks.isEmpty())
+        pendingTasks.append(std::move(run));
+    else
+        run();
+}
+
+void KRDLMSContainerManager::StartTask(int taskId)
+{
+    periodStart = QDateTime();
+    periodEnd = QDateTime();
+    currentTaskId = taskId;
+}
+
+// Copies out of the task what it asks (the task is not kept) and returns what runs in its turn.
+std::function<void()> KRDLMSContainerManager::TakeTask(AbstractTask* task)
+{
+    const int taskId = task->id();
+    const auto found = routes.constFind(taskId);
     if (found == routes.constEnd()) {
-        // A page whose task nothing serves would wait for a result for ever.
-        qWarning() << "no container serves task" << currentTaskId;
-        emit signalErrorMessage(tr("Задача %1 не поддерживается программой").arg(currentTaskId));
-        return;
+        return [this, taskId] {
+            StartTask(taskId);
+            // A page whose task nothing serves would wait for a result for ever.
+            qWarning() << "no container serves task" << taskId;
+            emit signalErrorMessage(tr("Задача %1 не поддерживается программой").arg(taskId));
+        };
     }
     const KRTaskRoute& route = found.value();
     KRContainerData* container = containerSlots.value(route.slot, nullptr);
-    if (!container) {
-        if (route.needsExisting || !route.create)
-            return;
+    if (!container && !route.needsExisting && route.create) {
         container = route.create(device);
-        if (!container)
-            return;
-        containerSlots.insert(route.slot, container);
+        if (container)
+            containerSlots.insert(route.slot, container);
     }
-    currentContainer = container;
-    switch (route.action) {
-    case KRTaskRoute::Read:
-        RunReadingTask();
-        break;
-    case KRTaskRoute::ReadPeriod:
-        if (const auto* period = dynamic_cast<const Period*>(task)) {
-            periodStart = period->start;
-            periodEnd = period->end;
+    if (!container)
+        return [this, taskId] { StartTask(taskId); };
+
+    Period period;
+    if (route.action == KRTaskRoute::ReadPeriod) {
+        if (const auto* dated = dynamic_cast<const Period*>(task))
+            period = *dated;
+    }
+    // The container copies the parameters at once: the page may change or drop its task.
+    if ((route.action == KRTaskRoute::WriteParameters || route.action == KRTaskRoute::WriteParametersTaskId)
+        && route.setParameters)
+        route.setParameters(container, task);
+    std::function<void()> custom;
+    if (route.action == KRTaskRoute::Custom && route.custom)
+        custom = route.custom(this, container, task);
+
+    const int slot = route.slot;
+    const KRTaskRoute::Action action = route.action;
+    const int writeId = route.writeId;
+    QPointer<KRContainerData> held(container);
+    return [this, taskId, slot, action, writeId, period, held, custom] {
+        StartTask(taskId);
+        // A tab closed or a link lost since the task was taken has freed the container.
+        if (!held || containerSlots.value(slot, nullptr) != held)
+            return;
+        currentContainer = held;
+        switch (action) {
+        case KRTaskRoute::Read:
+            RunReadingTask();
+            break;
+        case KRTaskRoute::ReadPeriod:
+            periodStart = period.start;
+            periodEnd = period.end;
+            RunReadingTask();
+            break;
+        case KRTaskRoute::Write:
+        case KRTaskRoute::WriteParameters:
+            RunRecordingTask(writeId);
+            break;
+        case KRTaskRoute::WriteTaskId:
+        case KRTaskRoute::WriteParametersTaskId:
+            RunRecordingTask(taskId);
+            break;
+        case KRTaskRoute::Custom:
+            if (custom)
+                custom();
+            break;
         }
-        RunReadingTask();
-        break;
-    case KRTaskRoute::Write:
-        RunRecordingTask(route.writeId);
-        break;
-    case KRTaskRoute::WriteTaskId:
-        RunRecordingTask(currentTaskId);
-        break;
-    case KRTaskRoute::WriteParameters:
-    case KRTaskRoute::WriteParametersTaskId:
-        if (route.setParameters)
-            route.setParameters(container, task);
-        RunRecordingTask(route.action == KRTaskRoute::WriteParameters ? route.writeId : currentTaskId);
-        break;
-    case KRTaskRoute::Custom:
-        if (route.custom)
-            route.custom(this, container, task);
-        break;
+    };
+}
+
+// A batch runs, or has ended and the poll has not yet let its container decode it.
+bool KRDLMSContainerManager::BatchOutstanding() const
+{
+    if (device->IsBatchRunning())
+        return true;
+    DeviceState current = DeviceNone;
+    DeviceState previous = DeviceNone;
+    device->GetStatus(current, previous);
+    return current != previous;
+}
+
+void KRDLMSContainerManager::RunPendingTasks()
+{
+    while (!pendingTasks.isEmpty() && !BatchOutstanding()) {
+        const std::function<void()> run = pendingTasks.takeFirst();
+        run();
     }
 }
 
@@ -230,8 +292,10 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
 
     quint64 transitions = 0;
     device->GetStatus(deviceState, previousDeviceState, transitions);
-    if (deviceState == previousDeviceState)
+    if (deviceState == previousDeviceState) {
+        RunPendingTasks();
         return;
+    }
     if (previousDeviceState == DeviceConnecting && deviceState == DeviceConnected) {
         RefreshStateConnected();
     } else if ((previousDeviceState == DeviceReading || previousDeviceState == DeviceWriting)
@@ -239,12 +303,14 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
         RefreshData();
     } else if (deviceState == DeviceDisconnected) {
         // Also when the link was lost without the disconnecting step (an adapter pulled out).
+        pendingTasks.clear();
         DestroyContainerData();
     }
     // Acknowledges only the transition handled here. A newer one waits for the next poll, also a
     // batch that the refresh started and the worker has already ended (a read after writing).
     device->AcknowledgeTransitions(transitions);
     emit signalStateDeviceInfo(deviceState);
+    RunPendingTasks();
 }
 
 void KRDLMSContainerManager::RefreshStateConnected()

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class AbstractTask;
 class KRContainerData;
 class KRDLMSContainerManager;
@@ -21,7 +23,8 @@ class OrlitDLMSDevice;
 // for the containers, polls the worker's state every 100 ms and reacts once to each change
 // (publishes the connected meter, lets the container decode, deletes the containers when the link
 // is gone), and keeps the link alive every 20 s while connected. Owns the containers; a container
-// that a running batch still uses is deleted only after the batch has ended.
+// that a running batch still uses is deleted only after the batch has ended. A task that arrives
+// while a batch is outstanding runs, in order, once the poll has handled that batch's end.
 class KRDLMSContainerManager : public QObject, public TaskHandler
 {
     Q_OBJECT
@@ -63,6 +66,10 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    void StartTask(int taskId);
+    std::function<void()> TakeTask(AbstractTask* task);
+    bool BatchOutstanding() const;
+    void RunPendingTasks();
     void MonitoringDeviceStatusChanges();
     void RefreshStateConnected();
     void DestroyContainerData();
@@ -85,4 +92,6 @@ private:
     QHash<int, KRTaskRoute> routes;
     // Taken out of their slots while a batch still used their objects.
     QList<KRContainerData*> retiredContainers;
+    // Tasks taken while a batch was outstanding, each waiting for its turn.
+    QList<std::function<void()>> pendingTasks;
 };

@@ -44,7 +44,7 @@ struct KRTaskRoute
         WriteTaskId,          // the write list of the task's own id
         WriteParameters,      // setParameters(task), then the write list of writeId
         WriteParametersTaskId,// setParameters(task), then the write list of the task's own id
-        Custom                // custom(manager, container, task)
+        Custom                // custom(manager, container, task) when taken; what it returns runs in its turn
     };
     using Create = std::function<KRContainerData*(OrlitDLMSDevice*)>;
 
@@ -57,7 +57,9 @@ struct KRTaskRoute
     bool freedByClose = true;
     Create create;
     std::function<void(KRContainerData*, AbstractTask*)> setParameters;
-    std::function<void(KRDLMSContainerManager*, KRContainerData*, AbstractTask*)> custom;
+    // Copies what it needs out of the task and returns what runs in the task's turn, when the
+    // container is the current one.
+    std::function<std::function<void()>(KRDLMSContainerManager*, KRContainerData*, AbstractTask*)> custom;
 
     static KRTaskRoute read(int slot, Create create, Action action = Read)
     {

@@ -21,6 +21,8 @@
 #include "meter-settings/pushsetupwritetask.h"
 #include "meter-settings/securitywritetask.h"
 
+#include <QPointer>
+
 KRContainerData* createDisplayLists(OrlitDLMSDevice* device)
 {
     if (device->firmwareV5)
@@ -39,18 +41,21 @@ KRContainerData* createPushSetup(OrlitDLMSDevice* device)
 namespace {
 
 // Task 11: a plain set, or with smooth correction a clock-only read queued ahead of the shift.
-void runClockWrite(KRDLMSContainerManager* manager, KRContainerData* container, AbstractTask* task)
+std::function<void()> takeClockWrite(KRDLMSContainerManager* manager, KRContainerData* container, AbstractTask* task)
 {
-    auto* clock = qobject_cast<KRDateTime*>(container);
     const auto* write = dynamic_cast<const DateTimeWriteTask*>(task);
-    if (!clock || !write || !write->smoothCorrection) {
-        manager->RunRecordingTask(0);
-        return;
-    }
-    clock->setOnlyReadTime(true);
-    manager->RunReadingTask();
-    manager->RunRecordingTask(DateTimeWriteTask::Id);
-    clock->setOnlyReadTime(false);
+    const bool smoothCorrection = write && write->smoothCorrection;
+    QPointer<KRDateTime> clock(qobject_cast<KRDateTime*>(container));
+    return [manager, clock, smoothCorrection] {
+        if (!clock || !smoothCorrection) {
+            manager->RunRecordingTask(0);
+            return;
+        }
+        clock->setOnlyReadTime(true);
+        manager->RunReadingTask();
+        manager->RunRecordingTask(DateTimeWriteTask::Id);
+        clock->setOnlyReadTime(false);
+    };
 }
 
 template <class Container>
@@ -79,7 +84,7 @@ void addMeterSettingsRoutes(KRDLMSContainerManager& manager)
     manager.SetTaskRoute(DateTimeTask::Id, KRTaskRoute::read(SlotClock, makeContainer<KRDateTime>()));
     KRTaskRoute clockWrite = KRTaskRoute::write(SlotClock, makeContainer<KRDateTime>(), KRTaskRoute::Custom);
     clockWrite.needsExisting = true;
-    clockWrite.custom = runClockWrite;
+    clockWrite.custom = takeClockWrite;
     manager.SetTaskRoute(DateTimeWriteTask::Id, clockWrite);
 
     // Network limits: 24 and 25 act only on limits that were read.

@@ -7,9 +7,9 @@
 #include "app/krsingletypetabwidget.h"
 #include "app/krtreebuttonwidget.h"
 #include "app/mainwindow.h"
-#include "app/xmlsettingshelper.h"
 #include "dispatch/krdlmscontainermanager.h"
 #include "link/orlitdlmsdevice.h"
+#include "meterfixture.h"
 #include "sim/meterdescription.h"
 
 #include <QApplication>
@@ -60,19 +60,7 @@ bool ProgramFixture::start(const QString& meterFile, int accessLevel)
         error = QStringLiteral("the simulator could not listen");
         return false;
     }
-    AppSettings settings;
-    XmlSettingsHelper store;
-    store.InitDefaultSettings(settings);
-    settings.windowParams.Maximized = false;
-    settings.connectionParams.MediaType = MediaNetwork;
-    settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
-    settings.connectionParams.netParams.Port = port;
-    settings.connectionParams.dlmsParams.Association = accessLevel;
-    settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
-    settings.connectionParams.dlmsParams.MaxWaitTime = 2;
-    settings.connectionParams.dlmsParams.PhysicalId = 16;
-    settings.connectionParams.dlmsParams.LogicalId = 1;
-    store.write(settings);
+    writeSimulatorSettings(port, accessLevel);
 
     startup = std::make_unique<KRStartup>(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     QObject::connect(startup->dispatcher(), &KRDLMSContainerManager::pushResult, startup->dispatcher(),

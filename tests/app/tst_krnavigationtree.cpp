@@ -13,6 +13,7 @@
 #include "app/mainwindow.h"
 #include "app/xmlsettingshelper.h"
 #include "dispatch/abstracttask.h"
+#include "dispatch/krdlmscontainermanager.h"
 #include "readingpages/krcurrentelectricparameters3phasewidget.h"
 #include "readingpages/krcurrentelectricparameterswidget.h"
 #include "readingpages/krelectricalqualityindicatorswidget.h"
@@ -25,6 +26,7 @@
 #include "sim/meterdescription.h"
 #include "sim/meterserver.h"
 
+#include "meterfixture.h"
 #include "testregistry.h"
 
 #include <QApplication>
@@ -35,12 +37,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractProxyModel>
+#include <QSet>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
 #include <memory>
+#include <typeinfo>
 
 Q_DECLARE_METATYPE(KRTreeButton)
 
@@ -184,8 +188,11 @@ private slots:
     void unitFollowsPages();
     void meterTree_data();
     void meterTree();
+    void pagesPressedBackToBack();
 
 private:
+    MainWindow* connectWindow(const QString& meter, int level);
+
     std::unique_ptr<QTemporaryDir> workDir;
     QString previousDir;
     std::unique_ptr<MeterServer> server;
@@ -499,6 +506,27 @@ void tst_KRNavigationTree::unitFollowsPages()
         2, 5000);
 }
 
+// Starts the meter of a file and the program against it, and connects from the tool bar.
+MainWindow* tst_KRNavigationTree::connectWindow(const QString& meter, int level)
+{
+    QString error;
+    const MeterDescription description = MeterDescription::load(MeterDescription::meterDirectory() + "/" + meter, error);
+    if (!description.isValid())
+        return nullptr;
+    server = std::make_unique<MeterServer>(description, QDateTime(QDate(2024, 2, 15), QTime(12, 0)));
+    const quint16 port = server->listenTcp();
+    if (port == 0)
+        return nullptr;
+    writeSimulatorSettings(port, level);
+
+    startup = std::make_unique<KRStartup>(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    MainWindow* window = startup->window();
+    window->show();
+    window->findChild<KRConnectAction*>()->trigger();
+    const bool connected = QTest::qWaitFor([window] { return window->currentMeterState() == DeviceConnected; }, 30000);
+    return connected ? window : nullptr;
+}
+
 void tst_KRNavigationTree::meterTree_data()
 {
     QTest::addColumn<QString>("meter");
@@ -536,28 +564,8 @@ void tst_KRNavigationTree::meterTree()
     QFETCH(bool, threePhase);
     QFETCH(QString, journals);
     QFETCH(QStringList, general);
-    QString error;
-    const MeterDescription description = MeterDescription::load(MeterDescription::meterDirectory() + "/" + meter, error);
-    QVERIFY2(description.isValid(), qPrintable(error));
-    server = std::make_unique<MeterServer>(description, QDateTime(QDate(2024, 2, 15), QTime(12, 0)));
-    const quint16 port = server->listenTcp();
-    QVERIFY(port != 0);
-    writeSettings(level, [port](AppSettings& settings) {
-        settings.connectionParams.MediaType = 1;
-        settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
-        settings.connectionParams.netParams.Port = port;
-        settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
-        settings.connectionParams.dlmsParams.MaxWaitTime = 2;
-        settings.connectionParams.dlmsParams.PhysicalId = 16;
-        settings.connectionParams.dlmsParams.LogicalId = 1;
-    });
-
-    startup = std::make_unique<KRStartup>(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-    MainWindow* window = startup->window();
-    window->show();
-    window->findChild<KRConnectAction*>()->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(window->currentMeterState(), DeviceConnected, 30000);
-
+    MainWindow* window = connectWindow(meter, level);
+    QVERIFY(window);
     auto* panel = window->findChild<KRActionPanelWidget*>("actionPanel");
     const QStringList allGroups{"Дата и время", "Параметры электрической сети", "Энергия", "События",
                                 "Управление нагрузкой", "Тарифное расписание", "Общие параметры"};
@@ -658,6 +666,33 @@ void tst_KRNavigationTree::meterTree()
     QTRY_VERIFY_WITH_TIMEOUT(idle(window)
                                  && server->model().get(48, 40, "0.1.25.9.0.255", 6, repeats) == 0
                                  && repeats.toInteger() == 9, 30000);
+}
+
+// Two pages opened before the first one's read has ended: the second read waits for the first,
+// and each brings its result; the one that arrives while the other page is current goes there.
+void tst_KRNavigationTree::pagesPressedBackToBack()
+{
+    MainWindow* window = connectWindow("three-fw920.json", 32);
+    QVERIFY(window);
+    auto* panel = window->findChild<KRActionPanelWidget*>("actionPanel");
+    QList<KRAbstractButton*> network = buttonsOf(panel, 1);
+    QCOMPARE(network.size(), 4);
+    panel->topLevelItem(1)->setExpanded(true);
+    QTRY_VERIFY(network[3]->isVisible() && !network[3]->size().isEmpty());
+    QSet<QByteArray> kinds;
+    connect(startup->dispatcher(), &KRDLMSContainerManager::pushResult, this,
+            [&kinds](AbstractResult* result) { kinds << typeid(*result).name(); });
+    auto* tabs = window->findChild<KRSingleTypeTabWidget*>("windowContainer");
+    // The current values, then the limits, which decode only when their batch has ended.
+    for (int i : {0, 3}) {
+        QTest::mousePress(network[i], Qt::LeftButton);
+        QTest::mouseRelease(network[i], Qt::LeftButton);
+    }
+    QCOMPARE(tabs->count(), 2);
+    auto* limits = qobject_cast<KRControlElectricParametersWidget*>(tabs->currentWidget());
+    QVERIFY(limits);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(window) && !limits->voltageOutputBeyondWidget->lineEdit->text().isEmpty(), 30000);
+    QCOMPARE(kinds.size(), 2);
 }
 
 KORVANE_TEST(tst_KRNavigationTree)

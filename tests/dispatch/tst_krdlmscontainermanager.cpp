@@ -146,6 +146,8 @@ private slots:
     void containerDeletedAfterBatch();
     void stopDuringReadRefreshesNothing();
     void writeReadsBackThenRefreshes();
+    void taskDuringBatchWaitsItsTurn_data();
+    void taskDuringBatchWaitsItsTurn();
     void keepAlive();
 
 private:
@@ -508,6 +510,66 @@ void tst_KRDLMSContainerManager::writeReadsBackThenRefreshes()
     waitIdle();
     QCOMPARE(test->period.GetValue().ToInteger(), 1800);
     QCOMPARE(server->model().requests().size(), 3);
+}
+
+void tst_KRDLMSContainerManager::taskDuringBatchWaitsItsTurn_data()
+{
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("firstRefreshes");
+    QTest::addColumn<int>("secondRefreshes");
+    QTest::addColumn<int>("results");
+    // Task 20 also decodes after each attribute: two early refreshes and the final one.
+    QTest::newRow("another page's read") << 20 << QString() << 1 << 3 << 4;
+    QTest::newRow("a write after the read") << 11 << QString() << 2 << 0 << 2;
+    QTest::newRow("waiting page closed") << 20 << "close" << 1 << 0 << 1;
+    QTest::newRow("stopped") << 20 << "stop" << 0 << 0 << 0;
+}
+
+// A second task handed over before the poll has seen the first batch end: each batch ends with
+// its own container's refresh.
+void tst_KRDLMSContainerManager::taskDuringBatchWaitsItsTurn()
+{
+    QFETCH(int, second);
+    QFETCH(QString, then);
+    QFETCH(int, firstRefreshes);
+    QFETCH(int, secondRefreshes);
+    QFETCH(int, results);
+    writeSettings(48);
+    connectMeter();
+    LineFaultPlan plan;
+    plan.delayMs = 200;
+    server->setLineFaults(plan);
+    QSignalSpy pushed(manager.get(), &KRDLMSContainerManager::pushResult);
+    QSignalSpy states(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo);
+    DateTimeTask first;
+    CurrentElectricTask read;
+    DateTimeWriteTask write;
+    manager->pullTask(&first);
+    manager->pullTask(second == 20 ? static_cast<AbstractTask*>(&read) : &write);
+    QPointer<TestContainer> firstContainer = container(1);
+    QPointer<TestContainer> secondContainer = container(2);
+    if (then == "close")
+        manager->cleanTask(20);
+    else if (then == "stop") {
+        // A stop is taken once the poll has seen the reading.
+        QTRY_VERIFY((countState(states, DeviceReading) > 0));
+        manager->pullTask(&stopTask);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(pushed.count(), results, 20000);
+    waitIdle();
+    QCOMPARE(pushed.count(), results);
+    QVERIFY(firstContainer);
+    QCOMPARE(firstContainer->refreshes, firstRefreshes);
+    if (secondContainer)
+        QCOMPARE(secondContainer->refreshes, secondRefreshes);
+    if (second == 20 && secondContainer && results > 0) {
+        QCOMPARE(pushed.first().first().value<AbstractResult*>(), &firstContainer->result);
+        QCOMPARE(pushed.last().first().value<AbstractResult*>(), &secondContainer->result);
+        QCOMPARE(secondContainer->result.voltage, 207.0);
+    }
+    if (then == "stop" && secondContainer)
+        QCOMPARE(secondContainer->plainReads, 0);
 }
 
 void tst_KRDLMSContainerManager::keepAlive()

@@ -46,11 +46,12 @@ void MeterFixture::makeDevice()
     installTaskRoutes(*manager);
 }
 
-void MeterFixture::writeSettings(quint16 port)
+void writeSimulatorSettings(quint16 port, int association)
 {
     AppSettings settings;
     XmlSettingsHelper helper;
     helper.InitDefaultSettings(settings);
+    settings.windowParams.Maximized = false;
     settings.connectionParams.MediaType = 1;
     settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
     settings.connectionParams.netParams.Port = port;
@@ -58,7 +59,13 @@ void MeterFixture::writeSettings(quint16 port)
     settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
     settings.connectionParams.dlmsParams.MaxWaitTime = 2;
     settings.connectionParams.dlmsParams.PhysicalId = 16;  // the simulator's address
+    settings.connectionParams.dlmsParams.LogicalId = 1;
     helper.write(settings);
+}
+
+void MeterFixture::writeSettings(quint16 port)
+{
+    writeSimulatorSettings(port, association);
 }
 
 DeviceState MeterFixture::state() const

@@ -14,6 +14,10 @@
 class AbstractTask;
 class KRContainerData;
 
+// Writes the settings file in the working directory for a program that reaches the simulator on
+// loopback TCP at the association, with its window not maximized.
+void writeSimulatorSettings(quint16 port, int association);
+
 // A device and a dispatcher with the program's routes, on a temporary working directory, connected
 // over loopback TCP to the in-process simulator with its clock stopped, so values can be compared
 // with the meter.
