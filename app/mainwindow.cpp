@@ -136,8 +136,19 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     connect(logAction, &QAction::triggered, this, &MainWindow::showLogWindow);
     connect(ui->dockWidget, &QDockWidget::visibilityChanged, logAction, &QAction::setChecked);
     connect(toolsAction, &QAction::triggered, this, &MainWindow::showToolsWindow);
+    // A button sends its page's first read while the page is being made, before its tab exists:
+    // what is sent during a press belongs to the tab that is current once the press is handled.
+    connect(ui->actionPanel, &KRActionPanelWidget::pressedButton, this, [this] { pressSent.emplace(); });
     connect(ui->actionPanel, &KRActionPanelWidget::pressedButton, ui->windowContainer,
             &KRSingleTypeTabWidget::createTab);
+    connect(ui->actionPanel, &KRActionPanelWidget::pressedButton, this, [this] {
+        for (const int id : *pressSent)
+            requesters.insert(id, ui->windowContainer->currentWidget());
+        pressSent.reset();
+    });
+    // Every page task leaves from the current tab (a button's page is current once created); this
+    // is connected first, so it runs before the dispatcher takes the task.
+    connect(this, &MainWindow::task, this, &MainWindow::rememberRequester);
     connect(ui->actionPanel, &KRActionPanelWidget::task, this, &MainWindow::task);
     connect(readAction, &QAction::triggered, this, &MainWindow::readTask);
     connect(writeAction, &QAction::triggered, this, &MainWindow::writeTask);
@@ -184,9 +195,23 @@ void MainWindow::pullResult(AbstractResult* result)
         createButtonsActionPanel();
         return;
     }
-    auto* handler = dynamic_cast<ResultHandler*>(ui->windowContainer->currentWidget());
-    if (handler)
+    // A result whose page has closed meanwhile is nobody's; one of a task the window did not see
+    // sent goes to the current tab.
+    QWidget* page = ui->windowContainer->currentWidget();
+    const auto requester = requesters.constFind(result ? result->taskId : 0);
+    if (requester != requesters.constEnd())
+        page = requester.value();
+    if (auto* handler = dynamic_cast<ResultHandler*>(page))
         handler->setResult(result);
+}
+
+void MainWindow::rememberRequester(AbstractTask* sent)
+{
+    if (!sent)
+        return;
+    requesters.insert(sent->id(), ui->windowContainer->currentWidget());
+    if (pressSent)
+        pressSent->append(sent->id());
 }
 
 void MainWindow::showLog(QString text)

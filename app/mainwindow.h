@@ -7,11 +7,14 @@
 #include "dispatch/abstracttask.h"
 #include "link/devicestate.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
+#include <optional>
 
 class KRConnectAction;
 class KRDocumentationMenu;
@@ -82,6 +85,7 @@ private:
     QString identityTail() const;
     void showStateText();
     void showErrorBox(const QString& message);
+    void rememberRequester(AbstractTask* task);
 
     std::unique_ptr<Ui_MainWindow> ui;
     KRDocumentationMenu* documentationMenu = nullptr;
@@ -106,6 +110,10 @@ private:
     AppSettings settings;
     XmlSettingsHelper settingsStore;
     DeviceState state = DeviceNone;
+    // The page that sent the last task of each id; its tab may have closed since.
+    QHash<int, QPointer<QWidget>> requesters;
+    // The ids sent while a tree button's press is handled.
+    std::optional<QList<int>> pressSent;
     // Why the last connect failed; shown beside the disconnected state until the next connect.
     QString connectFailure;
     bool settingsChanged = false;

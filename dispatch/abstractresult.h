@@ -9,6 +9,10 @@ class AbstractResult
 {
 public:
     virtual ~AbstractResult();
+
+    // The task whose batch filled the record, stamped by the dispatcher as it pushes it, so that the
+    // result reaches the page that asked even when another page has become current meanwhile.
+    int taskId = 0;
 };
 
 // The connected meter, refilled and pushed by the dispatcher once per completed connect.

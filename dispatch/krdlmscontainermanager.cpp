@@ -200,6 +200,13 @@ bool KRDLMSContainerManager::BatchOutstanding() const
     return current != previous;
 }
 
+void KRDLMSContainerManager::forwardResult(AbstractResult* result)
+{
+    if (result)
+        result->taskId = currentTaskId;
+    emit pushResult(result);
+}
+
 void KRDLMSContainerManager::RunPendingTasks()
 {
     while (!pendingTasks.isEmpty() && !BatchOutstanding()) {
@@ -212,7 +219,7 @@ void KRDLMSContainerManager::RunReadingTask()
 {
     if (!currentContainer)
         return;
-    connect(currentContainer, &KRContainerData::signalUpdateData, this, &KRDLMSContainerManager::pushResult,
+    connect(currentContainer, &KRContainerData::signalUpdateData, this, &KRDLMSContainerManager::forwardResult,
             Qt::UniqueConnection);
     QString error;
     const QList<QVariant> list = !periodStart.isValid() && !periodEnd.isValid()
@@ -229,7 +236,7 @@ void KRDLMSContainerManager::RunRecordingTask(int id)
         return;
     // A write may be the first task of its container (a relay switched before any reading); its
     // page must still get the result of the refresh that follows.
-    connect(currentContainer, &KRContainerData::signalUpdateData, this, &KRDLMSContainerManager::pushResult,
+    connect(currentContainer, &KRContainerData::signalUpdateData, this, &KRDLMSContainerManager::forwardResult,
             Qt::UniqueConnection);
     QString error;
     device->WriteObjects(currentContainer->GetObjectsForWrite(error, id));

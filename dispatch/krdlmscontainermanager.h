@@ -67,6 +67,7 @@ protected:
 
 private:
     void StartTask(int taskId);
+    void forwardResult(AbstractResult* result);
     std::function<void()> TakeTask(AbstractTask* task);
     bool BatchOutstanding() const;
     void RunPendingTasks();

@@ -5,6 +5,7 @@
 #include "app/krconnectaction.h"
 #include "app/krcreatewidgetbutton.h"
 #include "app/krnavigationtree.h"
+#include "app/krreadaction.h"
 #include "app/krsingletypetabwidget.h"
 #include "app/krstartup.h"
 #include "link/orlitdlmsdevice.h"
@@ -27,6 +28,7 @@
 #include "sim/meterserver.h"
 
 #include "meterfixture.h"
+#include "widgets/krselectedtimeperiod.h"
 #include "testregistry.h"
 
 #include <QApplication>
@@ -189,6 +191,7 @@ private slots:
     void meterTree_data();
     void meterTree();
     void pagesPressedBackToBack();
+    void journalResultStaysWithItsPage();
 
 private:
     MainWindow* connectWindow(const QString& meter, int level);
@@ -693,6 +696,42 @@ void tst_KRNavigationTree::pagesPressedBackToBack()
     QVERIFY(limits);
     QTRY_VERIFY_WITH_TIMEOUT(idle(window) && !limits->voltageOutputBeyondWidget->lineEdit->text().isEmpty(), 30000);
     QCOMPARE(kinds.size(), 2);
+    // The current values arrived while the limits were current; they are still the first page's.
+    auto* values = tabs->widget(0)->findChild<QTableView*>();
+    QVERIFY(values);
+    QVERIFY(!values->model()->index(0, 1).data().toString().isEmpty());
+}
+
+// A journal read, then another journal's tab made current before the rows arrive: the rows are the
+// first journal's, on its own page, and the second page stays empty.
+void tst_KRNavigationTree::journalResultStaysWithItsPage()
+{
+    MainWindow* window = connectWindow("three-fw920.json", 48);
+    QVERIFY(window);
+    auto* panel = window->findChild<KRActionPanelWidget*>("actionPanel");
+    const QList<KRAbstractButton*> journals = buttonsOf(panel, 3);
+    QVERIFY(journals.size() >= 2);
+    panel->topLevelItem(3)->setExpanded(true);
+    QTRY_VERIFY(journals[1]->isVisible() && !journals[1]->size().isEmpty());
+    auto* tabs = window->findChild<KRSingleTypeTabWidget*>("windowContainer");
+    for (int i : {0, 1}) {
+        QTest::mousePress(journals[i], Qt::LeftButton);
+        QTest::mouseRelease(journals[i], Qt::LeftButton);
+    }
+    QCOMPARE(tabs->count(), 2);
+    QWidget* first = tabs->widget(0);
+    QWidget* second = tabs->widget(1);
+    // The simulator's clock stands in February 2024.
+    auto* period = first->findChild<KRSelectedTimePeriod*>();
+    QVERIFY(period);
+    period->setClock([] { return QDateTime(QDate(2024, 2, 15), QTime(12, 0)); });
+    period->setTimePeriod(4);
+    tabs->setCurrentWidget(first);
+    window->findChild<KRReadAction*>()->trigger();
+    tabs->setCurrentWidget(second);
+    QTRY_VERIFY_WITH_TIMEOUT(first->findChild<QTableView*>()->model()->rowCount() > 0, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(idle(window), 30000);
+    QCOMPARE(second->findChild<QTableView*>()->model()->rowCount(), 0);
 }
 
 KORVANE_TEST(tst_KRNavigationTree)
