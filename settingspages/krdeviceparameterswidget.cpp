@@ -169,6 +169,8 @@ KRDeviceParametersWidget::KRDeviceParametersWidget(int accessLevel, QWidget* par
                                                tr("Настройки портов"), QSize(434, 109), ports);
     frameLoadIndicatorMode = KRSettingsPage::group(QStringLiteral("frameLoadIndicatorMode"), QStringLiteral("page_5"),
                                                    tr("Настройки поверочного выхода"), QSize(434, 65), mode);
+    KRSettingsPage::alignWidths(
+        {frameDataMeter, frameCoefficients, framePeriodProfile, framePortsSettings, frameLoadIndicatorMode});
     auto* column = new QVBoxLayout();
     column->setSpacing(5);
     column->setContentsMargins(2, 2, 2, 2);

@@ -30,6 +30,7 @@ QString KRRessetsPage::translated(const char* text) const
 void KRRessetsPage::build(const QString& objectName, const QList<ClearGroup>& groups)
 {
     auto* column = new QVBoxLayout();
+    QList<QWidget*> boxes;
     int id = 0;
     int pageNumber = 0;
     for (const ClearGroup& group : groups) {
@@ -50,8 +51,11 @@ void KRRessetsPage::build(const QString& objectName, const QList<ClearGroup>& gr
             texts << row.what;
         }
         box->addPage(page);
+        KRSettingsPage::fitToContents(box);
         column->addWidget(box);
+        boxes << box;
     }
+    KRSettingsPage::alignWidths(boxes);
     KRSettingsPage::buildFrame(this, objectName, column);
     connect(buttons, &QButtonGroup::idClicked, this, &KRRessetsPage::pressedClearButton);
 }
