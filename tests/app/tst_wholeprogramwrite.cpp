@@ -103,6 +103,14 @@ void type(QAbstractSpinBox* box, const QString& text)
     QTest::keyClick(box, Qt::Key_Enter);
 }
 
+// Ticks a limit on where it is off, then types its new value.
+void switchOnAndType(QCheckBox* on, QAbstractSpinBox* box, int value)
+{
+    if (!on->isChecked())
+        click(on);
+    type(box, QString::number(value));
+}
+
 void type(QLineEdit* edit, const QString& text)
 {
     edit->setFocus();
@@ -287,16 +295,12 @@ void tst_WholeProgramWrite::edit(const QString& what, QWidget* page, ProgramFixt
         auto* limits = qobject_cast<KRControlElectricParametersWidget*>(page);
         QVERIFY(limits);
         KRDoubleNamedSpinBoxWidget* drop = limits->fixingDropVoltageWidget;
-        if (!drop->checkBox->isChecked())
-            click(drop->checkBox);
-        type(drop->topSpinBox, QString::number(int(drop->valueTop()) + 5));
+        switchOnAndType(drop->checkBox, drop->topSpinBox, int(drop->valueTop()) + 5);
     } else if (what == QLatin1String("power threshold")) {
         auto* load = qobject_cast<KRLoadControlWidget*>(page);
         QVERIFY(load);
         KRLimiterWidget* limiter = load->powerLimiter;
-        if (!limiter->onCheckBox->isChecked())
-            click(limiter->onCheckBox);
-        type(limiter->activeThresholdSpinBox, QString::number(int(limiter->valueActiveThreshold()) + 1000));
+        switchOnAndType(limiter->onCheckBox, limiter->activeThresholdSpinBox, int(limiter->valueActiveThreshold()) + 1000);
     } else if (what == QLatin1String("load profile period")) {
         auto* device = qobject_cast<KRDeviceParametersWidget*>(page);
         QVERIFY(device);
