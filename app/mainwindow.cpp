@@ -257,7 +257,7 @@ void MainWindow::showStateText()
 {
     QString text = GetStateString(state);
     if (state < DeviceConnecting && !connectFailure.isEmpty())
-        text += QStringLiteral("— ") + connectFailure;
+        text += tr("— %1").arg(connectFailure);
     stateLabel->setText(text);
 }
 

@@ -10,6 +10,7 @@
 #include "ui_krcurrentenergyreadingswidget.h"
 
 #include <QScrollBar>
+#include <QStyle>
 
 KRCurrentEnergyReadingsModel::KRCurrentEnergyReadingsModel(int tariffCount, QObject* parent)
     : QAbstractTableModel(parent), tariffCount(tariffCount)
@@ -105,9 +106,7 @@ KRCurrentEnergyReadingsWidget::KRCurrentEnergyReadingsWidget(int tariffCount, in
     ui->parametersTable->setModel(proxy);
     setTableLook(ui->parametersTable, 23, Rows::Fixed);
     ui->parametersTable->setColumnWidth(0, 351);
-    for (int column = 1; column < model->columnCount(); ++column)
-        ui->parametersTable->setColumnWidth(column, 65);
-    ui->parametersTable->setFixedWidth(model->columnCount() * 65 + 286);
+    fitValueColumns();
 
     connect(ui->displaySettings, &KRNamedComboBoxWidget::currentIndexChanged, this,
             &KRCurrentEnergyReadingsWidget::changeValueProxyModel);
@@ -135,6 +134,28 @@ void KRCurrentEnergyReadingsWidget::setResult(AbstractResult* result)
     model->setImportReactiveEnergy(readings->reactiveImport);
     model->setExportReactiveEnergy(readings->reactiveExport);
     KRReadingPage::showTimes(*readings, ui->meterTime, ui->localTime);
+    fitValueColumns();
+}
+
+// Counters in watt-hours run to eleven digits and more, which a 65-pixel column cuts to an ellipsis;
+// a column grows to show its widest value whole, and the table with it.
+void KRCurrentEnergyReadingsWidget::fitValueColumns()
+{
+    QTableView* table = ui->parametersTable;
+    const QAbstractItemModel* shown = table->model();
+    // The item's text margins on both sides and the cell's own border.
+    const int margins = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 4;
+    int width = table->columnWidth(0);
+    for (int column = 1; column < shown->columnCount(); ++column) {
+        int wanted = 65;
+        for (int row = 0; row < shown->rowCount(); ++row) {
+            const QString text = shown->index(row, column).data().toString();
+            wanted = qMax(wanted, table->fontMetrics().horizontalAdvance(text) + margins);
+        }
+        table->setColumnWidth(column, wanted);
+        width += wanted;
+    }
+    table->setFixedWidth(width);
 }
 
 AbstractTask* KRCurrentEnergyReadingsWidget::task(int mode)
@@ -152,6 +173,7 @@ void KRCurrentEnergyReadingsWidget::changeValueProxyModel(int index)
 {
     proxy->divider = KRUnitIndex::divider(index);
     KRPeriodPage::announceCells(proxy, 0, false);
+    fitValueColumns();
     emit changingPhysicalQuantity(index);
 }
 

@@ -81,6 +81,8 @@ public slots:
     void updateWindow();
 
 private:
+    void fitValueColumns();
+
     Ui_KRCurrentEnergyReadingsWidget* ui;
     KRCurrentEnergyReadingsModel* model;
     KRCurrentEnergyReadingsProxyModel* proxy;

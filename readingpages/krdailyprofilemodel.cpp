@@ -1,27 +1,38 @@
 #include "readingpages/krdailyprofilemodel.h"
 
 #include "readingpages/krperiodpage.h"
+#include "readingpages/krreadingpage.h"
+
+using KRReadingPage::widgetText;
 
 QMap<Parameter, KRDiscribeParameter> KRDiscribeParameters::map = KRDiscribeParameters::inizializationMap();
 
 QMap<Parameter, KRDiscribeParameter> KRDiscribeParameters::inizializationMap()
 {
     // Sums and tariff 1 with Latin letters, tariffs 2 to 4 with Cyrillic ones.
-    static const char* const latin[] = {"A, Вт*ч", "A+, Вт*ч", "A-, Вт*ч", "P, ВАр*ч", "P+, ВАр*ч", "P-, ВАр*ч"};
-    static const char* const cyrillic[] = {"А, Вт*ч", "А+, Вт*ч", "А-, Вт*ч", "Р, ВАр*ч", "Р+, ВАр*ч", "Р-, ВАр*ч"};
+    static const char* const latin[]
+        = {QT_TRANSLATE_NOOP("QWidget", "A, Вт*ч"),   QT_TRANSLATE_NOOP("QWidget", "A+, Вт*ч"),
+           QT_TRANSLATE_NOOP("QWidget", "A-, Вт*ч"),  QT_TRANSLATE_NOOP("QWidget", "P, ВАр*ч"),
+           QT_TRANSLATE_NOOP("QWidget", "P+, ВАр*ч"), QT_TRANSLATE_NOOP("QWidget", "P-, ВАр*ч")};
+    static const char* const cyrillic[]
+        = {QT_TRANSLATE_NOOP("QWidget", "А, Вт*ч"),   QT_TRANSLATE_NOOP("QWidget", "А+, Вт*ч"),
+           QT_TRANSLATE_NOOP("QWidget", "А-, Вт*ч"),  QT_TRANSLATE_NOOP("QWidget", "Р, ВАр*ч"),
+           QT_TRANSLATE_NOOP("QWidget", "Р+, ВАр*ч"), QT_TRANSLATE_NOOP("QWidget", "Р-, ВАр*ч")};
     QMap<Parameter, KRDiscribeParameter> parameters;
     for (int tariff = 0; tariff <= 4; ++tariff) {
         for (int quantity = 0; quantity < 6; ++quantity) {
-            const QString name = QString::fromUtf8(tariff < 2 ? latin[quantity] : cyrillic[quantity]);
-            const QString caption = tariff == 0 ? QStringLiteral("%1 (Сумма)").arg(name)
-                                                : QStringLiteral("%1 (Тариф %2)").arg(name).arg(tariff);
+            const QString name = widgetText(tariff < 2 ? latin[quantity] : cyrillic[quantity]);
+            const QString caption
+                = tariff == 0 ? widgetText(QT_TRANSLATE_NOOP("QWidget", "%1 (Сумма)")).arg(name)
+                              : widgetText(QT_TRANSLATE_NOOP("QWidget", "%1 (Тариф %2)")).arg(name).arg(tariff);
             parameters.insert(tariff * 6 + quantity, {caption, Type(quantity), tariff});
         }
     }
     return parameters;
 }
 
-KRDailyProfileModel::KRDailyProfileModel(QObject* parent) : KRListTableModel(parent)
+KRDailyProfileModel::KRDailyProfileModel(QObject* parent)
+    : KRListTableModel(parent)
 {
     for (Parameter parameter = 0; parameter < 30; ++parameter)
         columns.append(parameter);

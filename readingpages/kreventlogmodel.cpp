@@ -1,23 +1,30 @@
 #include "readingpages/kreventlogmodel.h"
 
 #include "readingpages/krperiodpage.h"
+#include "readingpages/krreadingpage.h"
+
+using KRReadingPage::widgetText;
 
 const KRHeaderParameters headerParameter;
 
 KRHeaderParameters::KRHeaderParameters()
 {
-    captions.insert(VoltageDeviationTime, QStringLiteral("Суммарное время отклонения напряжения"));
-    captions.insert(OvervoltageCount, QStringLiteral("Количество перенапряжений"));
-    captions.insert(VoltageValue, QStringLiteral("Напряжение, В"));
-    captions.insert(VoltageDeviationDepth, QStringLiteral("Глубина, В"));
-    captions.insert(EventDuration, QStringLiteral("Длительность, сек."));
-    const char* const energies[] = {"A+, Вт*ч", "A-, Вт*ч", "R+, ВАр*ч", "R-, ВАр*ч"};
+    captions.insert(VoltageDeviationTime,
+                    widgetText(QT_TRANSLATE_NOOP("QWidget", "Суммарное время отклонения напряжения")));
+    captions.insert(OvervoltageCount, widgetText(QT_TRANSLATE_NOOP("QWidget", "Количество перенапряжений")));
+    captions.insert(VoltageValue, widgetText(QT_TRANSLATE_NOOP("QWidget", "Напряжение, В")));
+    captions.insert(VoltageDeviationDepth, widgetText(QT_TRANSLATE_NOOP("QWidget", "Глубина, В")));
+    captions.insert(EventDuration, widgetText(QT_TRANSLATE_NOOP("QWidget", "Длительность, сек.")));
+    const char* const energies[]
+        = {QT_TRANSLATE_NOOP("QWidget", "A+, Вт*ч"), QT_TRANSLATE_NOOP("QWidget", "A-, Вт*ч"),
+           QT_TRANSLATE_NOOP("QWidget", "R+, ВАр*ч"), QT_TRANSLATE_NOOP("QWidget", "R-, ВАр*ч")};
     for (int quantity = 0; quantity < 4; ++quantity) {
-        const QString name = QString::fromUtf8(energies[quantity]);
+        const QString name = widgetText(energies[quantity]);
         const int total = FirstEnergyColumn + quantity * 5;
-        captions.insert(AdditionalObjectsID(total), QStringLiteral("%1 (Сумма)").arg(name));
+        captions.insert(AdditionalObjectsID(total), widgetText(QT_TRANSLATE_NOOP("QWidget", "%1 (Сумма)")).arg(name));
         for (int tariff = 1; tariff <= 4; ++tariff)
-            captions.insert(AdditionalObjectsID(total + tariff), QStringLiteral("%1 (Тариф %2)").arg(name).arg(tariff));
+            captions.insert(AdditionalObjectsID(total + tariff),
+                            widgetText(QT_TRANSLATE_NOOP("QWidget", "%1 (Тариф %2)")).arg(name).arg(tariff));
     }
 }
 
@@ -26,7 +33,10 @@ QString KRHeaderParameters::header(AdditionalObjectsID id) const
     return captions.value(id);
 }
 
-KREventLogModel::KREventLogModel(QObject* parent) : KRListTableModel(parent) {}
+KREventLogModel::KREventLogModel(QObject* parent)
+    : KRListTableModel(parent)
+{
+}
 
 KREventLogModel::~KREventLogModel() = default;
 
@@ -49,8 +59,8 @@ QVariant KREventLogModel::data(const QModelIndex& index, int role) const
         return QVariant();
     const Event& event = rows.at(index.row());
     const int last = columnCount() - 1;
-    const AdditionalObjectsID extra =
-        index.column() > 1 && index.column() < last ? headers.at(index.column() - 2) : UnknownColumn;
+    const AdditionalObjectsID extra
+        = index.column() > 1 && index.column() < last ? headers.at(index.column() - 2) : UnknownColumn;
     switch (role) {
     case Qt::DisplayRole:
         if (index.column() == 0)

@@ -97,7 +97,7 @@ QList<CGXDLMSObject*> KRBaseMeterInstantValues::CreateReadObjectsList()
     FreeObjects();
     const int meterType = meterDevice->GetMeterType();
     if (meterType != OrlitDLMSDevice::SinglePhase && meterType != OrlitDLMSDevice::PolyPhase) {
-        qDebug() << "<CreateReadObjectsList> Argument out of range exception!";
+        qDebug() << readLayout.outOfRangeText;
         return readObjects;
     }
     if (readLayout.clock) {

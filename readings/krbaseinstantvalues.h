@@ -34,6 +34,8 @@ struct InstantValuesLayout
     bool clock;
     QList<const char*> singlePhaseRegisters;
     QList<const char*> polyPhaseRegisters;
+    // The debug line for a meter type the layout has no list for.
+    const char* outOfRangeText = "<CreateReadObjectsList> Argument out of range exception!";
 };
 
 // Reads the variant's layout and turns the objects into CurrentElectricResult. values is only added

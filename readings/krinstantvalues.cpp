@@ -44,19 +44,20 @@ void KRInstantValues::DoBeforeRefreshData()
         if (type != DLMS_OBJECT_TYPE_REGISTER && type != DLMS_OBJECT_TYPE_EXTENDED_REGISTER)
             continue;
         auto* reg = static_cast<CGXDLMSRegister*>(object);
+        const QString name = QString::fromStdString(reg->GetLogicalName());
+        if (singlePhase && signRepairLogicalNames.contains(name)) {
+            qDebug("*******************< DoBeforeRefreshData [%s] data %f scaler %f - %f>********************",
+                   qPrintable(name), reg->GetValue().ToDouble(), reg->GetScaler(),
+                   scalers.value(QStringLiteral("1.0.11.7.0.255"), 0.0));
+        }
         // A scaled value is already a float64; only exponent-0 registers still hold the raw type,
         // and a repaired value is stored as a float64, so nothing is repaired twice.
         if (reg->GetValue().vt != DLMS_DATA_TYPE_UINT32)
             continue;
-        const QString name = QString::fromStdString(reg->GetLogicalName());
         const uint32_t raw = reg->GetValue().ulVal;
         if (singlePhase) {
-            if (!signRepairLogicalNames.contains(name))
-                continue;
-            const double repaired = static_cast<int32_t>(raw) * reg->GetScaler();
-            qDebug("*******************< DoBeforeRefreshData [%s] data %f scaler %f - %f>********************",
-                   qPrintable(name), double(raw), reg->GetScaler(), scalers.value(QStringLiteral("1.0.11.7.0.255"), 0.0));
-            reg->SetValue(CGXDLMSVariant(repaired));
+            if (signRepairLogicalNames.contains(name))
+                reg->SetValue(CGXDLMSVariant(static_cast<int32_t>(raw) * reg->GetScaler()));
         } else if (signRepairThresholds.contains(name) && raw >= signRepairThresholds.value(name)) {
             const double threshold = signRepairThresholds.value(name);
             reg->SetValue(CGXDLMSVariant((threshold - double(raw)) * reg->GetScaler()));

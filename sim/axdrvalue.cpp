@@ -295,6 +295,15 @@ bool AxdrValue::tagFromName(const QString& name, Tag& tag)
     return false;
 }
 
+QString AxdrValue::nameOfTag(Tag tag)
+{
+    for (const TagName& entry : tagNames) {
+        if (entry.tag == tag)
+            return QLatin1String(entry.name);
+    }
+    return QString();
+}
+
 bool AxdrValue::fromJson(const QJsonValue& json, AxdrValue& out, QString& error)
 {
     if (!json.isObject()) {

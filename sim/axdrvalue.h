@@ -46,6 +46,7 @@ public:
     // Typed JSON of the meter files: {"type": "uint32", "value": 2301}, nested lists for structures.
     static bool fromJson(const QJsonValue& json, AxdrValue& out, QString& error);
     static bool tagFromName(const QString& name, Tag& tag);
+    static QString nameOfTag(Tag tag);
     QString toText() const;
 
     bool operator==(const AxdrValue& other) const;

@@ -33,6 +33,28 @@ int scalerOf(const ObjectDescription& entry)
     return int(scalerUnit.items().first().toInteger());
 }
 
+// A profile captures a register's value as the register holds it, so an instant column takes the
+// scaler and the type of its register: a file that changes a register cannot leave its profile
+// columns in another scale.
+QJsonObject capturedAsHeld(QJsonObject profile, const MeterDescription& meter)
+{
+    QJsonArray columns;
+    for (const QJsonValue& value : profile.value("columns").toArray()) {
+        QJsonObject column = value.toObject();
+        const ObjectDescription* source = meter.find(column.value("ln").toString());
+        if (source && (source->classId == 3 || source->classId == 4) && source->attributes.contains(3)
+            && column.value("gen").toString() == QLatin1String("instant")) {
+            column.insert("scale", scalerOf(*source));
+            const QString type = AxdrValue::nameOfTag(source->attributes.value(2).tag());
+            if (!type.isEmpty() && source->attributes.contains(2))
+                column.insert("type", type);
+        }
+        columns.append(column);
+    }
+    profile.insert("columns", columns);
+    return profile;
+}
+
 AxdrValue asStoredType(const AxdrValue& stored, double value)
 {
     const AxdrValue::Tag tag = stored.isNull() ? AxdrValue::UInt32 : stored.tag();
@@ -59,7 +81,8 @@ MeterModel::MeterModel(const MeterDescription& description, const QDateTime& clo
         ObjectState state;
         state.entry = entry;
         if (entry.behaviour.contains("profile"))
-            state.profile.reset(new ProfileGenerator(entry.behaviour.value("profile").toObject(), &loadModel));
+            state.profile.reset(
+                new ProfileGenerator(capturedAsHeld(entry.behaviour.value("profile").toObject(), meter), &loadModel));
         indexByName.insert(entry.logicalName, objects.size());
         objects << state;
     }

@@ -13,6 +13,8 @@ public:
     // value that is not a kind, gives an empty title and no picture.
     KRMessageBox(QMessageBox::Icon kind, const QString& title, const QString& text,
                  QMessageBox::StandardButtons buttons, QWidget* parent, Qt::WindowFlags flags);
+    // Without flags: a dialog window with a title bar and a close button only.
     KRMessageBox(QMessageBox::Icon kind, QMessageBox::StandardButtons buttons, QWidget* parent,
-                 Qt::WindowFlags flags);
+                 Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
+                                         | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 };

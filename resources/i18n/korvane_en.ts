@@ -14,22 +14,6 @@ Date &quot;%1&quot; is already in use</translation>
     <name>CalendarModel</name>
     <message>
         <source>П</source>
-        <translation type="vanished">M</translation>
-    </message>
-    <message>
-        <source>В</source>
-        <translation type="vanished">T</translation>
-    </message>
-    <message>
-        <source>С</source>
-        <translation type="vanished">W</translation>
-    </message>
-    <message>
-        <source>Ч</source>
-        <translation type="vanished">T</translation>
-    </message>
-    <message>
-        <source>П</source>
         <comment>Monday</comment>
         <translation>M</translation>
     </message>
@@ -2587,18 +2571,6 @@ No day category selected for date &quot;%1&quot;</translation>
         <source>Удалить элемент</source>
         <translation>Delete item</translation>
     </message>
-    <message>
-        <source>Открыть файл</source>
-        <translation type="vanished">Open file</translation>
-    </message>
-    <message>
-        <source>XML files (*.xml)</source>
-        <translation type="vanished">XML files (*.xml)</translation>
-    </message>
-    <message>
-        <source>Сохранить файл</source>
-        <translation type="vanished">Save file</translation>
-    </message>
 </context>
 <context>
     <name>KRStopAction</name>
@@ -2990,6 +2962,10 @@ No day category selected for date &quot;%1&quot;</translation>
         <source>Общие параметры</source>
         <translation>Common settings</translation>
     </message>
+    <message>
+        <source>— %1</source>
+        <translation>— %1</translation>
+    </message>
 </context>
 <context>
     <name>OrlitDLMSDevice</name>
@@ -3263,6 +3239,86 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Окончание: %1</source>
         <translation>End: %1</translation>
+    </message>
+    <message>
+        <source>A, Вт*ч</source>
+        <translation>A, Wh</translation>
+    </message>
+    <message>
+        <source>A+, Вт*ч</source>
+        <translation>A+, Wh</translation>
+    </message>
+    <message>
+        <source>A-, Вт*ч</source>
+        <translation>A-, Wh</translation>
+    </message>
+    <message>
+        <source>P, ВАр*ч</source>
+        <translation>R, varh</translation>
+    </message>
+    <message>
+        <source>P+, ВАр*ч</source>
+        <translation>R+, varh</translation>
+    </message>
+    <message>
+        <source>P-, ВАр*ч</source>
+        <translation>R-, varh</translation>
+    </message>
+    <message>
+        <source>А, Вт*ч</source>
+        <translation>A, Wh</translation>
+    </message>
+    <message>
+        <source>А+, Вт*ч</source>
+        <translation>A+, Wh</translation>
+    </message>
+    <message>
+        <source>А-, Вт*ч</source>
+        <translation>A-, Wh</translation>
+    </message>
+    <message>
+        <source>Р, ВАр*ч</source>
+        <translation>R, varh</translation>
+    </message>
+    <message>
+        <source>Р+, ВАр*ч</source>
+        <translation>R+, varh</translation>
+    </message>
+    <message>
+        <source>Р-, ВАр*ч</source>
+        <translation>R-, varh</translation>
+    </message>
+    <message>
+        <source>%1 (Сумма)</source>
+        <translation>%1 (Total)</translation>
+    </message>
+    <message>
+        <source>%1 (Тариф %2)</source>
+        <translation>%1 (Tariff %2)</translation>
+    </message>
+    <message>
+        <source>Суммарное время отклонения напряжения</source>
+        <translation>Total time of voltage deviation</translation>
+    </message>
+    <message>
+        <source>Количество перенапряжений</source>
+        <translation>Number of overvoltages</translation>
+    </message>
+    <message>
+        <source>Глубина, В</source>
+        <translation>Depth, V</translation>
+    </message>
+    <message>
+        <source>Длительность, сек.</source>
+        <translation>Duration, s</translation>
+    </message>
+    <message>
+        <source>R+, ВАр*ч</source>
+        <translation>R+, varh</translation>
+    </message>
+    <message>
+        <source>R-, ВАр*ч</source>
+        <translation>R-, varh</translation>
     </message>
 </context>
 <context>

@@ -30,14 +30,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
+
+Q_DECLARE_METATYPE(KRTreeButton)
 
 namespace {
 
@@ -93,6 +98,73 @@ QStringList captions(const QList<KRAbstractButton*>& buttons)
     return texts;
 }
 
+// The settings file the window reads at start: a window of its own size, the given level, and
+// whatever else the test changes.
+void writeSettings(int level, const std::function<void(AppSettings&)>& change = {})
+{
+    AppSettings settings;
+    XmlSettingsHelper store;
+    store.InitDefaultSettings(settings);
+    settings.windowParams.Maximized = false;
+    settings.connectionParams.dlmsParams.Association = level;
+    if (change)
+        change(settings);
+    store.write(settings);
+}
+
+ConnectResult identified(int kind, int build, bool v5, bool modelFlag, bool factory)
+{
+    ConnectResult meter;
+    meter.meterKind = kind;
+    meter.firmwareMinor = build;
+    meter.firmwareV5 = v5;
+    meter.modelFlag1 = modelFlag;
+    meter.modelFlag2 = !modelFlag;  // the second flag plays no part
+    meter.factoryMode = factory;
+    return meter;
+}
+
+// The captions of the tree by short names, so that a row of the window's table reads like the tree.
+QString captionsOf(const QString& names)
+{
+    static const QMap<QString, QString> caption{
+        {"DateTime", "Дата и время"},
+        {"Current", "Текущие параметры электрической сети"},
+        {"Profile", "Профиль параметров электрической сети"},
+        {"Quality", "Показатели качества электрической сети"},
+        {"Control", "Контроль параметров электрической сети"},
+        {"Energy", "Текущие показания"},
+        {"Daily", "Профиль показаний на начало суток"},
+        {"Month", "Профиль показаний на начало месяца"},
+        {"EnergyProfile", "Профиль энергии (мощности)"},
+        {"Voltage", "Журнал напряжений"},
+        {"CurrentLog", "Журнал токов"},
+        {"OnOff", "Журнал включений и выключений"},
+        {"DataCorrection", "Журнал коррекции данных"},
+        {"External", "Журнал внешних воздействий"},
+        {"Access", "Журнал контроля доступа"},
+        {"SelfDiag", "Журнал самодиагностики"},
+        {"Billing", "Журнал качества сети на расчетный период"},
+        {"Excess", "Журнал превышения реактивной мощности"},
+        {"NetQuality", "Журнал параметров качества сети"},
+        {"TimeCorrection", "Журнал коррекции времени"},
+        {"PowerControl", "Журнал контроля мощности"},
+        {"RelayBlocker", "Журнал контроля блокиратора реле нагрузки"},
+        {"Load", "Управление нагрузкой"},
+        {"Tariff", "Тарифное расписание"},
+        {"Device", "Параметры прибора учета"},
+        {"Display", "Настройка дисплея"},
+        {"Push", "Настройка инициативного выхода"},
+        {"Diagnosis", "Диагностика"},
+        {"Security", "Безопасность"},
+        {"Ressets", "Сбросы"},
+        {"Service", "Сервисные функции"}};
+    QStringList texts;
+    for (const QString& name : names.split(' ', Qt::SkipEmptyParts))
+        texts << caption.value(name, "?" + name);
+    return texts.join(" | ");
+}
+
 }  // namespace
 
 class tst_KRNavigationTree : public QObject
@@ -105,6 +177,11 @@ private slots:
 
     void rules_data();
     void rules();
+    void windowTree_data();
+    void windowTree();
+    void pageButtons_data();
+    void pageButtons();
+    void unitFollowsPages();
     void meterTree_data();
     void meterTree();
 
@@ -192,14 +269,234 @@ void tst_KRNavigationTree::rules()
     QFETCH(bool, modelFlag);
     QFETCH(bool, factory);
     QFETCH(QString, expected);
-    ConnectResult meter;
-    meter.meterKind = kind;
-    meter.firmwareMinor = build;
-    meter.firmwareV5 = v5;
-    meter.modelFlag1 = modelFlag;
-    meter.modelFlag2 = !modelFlag;  // the second flag plays no part
-    meter.factoryMode = factory;
+    const ConnectResult meter = identified(kind, build, v5, modelFlag, factory);
     QCOMPARE(describe(KRNavigationTree::buttons(KRMeterFacts::of(meter, level))), expected);
+}
+
+// The tree the main window builds from a connection result and its level: the groups and, in each,
+// the captions in the order the user sees them; and the tariff count the energy pages get.
+void tst_KRNavigationTree::windowTree_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("build");
+    QTest::addColumn<bool>("v5");
+    QTest::addColumn<bool>("modelFlag");
+    QTest::addColumn<bool>("factory");
+    QTest::addColumn<QStringList>("tree");
+    QTest::addColumn<int>("tariffs");
+
+    const QString network = "Current Profile Quality Control";
+    const QString energy = "Energy Daily Month EnergyProfile";
+    const QString eight = "Voltage CurrentLog OnOff DataCorrection External Access SelfDiag Billing";
+    const QString later = " NetQuality TimeCorrection PowerControl RelayBlocker";
+    auto tree = [&](const QString& journals, const QString& general) {
+        return QStringList{"Дата и время: " + captionsOf("DateTime"),
+                           "Параметры электрической сети: " + captionsOf(network),
+                           "Энергия: " + captionsOf(energy),
+                           "События: " + captionsOf(journals),
+                           "Управление нагрузкой: " + captionsOf("Load"),
+                           "Тарифное расписание: " + captionsOf("Tariff"),
+                           "Общие параметры: " + captionsOf(general)};
+    };
+    const QStringList publicTree{"Дата и время: " + captionsOf("DateTime"),
+                                 "Общие параметры: " + captionsOf("Device")};
+
+    QTest::newRow("before any connection, configurator")
+        << 48 << false << 0 << 0 << false << false << false
+        << tree(eight, "Device Display Push Diagnosis Security Ressets") << 8;
+    QTest::newRow("public client, three phase firmware 5 in factory mode")
+        << 16 << true << 1 << 920 << true << false << true << publicTree << 0;
+    QTest::newRow("reader, single phase 406 in factory mode")
+        << 32 << true << 0 << 406 << false << false << true << tree(eight, "Device Display Push Diagnosis") << 8;
+    QTest::newRow("reader, single phase 407")
+        << 32 << true << 0 << 407 << false << false << false
+        << tree(eight + " Excess", "Device Display Push Diagnosis") << 8;
+    QTest::newRow("reader, three phase 500")
+        << 32 << true << 1 << 500 << false << false << false << tree(eight, "Device Display Push Diagnosis") << 4;
+    QTest::newRow("reader, three phase 501 with the model flag")
+        << 32 << true << 1 << 501 << false << true << false << tree(eight + " Excess", "Device Push Diagnosis")
+        << 4;
+    QTest::newRow("configurator, single phase 901")
+        << 48 << true << 0 << 901 << false << false << false
+        << tree(eight + " Excess" + later, "Device Display Push Diagnosis Security Ressets") << 8;
+    QTest::newRow("configurator, three phase 600 in factory mode")
+        << 48 << true << 1 << 600 << false << false << true
+        << tree(eight + " Excess", "Device Display Push Diagnosis Security Ressets Service") << 4;
+    QTest::newRow("configurator, three phase firmware 5")
+        << 48 << true << 1 << 512 << true << false << false
+        << tree(eight + " Excess" + later, "Device Display Push Diagnosis Security Ressets") << 8;
+}
+
+void tst_KRNavigationTree::windowTree()
+{
+    QFETCH(int, level);
+    QFETCH(bool, connected);
+    QFETCH(int, kind);
+    QFETCH(int, build);
+    QFETCH(bool, v5);
+    QFETCH(bool, modelFlag);
+    QFETCH(bool, factory);
+    QFETCH(QStringList, tree);
+    QFETCH(int, tariffs);
+
+    writeSettings(level);
+    MainWindow window;
+    if (connected) {
+        ConnectResult meter = identified(kind, build, v5, modelFlag, factory);
+        window.pullResult(&meter);
+    }
+
+    auto* panel = window.findChild<KRActionPanelWidget*>("actionPanel");
+    QStringList shown;
+    for (int group = 0; group < panel->topLevelItemCount(); ++group)
+        shown << groupTexts(panel).at(group) + ": " + captions(buttonsOf(panel, group)).join(" | ");
+    QCOMPARE(shown, tree);
+
+    if (level == 16)
+        return;
+    // Each energy page shows one column per tariff beside its name and sum columns.
+    std::unique_ptr<QWidget> page(buttonsOf(panel, 2).first()->createWidget());
+    auto* table = page->findChild<QTableView*>("parametersTable");
+    QVERIFY(table);
+    auto* proxy = qobject_cast<QAbstractProxyModel*>(table->model());
+    QVERIFY(proxy);
+    QCOMPARE(proxy->sourceModel()->columnCount(), tariffs + 2);
+}
+
+// Every button the tree can make, in the order of the function list: its caption, that a press asks
+// for its page, the page it builds without a parent (also with no settings at all), the read task it
+// sends at once, and the page signals it passes on as its own.
+void tst_KRNavigationTree::pageButtons_data()
+{
+    QTest::addColumn<KRTreeButton>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("taskAtOnce");  // 0: none
+    QTest::addColumn<QStringList>("forwarded");
+    using B = KRTreeButton;
+    auto row = [](B button, const char* caption, const char* page, int task, QStringList forwarded = {}) {
+        QTest::newRow(page) << button << QString::fromUtf8(caption) << page << task << forwarded;
+    };
+    const char* current = "Текущие параметры электрической сети";
+    const char* quality = "Показатели качества электрической сети";
+    const char* profile = "Профиль параметров электрической сети";
+    const QStringList unit{"changingPhysicalQuantity(int)"};
+    const QStringList relay{"turnOnReleTask(AbstractTask*)", "turnOffReleTask(AbstractTask*)"};
+    const QStringList reset{"signalRessetTask(AbstractTask*)"};
+    row(B::DateTime, "Дата и время", "KRDateTimeWidget", 10);
+    row(B::CurrentElectricParameter, current, "KRCurrentElectricParametersWidget", 20);
+    row(B::CurrentElectricParameter3Phase, current, "KRCurrentElectricParameters3PhaseWidget", 20);
+    row(B::ElectricalQualityIndicators, quality, "KRElectricalQualityIndicatorsWidget", 22);
+    row(B::ElectricalQualityIndicators3Phase, quality, "KRElectricalQualityIndicators3PhaseWidget", 22);
+    row(B::ProfileElectricParameters, profile, "KRProfileElectricParametersWidget", 0);
+    row(B::ProfileElectricParameters3Phase, profile, "KRProfileElectricParameters3PhaseWidget", 0);
+    row(B::ControlElectricParameters, "Контроль параметров электрической сети", "KRControlElectricParametersWidget",
+        23, {"dumpTask(AbstractTask*)"});
+    row(B::CurrentEnergyReadings, "Текущие показания", "KRCurrentEnergyReadingsWidget", 30, unit);
+    row(B::DailyProfile, "Профиль показаний на начало суток", "KRDailyProfileWidget", 0, unit);
+    row(B::MonthProfile, "Профиль показаний на начало месяца", "KRMonthProfileWidget", 0, unit);
+    row(B::EnergyProfile, "Профиль энергии (мощности)", "KREnergyProfileWidget", 0, unit);
+    row(B::LoadControl, "Управление нагрузкой", "KRLoadControlWidget", 52, relay);
+    row(B::LoadControl3Phase, "Управление нагрузкой", "KRLoadControl3PhaseWidget", 52, relay);
+    row(B::CompleteTariffSchedule, "Тарифное расписание", "KRCompleteTariffScheduleWidget", 60);
+    row(B::DeviceParameters, "Параметры прибора учета", "KRDeviceParametersWidget", 70);
+    row(B::DisplaySettings, "Настройка дисплея", "KRDisplaySettingsWidget", 71);
+    row(B::PushSetup, "Настройка инициативного выхода", "KRPushSetupWidget", 72);
+    row(B::Diagnosis, "Диагностика", "KRDiagnosisWidget", 73);
+    row(B::Security, "Безопасность", "KRSecurityWidget", 0, reset);
+    row(B::Ressets, "Сбросы", "KRRessetsWidget", 0, reset);
+    row(B::Ressets3Phase, "Сбросы", "KRRessets3PhaseWidget", 0, reset);
+    row(B::ServiceFunctions, "Сервисные функции", "KRServiceFunctionsWidget", 91, reset);
+    row(B::NetworkQualityBillingIntervalLog, "Журнал качества сети на расчетный период",
+        "KRNetworkQualityBillingIntervalLogWidget", 0);
+    row(B::VoltageLog, "Журнал напряжений", "KRVoltageLogWidget", 0);
+    row(B::CurrentLog, "Журнал токов", "KRCurrentLogWidget", 0);
+    row(B::OnOffLog, "Журнал включений и выключений", "KROnOffLogWidget", 0);
+    row(B::DataCorrectionLog, "Журнал коррекции данных", "KRDataCorrectionLogWidget", 0);
+    row(B::ExternalInfluencesLog, "Журнал внешних воздействий", "KRExternalInfluencesLogWidget", 0);
+    row(B::AccessControlLog, "Журнал контроля доступа", "KRAccessControlLogWidget", 0);
+    row(B::SelfDiagnosticLog, "Журнал самодиагностики", "KRSelfDiagnosticLogWidget", 0);
+    row(B::ExcessReactivePowerLog, "Журнал превышения реактивной мощности", "KRExcessReactivePowerLogWidget", 0);
+    row(B::NetworkQualityParametersLog, "Журнал параметров качества сети", "KRNetworkQualityParametersLogWidget", 0);
+    row(B::TimeCorrectionLog, "Журнал коррекции времени", "KRTimeCorrectionLogWidget", 0);
+    row(B::PowerControlLog, "Журнал контроля мощности", "KRPowerControlLogWidget", 0);
+    row(B::LoadRelayBlockerControlLog, "Журнал контроля блокиратора реле нагрузки",
+        "KRLoadRelayBlockerControlLogWidget", 0);
+}
+
+void tst_KRNavigationTree::pageButtons()
+{
+    QFETCH(KRTreeButton, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, page);
+    QFETCH(int, taskAtOnce);
+    QFETCH(QStringList, forwarded);
+
+    std::unique_ptr<KRAbstractButton> made(KRNavigationTree::makeButton(button, nullptr));
+    QVERIFY(made);
+    QCOMPARE(made->text(), caption);
+    QCOMPARE(made->buttonName(), caption);
+    // The page opens as the mouse button goes down.
+    QSignalSpy pressed(made.get(), &KRAbstractButton::pressedButton);
+    QTest::mousePress(made.get(), Qt::LeftButton);
+    QCOMPARE(pressed.size(), 1);
+    QList<int> tasks;
+    connect(made.get(), &KRAbstractButton::task, this, [&tasks](AbstractTask* task) { tasks << task->id(); });
+    std::unique_ptr<QWidget> widget(made->createWidget());
+    QCOMPARE(widget->metaObject()->className(), qPrintable(page));
+    QVERIFY(!widget->parent());
+    QCOMPARE(tasks, taskAtOnce ? QList<int>{taskAtOnce} : QList<int>());
+    // A page signal emitted by hand must come out of the button unchanged.
+    auto* pageButton = qobject_cast<KRPageButton*>(made.get());
+    QVERIFY(pageButton);
+    for (const QString& signature : forwarded) {
+        const int index = widget->metaObject()->indexOfSignal(qPrintable(signature));
+        QVERIFY2(index >= 0, qPrintable(signature));
+        const QMetaMethod signal = widget->metaObject()->method(index);
+        tasks.clear();
+        QSignalSpy units(pageButton, &KRPageButton::changingDisplayParameters);
+        if (signature.endsWith("(int)")) {
+            QVERIFY(signal.invoke(widget.get(), Qt::DirectConnection, Q_ARG(int, 2)));
+            QCOMPARE(units.size(), 1);
+            QCOMPARE(units.first().first().toInt(), 2);
+        } else {
+            PlainTask<99> handed;
+            QVERIFY(signal.invoke(widget.get(), Qt::DirectConnection, Q_ARG(AbstractTask*, &handed)));
+            QCOMPARE(tasks, QList<int>{99});
+        }
+    }
+}
+
+// A unit chosen on one energy page is the unit the next energy page starts in, and is saved.
+void tst_KRNavigationTree::unitFollowsPages()
+{
+    writeSettings(48);
+    MainWindow window;
+    auto* panel = window.findChild<KRActionPanelWidget*>("actionPanel");
+    const QList<KRAbstractButton*> energy = buttonsOf(panel, 2);
+    QCOMPARE(energy.size(), 4);
+    auto unitBox = [](QWidget* page) -> QComboBox* {
+        for (QComboBox* box : page->findChildren<QComboBox*>()) {
+            if (box->count() == 3)
+                return box;
+        }
+        return nullptr;
+    };
+    std::unique_ptr<QWidget> daily(energy.at(1)->createWidget());
+    QVERIFY(unitBox(daily.get()));
+    QCOMPARE(unitBox(daily.get())->currentIndex(), 0);
+    unitBox(daily.get())->setCurrentIndex(2);
+    std::unique_ptr<QWidget> monthly(energy.at(2)->createWidget());
+    QCOMPARE(unitBox(monthly.get())->currentIndex(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        [] {
+            AppSettings saved;
+            XmlSettingsHelper().read(saved);
+            return saved.windowParams.PhysicalQuantity;
+        }(),
+        2, 5000);
 }
 
 void tst_KRNavigationTree::meterTree_data()
@@ -207,18 +504,29 @@ void tst_KRNavigationTree::meterTree_data()
     QTest::addColumn<QString>("meter");
     QTest::addColumn<int>("level");
     QTest::addColumn<bool>("threePhase");
+    QTest::addColumn<QString>("journals");  // after the first eight
     QTest::addColumn<QStringList>("general");
-    // single-fw512 and three-fw920 carry the model flag, so no display page; only the firmware-5 meter
-    // is in factory mode, so only it offers the service page.
-    const QStringList reader{"Параметры прибора учета", "Настройка инициативного выхода", "Диагностика"};
-    const QStringList configurator{"Параметры прибора учета", "Настройка дисплея", "Настройка инициативного выхода",
-                                   "Диагностика", "Безопасность", "Сбросы"};
-    QTest::newRow("single phase 512, public client") << "single-fw512.json" << 16 << false << QStringList();
-    QTest::newRow("single phase 512, reader") << "single-fw512.json" << 32 << false << reader;
-    QTest::newRow("single phase 410, configurator") << "single-fw410.json" << 48 << false << configurator;
-    QTest::newRow("three phase 920, reader") << "three-fw920.json" << 32 << true << reader;
+    // The meters of models 14 and 34 (single-fw512, three-fw920) carry the model flag, so no display
+    // page; single-fw512 and the firmware-5 meter are in factory mode.
+    const QString excess = "Excess";
+    const QString all = "Excess NetQuality TimeCorrection PowerControl RelayBlocker";
+    const QStringList reader{"Параметры прибора учета", "Настройка дисплея", "Настройка инициативного выхода",
+                             "Диагностика"};
+    const QStringList readerNoDisplay{"Параметры прибора учета", "Настройка инициативного выхода", "Диагностика"};
+    const QStringList configurator = reader + QStringList{"Безопасность", "Сбросы"};
+    const QStringList configuratorNoDisplay = readerNoDisplay + QStringList{"Безопасность", "Сбросы"};
+    QTest::newRow("single phase 512, public client") << "single-fw512.json" << 16 << false << "" << QStringList();
+    QTest::newRow("single phase 512, reader") << "single-fw512.json" << 32 << false << excess << readerNoDisplay;
+    QTest::newRow("single phase 512, configurator in factory mode")
+        << "single-fw512.json" << 48 << false << excess << configuratorNoDisplay + QStringList{"Сервисные функции"};
+    QTest::newRow("single phase 410, configurator") << "single-fw410.json" << 48 << false << excess << configurator;
+    QTest::newRow("single phase 417, reader") << "single-fw417.json" << 32 << false << excess << reader;
+    QTest::newRow("single phase 916, configurator") << "single-fw916.json" << 48 << false << all << configurator;
+    QTest::newRow("three phase 407, configurator") << "three-fw407.json" << 48 << true << "" << configurator;
+    QTest::newRow("three phase 450, reader") << "three-fw450.json" << 32 << true << "" << reader;
+    QTest::newRow("three phase 920, reader") << "three-fw920.json" << 32 << true << all << readerNoDisplay;
     QTest::newRow("three phase firmware 5, configurator")
-        << "three-v5.json" << 48 << true << configurator + QStringList{"Сервисные функции"};
+        << "three-v5.json" << 48 << true << all << configurator + QStringList{"Сервисные функции"};
 }
 
 void tst_KRNavigationTree::meterTree()
@@ -226,6 +534,7 @@ void tst_KRNavigationTree::meterTree()
     QFETCH(QString, meter);
     QFETCH(int, level);
     QFETCH(bool, threePhase);
+    QFETCH(QString, journals);
     QFETCH(QStringList, general);
     QString error;
     const MeterDescription description = MeterDescription::load(MeterDescription::meterDirectory() + "/" + meter, error);
@@ -233,19 +542,15 @@ void tst_KRNavigationTree::meterTree()
     server = std::make_unique<MeterServer>(description, QDateTime(QDate(2024, 2, 15), QTime(12, 0)));
     const quint16 port = server->listenTcp();
     QVERIFY(port != 0);
-    AppSettings settings;
-    XmlSettingsHelper store;
-    store.InitDefaultSettings(settings);
-    settings.windowParams.Maximized = false;
-    settings.connectionParams.MediaType = 1;
-    settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
-    settings.connectionParams.netParams.Port = port;
-    settings.connectionParams.dlmsParams.Association = level;
-    settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
-    settings.connectionParams.dlmsParams.MaxWaitTime = 2;
-    settings.connectionParams.dlmsParams.PhysicalId = 16;
-    settings.connectionParams.dlmsParams.LogicalId = 1;
-    store.write(settings);
+    writeSettings(level, [port](AppSettings& settings) {
+        settings.connectionParams.MediaType = 1;
+        settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
+        settings.connectionParams.netParams.Port = port;
+        settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
+        settings.connectionParams.dlmsParams.MaxWaitTime = 2;
+        settings.connectionParams.dlmsParams.PhysicalId = 16;
+        settings.connectionParams.dlmsParams.LogicalId = 1;
+    });
 
     startup = std::make_unique<KRStartup>(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     MainWindow* window = startup->window();
@@ -262,9 +567,10 @@ void tst_KRNavigationTree::meterTree()
     QVERIFY(dynamic_cast<KRDateTimeButton*>(buttonsOf(panel, 0).first()));
     if (level == 16)
         return;
-    // Energy and journal pages have their buttons; the settings groups get theirs with their pages.
-    QVERIFY(!buttonsOf(panel, 2).isEmpty());
-    QVERIFY(!buttonsOf(panel, 3).isEmpty());
+    // The identified meter's kind, build, firmware 5, model flag and factory mode decide the rest.
+    QCOMPARE(captions(buttonsOf(panel, 2)).join(" | "), captionsOf("Energy Daily Month EnergyProfile"));
+    const QString eightJournals = "Voltage CurrentLog OnOff DataCorrection External Access SelfDiag Billing";
+    QCOMPARE(captions(buttonsOf(panel, 3)).join(" | "), captionsOf(eightJournals + " " + journals));
     QCOMPARE(captions(buttonsOf(panel, 4)), QStringList{"Управление нагрузкой"});
     QCOMPARE(captions(buttonsOf(panel, 5)), QStringList{"Тарифное расписание"});
     QCOMPARE(captions(buttonsOf(panel, 6)), general);

@@ -1,5 +1,5 @@
-// The buttons of the profile, energy and journal pages: caption, page class, the task sent at once
-// or not at all, the unit forwarded to the main window, and the voltage journal's columns by meter.
+// The buttons of the energy and journal pages beyond what every button does: the unit the energy
+// pages start in and hand back to the main window, and the voltage journal's columns by meter.
 #include "app/krabstractadditionalsettings.h"
 #include "app/krcreatewidgetbutton.h"
 #include "app/krnavigationtree.h"
@@ -22,91 +22,42 @@ class tst_KRReadingPageButtons : public QObject
     Q_OBJECT
 
 private slots:
-    void buttons_data();
-    void buttons();
+    void units_data();
+    void units();
     void voltageColumns_data();
     void voltageColumns();
 };
 
-void tst_KRReadingPageButtons::buttons_data()
+void tst_KRReadingPageButtons::units_data()
 {
     QTest::addColumn<KRTreeButton>("button");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<int>("taskAtOnce");  // 0: none
-    QTest::addColumn<bool>("unit");
     using B = KRTreeButton;
-    auto row = [](const char* name, B button, const char* caption, const char* page, int task, bool unit) {
-        QTest::newRow(name) << button << QString::fromUtf8(caption) << page << task << unit;
-    };
-    const char* profile = "Профиль параметров электрической сети";
-    row("profile", B::ProfileElectricParameters, profile, "KRProfileElectricParametersWidget", 0, false);
-    row("profile 3 phase", B::ProfileElectricParameters3Phase, profile, "KRProfileElectricParameters3PhaseWidget", 0,
-        false);
-    row("energy readings", B::CurrentEnergyReadings, "Текущие показания", "KRCurrentEnergyReadingsWidget", 30, true);
-    row("daily", B::DailyProfile, "Профиль показаний на начало суток", "KRDailyProfileWidget", 0, true);
-    row("monthly", B::MonthProfile, "Профиль показаний на начало месяца", "KRMonthProfileWidget", 0, true);
-    row("energy profile", B::EnergyProfile, "Профиль энергии (мощности)", "KREnergyProfileWidget", 0, true);
-    row("39", B::NetworkQualityBillingIntervalLog, "Журнал качества сети на расчетный период",
-        "KRNetworkQualityBillingIntervalLogWidget", 0, false);
-    row("40", B::VoltageLog, "Журнал напряжений", "KRVoltageLogWidget", 0, false);
-    row("41", B::CurrentLog, "Журнал токов", "KRCurrentLogWidget", 0, false);
-    row("42", B::OnOffLog, "Журнал включений и выключений", "KROnOffLogWidget", 0, false);
-    row("43", B::DataCorrectionLog, "Журнал коррекции данных", "KRDataCorrectionLogWidget", 0, false);
-    row("44", B::ExternalInfluencesLog, "Журнал внешних воздействий", "KRExternalInfluencesLogWidget", 0, false);
-    row("45", B::AccessControlLog, "Журнал контроля доступа", "KRAccessControlLogWidget", 0, false);
-    row("46", B::SelfDiagnosticLog, "Журнал самодиагностики", "KRSelfDiagnosticLogWidget", 0, false);
-    row("47", B::ExcessReactivePowerLog, "Журнал превышения реактивной мощности", "KRExcessReactivePowerLogWidget", 0,
-        false);
-    row("48", B::NetworkQualityParametersLog, "Журнал параметров качества сети", "KRNetworkQualityParametersLogWidget",
-        0, false);
-    row("49", B::TimeCorrectionLog, "Журнал коррекции времени", "KRTimeCorrectionLogWidget", 0, false);
-    row("50", B::PowerControlLog, "Журнал контроля мощности", "KRPowerControlLogWidget", 0, false);
-    row("51", B::LoadRelayBlockerControlLog, "Журнал контроля блокиратора реле нагрузки",
-        "KRLoadRelayBlockerControlLogWidget", 0, false);
-    row("tariff schedule", B::CompleteTariffSchedule, "Тарифное расписание", "KRCompleteTariffScheduleWidget", 60, false);
+    QTest::newRow("energy readings") << B::CurrentEnergyReadings;
+    QTest::newRow("daily") << B::DailyProfile;
+    QTest::newRow("monthly") << B::MonthProfile;
+    QTest::newRow("energy profile") << B::EnergyProfile;
 }
 
-void tst_KRReadingPageButtons::buttons()
+// The page starts in the unit the tariff settings carry; a change goes out through the button.
+void tst_KRReadingPageButtons::units()
 {
     QFETCH(KRTreeButton, button);
-    QFETCH(QString, caption);
-    QFETCH(QString, page);
-    QFETCH(int, taskAtOnce);
-    QFETCH(bool, unit);
-
     KRCountTariffSettings tariffs;
     tariffs.displayParameter = 1;
     std::unique_ptr<KRAbstractButton> made(KRNavigationTree::makeButton(button, &tariffs));
-    QVERIFY(made);
-    QCOMPARE(made->text(), caption);
-    QCOMPARE(made->buttonName(), caption);
-    QList<int> tasks;
-    connect(made.get(), &KRAbstractButton::task, this, [&tasks](AbstractTask* task) { tasks << task->id(); });
-    QSignalSpy pressed(made.get(), &KRAbstractButton::pressedButton);
-    QTest::mousePress(made.get(), Qt::LeftButton);
-    QCOMPARE(pressed.size(), 1);
-
-    std::unique_ptr<QWidget> widget(made->createWidget());
-    QCOMPARE(widget->metaObject()->className(), qPrintable(page));
-    QVERIFY(!widget->parent());
-    QCOMPARE(tasks, taskAtOnce ? QList<int>{taskAtOnce} : QList<int>());
-
     auto* pageButton = qobject_cast<KRPageButton*>(made.get());
     QVERIFY(pageButton);
+    std::unique_ptr<QWidget> widget(made->createWidget());
     QSignalSpy units(pageButton, &KRPageButton::changingDisplayParameters);
-    if (unit) {
-        // The page starts in the stored unit; a change goes out through the button.
-        QComboBox* box = widget->findChildren<QComboBox*>().last();
-        for (QComboBox* candidate : widget->findChildren<QComboBox*>()) {
-            if (candidate->currentIndex() == 1 && candidate->count() == 3)
-                box = candidate;
-        }
-        QCOMPARE(box->currentIndex(), 1);
-        box->setCurrentIndex(2);
-        QCOMPARE(units.size(), 1);
-        QCOMPARE(units.first().first().toInt(), 2);
+    QComboBox* box = widget->findChildren<QComboBox*>().last();
+    for (QComboBox* candidate : widget->findChildren<QComboBox*>()) {
+        if (candidate->currentIndex() == 1 && candidate->count() == 3)
+            box = candidate;
     }
+    QCOMPARE(box->currentIndex(), 1);
+    box->setCurrentIndex(2);
+    QCOMPARE(units.size(), 1);
+    QCOMPARE(units.first().first().toInt(), 2);
 }
 
 void tst_KRReadingPageButtons::voltageColumns_data()

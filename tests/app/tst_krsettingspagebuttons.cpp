@@ -1,5 +1,5 @@
-// The buttons of the settings pages: caption, page class, the read task sent at once, the access
-// level handed to the page, and the page's own tasks going out through the button.
+// The buttons of the settings pages beyond what every button does: the access level handed to the
+// page, and the page's own tasks going out through the button.
 #include "app/krabstractadditionalsettings.h"
 #include "app/krcreatewidgetbutton.h"
 #include "app/krnavigationtree.h"
@@ -39,64 +39,38 @@ class tst_KRSettingsPageButtons : public QObject
     Q_OBJECT
 
 private slots:
-    void buttons_data();
-    void buttons();
+    void accessLevel_data();
+    void accessLevel();
     void pageTasksGoOut_data();
     void pageTasksGoOut();
 };
 
-void tst_KRSettingsPageButtons::buttons_data()
+void tst_KRSettingsPageButtons::accessLevel_data()
 {
     QTest::addColumn<KRTreeButton>("button");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<int>("taskAtOnce");
-    QTest::addColumn<bool>("takesLevel");
     using B = KRTreeButton;
-    QTest::newRow("date-time") << B::DateTime << "Дата и время" << "KRDateTimeWidget" << 10 << false;
-    QTest::newRow("network limits") << B::ControlElectricParameters << "Контроль параметров электрической сети"
-                                    << "KRControlElectricParametersWidget" << 23 << true;
-    QTest::newRow("load control") << B::LoadControl << "Управление нагрузкой" << "KRLoadControlWidget" << 52 << true;
-    QTest::newRow("security: nothing read") << B::Security << "Безопасность" << "KRSecurityWidget" << 0 << false;
-    QTest::newRow("diagnosis") << B::Diagnosis << "Диагностика" << "KRDiagnosisWidget" << 73 << false;
-    QTest::newRow("device parameters") << B::DeviceParameters << "Параметры прибора учета"
-                                       << "KRDeviceParametersWidget" << 70 << true;
-    QTest::newRow("load control 3 phase") << B::LoadControl3Phase << "Управление нагрузкой"
-                                          << "KRLoadControl3PhaseWidget" << 52 << true;
-    QTest::newRow("service functions") << B::ServiceFunctions << "Сервисные функции" << "KRServiceFunctionsWidget"
-                                       << 91 << false;
-    QTest::newRow("display: level checked by its table") << B::DisplaySettings << "Настройка дисплея"
-                                                         << "KRDisplaySettingsWidget" << 71 << false;
-    QTest::newRow("push") << B::PushSetup << "Настройка инициативного выхода" << "KRPushSetupWidget" << 72 << true;
-    QTest::newRow("resets: nothing read") << B::Ressets << "Сбросы" << "KRRessetsWidget" << 0 << false;
-    QTest::newRow("resets, reduced") << B::Ressets3Phase << "Сбросы" << "KRRessets3PhaseWidget" << 0 << false;
+    QTest::newRow("network limits") << B::ControlElectricParameters;
+    QTest::newRow("load control") << B::LoadControl;
+    QTest::newRow("load control 3 phase") << B::LoadControl3Phase;
+    QTest::newRow("device parameters") << B::DeviceParameters;
+    QTest::newRow("push") << B::PushSetup;
 }
 
-void tst_KRSettingsPageButtons::buttons()
+// The level the button is given reaches its page: below the configurator's every number box is
+// read-only. (The display page's level is checked by its table.)
+void tst_KRSettingsPageButtons::accessLevel()
 {
     QFETCH(KRTreeButton, button);
-    QFETCH(QString, caption);
-    QFETCH(QString, page);
-    QFETCH(int, taskAtOnce);
-    QFETCH(bool, takesLevel);
     for (int level : {32, 48}) {
         KRAccessLevelSettings settings;
         settings.accessLevel = level;
         std::unique_ptr<KRAbstractButton> made(KRNavigationTree::makeButton(button, &settings));
         QVERIFY(made);
-        QCOMPARE(made->buttonName(), caption);
-        QList<int> tasks;
-        connect(made.get(), &KRAbstractButton::task, this, [&tasks](AbstractTask* task) { tasks << task->id(); });
         std::unique_ptr<QWidget> widget(made->createWidget());
-        QCOMPARE(widget->metaObject()->className(), qPrintable(page));
-        QCOMPARE(tasks, taskAtOnce ? QList<int>{taskAtOnce} : QList<int>());
-        if (takesLevel) {
-            // Below the configurator level every number box is read-only.
-            bool anyEditable = false;
-            for (QAbstractSpinBox* box : widget->findChildren<QAbstractSpinBox*>())
-                anyEditable = anyEditable || !box->isReadOnly();
-            QCOMPARE(anyEditable, level == 48);
-        }
+        bool anyEditable = false;
+        for (QAbstractSpinBox* box : widget->findChildren<QAbstractSpinBox*>())
+            anyEditable = anyEditable || !box->isReadOnly();
+        QCOMPARE(anyEditable, level == 48);
     }
 }
 

@@ -78,7 +78,7 @@ void tst_KRTaskRoutes::route_data()
     QTest::addColumn<int>("writeId");
     QTest::addColumn<bool>("needsExisting");
     QTest::addColumn<bool>("freedByClose");
-    QTest::addColumn<QByteArray>("kind");    // the container made for firmware 4, build 920
+    QTest::addColumn<QByteArray>("kind");    // the container made for firmware 4, build 416
     QTest::addColumn<QByteArray>("kindV5");  // and for firmware 5
 
     auto row = [](int id, int slot, A action, int writeId, bool needsExisting, bool freed, QByteArray k,
@@ -88,7 +88,7 @@ void tst_KRTaskRoutes::route_data()
     };
     row(10, SlotClock, A::Read, 0, false, true, kind<KRDateTime>());
     row(11, SlotClock, A::Custom, 0, true, false, kind<KRDateTime>());
-    row(20, SlotInstantValues, A::Read, 0, false, true, kind<KRInstantValues_v5>());
+    row(20, SlotInstantValues, A::Read, 0, false, true, kind<KRInstantValues>(), kind<KRInstantValues_v5>());
     row(21, SlotInstantValuesProfile, A::ReadPeriod, 0, false, true, kind<KRInstantValuesProfile>(),
         kind<KRInstantValuesProfile_v5>());
     row(22, SlotPowerQuality, A::Read, 0, false, true, kind<KRElectricityQuality>(), kind<KRElectricityQuality_v5>());
@@ -151,7 +151,7 @@ void tst_KRTaskRoutes::route()
     QCOMPARE(bool(route->setParameters), handsOver);
     QCOMPARE(bool(route->custom), action == A::Custom);
 
-    device.firmwareMinor = 920;
+    device.firmwareMinor = 416;
     for (bool v5 : {false, true}) {
         device.firmwareV5 = v5;
         const std::unique_ptr<KRContainerData> made(route->create(&device));

@@ -289,7 +289,7 @@ void tst_KRDLMSContainerManager::readTaskDeliversResultOnce()
     waitIdle();
     QCOMPARE(results.count(), 1);
     auto* result = static_cast<TestResult*>(results.first().first().value<AbstractResult*>());
-    QCOMPARE(result->voltage, 253.0);
+    QCOMPARE(result->voltage, 207.0);
     QVERIFY(!result->serial.isEmpty());
     manager->pullTask(&task);
     waitIdle();
@@ -332,7 +332,7 @@ void tst_KRDLMSContainerManager::refusal()
     QCOMPARE(errors.first().first().toString(), QStringLiteral("Операция недоступна"));
     // The batch runs all the same and ends in a refresh.
     QCOMPARE(test->refreshes, 2);
-    QCOMPARE(test->voltage.GetValue().ToDouble(), emptyList ? 0.0 : 253.0);
+    QCOMPARE(test->voltage.GetValue().ToDouble(), emptyList ? 0.0 : 207.0);
 }
 
 void tst_KRDLMSContainerManager::periodOnlyForDatedTasks()

@@ -439,14 +439,14 @@ void tst_OrlitDLMSDevice::scalerCacheFilledAndUsed()
     server->model().clearRequests();
     runRead({QVariant::fromValue(GxDlmsObjectRead(&voltage, 2, 3))});
     QCOMPARE(requests(), (QStringList{"get 1.0.12.31.0.255/3", "get 1.0.12.31.0.255/2"}));
-    QCOMPARE(voltage.GetValue().ToDouble(), 253.0);
+    QCOMPARE(voltage.GetValue().ToDouble(), 207.0);
     QVERIFY(device->scalerByLogicalName.contains("1.0.12.31.0.255"));
 
     CGXDLMSRegister again("1.0.12.31.0.255");
     server->model().clearRequests();
     runRead({QVariant::fromValue(GxDlmsObjectRead(&again, 2, 3))});
     QCOMPARE(requests(), QStringList{"get 1.0.12.31.0.255/2"});
-    QCOMPARE(again.GetValue().ToDouble(), 253.0);
+    QCOMPARE(again.GetValue().ToDouble(), 207.0);
 
     // Attribute 3 of a cached register asks nothing.
     server->model().clearRequests();

@@ -188,7 +188,7 @@ void tst_KRControlElectricityParameters::write()
         QVERIFY(!after->voltageExcess.enabled);
     // A refused task shows the meter's values, not the refused ones.
     if (writes.isEmpty())
-        QCOMPARE(after->voltageDrop.value, 253.0);
+        QCOMPARE(after->voltageDrop.value, 207.0);
 }
 
 void tst_KRControlElectricityParameters::counterReset()

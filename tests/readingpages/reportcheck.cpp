@@ -26,6 +26,19 @@ QString cellText(const QJsonObject& book, const QString& cell)
     return book.value(QStringLiteral("cells")).toObject().value(cell).toObject().value(QStringLiteral("value")).toString();
 }
 
+void answerFileDialog(QFileDialog* dialog, const QString& name)
+{
+    if (name.isEmpty()) {
+        dialog->reject();
+        return;
+    }
+    // Typed into the name field, as a user would; selectFile() is not applied at once.
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(name);
+    // Queued: accepting may open a question box, which a later tick answers.
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+}
+
 ModalAnswers::ModalAnswers(QStringList answers) : names(std::move(answers))
 {
     connect(&timer, &QTimer::timeout, this, [this] {
@@ -33,16 +46,7 @@ ModalAnswers::ModalAnswers(QStringList answers) : names(std::move(answers))
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             const QStringList chosen = dialog->selectedFiles();
             proposed << (chosen.isEmpty() ? QString() : chosen.first());
-            const QString name = names.isEmpty() ? QString() : names.takeFirst();
-            if (name.isEmpty()) {
-                dialog->reject();
-            } else {
-                // Typed into the name field, as a user would; selectFile() is not applied at once.
-                if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                    edit->setText(name);
-                // Queued: accepting may open a question box, which a later tick answers.
-                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-            }
+            answerFileDialog(dialog, names.isEmpty() ? QString() : names.takeFirst());
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             boxTexts << box->text();
             boxTitles << box->windowTitle();

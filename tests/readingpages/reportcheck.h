@@ -8,10 +8,16 @@
 #include <QStringList>
 #include <QTimer>
 
+class QFileDialog;
+
 // The workbook as readxlsx.py prints it; an empty object when it cannot be read.
 QJsonObject readWorkbook(const QString& path);
 // The text of a cell, or an empty text for a cell not written.
 QString cellText(const QJsonObject& book, const QString& cell);
+
+// Answers an open file dialog as a user would: types the name and accepts, or cancels for an empty
+// name.
+void answerFileDialog(QFileDialog* dialog, const QString& name);
 
 // While it lives: answers each file dialog with the next name (an empty name cancels), recording the
 // folder and name it proposed, and closes each message box, recording its title and text (a

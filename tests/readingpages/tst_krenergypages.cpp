@@ -71,6 +71,7 @@ private slots:
     void readingsColumns_data();
     void readingsColumns();
     void readingsUnitAndKeptCells();
+    void readingsShowLargeCountersWhole();
     void readingsReadAndExport();
 
     void dailyTitles_data();
@@ -133,6 +134,27 @@ void tst_KREnergyPages::readingsColumns()
     QCOMPARE(table->model()->index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     QCOMPARE(page.task(0)->id(), 30);
     QVERIFY(!page.task(1));
+}
+
+// A watt-hour counter of a few years does not fit the 65-pixel column: the column grows to the
+// widest value, the table with it, and the value is shown whole.
+void tst_KREnergyPages::readingsShowLargeCountersWhole()
+{
+    KRCurrentEnergyReadingsWidget page(4, 0);
+    QTableView* table = tableOf(&page);
+    CurrentEnergyReadingsResult result;
+    for (int tariff = 0; tariff <= 4; ++tariff)
+        result.activeEnergy.insert(tariff, 148493463.0 + tariff);
+    page.setResult(&result);
+    int width = 0;
+    for (int column = 0; column < table->model()->columnCount(); ++column) {
+        const QString text = table->model()->index(0, column).data().toString();
+        if (column > 0)
+            QVERIFY2(table->columnWidth(column) > table->fontMetrics().horizontalAdvance(text), qPrintable(text));
+        width += table->columnWidth(column);
+    }
+    QCOMPARE(table->width(), width);
+    QCOMPARE(table->columnWidth(0), 351);
 }
 
 // A stored unit applies at once and is announced once; tariffs beyond the page's are dropped; a

@@ -13,6 +13,9 @@
 
 #include "testregistry.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <memory>
@@ -267,23 +270,40 @@ void tst_KRInstantValues::signRepair_data()
 {
     QTest::addColumn<QString>("meter");
     QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("changed");  // an object the test puts into the meter, as JSON
     QTest::addColumn<double>("expected");
 
-    QTest::newRow("single phase: raw 4294967291 of reactive power is -5") << "single-fw410.json" << int(PhaseQ) << -5.0;
+    // No meter delivers a power factor or a voltage this way; the objects only show that a register
+    // outside the repair lists is left alone.
+    const QString rawPowerFactor = R"({"class": 3, "ln": "1.0.13.7.0.255", "scaler": 0, "unit": 255,
+                                       "value": {"type": "uint32", "value": "4294967291"}})";
+    const QString rawVoltage = R"({"class": 3, "ln": "1.0.32.7.0.255", "scaler": 0, "unit": 35,
+                                   "value": {"type": "uint32", "value": 800001}})";
+    QTest::newRow("single phase: raw 4294967291 of reactive power is -5")
+        << "single-fw410.json" << int(PhaseQ) << QString() << -5.0;
     QTest::newRow("single phase: power factor is read but not repaired")
-        << "single-fw410.json" << int(PhaseCos) << 4294967291.0;
-    QTest::newRow("three phase: 5 above 800000 is -5") << "three-fw407.json" << int(PhasePa) << -5.0;
-    QTest::newRow("three phase: 800000 is 0") << "three-fw407.json" << int(PhasePb) << 0.0;
-    QTest::newRow("three phase: one below 800000 stays") << "three-fw407.json" << int(PhasePc) << 799999.0;
-    QTest::newRow("three phase: voltage is never repaired") << "three-fw407.json" << int(PhaseUa) << 800001.0;
+        << "single-fw410.json" << int(PhaseCos) << rawPowerFactor << 4294967291.0;
+    QTest::newRow("three phase: 5 above 800000 is -5") << "three-fw407.json" << int(PhasePa) << QString() << -5.0;
+    QTest::newRow("three phase: 800000 is 0") << "three-fw407.json" << int(PhasePb) << QString() << 0.0;
+    QTest::newRow("three phase: one below 800000 stays")
+        << "three-fw407.json" << int(PhasePc) << QString() << 799999.0;
+    QTest::newRow("three phase: voltage is never repaired")
+        << "three-fw407.json" << int(PhaseUa) << rawVoltage << 800001.0;
 }
 
 void tst_KRInstantValues::signRepair()
 {
     QFETCH(QString, meter);
     QFETCH(int, key);
+    QFETCH(QString, changed);
     QFETCH(double, expected);
-    QVERIFY(fixture->connectMeter(meter));
+    QJsonObject root{{"include", meter}};
+    if (!changed.isEmpty())
+        root.insert("objects", QJsonArray{QJsonDocument::fromJson(changed.toUtf8()).object()});
+    QString error;
+    const MeterDescription description = MeterDescription::fromJson(root, MeterDescription::meterDirectory(), error);
+    QVERIFY2(description.isValid(), qPrintable(error));
+    QVERIFY(fixture->connectMeter(description));
     CurrentElectricTask task;
     QVERIFY(fixture->runTask(&task));
     auto* result = dynamic_cast<CurrentElectricResult*>(fixture->results.last());

@@ -156,6 +156,8 @@ void tst_KRInstantValuesProfile::readByRange()
         QCOMPARE(row.value(ProfileDateTime).toDateTime(), times[i]);
         QVERIFY(times[i] >= periodStart && times[i] <= periodEnd);
         QCOMPARE(row.value(voltageKey).toDouble(), voltages[i]);
+        // Every column comes in its register's scale: a power factor within one, say.
+        QVERIFY2(std::abs(row.value(ProfileCos).toDouble()) <= 1.0, qPrintable(row.value(ProfileCos).toString()));
         for (int key = 0; key < 27; ++key)
             QVERIFY2(row.value(ProfileElectricParameter(key)).isValid() == keys.contains(key), qPrintable(QString::number(key)));
     }

@@ -5,8 +5,11 @@
 
 #include "testregistry.h"
 
+#include <QDir>
+#include <QJsonArray>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -39,6 +42,8 @@ private slots:
     void calendarActivatesOnTime();
     void wrongCellCount();
     void requestLog();
+    void capturedRegisterKeepsItsScale_data();
+    void capturedRegisterKeepsItsScale();
 
 private:
     std::unique_ptr<MeterModel> model;
@@ -316,6 +321,58 @@ void TestMeterModel::requestLog()
     // The limiter acts on the new normal threshold at once.
     QCOMPARE(model->get(48, 71, "0.0.17.0.0.255", 3, value), 0);
     QCOMPARE(value.toInteger(), 40000);
+}
+
+void TestMeterModel::capturedRegisterKeepsItsScale_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString& file : QDir(MeterDescription::meterDirectory()).entryList({"*.json"}, QDir::Files))
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+// A profile captures a register's value as the register holds it: the client scales a column by
+// the register's scaler, so a file that changes a register's scaler must not leave its profile
+// columns in the old scale (power factors of 930 and reactive powers ten times too large).
+void TestMeterModel::capturedRegisterKeepsItsScale()
+{
+    QFETCH(QString, file);
+    QString error;
+    const MeterDescription meter = MeterDescription::load(MeterDescription::meterDirectory() + "/" + file, error);
+    QVERIFY2(meter.isValid(), qPrintable(error));
+    MeterModel fileModel(meter, start);
+    fileModel.clock().setRunning(false);
+    int checked = 0;
+    for (const ObjectDescription& entry : meter.objects()) {
+        const QJsonArray columns = entry.behaviour.value("profile").toObject().value("columns").toArray();
+        int clockColumn = -1;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns[i].toObject().value("gen").toString() == "clock")
+                clockColumn = i;
+        }
+        QVector<AxdrValue> rows;
+        if (clockColumn < 0 || fileModel.rowsByRange(48, entry.logicalName, start.addDays(-2), start, rows) != 0)
+            continue;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QJsonObject column = columns[i].toObject();
+            const ObjectDescription* source = meter.find(column.value("ln").toString());
+            if (column.value("gen").toString() != "instant" || !source || source->classId != 3)
+                continue;
+            const int scaler = int(source->attributes.value(3).items().value(0).toInteger());
+            const double factor = std::pow(10.0, scaler);
+            for (const AxdrValue& row : rows.mid(0, 5)) {
+                const QString where = entry.logicalName + " " + source->logicalName;
+                const AxdrValue cell = row.items().value(i);
+                QVERIFY2(cell.tag() == source->attributes.value(2).tag(), qPrintable(where));
+                const QDateTime time = AxdrValue::dateTimeFromBytes(row.items().value(clockColumn).toBytes());
+                const double expected = fileModel.load().instant(column.value("q").toString(),
+                                                                 column.value("phase").toVariant().toInt(), time);
+                QVERIFY2(std::abs(cell.toDouble() * factor - expected) <= factor / 2 + 1e-9,
+                         qPrintable(where + QString(": %1 x %2 against %3").arg(cell.toDouble()).arg(factor).arg(expected)));
+                ++checked;
+            }
+        }
+    }
+    QVERIFY(checked > 0);
 }
 
 KORVANE_TEST(TestMeterModel)

@@ -71,13 +71,18 @@ DeviceState MeterFixture::state() const
 
 bool MeterFixture::connectMeter(const QString& file, int associationValue)
 {
-    disconnectMeter();
     QString error;
     const MeterDescription description = MeterDescription::load(MeterDescription::meterDirectory() + "/" + file, error);
     if (!description.isValid()) {
         qWarning("%s", qPrintable(error));
         return false;
     }
+    return connectMeter(description, associationValue);
+}
+
+bool MeterFixture::connectMeter(const MeterDescription& description, int associationValue)
+{
+    disconnectMeter();
     server = std::make_unique<MeterServer>(description, meterTime);
     server->model().clock().setRunning(false);
     const quint16 port = server->listenTcp();

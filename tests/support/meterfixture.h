@@ -25,6 +25,8 @@ public:
 
     // Starts the meter of a file in the simulator's meter folder and connects as association.
     bool connectMeter(const QString& file, int association = 32);
+    // The same for a meter a test puts together, say a shipped file with one object changed.
+    bool connectMeter(const MeterDescription& description, int association = 32);
     void disconnectMeter();
 
     // Hands the task to the dispatcher and waits until the batch ended and its result came back.

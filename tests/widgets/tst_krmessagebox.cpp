@@ -31,6 +31,7 @@ private slots:
     void questionClosedByWindowIsNotYes();
     void embeddedTranslations();
     void staysAWindowWithoutFlags();
+    void defaultFlags();
 };
 
 void TestKRMessageBox::kinds_data()
@@ -128,6 +129,15 @@ void TestKRMessageBox::staysAWindowWithoutFlags()
     KRMessageBox box(QMessageBox::Information, QMessageBox::Ok, &parent, Qt::WindowFlags());
     QVERIFY(box.isWindow());
     QCOMPARE(box.windowTitle(), QStringLiteral("Информация"));
+}
+
+void TestKRMessageBox::defaultFlags()
+{
+    QWidget parent;
+    KRMessageBox box(QMessageBox::Warning, QMessageBox::Ok, &parent);
+    QVERIFY(box.isWindow());
+    QCOMPARE(box.windowFlags() & dialogFlags, dialogFlags);
+    QVERIFY(!(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 }
 
 KORVANE_TEST(TestKRMessageBox)
