@@ -5,18 +5,15 @@
 #include "programfixture.h"
 
 #include "app/krsingletypetabwidget.h"
-#include "app/kractionpanelwidget.h"
-#include "app/krcreatewidgetbutton.h"
-#include "app/krtreebuttonwidget.h"
 #include "app/krwriteaction.h"
 #include "app/mainwindow.h"
+#include "settingspages/krauthorizationwidget.h"
 #include "settingspages/krcontrolelectricparameterswidget.h"
 #include "settingspages/krdatetimewidget.h"
 #include "settingspages/krdeviceparameterswidget.h"
 #include "settingspages/krlimiterwidget.h"
 #include "settingspages/krloadcontrolwidget.h"
 #include "settingspages/krsecuritywidget.h"
-#include "settingspages/krauthorizationwidget.h"
 #include "sim/meterserver.h"
 #include "widgets/krdoublenamedspinboxwidget.h"
 #include "testregistry.h"
@@ -29,8 +26,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include <cmath>
@@ -156,21 +151,6 @@ int untickedRow(QWidget* page, int column)
     return -1;
 }
 
-// The tree view hides the button widgets of rows scrolled out of sight, as a user sees it; the
-// row is scrolled into view first.
-QWidget* openPage(ProgramFixture& program, const QString& caption)
-{
-    KRAbstractButton* button = program.button(caption);
-    if (!button)
-        return nullptr;
-    KRTreeButtonWidget* tree = program.panel()->tree();
-    for (QTreeWidgetItemIterator item(tree); *item; ++item) {
-        if (tree->itemWidget(*item, 0) == button)
-            tree->scrollToItem(*item);
-    }
-    return program.open(button);
-}
-
 }  // namespace
 
 class tst_WholeProgramWrite : public QObject
@@ -250,7 +230,7 @@ void tst_WholeProgramWrite::everySettingsPage()
         model.clock().set(QDateTime::currentDateTime().addSecs(-600));
 
     const int before = program.results();
-    QWidget* shown = openPage(program, page);
+    QWidget* shown = program.open(page);
     QVERIFY2(shown, qPrintable(page));
     QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
     QVERIFY2(program.boxes.texts.isEmpty(), qPrintable(program.boxes.texts.join("; ")));
@@ -300,7 +280,8 @@ void tst_WholeProgramWrite::edit(const QString& what, QWidget* page, ProgramFixt
         auto* load = qobject_cast<KRLoadControlWidget*>(page);
         QVERIFY(load);
         KRLimiterWidget* limiter = load->powerLimiter;
-        switchOnAndType(limiter->onCheckBox, limiter->activeThresholdSpinBox, int(limiter->valueActiveThreshold()) + 1000);
+        switchOnAndType(limiter->onCheckBox, limiter->activeThresholdSpinBox,
+                        int(limiter->valueActiveThreshold()) + 1000);
     } else if (what == QLatin1String("load profile period")) {
         auto* device = qobject_cast<KRDeviceParametersWidget*>(page);
         QVERIFY(device);
