@@ -68,6 +68,10 @@ KRControlElectricParametersWidget::KRControlElectricParametersWidget(int accessL
 
     auto* grid = new QGridLayout();
     grid->setObjectName(QStringLiteral("gridLayout"));
+    const QList<QWidget*> panels{voltageWidget,           voltageOutputBeyondWidget,   fixingExcessVoltageWidget,
+                                 fixingDropVoltageWidget, fixingExcessFrequencyWidget, fixingDropFrequencyWidget};
+    for (QWidget* panel : panels)
+        KRSettingsPage::fitPanel(panel);
     grid->addWidget(voltageWidget, 0, 0);
     grid->addWidget(voltageOutputBeyondWidget, 0, 1);
     grid->addWidget(fixingExcessVoltageWidget, 1, 0);

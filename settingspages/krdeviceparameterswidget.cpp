@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using KRSettingsPage::addRow;
 using KRSettingsPage::readOnlyField;
 
@@ -34,26 +36,55 @@ QComboBox* baudRates(const QString& name)
     return box;
 }
 
-// A rate the list does not offer (19200 and above) is shown as read, as an entry of its own, so
-// the page never shows the meter at a speed it does not have; an unread rate shows nothing.
-void showRate(QComboBox* box, int baud)
+constexpr int periodItems = 7;
+constexpr int rateItems = 4;
+constexpr int modeItems = 2;
+
+// A value the list does not offer (a speed of 19200 and above, a period of 2 minutes, a test-output
+// mode with no name here) is shown as
+// read, as an entry of its own after the list, so the page never shows the meter with a setting it
+// does not have.
+void showValue(QComboBox* box, int listed, const QString& text)
 {
-    while (box->count() > 4)
-        box->removeItem(4);
-    const int index = box->findText(QString::number(baud));
+    while (box->count() > listed)
+        box->removeItem(listed);
+    const int index = box->findText(text);
     if (index >= 0) {
         box->setCurrentIndex(index);
-    } else if (baud <= 0) {
-        box->setCurrentIndex(-1);
     } else {
-        box->addItem(QString::number(baud));
-        box->setCurrentIndex(4);
+        box->addItem(text);
+        box->setCurrentIndex(listed);
     }
+}
+
+// An unread rate shows nothing.
+void showRate(QComboBox* box, int baud)
+{
+    if (baud <= 0)
+        box->setCurrentIndex(-1);
+    else
+        showValue(box, rateItems, QString::number(baud));
+}
+
+QString periodMinutes(unsigned int seconds)
+{
+    return seconds % 60 ? QString::number(seconds / 60.0, 'g', 4) : QString::number(seconds / 60);
 }
 
 int shownRate(const QComboBox* box, int read)
 {
     return box->currentIndex() < 0 ? read : box->currentText().toInt();
+}
+
+quint8 shownMode(const QComboBox* box, quint8 read)
+{
+    return box->currentIndex() < 0 || box->currentIndex() >= modeItems ? read : quint8(box->currentIndex());
+}
+
+// The entry of its own stands for the period as read, which minutes may not hold exactly.
+unsigned int shownPeriod(const QComboBox* box, unsigned int read)
+{
+    return box->currentIndex() < 0 || box->currentIndex() >= periodItems ? read : box->currentText().toUInt() * 60;
 }
 
 }  // namespace
@@ -138,6 +169,8 @@ KRDeviceParametersWidget::KRDeviceParametersWidget(int accessLevel, QWidget* par
                                                tr("Настройки портов"), QSize(434, 109), ports);
     frameLoadIndicatorMode = KRSettingsPage::group(QStringLiteral("frameLoadIndicatorMode"), QStringLiteral("page_5"),
                                                    tr("Настройки поверочного выхода"), QSize(434, 65), mode);
+    KRSettingsPage::alignWidths(
+        {frameDataMeter, frameCoefficients, framePeriodProfile, framePortsSettings, frameLoadIndicatorMode});
     auto* column = new QVBoxLayout();
     column->setSpacing(5);
     column->setContentsMargins(2, 2, 2, 2);
@@ -245,15 +278,19 @@ void KRDeviceParametersWidget::setResult(AbstractResult* result)
     leManufacture->setText(device->manufacturer);
     leLogicalNamePO->setText(device->logicalDeviceName);
     leTransNumberPulses->setText(device->pulseRatio ? QString::number(device->pulseRatio) : QString());
-    cbLoadProfile->setCurrentIndex(GetInterval(device->loadProfilePeriod));
+    showValue(cbLoadProfile, periodItems, periodMinutes(device->loadProfilePeriod));
     leProfileInstantValues->setText(QString::number(device->instantProfilePeriod / 60));
     showRate(cbOptoportExchangeRate, device->optoportBaudRate);
     showRate(cbRS485ExchangeRate, device->rs485BaudRate);
+    // An HDLC address may lie beyond the box's range; the box then reaches as far as the meter's.
+    sbAddres->setMaximum(std::max(9999, device->deviceAddress));
     sbAddres->setValue(device->deviceAddress);
     shownAddress = sbAddres->value();
     if (device->hasTestOutputMode) {
         frameLoadIndicatorMode->show();
-        cbLoadIndicatorMode->setCurrentIndex(device->testOutputMode);
+        showValue(cbLoadIndicatorMode, modeItems,
+                  device->testOutputMode < modeItems ? cbLoadIndicatorMode->itemText(device->testOutputMode)
+                                                     : QString::number(device->testOutputMode));
     }
     currentTaskClear();
     for (QLabel* label : {labelKTT, labelKTN, labelLoadProfile, labelMode, labelOptoportRate, labelRS485Rate, labelAddres})
@@ -265,14 +302,12 @@ DeviceParameters KRDeviceParametersWidget::edited() const
     DeviceParameters values;
     values.serialNumber = leSerialNumber->text();
     values.currentRatio = sbCurrentTransCoefficient->value();
-    values.loadProfilePeriod = cbLoadProfile->currentIndex() == GetInterval(reference.loadProfilePeriod)
-                                   ? reference.loadProfilePeriod
-                                   : cbLoadProfile->currentText().toInt() * 60;
+    values.loadProfilePeriod = shownPeriod(cbLoadProfile, reference.loadProfilePeriod);
     values.optoportBaudRate = shownRate(cbOptoportExchangeRate, reference.optoportBaudRate);
     values.rs485BaudRate = shownRate(cbRS485ExchangeRate, reference.rs485BaudRate);
     values.deviceAddress =
         static_cast<int>(KRSettingsPage::unlessTouched(sbAddres->value(), shownAddress, reference.deviceAddress));
-    values.testOutputMode = static_cast<quint8>(cbLoadIndicatorMode->currentIndex());
+    values.testOutputMode = shownMode(cbLoadIndicatorMode, reference.testOutputMode);
     return values;
 }
 
@@ -332,9 +367,9 @@ void KRDeviceParametersWidget::setBoldTextKTN(int value)
     setBoldTextLabel(labelKTN, value != reference.voltageRatio);
 }
 
-void KRDeviceParametersWidget::setBoldTextLoadProfile(int index)
+void KRDeviceParametersWidget::setBoldTextLoadProfile(int)
 {
-    setBoldTextLabel(labelLoadProfile, index != GetInterval(reference.loadProfilePeriod));
+    setBoldTextLabel(labelLoadProfile, shownPeriod(cbLoadProfile, reference.loadProfilePeriod) != reference.loadProfilePeriod);
 }
 
 void KRDeviceParametersWidget::setBoldTextOptoportExchangeRate(int)
@@ -353,7 +388,7 @@ void KRDeviceParametersWidget::setBoldTextAddres(int value)
     setBoldTextLabel(labelAddres, value != shownAddress);
 }
 
-void KRDeviceParametersWidget::setBoldTextIndicatorMode(int index)
+void KRDeviceParametersWidget::setBoldTextIndicatorMode(int)
 {
-    setBoldTextLabel(labelMode, index != reference.testOutputMode);
+    setBoldTextLabel(labelMode, shownMode(cbLoadIndicatorMode, reference.testOutputMode) != reference.testOutputMode);
 }

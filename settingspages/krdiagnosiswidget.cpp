@@ -39,10 +39,14 @@ KRDiagnosisWidget::KRDiagnosisWidget(QWidget* parent) : QWidget(parent)
 
     auto* column = new QVBoxLayout();
     column->setContentsMargins(5, 5, 5, 5);
-    column->addWidget(KRSettingsPage::group(QStringLiteral("externalInfluencesCounter"), QStringLiteral("page"),
-                                            tr("Счетчик внешних воздействий"), QSize(435, 180), counters));
-    column->addWidget(KRSettingsPage::group(QStringLiteral("instantValues"), QStringLiteral("page_2"),
-                                            tr("Мгновенные значения"), QSize(435, 85), instant));
+    const QList<QWidget*> boxes{
+        KRSettingsPage::group(QStringLiteral("externalInfluencesCounter"), QStringLiteral("page"),
+                              tr("Счетчик внешних воздействий"), QSize(435, 180), counters),
+        KRSettingsPage::group(QStringLiteral("instantValues"), QStringLiteral("page_2"), tr("Мгновенные значения"),
+                              QSize(435, 85), instant)};
+    KRSettingsPage::alignWidths(boxes);
+    for (QWidget* box : boxes)
+        column->addWidget(box);
     KRSettingsPage::buildFrame(this, QStringLiteral("KRDiagnosisWidget"), column);
     findChild<QScrollArea*>()->setFrameShape(QFrame::StyledPanel);
     resize(774, 545);

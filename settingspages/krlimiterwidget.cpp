@@ -77,6 +77,7 @@ KRLimiterWidget::KRLimiterWidget(QWidget* parent) : QWidget(parent)
     row(9, onLoadCheckBox, nullptr);
     row(18, timeOnLoadLabel, timeOnLoadSpinBox);
     column->addStretch();
+    KRSettingsPage::fitPanel(this);
 
     connect(onCheckBox, &QCheckBox::stateChanged, this, &KRLimiterWidget::setEnableOnGroup);
     connect(onLoadCheckBox, &QCheckBox::stateChanged, this, &KRLimiterWidget::setEnableOnLoadGroup);

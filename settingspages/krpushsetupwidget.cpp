@@ -40,6 +40,7 @@ KRPushSetupWidget::KRPushSetupWidget(int accessLevel, QWidget* parent)
         panels[channel]->setMaximumRepetitionNumber(255);
         panels[channel]->setMaximumRepeatDelay(65535);
         panels[channel]->setTitle(tr(channels[channel].title));
+        KRSettingsPage::fitPanel(panels[channel]);
         column->addWidget(panels[channel]);
     }
     column->addStretch();

@@ -30,6 +30,7 @@ QString KRRessetsPage::translated(const char* text) const
 void KRRessetsPage::build(const QString& objectName, const QList<ClearGroup>& groups)
 {
     auto* column = new QVBoxLayout();
+    QList<QWidget*> boxes;
     int id = 0;
     int pageNumber = 0;
     for (const ClearGroup& group : groups) {
@@ -43,15 +44,21 @@ void KRRessetsPage::build(const QString& objectName, const QList<ClearGroup>& gr
         auto* grid = new QGridLayout(page);
         for (const ClearRow& row : group.rows) {
             auto* button = new QPushButton(tr("Очистить"), page);
+            button->setObjectName(QString::fromLatin1(row.buttonName));
             button->setFixedSize(80, 26);
-            grid->addWidget(new QLabel(translated(row.label), page), grid->rowCount(), 0);
+            auto* label = new QLabel(translated(row.label), page);
+            label->setObjectName(QString::fromLatin1(row.labelName));
+            grid->addWidget(label, grid->rowCount(), 0);
             grid->addWidget(button, grid->rowCount() - 1, 1);
             buttons->addButton(button, ++id);
             texts << row.what;
         }
         box->addPage(page);
+        KRSettingsPage::fitToContents(box);
         column->addWidget(box);
+        boxes << box;
     }
+    KRSettingsPage::alignWidths(boxes);
     KRSettingsPage::buildFrame(this, objectName, column);
     connect(buttons, &QButtonGroup::idClicked, this, &KRRessetsPage::pressedClearButton);
 }
@@ -84,26 +91,40 @@ KRRessetsWidget::KRRessetsWidget(QWidget* parent) : KRRessetsPage(parent)
             QT_TR_NOOP("Профили"),
             {335, 130},
             {335, 130},
-            {{QT_TR_NOOP("Профиль энергии (мощности)"), tr("профиля мощности")},
-             {QT_TR_NOOP("Профиль показаний на начало суток"), tr("профиля показаний на начало суток")},
-             {QT_TR_NOOP("Профиль показаний на начало месяца"), tr("профиля показаний на начало месяца")}}},
+            {{"label_2", QT_TR_NOOP("Профиль энергии (мощности)"),
+              "pbClearLogLoadProfile", tr("профиля мощности")},
+             {"label_3", QT_TR_NOOP("Профиль показаний на начало суток"),
+              "pbClearLogDayProfile", tr("профиля показаний на начало суток")},
+             {"label_4", QT_TR_NOOP("Профиль показаний на начало месяца"),
+              "pbClearLogMonthProfile", tr("профиля показаний на начало месяца")}}},
            {"eventLogs",
             QT_TR_NOOP("Журналы событий"),
             {335, 400},
             {335, 500},
-            {{QT_TR_NOOP("Журнал напряжений"), tr("журнала напряжений")},
-             {QT_TR_NOOP("Журнал токов"), tr("журнала токов")},
-             {QT_TR_NOOP("Журнал включений/выключений"), tr("журнала включений/выключений")},
-             {QT_TR_NOOP("Журнал коррекций данных"), tr("журнала коррекции данных")},
-             {QT_TR_NOOP("Журнал внешних воздействий"), tr("журнала внешних воздействий")},
-             {QT_TR_NOOP("Журнал контроль доступа"), tr("журнала контроля доступа")},
-             {QT_TR_NOOP("Журнал самодиагностики"), tr("журнала самодиагностики")},
-             {QT_TR_NOOP("Журнал превышения тангенса"), tr("журнала превышения тангенса")},
-             {QT_TR_NOOP("Журнал параметров качества сети"), tr("журнала параметров качества сети")},
-             {QT_TR_NOOP("Журнал коррекции времени"), tr("журнала коррекции времени")},
-             {QT_TR_NOOP("Журнал контроля мощности"), tr("журнала контроля мощности")},
-             {QT_TR_NOOP("Журнал контроля блокировки реле нагрузки"),
-              tr("журнала контроля блокиратора реле нагрузки")}}}});
+            {{"label_6", QT_TR_NOOP("Журнал напряжений"),
+              "pbClearLogVoltage", tr("журнала напряжений")},
+             {"label_7", QT_TR_NOOP("Журнал токов"),
+              "pbClearLogCurrent", tr("журнала токов")},
+             {"label_8", QT_TR_NOOP("Журнал включений/выключений"),
+              "pbClearLogOnOff", tr("журнала включений/выключений")},
+             {"label_9", QT_TR_NOOP("Журнал коррекций данных"),
+              "pbClearLogCorrectionData", tr("журнала коррекции данных")},
+             {"label_10", QT_TR_NOOP("Журнал внешних воздействий"),
+              "pbClearLogExternalInfluences", tr("журнала внешних воздействий")},
+             {"label_11", QT_TR_NOOP("Журнал контроль доступа"),
+              "pbClearLogAccessControl", tr("журнала контроля доступа")},
+             {"label_12", QT_TR_NOOP("Журнал самодиагностики"),
+              "pbClearLogDiagnosis", tr("журнала самодиагностики")},
+             {"label_13", QT_TR_NOOP("Журнал превышения тангенса"),
+              "pbClearLogTangentExcess", tr("журнала превышения тангенса")},
+             {"label_14", QT_TR_NOOP("Журнал параметров качества сети"),
+              "pbClearLogNetQuality", tr("журнала параметров качества сети")},
+             {"label_15", QT_TR_NOOP("Журнал коррекции времени"),
+              "pbClearLogTimeCorrection", tr("журнала коррекции времени")},
+             {"label_16", QT_TR_NOOP("Журнал контроля мощности"),
+              "pbClearLogPowerControl", tr("журнала контроля мощности")},
+             {"label_17", QT_TR_NOOP("Журнал контроля блокировки реле нагрузки"),
+              "pbClearLogLoadRelayBlocker", tr("журнала контроля блокиратора реле нагрузки")}}}});
 }
 
 AbstractTask* KRRessetsWidget::task(int mode)
@@ -130,12 +151,14 @@ KRRessets3PhaseWidget::KRRessets3PhaseWidget(QWidget* parent) : KRRessetsPage(pa
             QT_TR_NOOP("Профили"),
             {300, 70},
             {300, 70},
-            {{QT_TR_NOOP("Профиль энергии (мощности)"), tr("профиля энергии(мощности)")}}},
+            {{"label", QT_TR_NOOP("Профиль энергии (мощности)"),
+              "energyProfileClear", tr("профиля энергии(мощности)")}}},
            {"groupWidget_2",
             QT_TR_NOOP("Журналы событий"),
             {300, 70},
             {300, 70},
-            {{QT_TR_NOOP("Все журналы событий"), tr("всех журналов событий")}}}});
+            {{"label_2", QT_TR_NOOP("Все журналы событий"),
+              "allLogClear", tr("всех журналов событий")}}}});
 }
 
 AbstractTask* KRRessets3PhaseWidget::task(int mode)

@@ -28,7 +28,9 @@ public slots:
 protected:
     struct ClearRow
     {
+        const char* labelName;
         const char* label;
+        const char* buttonName;
         QString what;  // the words put into the confirmation
     };
     struct ClearGroup

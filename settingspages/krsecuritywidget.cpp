@@ -20,6 +20,8 @@ KRSecurityWidget::KRSecurityWidget(QWidget* parent) : QWidget(parent)
     hlsAuthorizationWidget->setTitle(tr("Пароль высокого уровня доступа (\"Конфигуратор\")"));
     hlsAuthorizationWidget->setPasswordLabel(tr("Новый пароль"));
     hlsAuthorizationWidget->setConfirmLabel(tr("Подтверждение пароля"));
+    KRSettingsPage::fitPanel(llsAuthorizationWidget);
+    KRSettingsPage::fitPanel(hlsAuthorizationWidget);
     auto* column = new QVBoxLayout();
     column->setContentsMargins(5, 5, 5, 5);
     column->addWidget(llsAuthorizationWidget);

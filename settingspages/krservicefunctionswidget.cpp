@@ -26,6 +26,7 @@ KRServiceFunctionsWidget::KRServiceFunctionsWidget(QWidget* parent) : QWidget(pa
     row->addWidget(label, 0, 0);
     row->addWidget(pbRessetFactoryMode, 0, 1);
     group->addPage(page);
+    KRSettingsPage::fitToContents(group);
     auto* content = new QGridLayout();
     content->addWidget(group, 0, 0);
     KRSettingsPage::buildFrame(this, QStringLiteral("KRServiceFunctionsWidget"), content);

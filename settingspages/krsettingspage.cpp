@@ -8,9 +8,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpacerItem>
+
+#include <algorithm>
 
 namespace KRSettingsPage {
 
@@ -65,7 +68,60 @@ KRGroupWidget* group(const QString& name, const QString& pageName, const QString
     box->setObjectName(name);
     box->setFixedSize(size);
     box->addPage(page);
+    fitToContents(box);
     return box;
+}
+
+namespace {
+
+void growTo(QWidget* widget, QSize size)
+{
+    widget->setMaximumSize(widget->maximumSize().expandedTo(size));
+    widget->setMinimumSize(widget->minimumSize().expandedTo(size));
+}
+
+}  // namespace
+
+void fitToContents(QWidget* box)
+{
+    QList<QPair<QWidget*, QFont>> fonts;
+    for (QWidget* text : box->findChildren<QWidget*>()) {
+        if (auto* button = qobject_cast<QPushButton*>(text))
+            growTo(button, button->sizeHint().boundedTo(QSize(QWIDGETSIZE_MAX, button->minimumHeight())));
+        if ((qobject_cast<QLabel*>(text) || qobject_cast<QCheckBox*>(text))
+            && text->objectName() != QLatin1String("title")) {
+            fonts.append({text, text->font()});
+            markChanged(text, true);
+            // A minimum of its own would let the layout squeeze the text below its width.
+            if (text->minimumWidth() > 0)
+                text->setMinimumWidth(std::max(text->minimumWidth(), text->sizeHint().width()));
+        }
+    }
+    const QSize needed = box->minimumSizeHint();
+    for (const auto& font : fonts)
+        font.first->setFont(font.second);
+    growTo(box, needed);
+}
+
+void fitPanel(QWidget* panel)
+{
+    for (QFrame* frame : panel->findChildren<QFrame*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<QLabel*>(frame))
+            fitToContents(frame);
+    }
+    // A size given to the panel itself would otherwise hold it narrower than its frame.
+    growTo(panel, panel->minimumSizeHint());
+}
+
+void alignWidths(const QList<QWidget*>& boxes)
+{
+    int widest = 0;
+    for (QWidget* box : boxes)
+        widest = std::max(widest, box->minimumWidth());
+    for (QWidget* box : boxes) {
+        box->setMaximumWidth(std::max(widest, box->maximumWidth()));
+        box->setMinimumWidth(widest);
+    }
 }
 
 QLabel* addRow(QGridLayout* grid, int row, const QString& labelName, const QString& text, QWidget* field)

@@ -35,6 +35,13 @@ void buildFrame(QWidget* page, const QString& objectName, QLayout* content);
 // is the box's header.
 KRGroupWidget* group(const QString& name, const QString& pageName, const QString& title, QSize size,
                      QLayout* content);
+// The fixed sizes were drawn for one font; in a larger one a box grows just enough that no label,
+// check box or field of it is cut, also once marked bold as changed. A box large enough keeps its size.
+void fitToContents(QWidget* box);
+// The same for a panel drawn in a framed box of its own, once its texts are set.
+void fitPanel(QWidget* panel);
+// The boxes of one column share one width, that of the widest.
+void alignWidths(const QList<QWidget*>& boxes);
 // One row of a form grid: a label 22 high beside its field. Returns the label.
 QLabel* addRow(QGridLayout* grid, int row, const QString& labelName, const QString& text, QWidget* field);
 // A read-only line edit of the usual 160 x 22.

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 BoxAnswerer::BoxAnswerer()
@@ -124,6 +125,12 @@ QWidget* ProgramFixture::open(KRAbstractButton* b)
     if (!b)
         return nullptr;
     const QString caption = b->buttonName();
+    // The tree hides the button of a row scrolled out of sight; a user scrolls to it first.
+    KRTreeButtonWidget* tree = panel()->tree();
+    for (QTreeWidgetItemIterator item(tree); *item; ++item) {
+        if (tree->itemWidget(*item, 0) == b)
+            tree->scrollToItem(*item);
+    }
     if (!QTest::qWaitFor([b] { return b->isVisible(); }, 5000))
         return nullptr;
     QTest::mousePress(b, Qt::LeftButton);

@@ -177,8 +177,9 @@ void tst_KRDeviceParametersWidget::unchangedFormRefused()
     QCOMPARE(warning.text(), "Не было внесено изменений в параметры");
 }
 
-// 19200 bit/s, a 2-minute period and address 12000 cannot be shown by the boxes; a write of another
-// value must not change them (a wrong speed or address would cut the meter off).
+// 19200 bit/s, a 2-minute period, address 12000 and test-output mode 3 are not in the boxes' lists or ranges: the page
+// shows them as the meter has them, and a write of another value must not change them (a wrong
+// speed or address would cut the meter off).
 void tst_KRDeviceParametersWidget::valuesOutsideTheBoxesGoBackAsRead()
 {
     KRDeviceParametersWidget page(48);
@@ -186,25 +187,51 @@ void tst_KRDeviceParametersWidget::valuesOutsideTheBoxesGoBackAsRead()
     result.rs485BaudRate = 19200;
     result.loadProfilePeriod = 120;
     result.deviceAddress = 12000;
+    result.testOutputMode = 3;
     page.setResult(&result);
     // The speed the list lacks is shown as the meter has it, not as the list's first entry.
     QCOMPARE(page.cbRS485ExchangeRate->currentText(), "19200");
     QVERIFY(!bold(page.labelRS485Rate));
-    QCOMPARE(page.sbAddres->value(), 9999);
+    QCOMPARE(page.cbLoadProfile->currentText(), "2");
+    QVERIFY(!bold(page.labelLoadProfile));
+    QCOMPARE(page.sbAddres->value(), 12000);
     QVERIFY(!bold(page.labelAddres));
-    page.cbLoadIndicatorMode->setCurrentIndex(1);
+    QCOMPARE(page.cbLoadIndicatorMode->currentText(), "3");
+    QVERIFY(!bold(page.labelMode));
+    page.sbCurrentTransCoefficient->setValue(6);
     auto* write = dynamic_cast<DeviceParametersWriteTask*>(page.task(1));
     QVERIFY(write);
     QCOMPARE(write->rs485BaudRate, 19200);
     QCOMPARE(write->loadProfilePeriod, 120);
     QCOMPARE(write->deviceAddress, 12000);
+    QCOMPARE(int(write->testOutputMode), 3);
+
+    page.cbLoadIndicatorMode->setCurrentIndex(1);
+    QVERIFY(bold(page.labelMode));
+    write = dynamic_cast<DeviceParametersWriteTask*>(page.task(1));
     QCOMPARE(int(write->testOutputMode), 1);
 
     page.sbAddres->setValue(300);
     page.cbRS485ExchangeRate->setCurrentText("2400");
-    write = dynamic_cast<DeviceParametersWriteTask*>(page.task(1));
+    page.cbLoadProfile->setCurrentText("1");
+    QVERIFY(bold(page.labelLoadProfile));
+    {
+        AnswerQuestion advice(QMessageBox::Ok);
+        write = dynamic_cast<DeviceParametersWriteTask*>(page.task(1));
+    }
+    QVERIFY(write);
     QCOMPARE(write->deviceAddress, 300);
     QCOMPARE(write->rs485BaudRate, 2400);
+    QCOMPARE(write->loadProfilePeriod, 60);
+
+    // A later reading inside the lists drops the entries of their own.
+    result = reading();
+    page.setResult(&result);
+    QCOMPARE(page.cbLoadProfile->count(), 7);
+    QCOMPARE(page.cbRS485ExchangeRate->count(), 4);
+    QCOMPARE(page.cbLoadIndicatorMode->count(), 2);
+    QCOMPARE(page.cbLoadProfile->currentText(), "30");
+    QCOMPARE(page.sbAddres->value(), 17);
 }
 
 void tst_KRDeviceParametersWidget::writesSimulator()

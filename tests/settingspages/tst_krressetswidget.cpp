@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QLabel>
 
 #include <memory>
 
@@ -77,14 +78,23 @@ void tst_KRRessetsWidget::buttons_data()
     QTest::addColumn<int>("button");
     QTest::addColumn<int>("task");
     QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("labelName");
 
-    QTest::newRow("full: load profile") << true << 1 << 75 << "профиля мощности";
-    QTest::newRow("full: monthly profile") << true << 3 << 77 << "профиля показаний на начало месяца";
-    QTest::newRow("full: voltage journal") << true << 4 << 78 << "журнала напряжений";
-    QTest::newRow("full: network quality, spelled right") << true << 12 << 86 << "журнала параметров качества сети";
-    QTest::newRow("full: load-relay blocker") << true << 15 << 89 << "журнала контроля блокиратора реле нагрузки";
-    QTest::newRow("reduced: energy profile") << false << 1 << 75 << "профиля энергии(мощности)";
-    QTest::newRow("reduced: all journals") << false << 2 << 90 << "всех журналов событий";
+    QTest::newRow("full: load profile")
+        << true << 1 << 75 << "профиля мощности" << "pbClearLogLoadProfile" << "label_2";
+    QTest::newRow("full: monthly profile")
+        << true << 3 << 77 << "профиля показаний на начало месяца" << "pbClearLogMonthProfile" << "label_4";
+    QTest::newRow("full: voltage journal")
+        << true << 4 << 78 << "журнала напряжений" << "pbClearLogVoltage" << "label_6";
+    QTest::newRow("full: network quality, spelled right")
+        << true << 12 << 86 << "журнала параметров качества сети" << "pbClearLogNetQuality" << "label_14";
+    QTest::newRow("full: load-relay blocker")
+        << true << 15 << 89 << "журнала контроля блокиратора реле нагрузки" << "pbClearLogLoadRelayBlocker"
+        << "label_17";
+    QTest::newRow("reduced: energy profile")
+        << false << 1 << 75 << "профиля энергии(мощности)" << "energyProfileClear" << "label";
+    QTest::newRow("reduced: all journals") << false << 2 << 90 << "всех журналов событий" << "allLogClear" << "label_2";
 }
 
 void tst_KRRessetsWidget::buttons()
@@ -93,8 +103,15 @@ void tst_KRRessetsWidget::buttons()
     QFETCH(int, button);
     QFETCH(int, task);
     QFETCH(QString, what);
+    QFETCH(QString, name);
+    QFETCH(QString, labelName);
     auto page = makePage(full);
     page->show();
+    QCOMPARE(page->findChild<QAbstractButton*>(name), buttonOf(*page, button));
+    // The label beside the button in its row.
+    auto* label = page->findChild<QLabel*>(labelName);
+    QVERIFY(label);
+    QCOMPARE(label->geometry().center().y(), buttonOf(*page, button)->geometry().center().y());
     QList<int>& sent = *recordSent(page.get());
     AnswerQuestion question(QMessageBox::Yes);
     QTest::mouseClick(buttonOf(*page, button), Qt::LeftButton);
