@@ -240,7 +240,7 @@ void tst_KRDeviceParameters::readMeter_data()
                                              << false;
     QTest::newRow("build 920, model 8: ratios shown, not writable")
         << "three-fw920.json" << 32 << "1.04" << "KORVANE" << 1000 << 5 << false << false;
-    QTest::newRow("firmware 5, model 16") << "three-v5.json" << 48 << "5.12" << "1.04" << 10000 << 5 << true << true;
+    QTest::newRow("firmware 5, model 16") << "three-v5.json" << 48 << "5.12" << "KORVANE" << 10000 << 5 << true << true;
 }
 
 void tst_KRDeviceParameters::readMeter()
