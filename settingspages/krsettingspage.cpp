@@ -5,6 +5,7 @@
 #include "widgets/krmessagebox.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QSpacerItem>
 
 #include <algorithm>
+#include <cmath>
 
 namespace KRSettingsPage {
 
@@ -80,26 +82,44 @@ void growTo(QWidget* widget, QSize size)
     widget->setMinimumSize(widget->minimumSize().expandedTo(size));
 }
 
+// The width a label or check box takes once its text is bold, as a changed value shows it.
+int boldWidth(QWidget* widget)
+{
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        text = label->text();
+    else if (auto* box = qobject_cast<QCheckBox*>(widget))
+        text = box->text();
+    QFont bold = widget->font();
+    bold.setWeight(QFont::Bold);
+    // Whole pixels on each side round differently; the fractional widths do not.
+    const qreal extra = QFontMetricsF(bold).horizontalAdvance(text) - QFontMetricsF(widget->font()).horizontalAdvance(text);
+    return widget->sizeHint().width() + std::max(0, int(std::ceil(extra)) + 1);
+}
+
 }  // namespace
 
 void fitToContents(QWidget* box)
 {
-    QList<QPair<QWidget*, QFont>> fonts;
+    // The widths are measured without making anything bold: a font set now would outlast the style
+    // sheet's, which reaches a page only when it is first shown.
+    QList<QPair<QWidget*, int>> minimums;
     for (QWidget* text : box->findChildren<QWidget*>()) {
         if (auto* button = qobject_cast<QPushButton*>(text))
             growTo(button, button->sizeHint().boundedTo(QSize(QWIDGETSIZE_MAX, button->minimumHeight())));
         if ((qobject_cast<QLabel*>(text) || qobject_cast<QCheckBox*>(text))
             && text->objectName() != QLatin1String("title")) {
-            fonts.append({text, text->font()});
-            markChanged(text, true);
-            // A minimum of its own would let the layout squeeze the text below its width.
-            if (text->minimumWidth() > 0)
-                text->setMinimumWidth(std::max(text->minimumWidth(), text->sizeHint().width()));
+            minimums.append({text, text->minimumWidth()});
+            text->setMinimumWidth(std::max(text->minimumWidth(), boldWidth(text)));
         }
     }
     const QSize needed = box->minimumSizeHint();
-    for (const auto& font : fonts)
-        font.first->setFont(font.second);
+    // A minimum of its own would let the layout squeeze the text below its width; the others only
+    // had to widen the box.
+    for (const auto& minimum : minimums) {
+        if (minimum.second == 0)
+            minimum.first->setMinimumWidth(0);
+    }
     growTo(box, needed);
 }
 

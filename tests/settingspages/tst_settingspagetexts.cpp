@@ -91,6 +91,8 @@ class tst_SettingsPageTexts : public QObject
 private slots:
     void wholeTexts_data();
     void wholeTexts();
+    void plainUntilChanged_data() { wholeTexts_data(); }
+    void plainUntilChanged();
 };
 
 void tst_SettingsPageTexts::wholeTexts_data()
@@ -124,6 +126,26 @@ void tst_SettingsPageTexts::wholeTexts()
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
     const QStringList cut = cutTexts(page.get());
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join("; ")));
+}
+
+// The widening above measures the bold of a changed value; what nobody changed must not stay bold,
+// also under the program's style sheet, which sets the fonts only when a page is first shown.
+void tst_SettingsPageTexts::plainUntilChanged()
+{
+    QFETCH(PageMaker, make);
+    qApp->setStyleSheet(QStringLiteral("*{font-family: Helvetica;font-size: 11px;}"));
+    std::unique_ptr<QWidget> page(make());
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QStringList bold;
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if ((qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget))
+            && widget->objectName() != QLatin1String("title") && widget->font().weight() >= QFont::DemiBold)
+            bold << widget->objectName();
+    }
+    page.reset();
+    qApp->setStyleSheet(QString());
+    QVERIFY2(bold.isEmpty(), qPrintable(bold.join(", ")));
 }
 
 KORVANE_TEST(tst_SettingsPageTexts)
