@@ -42,7 +42,10 @@ KRWriteTariffScheduleDialog::KRWriteTariffScheduleDialog(QWidget* parent) : QDia
     layout->addWidget(effect);
     layout->addStretch();
     layout->addWidget(buttonBox);
-    setFixedSize(sizeHint().expandedTo(QSize(290, 226)));
+    // Fixed, but at the size of what it says: the explanation grows by lines with the choice and the
+    // date, and a size fixed once would squeeze the choices under it.
+    setMinimumSize(290, 226);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -210,6 +210,16 @@ void tst_KRCompleteTariffScheduleWidget::dialogSaysWhatHappens()
     for (QLabel* shown : dialog.findChildren<QLabel*>())
         labelShown = labelShown || shown->text() == label;
     QVERIFY2(labelShown, qPrintable(label));
+    // However many lines the explanation takes, nothing is squeezed.
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (QWidget* part : dialog.findChildren<QWidget*>()) {
+        auto* text = qobject_cast<QLabel*>(part);
+        const int needed = text && text->wordWrap() ? text->heightForWidth(text->width())
+                                                    : part->minimumSizeHint().height();
+        QVERIFY2(!part->isVisible() || part->height() >= needed, part->metaObject()->className());
+    }
+    dialog.hide();
     // The choice of the passive calendar is kept while it is switched off and on.
     dialog.writePassiveSchedule->setChecked(false);
     QVERIFY(!dialog.groupBox->isEnabled());
