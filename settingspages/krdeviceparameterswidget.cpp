@@ -41,9 +41,8 @@ constexpr int rateItems = 4;
 constexpr int modeItems = 2;
 
 // A value the list does not offer (a speed of 19200 and above, a period of 2 minutes, a test-output
-// mode with no name here) is shown as
-// read, as an entry of its own after the list, so the page never shows the meter with a setting it
-// does not have.
+// mode with no name here) is shown as read, as an entry of its own after the list, so the page never
+// shows the meter with a setting it does not have.
 void showValue(QComboBox* box, int listed, const QString& text)
 {
     while (box->count() > listed)

@@ -45,8 +45,10 @@ QJsonObject capturedAsHeld(QJsonObject profile, const MeterDescription& meter)
         if (source && (source->classId == 3 || source->classId == 4) && source->attributes.contains(3)
             && column.value("gen").toString() == QLatin1String("instant")) {
             column.insert("scale", scalerOf(*source));
-            const QString type = AxdrValue::nameOfTag(source->attributes.value(2).tag());
-            if (!type.isEmpty() && source->attributes.contains(2))
+            const QString type = source->attributes.contains(2)
+                                     ? AxdrValue::nameOfTag(source->attributes.value(2).tag())
+                                     : QString();
+            if (!type.isEmpty())
                 column.insert("type", type);
         }
         columns.append(column);
