@@ -1,7 +1,7 @@
 #pragma once
 
 #include "readingpages/krlisttablemodel.h"
-#include "readingpages/krprofileelectricparameters.h"
+#include "readings/krprofileelectricparameters.h"
 
 #include <QList>
 

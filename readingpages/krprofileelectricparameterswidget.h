@@ -4,7 +4,7 @@
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskclear.h"
 #include "dispatch/taskproducer.h"
-#include "readingpages/krprofileelectricparameters.h"
+#include "readings/krprofileelectricparameters.h"
 
 #include <QList>
 #include <QWidget>

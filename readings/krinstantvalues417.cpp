@@ -44,7 +44,9 @@ InstantValuesData KRInstantValues417::GetInstantValues()
     static const CGXDLMSProfileGeneric::Row noRow;
     static const KRInstantValuesModels::CaptureObjects noColumns;
     const bool useProfile = profileDone && !instantProfile->GetBuffer().empty();
+    // A buffer keeps its rows oldest first: the last row is the meter's present state, so its phases
+    // add up to the sums read beside it.
     return KRInstantValuesModels(useProfile ? instantProfile->GetCaptureObjects() : noColumns,
-                                 useProfile ? instantProfile->GetBuffer().front() : noRow, registers)
+                                 useProfile ? instantProfile->GetBuffer().back() : noRow, registers)
         .GetData();
 }

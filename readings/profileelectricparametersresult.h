@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dispatch/abstractresult.h"
-#include "readingpages/krprofileelectricparameters.h"
+#include "readings/krprofileelectricparameters.h"
 
 #include <QList>
 

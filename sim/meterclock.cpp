@@ -4,16 +4,22 @@
 MeterClock::MeterClock(const QDateTime& start)
     : base(start.isValid() ? start : QDateTime::currentDateTime())
 {
+    // The start keeps its milliseconds: dropping them would run the clock up to a second behind
+    // the host's, and a client comparing the two would see a desync that no meter has.
     base.setTimeSpec(Qt::LocalTime);
-    base = base.addMSecs(-base.time().msec());
     elapsed.start();
+}
+
+QDateTime MeterClock::exactLocked() const
+{
+    return running ? base.addMSecs(elapsed.elapsed()) : base;
 }
 
 QDateTime MeterClock::nowLocked() const
 {
-    if (!running)
-        return base;
-    return base.addSecs(elapsed.elapsed() / 1000);
+    // The meter shows and reports whole seconds.
+    const QDateTime exact = exactLocked();
+    return exact.addMSecs(-exact.time().msec());
 }
 
 QDateTime MeterClock::now() const
@@ -32,7 +38,7 @@ void MeterClock::set(const QDateTime& time)
 void MeterClock::shift(int seconds)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    base = nowLocked().addSecs(seconds);
+    base = exactLocked().addSecs(seconds);
     elapsed.restart();
 }
 
@@ -41,7 +47,7 @@ void MeterClock::setRunning(bool run)
     std::lock_guard<std::mutex> lock(mutex);
     if (run == running)
         return;
-    base = nowLocked();
+    base = exactLocked();
     running = run;
     elapsed.restart();
 }

@@ -21,6 +21,7 @@ public:
     bool isRunning() const;
 
 private:
+    QDateTime exactLocked() const;
     QDateTime nowLocked() const;
 
     mutable std::mutex mutex;

@@ -17,7 +17,7 @@ TASKS = ["dispatch/abstracttask.h", "dispatch/abstractresult.h", "dispatch/taskc
 READING_RECORDS = ["readings/currentelectricresult.h", "readings/currentenergyreadingsresult.h",
                    "readings/dailyprofileresult.h", "readings/electricalqualityindicatorsresult.h",
                    "readings/energyprofileresult.h", "readings/eventlogresult.h",
-                   "readings/profileelectricparametersresult.h", "readingpages/krprofileelectricparameters.h"]
+                   "readings/profileelectricparametersresult.h", "readings/krprofileelectricparameters.h"]
 
 RULES = {
     "dlms/codec": [],

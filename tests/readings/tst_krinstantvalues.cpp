@@ -70,6 +70,7 @@ void tst_KRInstantValues::readMeter_data()
     QTest::addColumn<QString>("variant");
     QTest::addColumn<QStringList>("objects");  // "clock", "profile" or a register, in list order
     QTest::addColumn<QList<int>>("keys");       // keys the result may hold
+    QTest::addColumn<int>("bufferRows");         // rows of 1.0.94.7.0.255; 1 as a meter keeps it
 
     const QList<int> singleKeys{3, 7, 11, 15, 19, 23, 24, 31, 32, 33, 34};
     QList<int> polyKeys;
@@ -80,18 +81,25 @@ void tst_KRInstantValues::readMeter_data()
     QTest::newRow("single phase, build 410") << "single-fw410.json" << "KRInstantValues"
         << QStringList{"clock", "1.0.11.7.0.255", "1.0.91.7.0.255", "1.0.12.7.0.255", "1.0.9.7.0.255",
                        "1.0.1.7.0.255", "1.0.3.7.0.255", "1.0.13.7.0.255", "1.0.14.7.0.255"}
-        << singleKeys;
+        << singleKeys << 1;
     QTest::newRow("three phase, build 450") << "three-fw450.json" << "KRInstantValues417"
         << QStringList{"profile", "1.0.1.7.0.255", "1.0.3.7.0.255", "1.0.9.7.0.255", "1.0.13.7.0.255",
                        "1.0.11.7.0.255"}
-        << polyKeys;
+        << polyKeys << 1;
+    // A meter whose buffer keeps older rows: the page shows the newest, not minutes-old phases.
+    QTest::newRow("three phase, build 450, four rows kept") << "three-fw450.json" << "KRInstantValues417"
+        << QStringList{"profile", "1.0.1.7.0.255", "1.0.3.7.0.255", "1.0.9.7.0.255", "1.0.13.7.0.255",
+                       "1.0.11.7.0.255"}
+        << polyKeys << 4;
     QTest::newRow("single phase, build 417") << "single-fw417.json" << "KRInstantValues417"
-        << QStringList{"profile"} << singleKeys;
+        << QStringList{"profile"} << singleKeys << 1;
+    QTest::newRow("single phase, build 417, four rows kept") << "single-fw417.json" << "KRInstantValues417"
+        << QStringList{"profile"} << singleKeys << 4;
     QTest::newRow("single phase, build 512") << "single-fw512.json" << "KRInstantValues_v5"
         << QStringList{"clock", "1.0.1.7.0.255", "1.0.3.7.0.255", "1.0.9.7.0.255", "1.0.13.7.0.255",
                        "1.0.131.7.0.255", "1.0.12.7.0.255", "1.0.11.7.0.255", "1.0.91.7.0.255",
                        "1.0.91.7.131.255", "1.0.91.7.132.255", "1.0.14.7.0.255"}
-        << singleKeys;
+        << singleKeys << 1;
     QTest::newRow("three phase, build 920") << "three-fw920.json" << "KRInstantValues_v5"
         << QStringList{"clock", "1.0.21.7.0.255", "1.0.41.7.0.255", "1.0.61.7.0.255", "1.0.1.7.0.255",
                        "1.0.23.7.0.255", "1.0.43.7.0.255", "1.0.63.7.0.255", "1.0.3.7.0.255",
@@ -102,7 +110,7 @@ void tst_KRInstantValues::readMeter_data()
                        "1.0.51.7.0.255", "1.0.71.7.0.255", "1.0.91.7.0.255", "1.0.91.7.131.255",
                        "1.0.91.7.132.255", "1.0.124.7.0.255", "1.0.125.7.0.255", "1.0.126.7.0.255",
                        "1.0.14.7.0.255"}
-        << polyKeys;
+        << polyKeys << 1;
     QTest::newRow("firmware 5, three phase") << "three-v5.json" << "KRInstantValues_v5"
         << QStringList{"clock", "1.0.21.7.0.255", "1.0.41.7.0.255", "1.0.61.7.0.255", "1.0.1.7.0.255",
                        "1.0.23.7.0.255", "1.0.43.7.0.255", "1.0.63.7.0.255", "1.0.3.7.0.255",
@@ -113,7 +121,7 @@ void tst_KRInstantValues::readMeter_data()
                        "1.0.51.7.0.255", "1.0.71.7.0.255", "1.0.91.7.0.255", "1.0.91.7.131.255",
                        "1.0.91.7.132.255", "1.0.124.7.0.255", "1.0.125.7.0.255", "1.0.126.7.0.255",
                        "1.0.14.7.0.255"}
-        << polyKeys;
+        << polyKeys << 1;
 }
 
 void tst_KRInstantValues::readMeter()
@@ -122,7 +130,18 @@ void tst_KRInstantValues::readMeter()
     QFETCH(QString, variant);
     QFETCH(QStringList, objects);
     QFETCH(QList<int>, keys);
-    QVERIFY(fixture->connectMeter(meter));
+    QFETCH(int, bufferRows);
+    if (bufferRows == 1) {
+        QVERIFY(fixture->connectMeter(meter));
+    } else {
+        // Rows a minute apart, so the oldest is minutes older than the registers read beside it.
+        const QJsonObject root{{"include", MeterDescription::meterDirectory() + "/" + meter},
+                               {"parameters", QJsonObject{{"currentValuesPeriod", 60}, {"currentValuesDepth", bufferRows}}}};
+        QString error;
+        const MeterDescription description = MeterDescription::fromJson(root, MeterDescription::meterDirectory(), error);
+        QVERIFY2(description.isValid(), qPrintable(error));
+        QVERIFY(fixture->connectMeter(description));
+    }
 
     // The request list on an empty scaler cache: the profile's capture objects and buffer, the
     // clock's time, and each register's scaler before its value.
@@ -154,13 +173,14 @@ void tst_KRInstantValues::readMeter()
     QVERIFY(result);
     QVERIFY(result->computerTime.isValid());
 
-    // Values: the registers of the list, or for the profile variant its first row with the
+    // Values: the registers of the list, or for the profile variant its newest (last) row with the
     // registers overriding; keys the meter type does not allow stay absent.
     QMap<QString, double> meterValues;
     if (objects.first() == "profile") {
         QVector<AxdrValue> rows;
-        QCOMPARE(fixture->server->model().rowsByEntry(fixture->association, "1.0.94.7.0.255", 1, 1, rows), 0);
-        QCOMPARE(rows.size(), 1);
+        QCOMPARE(fixture->server->model().rowsByEntry(fixture->association, "1.0.94.7.0.255", 1, 0, rows), 0);
+        QCOMPARE(rows.size(), bufferRows);
+        rows = {rows.last()};
         AxdrValue captures;
         QCOMPARE(fixture->server->model().get(fixture->association, 7, "1.0.94.7.0.255", 3, captures), 0);
         for (int column = 0; column < captures.items().size(); ++column) {

@@ -1,5 +1,6 @@
 // Calls the meter model the way the server core does, on a shipped meter with a stopped clock:
 // access rights per client, faults, writes with type checks, and the methods that act.
+#include "sim/meterclock.h"
 #include "sim/meterdescription.h"
 #include "sim/metermodel.h"
 
@@ -7,6 +8,7 @@
 
 #include <QDir>
 #include <QJsonArray>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -32,6 +34,7 @@ private slots:
     void write_data();
     void write();
     void clockRunsSetsAndShifts();
+    void clockKeepsStartMilliseconds();
     void energyRegisterFollowsClock();
     void profileReset();
     void disconnectControl_data();
@@ -180,6 +183,20 @@ void TestMeterModel::clockRunsSetsAndShifts()
     QCOMPARE(model->clock().now(), QDateTime(QDate(2024, 1, 15), QTime(11, 59, 30)));
     QCOMPARE(model->action(48, 8, "0.0.1.0.0.255", 6, AxdrValue::integer(AxdrValue::Int16, 901), none), 250);
     QCOMPARE(model->action(32, 8, "0.0.1.0.0.255", 6, AxdrValue::integer(AxdrValue::Int16, 5), none), 3);
+}
+
+void TestMeterModel::clockKeepsStartMilliseconds()
+{
+    // Started 0.7 s into a second, the clock reaches the next second 0.3 s later, as the host does.
+    MeterClock clock(QDateTime(QDate(2024, 1, 15), QTime(12, 0, 0, 700)));
+    QCOMPARE(clock.now(), QDateTime(QDate(2024, 1, 15), QTime(12, 0)));
+    QElapsedTimer timer;
+    timer.start();
+    QTRY_VERIFY_WITH_TIMEOUT(timer.elapsed() >= 350, 2000);
+    clock.setRunning(false);
+    QCOMPARE(clock.now(), QDateTime(QDate(2024, 1, 15), QTime(12, 0, 1)));
+    clock.shift(10);
+    QCOMPARE(clock.now(), QDateTime(QDate(2024, 1, 15), QTime(12, 0, 11)));
 }
 
 void TestMeterModel::energyRegisterFollowsClock()

@@ -1,4 +1,4 @@
-#include "readingpages/krprofileelectricparameters.h"
+#include "readings/krprofileelectricparameters.h"
 
 #include <QCoreApplication>
 
