@@ -185,6 +185,8 @@ void tst_MainWindow::startsWithForm()
     // No settings file: the defaults open the window maximised with a log of 1000 lines.
     QVERIFY(w->isMaximized());
     QCOMPARE(find<KRLogWidget>("log")->maximumBlockCount(), 1000);
+    // A missing file is no damage.
+    QCOMPARE(find<KRLogWidget>("log")->toPlainText(), QString());
     QStringList menus;
     for (QAction* action : w->menuBar()->actions())
         menus << action->text();
@@ -565,6 +567,10 @@ void tst_MainWindow::fileNotReadWholeIsNotRewritten()
         QCOMPARE(file.write(content), qint64(content.size()));
     }
     MainWindow* w = makeWindow();
+    // Told in the window, not only on the debug stream.
+    const QString log = find<KRLogWidget>("log")->toPlainText();
+    QVERIFY2(log.contains(QStringLiteral("Файл настроек ConfigKorvane.xml поврежден и прочитан не полностью")),
+             qPrintable(log));
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     w->resize(900, 650);

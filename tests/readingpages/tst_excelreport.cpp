@@ -1,6 +1,7 @@
 // Drives the workbook reports with the file dialog replaced (or answered by a stand-in user) in a
 // temporary working directory and reads every workbook back with openpyxl: cells, borders, widths,
-// period lines, image anchors, the file name rules and what the user is told.
+// period lines, image anchors and sizes, the file name rules, the files' modes and what the user is
+// told.
 #include "readingpages/exceltableandimagesreport.h"
 #include "readingpages/exceltableforperiodreport.h"
 #include "readingpages/exceltablereport.h"
@@ -15,7 +16,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// The process's file-creation mask is shared by every thread: an export that set it to 0 even for a
+// moment made whatever another thread created then open to everyone. Counted here, in place of the
+// C library's.
+namespace {
+std::atomic<int> umaskCalls{0};
+}
+extern "C" mode_t umask(mode_t mask)
+{
+    ++umaskCalls;
+    return mode_t(syscall(SYS_umask, mask));
+}
 
 namespace {
 
@@ -86,6 +103,12 @@ private slots:
     void periodLinesAboveTable();
     void imagesBelowTable_data();
     void imagesBelowTable();
+    void imagesAtTheirPixelSize_data();
+    void imagesAtTheirPixelSize();
+    void nameWithoutSuffixAsksBeforeReplacing_data();
+    void nameWithoutSuffixAsksBeforeReplacing();
+    void workbookMode_data();
+    void workbookMode();
     void noModelSavesNothing();
     void modelWithoutColumns();
     void failedSaveIsReported();
@@ -264,6 +287,129 @@ void tst_ExcelReport::imagesBelowTable()
     QVERIFY(!book.value("cells").toObject().contains("B13"));
 }
 
+void tst_ExcelReport::imagesAtTheirPixelSize_data()
+{
+    QTest::addColumn<int>("dpi");
+    // The density a screen gives every image drawn there; the workbook library divided by it.
+    QTest::newRow("72 dpi") << 72;
+    QTest::newRow("96 dpi") << 96;
+    QTest::newRow("100 dpi") << 100;
+    QTest::newRow("120 dpi") << 120;
+}
+
+void tst_ExcelReport::imagesAtTheirPixelSize()
+{
+    QFETCH(int, dpi);
+    auto model = sampleModel(1);
+    QList<QImage> pictures;
+    for (const QSize& size : {QSize(300, 300), QSize(320, 200)}) {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        picture.setDotsPerMeterX(qRound(dpi / 0.0254));
+        picture.setDotsPerMeterY(qRound(dpi / 0.0254));
+        pictures << picture;
+    }
+    ModalAnswers user;
+    Answered<ExcelTableAndImagesReport> report(pictures, model.get());
+    report.answer = path("sizes.xlsx");
+    report.create();
+
+    // 9525 EMU to a pixel.
+    const QJsonObject book = readWorkbook(path("sizes.xlsx"));
+    QCOMPARE(book.value("sizes").toArray(),
+             QJsonArray({QJsonArray({300 * 9525, 300 * 9525}), QJsonArray({320 * 9525, 200 * 9525})}));
+    QCOMPARE(book.value("anchors").toArray().size(), 2);
+}
+
+void tst_ExcelReport::nameWithoutSuffixAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("yes: replaced") << true;
+    QTest::newRow("no: the dialog again") << false;
+}
+
+// The dialog asks about the name typed; the suffix comes after, so the report asks in its place.
+void tst_ExcelReport::nameWithoutSuffixAsksBeforeReplacing()
+{
+    QFETCH(bool, replace);
+    QVERIFY(QDir(workDir->path()).mkpath("Reports"));
+    {
+        QFile older(path("Reports/month.xlsx"));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("older");
+    }
+    auto model = sampleModel(1);
+    // The stand-in user answers a question yes; a no comes from the report below.
+    ModalAnswers user({path("Reports/month"), path("Reports/other")});
+    class Refused : public ExcelTableReport
+    {
+    public:
+        using ExcelTableReport::ExcelTableReport;
+        QStringList asked;
+
+    protected:
+        bool confirmReplace(const QString& name) override
+        {
+            asked << name;
+            return false;
+        }
+    };
+    if (replace) {
+        ExcelTableReport report(model.get());
+        report.create();
+        QCOMPARE(user.boxTexts.first(),
+                 QStringLiteral("Файл \"%1\" уже существует. Заменить его?").arg(path("Reports/month.xlsx")));
+        QCOMPARE(user.boxTitles.size(), 2);
+        QCOMPARE(report.fileName, path("Reports/month.xlsx"));
+        QCOMPARE(cellText(readWorkbook(path("Reports/month.xlsx")), "B3"), QStringLiteral("15.03.2021 10:00:00"));
+    } else {
+        Refused report(model.get());
+        report.create();
+        QCOMPARE(report.asked, QStringList({path("Reports/month.xlsx")}));
+        // The dialog came again, proposing the name it was refused.
+        QCOMPARE(user.proposed, QStringList({path("Reports/report.xlsx"), path("Reports/month.xlsx")}));
+        QCOMPARE(report.fileName, path("Reports/other.xlsx"));
+        QFile older(path("Reports/month.xlsx"));
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older"));
+        QVERIFY(QFile::exists(path("Reports/other.xlsx")));
+    }
+}
+
+void tst_ExcelReport::workbookMode_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    // 0: no file yet.
+    QTest::newRow("new workbook") << 0 << 0600;
+    QTest::newRow("replacing one its owner shared with the group") << 0640 << 0640;
+}
+
+// A new workbook is its owner's alone whatever the process's mask, a replaced one keeps its mode, and
+// the mask itself is never touched.
+void tst_ExcelReport::workbookMode()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    if (before != 0) {
+        QVERIFY(makeFile(path("mode.xlsx")));
+        QVERIFY(::chmod(QFile::encodeName(path("mode.xlsx")).constData(), mode_t(before)) == 0);
+    }
+    const mode_t mask = umask(022);
+    auto model = sampleModel(1);
+    ModalAnswers user;
+    Answered<ExcelTableReport> report(model.get());
+    report.answer = path("mode.xlsx");
+    umaskCalls = 0;
+    report.create();
+    QCOMPARE(umaskCalls.load(), 0);
+    umask(mask);
+    struct stat status = {};
+    QVERIFY(::stat(QFile::encodeName(path("mode.xlsx")).constData(), &status) == 0);
+    QCOMPARE(int(status.st_mode & 0777), after);
+    QCOMPARE(cellText(readWorkbook(path("mode.xlsx")), "B3"), QStringLiteral("15.03.2021 10:00:00"));
+}
+
 void tst_ExcelReport::noModelSavesNothing()
 {
     ModalAnswers user;
@@ -340,7 +486,8 @@ void tst_ExcelReport::realDialogAndSuccessText()
     QVERIFY2(QFile::exists(path("Reports/chosen.xlsx")), qPrintable(user.boxTexts.join('|')));
     QCOMPARE(user.boxTexts, QStringList({QStringLiteral("Файл экспорта успешно сформирован и сохранен по адресу \"%1\"")
                                              .arg(path("Reports/chosen.xlsx"))}));
-    QCOMPARE(QFileInfo(path("Reports/chosen.xlsx")).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
+    QCOMPARE(QFileInfo(path("Reports/chosen.xlsx")).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
 }
 
 KORVANE_TEST(tst_ExcelReport)
