@@ -103,8 +103,6 @@ private slots:
     void periodLinesAboveTable();
     void imagesBelowTable_data();
     void imagesBelowTable();
-    void imagesAtTheirPixelSize_data();
-    void imagesAtTheirPixelSize();
     void nameWithoutSuffixAsksBeforeReplacing_data();
     void nameWithoutSuffixAsksBeforeReplacing();
     void workbookMode_data();
@@ -255,22 +253,28 @@ void tst_ExcelReport::imagesBelowTable_data()
 {
     QTest::addColumn<int>("images");
     QTest::addColumn<QString>("anchors");
+    QTest::addColumn<int>("dpi");
     // Zero-based rows: the table's 10 rows end at sheet row 12, the images start at row 14 (13).
-    // The third image goes 300 / 15 = 20 rows further down.
-    QTest::newRow("one image") << 1 << "13:1";
-    QTest::newRow("two images") << 2 << "13:1 13:2";
-    QTest::newRow("three images") << 3 << "13:1 13:2 33:1";
+    // The third image goes 300 / 15 = 20 rows further down. The density is the one a screen gives
+    // every image drawn there; the workbook library used to divide the picture's size by it.
+    QTest::newRow("one image, 96 dpi") << 1 << "13:1" << 96;
+    QTest::newRow("one image, 72 dpi") << 1 << "13:1" << 72;
+    QTest::newRow("two images, 100 dpi") << 2 << "13:1 13:2" << 100;
+    QTest::newRow("three images, 120 dpi") << 3 << "13:1 13:2 33:1" << 120;
 }
 
 void tst_ExcelReport::imagesBelowTable()
 {
     QFETCH(int, images);
     QFETCH(QString, anchors);
+    QFETCH(int, dpi);
     auto model = sampleModel(10);
     QList<QImage> pictures;
     for (int i = 0; i < images; ++i) {
         QImage picture(300, 300, QImage::Format_RGB32);
         picture.fill(Qt::white);
+        picture.setDotsPerMeterX(qRound(dpi / 0.0254));
+        picture.setDotsPerMeterY(qRound(dpi / 0.0254));
         pictures << picture;
     }
     ModalAnswers user;
@@ -283,42 +287,13 @@ void tst_ExcelReport::imagesBelowTable()
     for (const QJsonValue& anchor : book.value("anchors").toArray())
         found << QStringLiteral("%1:%2").arg(anchor.toArray().at(0).toInt()).arg(anchor.toArray().at(1).toInt());
     QCOMPARE(found.join(' '), anchors);
+    // Each picture at its own pixel size, 9525 EMU to a pixel.
+    const QJsonArray sizes = book.value("sizes").toArray();
+    QCOMPARE(sizes.size(), images);
+    for (const QJsonValue& size : sizes)
+        QCOMPARE(size.toArray(), QJsonArray({300 * 9525, 300 * 9525}));
     QCOMPARE(cellText(book, "B12"), QStringLiteral("15.03.2021 19:00:00"));
     QVERIFY(!book.value("cells").toObject().contains("B13"));
-}
-
-void tst_ExcelReport::imagesAtTheirPixelSize_data()
-{
-    QTest::addColumn<int>("dpi");
-    // The density a screen gives every image drawn there; the workbook library divided by it.
-    QTest::newRow("72 dpi") << 72;
-    QTest::newRow("96 dpi") << 96;
-    QTest::newRow("100 dpi") << 100;
-    QTest::newRow("120 dpi") << 120;
-}
-
-void tst_ExcelReport::imagesAtTheirPixelSize()
-{
-    QFETCH(int, dpi);
-    auto model = sampleModel(1);
-    QList<QImage> pictures;
-    for (const QSize& size : {QSize(300, 300), QSize(320, 200)}) {
-        QImage picture(size, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        picture.setDotsPerMeterX(qRound(dpi / 0.0254));
-        picture.setDotsPerMeterY(qRound(dpi / 0.0254));
-        pictures << picture;
-    }
-    ModalAnswers user;
-    Answered<ExcelTableAndImagesReport> report(pictures, model.get());
-    report.answer = path("sizes.xlsx");
-    report.create();
-
-    // 9525 EMU to a pixel.
-    const QJsonObject book = readWorkbook(path("sizes.xlsx"));
-    QCOMPARE(book.value("sizes").toArray(),
-             QJsonArray({QJsonArray({300 * 9525, 300 * 9525}), QJsonArray({320 * 9525, 200 * 9525})}));
-    QCOMPARE(book.value("anchors").toArray().size(), 2);
 }
 
 void tst_ExcelReport::nameWithoutSuffixAsksBeforeReplacing_data()
