@@ -769,7 +769,9 @@ void tst_MainWindow::unopenedDocumentShownInBox()
 }
 
 // Every connect rebuilds the navigation tree; what the last one built must be all that is left,
-// in objects and in memory (the icons' rendered pixmaps once grew by about 15 KB a connect).
+// in objects and in memory (the icons' rendered pixmaps once grew by about 15 KB a connect, and the
+// button rows' blank pixmaps, drawn disabled, by about 21 KB). The tree is opened and the window
+// drawn in both states, as a user sees it.
 void tst_MainWindow::connectsKeepNothing()
 {
     writeSettings([](AppSettings& s) { s.connectionParams.dlmsParams.Association = 48; });
@@ -780,11 +782,15 @@ void tst_MainWindow::connectsKeepNothing()
         ConnectResult meter;
         meter.serialNumber = QStringLiteral("0114005121");
         w->pullResult(&meter);
+        w->findChild<KRTreeButtonWidget*>()->expandAll();
+        w->grab();
         w->setCurrentMeterState(DeviceConnected);
         QCoreApplication::processEvents();
+        w->grab();
         w->setCurrentMeterState(DeviceDisconnecting);
         w->setCurrentMeterState(DeviceDisconnected);
         QCoreApplication::processEvents();
+        w->grab();
         // What the event loop does between two connects.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
