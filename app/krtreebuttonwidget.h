@@ -2,6 +2,7 @@
 
 #include "app/krcreatewidgetbutton.h"
 
+#include <QPixmap>
 #include <QTreeWidget>
 
 // The navigation tree: top-level group rows showing a label, and child rows showing page buttons.
@@ -29,4 +30,5 @@ public slots:
 
 private:
     int currentGroup = -1;
+    QPixmap blankDecoration;
 };

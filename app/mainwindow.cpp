@@ -113,6 +113,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     auto* titleBar = new KRDockTitleBar(ui->dockWidget);
     ui->dockWidget->setTitleBarWidget(titleBar);
     ui->log->setMaximumBlockCount(static_cast<int>(settings.windowParams.MaxCountRowsLog));
+    // Said where the user looks: the connection settings shown may not be the ones saved.
+    if (settingsStore.lastReadOutcome() == XmlSettingsHelper::ReadOutcome::NotWhole)
+        ui->log->addRow(tr("Файл настроек %1 поврежден и прочитан не полностью: непрочитанные настройки "
+                           "взяты по умолчанию. Проверьте параметры подключения и сохраните их.")
+                            .arg(settingsStore.filePath()),
+                        KRLogWidget::NoDirection);
 
     progressBar = new QProgressBar(ui->statusbar);
     progressBar->setObjectName(QStringLiteral("progressBar"));

@@ -13,6 +13,7 @@
 #include <QXmlStreamWriter>
 
 #include <openssl/evp.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <functional>
@@ -263,6 +264,7 @@ QString XmlSettingsHelper::KeepDamagedFile()
         qDebug().noquote() << QStringLiteral("Cannot keep a copy of the damaged settings file %1 as %2.").arg(fileName, copy);
         return {};
     }
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return copy;
 }
 
@@ -370,10 +372,15 @@ void XmlSettingsHelper::write(AppSettings& settings)
     // instance the connection dialog's fields on a first start.
     // The document goes to a temporary file that replaces the old one only when complete.
     QSaveFile file(fileName);
+    const bool existed = QFile::exists(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         qDebug().noquote() << QStringLiteral("Cannot open file for write %1(%2).").arg(fileName, file.errorString());
         return;
     }
+    // The ciphered password is only as safe as the file: a new one is the user's alone (the
+    // temporary file takes the old file's mode when there is one).
+    if (!existed)
+        ::fchmod(file.handle(), S_IRUSR | S_IWUSR);
 
     const WindowParams& window = settings.windowParams;
     const NetParams& net = settings.connectionParams.netParams;

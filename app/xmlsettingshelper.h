@@ -30,6 +30,7 @@ public:
 
     void read(AppSettings& settings) override;
     ReadOutcome lastReadOutcome() const { return readOutcome; }
+    QString filePath() const { return fileName; }
     // Before a save the user asked for: a file that does not read whole is copied beside it
     // first. Returns the copy's name; empty when the file reads whole, is missing, or the copy
     // failed (with a debug line).

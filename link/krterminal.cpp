@@ -32,9 +32,9 @@ bool isFinalCode(const QByteArray& line)
     return false;
 }
 
-// The first final result code among the answer's lines; the unfinished last line counts only
-// when withTail is set. The echo of the command and information lines are passed over.
-QByteArray finalCodeIn(const QByteArray& answer, bool withTail)
+} // namespace
+
+QByteArray krTerminal::FinalResultCode(const QByteArray& answer, bool withTail)
 {
     QByteArray line;
     for (const char c : answer) {
@@ -48,8 +48,6 @@ QByteArray finalCodeIn(const QByteArray& answer, bool withTail)
     }
     return withTail && isFinalCode(line.trimmed()) ? line.trimmed() : QByteArray();
 }
-
-} // namespace
 
 krTerminal::krTerminal(const SerialParams& params)
     : phoneNumber(params.PhoneNumber.toUtf8())
@@ -113,12 +111,12 @@ bool krTerminal::SendATCommand(const QByteArray& command, int waitMs, const QByt
         if (bytesAvailable() == 0)
             waitForReadyRead(int(left));
         answer += readAll();
-        lastResultCode = finalCodeIn(answer, false);
+        lastResultCode = FinalResultCode(answer, false);
         if (!lastResultCode.isEmpty())
             break;
     }
     if (lastResultCode.isEmpty())
-        lastResultCode = finalCodeIn(answer, true);
+        lastResultCode = FinalResultCode(answer, true);
     if (answer.isEmpty())
         return false;
 

@@ -38,6 +38,9 @@ public:
     static QString InvalidPhoneNumberText();
     // The user's text for a command that ended with code (empty: no answer at all).
     static QString FailureText(const QByteArray& code);
+    // The first final result code among the answer's lines; the unfinished last line counts only
+    // when withTail is set. The echo of the command and information lines are passed over.
+    static QByteArray FinalResultCode(const QByteArray& answer, bool withTail);
 
     void setCommandWaitMs(int ms);
     void setConnectionWaitMs(int ms);

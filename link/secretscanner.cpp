@@ -96,14 +96,26 @@ void SecretScanner::scanFrame(const unsigned char* frame, unsigned long availabl
     if (parseFrameLayout(frame, available, layout) != 1 || !layout.hasInfo)
         return;
     const bool complete = available >= layout.total;
+    const unsigned long end = std::min(available, layout.infoEnd);
     if (!complete) {
         SecretScanner copy(*this);
-        copy.scanInfo(frame, std::min(available, layout.infoEnd), layout.infoStart, mask, base);
-        return;
+        copy.scanInfo(frame, end, layout.infoStart, mask, base);
+    } else {
+        scanInfo(frame, end, layout.infoStart, mask, base);
+        if (!layout.segmented)
+            apduOpen = false;
     }
-    scanInfo(frame, std::min(available, layout.infoEnd), layout.infoStart, mask, base);
-    if (!layout.segmented)
-        apduOpen = false;
+    // A frame's checksums are functions of its bytes: shown beside a masked secret they would let
+    // anyone test candidate passwords offline, so they go with it.
+    bool secretInFrame = false;
+    for (unsigned long i = layout.infoStart; i < end && !secretInFrame; ++i)
+        secretInFrame = mask[base + i];
+    if (!secretInFrame)
+        return;
+    for (unsigned long i : {layout.infoStart - 2, layout.infoStart - 1, layout.infoEnd, layout.infoEnd + 1}) {
+        if (i < available)
+            mask[base + i] = true;
+    }
 }
 
 void SecretScanner::scanInfo(const unsigned char* frame, unsigned long end, unsigned long i, std::vector<bool>& mask,

@@ -20,7 +20,8 @@ public:
     explicit SecretScanner(Kind kind);
 
     // Sets mask[base + i] for each secret byte i of the frame that starts at frame[0] (its opening
-    // flag); available may end inside the frame. Only a complete frame advances the scanner.
+    // flag), and for the header and frame checksums of a frame that carries any; available may end
+    // inside the frame. Only a complete frame advances the scanner.
     void scanFrame(const unsigned char* frame, unsigned long available, std::vector<bool>& mask, unsigned long base);
 
     // Bytes of the frame that starts at data[0], both flags included; 0 while its header is

@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 const qint64 sizeLimit = 1048576;
@@ -46,9 +49,18 @@ void TraceFile::close()
 
 bool TraceFile::openCurrent()
 {
+    file.close();
     file.setFileName(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    // The trace shows every byte exchanged, so a new file is the user's alone; an existing one keeps
+    // the mode it has.
+    const int handle = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (handle < 0)
         return false;
+    if (!file.open(handle, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle)) {
+        ::close(handle);
+        return false;
+    }
     size = file.size();
     return true;
 }

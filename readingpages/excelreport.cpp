@@ -40,12 +40,28 @@ bool ExcelReport::open()
                       .arg(QDir::toNativeSeparators(folder)));
         folder = QDir::currentPath();
     }
-    fileName = askFileName(folder + QStringLiteral("/report.xlsx"));
-    if (fileName.isEmpty())
-        return false;
-    if (QFileInfo(fileName).suffix() != QLatin1String("xlsx"))
+    QString proposed = folder + QStringLiteral("/report.xlsx");
+    for (;;) {
+        fileName = askFileName(proposed);
+        if (fileName.isEmpty())
+            return false;
+        // The dialog has asked about the name it was given, not about the one with the suffix.
+        if (QFileInfo(fileName).suffix() == QLatin1String("xlsx"))
+            return true;
         fileName += QStringLiteral(".xlsx");
-    return true;
+        if (!QFileInfo::exists(fileName) || confirmReplace(fileName))
+            return true;
+        proposed = fileName;
+    }
+}
+
+bool ExcelReport::confirmReplace(const QString& name)
+{
+    KRMessageBox box(QMessageBox::Question, QMessageBox::Yes | QMessageBox::No, nullptr, boxFlags);
+    box.setText(widgetText(QT_TRANSLATE_NOOP("QWidget", "Файл \"%1\" уже существует. Заменить его?"))
+                    .arg(QDir::toNativeSeparators(name)));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 bool ExcelReport::close()

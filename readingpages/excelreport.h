@@ -17,7 +17,8 @@ public:
 
     virtual void create();
     // Asks for the file name below the reports folder of the working directory, creating the folder;
-    // false when the user cancels. A name whose suffix is not exactly "xlsx" gets ".xlsx".
+    // false when the user cancels. A name whose suffix is not exactly "xlsx" gets ".xlsx", and the
+    // user is asked before that name replaces a file (no: the dialog again).
     virtual bool open();
     // Saves document to fileName; a failure is shown to the user and returns false.
     virtual bool close();
@@ -30,6 +31,8 @@ public:
 protected:
     // The file dialog: the chosen name, or an empty text when the user cancels.
     virtual QString askFileName(const QString& proposed);
+    // Whether an existing file may be replaced; the question box.
+    virtual bool confirmReplace(const QString& name);
     // Modal boxes without a parent: the success note and the failures.
     void showSaved();
     void showError(const QString& text);

@@ -19,6 +19,15 @@ QPen diagramPen(const QColor& color, int width)
     return QPen(QBrush(color), width, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
 }
 
+namespace {
+
+QColor diagramBackground(bool enabled)
+{
+    return enabled ? QColor(Qt::white) : QColor(QStringLiteral("#F1F1F1"));
+}
+
+}  // namespace
+
 void beginDiagram(QPainter& painter, int width, int height, bool enabled)
 {
     painter.setRenderHint(QPainter::Antialiasing);
@@ -26,8 +35,15 @@ void beginDiagram(QPainter& painter, int width, int height, bool enabled)
     font.setPointSize(12);
     painter.setFont(font);
     painter.setPen(diagramPen(Qt::darkGray, 1));
-    painter.setBrush(enabled ? QColor(Qt::white) : QColor(QStringLiteral("#F1F1F1")));
+    painter.setBrush(diagramBackground(enabled));
     painter.drawRect(0, 0, width - 1, height - 1);
+}
+
+QPixmap diagramCanvas(const QSize& size, bool enabled)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(diagramBackground(enabled));
+    return pixmap;
 }
 
 KRVectorDiagram::KRVectorDiagram(QWidget* parent) : QWidget(parent)
@@ -39,7 +55,7 @@ void KRVectorDiagram::setPower(double newP, double newQ)
 {
     P = newP;
     Q = newQ;
-    QPixmap pixmap(size());
+    QPixmap pixmap = diagramCanvas(size(), isEnabled());
     drawImage(&pixmap);
     image = pixmap.toImage();
 }

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPen>
+#include <QPixmap>
 #include <QWidget>
 
 class QPaintDevice;
@@ -14,6 +15,10 @@ float getAnglePhase(float p, float q);
 QPen diagramPen(const QColor& color, int width);
 // Antialiasing, 12-point text, the frame pen and the frame: white, or "#F1F1F1" while disabled.
 void beginDiagram(QPainter& painter, int width, int height, bool enabled);
+// The picture kept for the export, ready to draw on: filled with the background first, because the
+// antialiased frame covers its right and bottom pixels only in part and a new pixmap's memory is
+// whatever it was before.
+QPixmap diagramCanvas(const QSize& size, bool enabled);
 
 // The total power as one vector of fixed length in the P-Q plane. The screen always shows the
 // current values; image keeps the drawing of the last setPower for the export.

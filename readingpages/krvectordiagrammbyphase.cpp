@@ -18,7 +18,7 @@ KRVectorDiagrammByPhase::KRVectorDiagrammByPhase(QWidget* parent) : QWidget(pare
 void KRVectorDiagrammByPhase::setParameters(const VectorDiagrammParameters& parameters)
 {
     values = parameters;
-    QPixmap pixmap(size());
+    QPixmap pixmap = diagramCanvas(size(), isEnabled());
     drawImage(&pixmap);
     image = pixmap.toImage();
 }

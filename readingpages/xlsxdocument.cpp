@@ -60,6 +60,27 @@ QString failure(const char* text)
     return QCoreApplication::translate("XlsxDocument", text);
 }
 
+// The PNG without its pixel-density chunk. The workbook library sizes a picture as pixels x 96 / dpi,
+// and Qt writes the screen's density into every image; without the chunk a picture keeps its
+// own pixel size on every screen.
+QByteArray withoutDensity(const QByteArray& png)
+{
+    const int signature = 8;
+    QByteArray out = png.left(signature);
+    int pos = signature;
+    while (pos + 12 <= png.size()) {
+        const quint32 length = (quint32(quint8(png[pos])) << 24) | (quint32(quint8(png[pos + 1])) << 16)
+                               | (quint32(quint8(png[pos + 2])) << 8) | quint32(quint8(png[pos + 3]));
+        if (length > quint32(png.size() - pos - 12))
+            return png;
+        const int chunk = 12 + int(length);
+        if (png.mid(pos + 4, 4) != "pHYs")
+            out += png.mid(pos, chunk);
+        pos += chunk;
+    }
+    return pos == png.size() ? out : png;
+}
+
 }  // namespace
 
 bool XlsxDocument::write(const QString& cell, const QVariant& value, const XlsxFormat& format)
@@ -94,7 +115,7 @@ bool XlsxDocument::insertImage(int row, int column, const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG"))
         return false;
-    images.append({row, column, png});
+    images.append({row, column, withoutDensity(png)});
     return true;
 }
 
@@ -151,10 +172,11 @@ bool XlsxDocument::saveAs(const QString& fileName)
         error = failure(QT_TRANSLATE_NOOP("XlsxDocument", "файл не удалось записать"));
         return false;
     }
-    // The temporary file was private; the workbook gets the permissions of any new file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    chmod(partName.constData(), 0666 & ~mask);
+    // The temporary file is the user's alone, and so stays a new workbook; one that replaces an
+    // older file takes over the mode its owner gave that.
+    struct stat older = {};
+    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &older) == 0 && S_ISREG(older.st_mode))
+        ::chmod(partName.constData(), older.st_mode & 07777);
     // The complete workbook replaces the target in one step.
     if (std::rename(partName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         error = failure(QT_TRANSLATE_NOOP("XlsxDocument", "файл занят или на его месте папка"));

@@ -38,7 +38,8 @@ public:
     // No row height is ever set: every row has the sheet's default in points.
     double rowHeight(int row) const;
     // Writes beside the target and replaces it only when the whole workbook was written, so a failed
-    // save leaves an older file as it was. errorString() says why it failed.
+    // save leaves an older file as it was. A new workbook is its owner's alone; one that replaces an
+    // older file takes that file's mode. errorString() says why it failed.
     bool saveAs(const QString& fileName);
     QString errorString() const { return error; }
 

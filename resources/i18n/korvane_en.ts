@@ -2887,6 +2887,10 @@ No day category selected for date &quot;%1&quot;</translation>
         <translation>KORVANE Configurator</translation>
     </message>
     <message>
+        <source>Файл настроек %1 поврежден и прочитан не полностью: непрочитанные настройки взяты по умолчанию. Проверьте параметры подключения и сохраните их.</source>
+        <translation>The settings file %1 is damaged and was read only in part: the settings not read have their defaults. Check the connection parameters and save them.</translation>
+    </message>
+    <message>
         <source>Журнал</source>
         <translation>Log</translation>
     </message>
@@ -3243,6 +3247,10 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Файл экспорта успешно сформирован и сохранен по адресу &quot;%1&quot;</source>
         <translation>The export file has been created and saved as &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; уже существует. Заменить его?</source>
+        <translation>The file &quot;%1&quot; already exists. Replace it?</translation>
     </message>
     <message>
         <source>Начало: %1</source>

@@ -185,6 +185,8 @@ void tst_MainWindow::startsWithForm()
     // No settings file: the defaults open the window maximised with a log of 1000 lines.
     QVERIFY(w->isMaximized());
     QCOMPARE(find<KRLogWidget>("log")->maximumBlockCount(), 1000);
+    // A missing file is no damage.
+    QCOMPARE(find<KRLogWidget>("log")->toPlainText(), QString());
     QStringList menus;
     for (QAction* action : w->menuBar()->actions())
         menus << action->text();
@@ -565,6 +567,10 @@ void tst_MainWindow::fileNotReadWholeIsNotRewritten()
         QCOMPARE(file.write(content), qint64(content.size()));
     }
     MainWindow* w = makeWindow();
+    // Told in the window, not only on the debug stream.
+    const QString log = find<KRLogWidget>("log")->toPlainText();
+    QVERIFY2(log.contains(QStringLiteral("Файл настроек ConfigKorvane.xml поврежден и прочитан не полностью")),
+             qPrintable(log));
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     w->resize(900, 650);
@@ -763,7 +769,9 @@ void tst_MainWindow::unopenedDocumentShownInBox()
 }
 
 // Every connect rebuilds the navigation tree; what the last one built must be all that is left,
-// in objects and in memory (the icons' rendered pixmaps once grew by about 15 KB a connect).
+// in objects and in memory (the icons' rendered pixmaps once grew by about 15 KB a connect, and the
+// button rows' blank pixmaps, drawn disabled, by about 21 KB). The tree is opened and the window
+// drawn in both states, as a user sees it.
 void tst_MainWindow::connectsKeepNothing()
 {
     writeSettings([](AppSettings& s) { s.connectionParams.dlmsParams.Association = 48; });
@@ -774,11 +782,15 @@ void tst_MainWindow::connectsKeepNothing()
         ConnectResult meter;
         meter.serialNumber = QStringLiteral("0114005121");
         w->pullResult(&meter);
+        w->findChild<KRTreeButtonWidget*>()->expandAll();
+        w->grab();
         w->setCurrentMeterState(DeviceConnected);
         QCoreApplication::processEvents();
+        w->grab();
         w->setCurrentMeterState(DeviceDisconnecting);
         w->setCurrentMeterState(DeviceDisconnected);
         QCoreApplication::processEvents();
+        w->grab();
         // What the event loop does between two connects.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };

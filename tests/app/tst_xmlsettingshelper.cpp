@@ -15,6 +15,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -191,6 +193,8 @@ private slots:
     void documentsWithoutDocument0KeepList();
     void unopenableFileForWrite();
     void failedWriteKeepsOldFile();
+    void fileMode_data();
+    void fileMode();
 
     void cipherKnownAnswer_data();
     void cipherKnownAnswer();
@@ -248,6 +252,47 @@ void TestXmlSettingsHelper::firstWriteStoresTheRecord()
     AppSettings reread;
     store.read(reread);
     QCOMPARE(lines(fields(reread)), expected);
+}
+
+void TestXmlSettingsHelper::fileMode_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    // 0: no file yet. The permissive mask of many desktops, so that only the program's own choice
+    // can keep the file from others.
+    QTest::newRow("new file") << 0 << 0600;
+    QTest::newRow("file the user opened to the group") << 0640 << 0640;
+}
+
+// The file holds the ciphered password: a new one is readable by its owner only, and an existing
+// one keeps what its owner chose. A kept copy of a damaged file is the owner's alone too.
+void TestXmlSettingsHelper::fileMode()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    const mode_t mask = umask(022);
+    if (before != 0) {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<Settings><Window><Width>5");
+        file.close();
+        QVERIFY(::chmod(QFile::encodeName(fileName).constData(), mode_t(before)) == 0);
+    }
+    XmlSettingsHelper store;
+    QString copy;
+    if (before != 0)
+        copy = store.KeepDamagedFile();
+    AppSettings settings;
+    store.write(settings);
+    umask(mask);
+    struct stat status = {};
+    QVERIFY(::stat(QFile::encodeName(fileName).constData(), &status) == 0);
+    QCOMPARE(int(status.st_mode & 0777), after);
+    if (before != 0) {
+        QVERIFY(!copy.isEmpty());
+        QVERIFY(::stat(QFile::encodeName(copy).constData(), &status) == 0);
+        QCOMPARE(int(status.st_mode & 0777), 0600);
+    }
 }
 
 void TestXmlSettingsHelper::defaultsRoundTrip()

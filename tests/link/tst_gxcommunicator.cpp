@@ -35,9 +35,11 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <thread>
 #include <unistd.h>
@@ -59,6 +61,42 @@ QStringList traceLines(const QString& name = QStringLiteral("trace.txt"))
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// The masked bytes of a trace line's frames that are not checksums. Every frame with a masked byte
+// must show its header and frame checksums masked too: with the frame's other bytes in clear, a
+// checksum narrows a short numeric password to a few candidates. -1 when one does not.
+int maskedSecretBytes(const QString& line)
+{
+    QString text = line.mid(line.indexOf(QStringLiteral("x: ")) + 3);
+    text.remove(QLatin1Char(' '));
+    const QStringList bytes = text.split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    const auto value = [&bytes](int i) { return bytes.value(i).toInt(nullptr, 16); };
+    int secret = 0;
+    for (int i = 0; i + 2 < bytes.size(); ++i) {
+        if (bytes[i] != QLatin1String("7E") || !bytes[i + 1].startsWith(QLatin1Char('A')))
+            continue;
+        const int length = ((value(i + 1) & 7) << 8) | value(i + 2);
+        int control = i + 3;
+        for (int address = 0; address < 2; ++address) {
+            while (control < bytes.size() && !(value(control) & 1))
+                ++control;
+            ++control;
+        }
+        const int end = i + length + 1;
+        if (end >= bytes.size())
+            break;
+        const int masked = int(std::count(bytes.begin() + i, bytes.begin() + end, QStringLiteral("**")));
+        if (masked > 0) {
+            for (int k : {control + 1, control + 2, end - 2, end - 1}) {
+                if (bytes[k] != QLatin1String("**"))
+                    return -1;
+            }
+            secret += masked - 4;
+        }
+        i = end - 1;
+    }
+    return secret;
 }
 
 QString hexOf(const QByteArray& bytes)
@@ -114,6 +152,8 @@ private slots:
     void traceFileRotation();
     void traceFileKeepsEveryLine();
     void traceFileRemovedWhileOpen();
+    void traceFileMode_data();
+    void traceFileMode();
     void traceLines_tx_rx();
     void associationLevels_data();
     void associationLevels();
@@ -457,6 +497,42 @@ void tst_GXCommunicator::traceFileRemovedWhileOpen()
     QCOMPARE(traceLines(), QStringList{QStringLiteral("second")});
 }
 
+void tst_GXCommunicator::traceFileMode_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("after");
+    // 0: no file yet.
+    QTest::newRow("new file") << 0 << qint64(0) << 0600;
+    QTest::newRow("file the user opened to the group") << 0640 << qint64(10) << 0640;
+    QTest::newRow("fresh file after the rotation") << 0644 << qint64(1048577) << 0600;
+}
+
+// Every byte of the exchange lands in the trace: a file the program starts is its owner's alone,
+// whatever the process's mask, and one that exists keeps its owner's choice.
+void tst_GXCommunicator::traceFileMode()
+{
+    QFETCH(int, before);
+    QFETCH(qint64, size);
+    QFETCH(int, after);
+    QFile::remove(QStringLiteral("trace.txt"));
+    QFile::remove(QStringLiteral("trace_old.txt"));
+    if (before != 0) {
+        writeFileOfSize(QStringLiteral("trace.txt"), size);
+        QVERIFY(::chmod("trace.txt", mode_t(before)) == 0);
+    }
+    const mode_t mask = umask(022);
+    {
+        TraceFile trace(QStringLiteral("trace.txt"));
+        trace.writeLine(QStringLiteral("line"));
+    }
+    umask(mask);
+    struct stat status = {};
+    QVERIFY(::stat("trace.txt", &status) == 0);
+    QCOMPARE(int(status.st_mode & 0777), after);
+    QVERIFY(traceLines().last().endsWith(QStringLiteral("line")));
+}
+
 void tst_GXCommunicator::traceLines_tx_rx()
 {
     makeLink(16);
@@ -591,8 +667,9 @@ void tst_GXCommunicator::maskedPassword()
     const QStringList lines = traceLines();
     QCOMPARE(lines.size(), 4);
     QVERIFY2(lines[2].contains(QStringLiteral("_AC_0A_80_08_**_**_**_**_**_**_**_**_BE_10_")), qPrintable(lines[2]));
-    QCOMPARE(lines[2].count(QStringLiteral("**_")), 8);
-    QCOMPARE(lines[3].count(QStringLiteral("**_")), echo ? 8 : 0);
+    QCOMPARE(maskedSecretBytes(lines[2]), 8);
+    QVERIFY2(lines[2].endsWith(QStringLiteral("_**_**_7E_")), qPrintable(lines[2]));
+    QCOMPARE(maskedSecretBytes(lines[3]), echo ? 8 : 0);
     for (const QString& line : lines)
         QVERIFY(!line.contains(clear));
     for (const QList<QVariant>& args : messages)
@@ -650,7 +727,9 @@ void tst_GXCommunicator::maskedSecret()
     const QStringList lines = traceLines();
     int masked = 0;
     for (const QString& line : lines) {
-        masked += line.count(QStringLiteral("**_"));
+        const int secretBytes = maskedSecretBytes(line);
+        QVERIFY2(secretBytes >= 0, qPrintable(line));
+        masked += secretBytes;
         for (int i = 0; i + 3 <= secret.size(); ++i)
             QVERIFY2(!line.contains(hexOf(secret.mid(i, 3))), qPrintable(line));
     }

@@ -1,5 +1,6 @@
 // Feeds SecretScanner the frames of one direction of a request, built around recorded APDUs, and
-// compares the masked hexadecimal form with the frames' bytes, the secret's bytes shown as "**".
+// compares the masked hexadecimal form with the frames' bytes, the secret's bytes and the checksums
+// of a frame that carries any shown as "**".
 
 #include "link/secretscanner.h"
 
@@ -51,6 +52,14 @@ QString hex(const QByteArray& bytes)
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 
+// The hexadecimal form of a frame() with its header and frame checksums masked.
+QString checksumsMasked(QString text)
+{
+    text.replace(14, 4, QStringLiteral("****"));
+    text.replace(text.size() - 6, 4, QStringLiteral("****"));
+    return text;
+}
+
 }  // namespace
 
 class tst_SecretScanner : public QObject
@@ -78,7 +87,7 @@ void tst_SecretScanner::scan_data()
     const QByteArray aarq = aarqHead + password + aarqTail;
     QTest::newRow("AARQ with a low-level password")
         << int(SecretScanner::CallingAuthentication) << QList<QByteArray>{frame(aarq)}
-        << QStringList{hex(frame(aarq)).replace(hex(password), QString::fromLatin1(stars))};
+        << QStringList{checksumsMasked(hex(frame(aarq)).replace(hex(password), QString::fromLatin1(stars)))};
     const QByteArray publicAarq = QByteArray::fromHex("601DA109060760857405080101BE10040E01000000065F1F0400001E5DFFFF");
     QTest::newRow("AARQ without authentication")
         << int(SecretScanner::CallingAuthentication) << QList<QByteArray>{frame(publicAarq)}
@@ -87,7 +96,7 @@ void tst_SecretScanner::scan_data()
     const QByteArray setHead = QByteArray::fromHex("C101C1000F0000280002FF07000908");
     QTest::newRow("SET of a secret")
         << int(SecretScanner::SecretWrite) << QList<QByteArray>{frame(setHead + password)}
-        << QStringList{hex(frame(setHead + password)).replace(hex(password), QString::fromLatin1(stars))};
+        << QStringList{checksumsMasked(hex(frame(setHead + password)).replace(hex(password), QString::fromLatin1(stars)))};
     const QByteArray longSecret = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const QByteArray longSet = QByteArray::fromHex("C101C1000F0000280002FF07000924") + longSecret;
     const QByteArray firstPart = longSet.left(20);
@@ -95,17 +104,17 @@ void tst_SecretScanner::scan_data()
     QTest::newRow("SET of a secret over two segments")
         << int(SecretScanner::SecretWrite)
         << QList<QByteArray>{frame(firstPart, true), frame(secondPart, false, false)}
-        << QStringList{hex(frame(firstPart, true)).replace(hex(longSecret.left(5)), QString(10, QLatin1Char('*'))),
-                       hex(frame(secondPart, false, false)).replace(hex(longSecret.mid(5)), QString(62, QLatin1Char('*')))};
+        << QStringList{checksumsMasked(hex(frame(firstPart, true)).replace(hex(longSecret.left(5)), QString(10, QLatin1Char('*')))),
+                       checksumsMasked(hex(frame(secondPart, false, false)).replace(hex(longSecret.mid(5)), QString(62, QLatin1Char('*'))))};
     const QByteArray nextBlock = QByteArray::fromHex("C103C10100000002") + QByteArray::fromHex("04") + QByteArray("WXYZ");
     QTest::newRow("SET data block after the first")
         << int(SecretScanner::SecretWrite) << QList<QByteArray>{frame(nextBlock)}
-        << QStringList{hex(frame(nextBlock)).replace(hex("WXYZ"), QString(8, QLatin1Char('*')))};
+        << QStringList{checksumsMasked(hex(frame(nextBlock)).replace(hex("WXYZ"), QString(8, QLatin1Char('*'))))};
 
     const QByteArray getReply = QByteArray::fromHex("C401C1000908") + password;
     QTest::newRow("GET reply with a secret")
         << int(SecretScanner::SecretRead) << QList<QByteArray>{frame(getReply, false, true, false)}
-        << QStringList{hex(frame(getReply, false, true, false)).replace(hex(password), QString::fromLatin1(stars))};
+        << QStringList{checksumsMasked(hex(frame(getReply, false, true, false)).replace(hex(password), QString::fromLatin1(stars)))};
     const QByteArray denied = QByteArray::fromHex("C401C10103");
     QTest::newRow("GET reply refused")
         << int(SecretScanner::SecretRead) << QList<QByteArray>{frame(denied, false, true, false)}
@@ -115,8 +124,8 @@ void tst_SecretScanner::scan_data()
     QTest::newRow("GET reply in two data blocks")
         << int(SecretScanner::SecretRead)
         << QList<QByteArray>{frame(firstBlock, false, true, false), frame(lastBlock, false, true, false)}
-        << QStringList{hex(frame(firstBlock, false, true, false)).replace(hex("1234"), QString(8, QLatin1Char('*'))),
-                       hex(frame(lastBlock, false, true, false)).replace(hex("5678"), QString(8, QLatin1Char('*')))};
+        << QStringList{checksumsMasked(hex(frame(firstBlock, false, true, false)).replace(hex("1234"), QString(8, QLatin1Char('*')))),
+                       checksumsMasked(hex(frame(lastBlock, false, true, false)).replace(hex("5678"), QString(8, QLatin1Char('*'))))};
 }
 
 void tst_SecretScanner::scan()
@@ -129,18 +138,18 @@ void tst_SecretScanner::scan()
 
 void tst_SecretScanner::partialFrame()
 {
-    // A reply shown while its bytes arrive: the part received is masked, and the scanner is not
-    // moved on until the frame is complete.
+    // A reply shown while its bytes arrive: the part received is masked with the header checksum,
+    // and the scanner is not moved on until the frame is complete.
     const QByteArray reply = frame(QByteArray::fromHex("C401C100090A") + QByteArray("0123456789"), false, true, false);
     SecretScanner scanner(SecretScanner::SecretRead);
     std::vector<bool> mask(size_t(reply.size()), false);
     const auto* data = reinterpret_cast<const unsigned char*>(reply.constData());
     const unsigned long cut = static_cast<unsigned long>(reply.indexOf("0123") + 4);
     scanner.scanFrame(data, cut, mask, 0);
-    QCOMPARE(std::count(mask.begin(), mask.end(), true), 4L);
+    QCOMPARE(std::count(mask.begin(), mask.end(), true), 4L + 2);
     std::fill(mask.begin(), mask.end(), false);
     scanner.scanFrame(data, static_cast<unsigned long>(reply.size()), mask, 0);
-    QCOMPARE(std::count(mask.begin(), mask.end(), true), 10L);
+    QCOMPARE(std::count(mask.begin(), mask.end(), true), 10L + 4);
 }
 
 void tst_SecretScanner::frameLength_data()

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Prints a workbook as JSON for the report tests: the sheets, every written cell with its value,
-type, borders and alignment, the column widths as stored, and the top-left anchors of the images."""
+type, borders and alignment, the column widths as stored, and the top-left anchors and the sizes in
+EMU of the images (the drawing's extent, which is what the spreadsheet shows)."""
 import json
 import re
 import sys
@@ -28,6 +29,7 @@ def main():
             }
     widths = {key: dim.width for key, dim in sheet.column_dimensions.items() if dim.customWidth}
     anchors = []
+    sizes = []
     with zipfile.ZipFile(path) as archive:
         for name in sorted(archive.namelist()):
             if re.match(r"xl/drawings/drawing\d+\.xml$", name):
@@ -35,7 +37,10 @@ def main():
                 for col, row in re.findall(r"<xdr:from><xdr:col>(\d+)</xdr:col><xdr:colOff>-?\d+</xdr:colOff>"
                                            r"<xdr:row>(\d+)</xdr:row>", xml):
                     anchors.append([int(row), int(col)])
-    print(json.dumps({"sheets": len(book.sheetnames), "cells": cells, "widths": widths, "anchors": anchors},
+                for cx, cy in re.findall(r'<a:ext cx="(\d+)" cy="(\d+)"/>', xml):
+                    sizes.append([int(cx), int(cy)])
+    print(json.dumps({"sheets": len(book.sheetnames), "cells": cells, "widths": widths, "anchors": anchors,
+                      "sizes": sizes},
                      ensure_ascii=False))
 
 

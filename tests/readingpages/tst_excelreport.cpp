@@ -1,6 +1,7 @@
 // Drives the workbook reports with the file dialog replaced (or answered by a stand-in user) in a
 // temporary working directory and reads every workbook back with openpyxl: cells, borders, widths,
-// period lines, image anchors, the file name rules and what the user is told.
+// period lines, image anchors and sizes, the file name rules, the files' modes and what the user is
+// told.
 #include "readingpages/exceltableandimagesreport.h"
 #include "readingpages/exceltableforperiodreport.h"
 #include "readingpages/exceltablereport.h"
@@ -15,7 +16,23 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// The process's file-creation mask is shared by every thread: an export that set it to 0 even for a
+// moment made whatever another thread created then open to everyone. Counted here, in place of the
+// C library's.
+namespace {
+std::atomic<int> umaskCalls{0};
+}
+extern "C" mode_t umask(mode_t mask)
+{
+    ++umaskCalls;
+    return mode_t(syscall(SYS_umask, mask));
+}
 
 namespace {
 
@@ -86,6 +103,10 @@ private slots:
     void periodLinesAboveTable();
     void imagesBelowTable_data();
     void imagesBelowTable();
+    void nameWithoutSuffixAsksBeforeReplacing_data();
+    void nameWithoutSuffixAsksBeforeReplacing();
+    void workbookMode_data();
+    void workbookMode();
     void noModelSavesNothing();
     void modelWithoutColumns();
     void failedSaveIsReported();
@@ -232,22 +253,28 @@ void tst_ExcelReport::imagesBelowTable_data()
 {
     QTest::addColumn<int>("images");
     QTest::addColumn<QString>("anchors");
+    QTest::addColumn<int>("dpi");
     // Zero-based rows: the table's 10 rows end at sheet row 12, the images start at row 14 (13).
-    // The third image goes 300 / 15 = 20 rows further down.
-    QTest::newRow("one image") << 1 << "13:1";
-    QTest::newRow("two images") << 2 << "13:1 13:2";
-    QTest::newRow("three images") << 3 << "13:1 13:2 33:1";
+    // The third image goes 300 / 15 = 20 rows further down. The density is the one a screen gives
+    // every image drawn there; the workbook library used to divide the picture's size by it.
+    QTest::newRow("one image, 96 dpi") << 1 << "13:1" << 96;
+    QTest::newRow("one image, 72 dpi") << 1 << "13:1" << 72;
+    QTest::newRow("two images, 100 dpi") << 2 << "13:1 13:2" << 100;
+    QTest::newRow("three images, 120 dpi") << 3 << "13:1 13:2 33:1" << 120;
 }
 
 void tst_ExcelReport::imagesBelowTable()
 {
     QFETCH(int, images);
     QFETCH(QString, anchors);
+    QFETCH(int, dpi);
     auto model = sampleModel(10);
     QList<QImage> pictures;
     for (int i = 0; i < images; ++i) {
         QImage picture(300, 300, QImage::Format_RGB32);
         picture.fill(Qt::white);
+        picture.setDotsPerMeterX(qRound(dpi / 0.0254));
+        picture.setDotsPerMeterY(qRound(dpi / 0.0254));
         pictures << picture;
     }
     ModalAnswers user;
@@ -260,8 +287,102 @@ void tst_ExcelReport::imagesBelowTable()
     for (const QJsonValue& anchor : book.value("anchors").toArray())
         found << QStringLiteral("%1:%2").arg(anchor.toArray().at(0).toInt()).arg(anchor.toArray().at(1).toInt());
     QCOMPARE(found.join(' '), anchors);
+    // Each picture at its own pixel size, 9525 EMU to a pixel.
+    const QJsonArray sizes = book.value("sizes").toArray();
+    QCOMPARE(sizes.size(), images);
+    for (const QJsonValue& size : sizes)
+        QCOMPARE(size.toArray(), QJsonArray({300 * 9525, 300 * 9525}));
     QCOMPARE(cellText(book, "B12"), QStringLiteral("15.03.2021 19:00:00"));
     QVERIFY(!book.value("cells").toObject().contains("B13"));
+}
+
+void tst_ExcelReport::nameWithoutSuffixAsksBeforeReplacing_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("yes: replaced") << true;
+    QTest::newRow("no: the dialog again") << false;
+}
+
+// The dialog asks about the name typed; the suffix comes after, so the report asks in its place.
+void tst_ExcelReport::nameWithoutSuffixAsksBeforeReplacing()
+{
+    QFETCH(bool, replace);
+    QVERIFY(QDir(workDir->path()).mkpath("Reports"));
+    {
+        QFile older(path("Reports/month.xlsx"));
+        QVERIFY(older.open(QIODevice::WriteOnly));
+        older.write("older");
+    }
+    auto model = sampleModel(1);
+    // The stand-in user answers a question yes; a no comes from the report below.
+    ModalAnswers user({path("Reports/month"), path("Reports/other")});
+    class Refused : public ExcelTableReport
+    {
+    public:
+        using ExcelTableReport::ExcelTableReport;
+        QStringList asked;
+
+    protected:
+        bool confirmReplace(const QString& name) override
+        {
+            asked << name;
+            return false;
+        }
+    };
+    if (replace) {
+        ExcelTableReport report(model.get());
+        report.create();
+        QCOMPARE(user.boxTexts.first(),
+                 QStringLiteral("Файл \"%1\" уже существует. Заменить его?").arg(path("Reports/month.xlsx")));
+        QCOMPARE(user.boxTitles.size(), 2);
+        QCOMPARE(report.fileName, path("Reports/month.xlsx"));
+        QCOMPARE(cellText(readWorkbook(path("Reports/month.xlsx")), "B3"), QStringLiteral("15.03.2021 10:00:00"));
+    } else {
+        Refused report(model.get());
+        report.create();
+        QCOMPARE(report.asked, QStringList({path("Reports/month.xlsx")}));
+        // The dialog came again, proposing the name it was refused.
+        QCOMPARE(user.proposed, QStringList({path("Reports/report.xlsx"), path("Reports/month.xlsx")}));
+        QCOMPARE(report.fileName, path("Reports/other.xlsx"));
+        QFile older(path("Reports/month.xlsx"));
+        QVERIFY(older.open(QIODevice::ReadOnly));
+        QCOMPARE(older.readAll(), QByteArray("older"));
+        QVERIFY(QFile::exists(path("Reports/other.xlsx")));
+    }
+}
+
+void tst_ExcelReport::workbookMode_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    // 0: no file yet.
+    QTest::newRow("new workbook") << 0 << 0600;
+    QTest::newRow("replacing one its owner shared with the group") << 0640 << 0640;
+}
+
+// A new workbook is its owner's alone whatever the process's mask, a replaced one keeps its mode, and
+// the mask itself is never touched.
+void tst_ExcelReport::workbookMode()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    if (before != 0) {
+        QVERIFY(makeFile(path("mode.xlsx")));
+        QVERIFY(::chmod(QFile::encodeName(path("mode.xlsx")).constData(), mode_t(before)) == 0);
+    }
+    const mode_t mask = umask(022);
+    auto model = sampleModel(1);
+    ModalAnswers user;
+    Answered<ExcelTableReport> report(model.get());
+    report.answer = path("mode.xlsx");
+    umaskCalls = 0;
+    report.create();
+    QCOMPARE(umaskCalls.load(), 0);
+    umask(mask);
+    struct stat status = {};
+    QVERIFY(::stat(QFile::encodeName(path("mode.xlsx")).constData(), &status) == 0);
+    QCOMPARE(int(status.st_mode & 0777), after);
+    QCOMPARE(cellText(readWorkbook(path("mode.xlsx")), "B3"), QStringLiteral("15.03.2021 10:00:00"));
 }
 
 void tst_ExcelReport::noModelSavesNothing()
@@ -340,7 +461,8 @@ void tst_ExcelReport::realDialogAndSuccessText()
     QVERIFY2(QFile::exists(path("Reports/chosen.xlsx")), qPrintable(user.boxTexts.join('|')));
     QCOMPARE(user.boxTexts, QStringList({QStringLiteral("Файл экспорта успешно сформирован и сохранен по адресу \"%1\"")
                                              .arg(path("Reports/chosen.xlsx"))}));
-    QCOMPARE(QFileInfo(path("Reports/chosen.xlsx")).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
+    QCOMPARE(QFileInfo(path("Reports/chosen.xlsx")).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+             QFileDevice::Permissions());
 }
 
 KORVANE_TEST(tst_ExcelReport)

@@ -170,7 +170,9 @@ void tst_KRCurrentElectricParametersWidget::readMeter()
         QVERIFY(phases.Ia > 0);
     }
 
-    // Export: the page's own model, with the diagrams one empty row below the table.
+    // Export: the page's own model, with the diagrams one empty row below the table. Each row
+    // exports afresh: the workbook of an earlier row would be a file to replace, with its question.
+    QFile::remove(QDir::currentPath() + "/current.xlsx");
     ModalAnswers user({QDir::currentPath() + "/current"});
     dynamic_cast<Report*>(page.get())->report();
     const QJsonObject book = readWorkbook(QDir::currentPath() + "/current.xlsx");

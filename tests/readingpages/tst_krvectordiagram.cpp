@@ -64,6 +64,8 @@ private slots:
     void zeroPowerDrawsNoVector();
     void imageFollowsSetPowerOnly();
     void disabledBackground();
+    void exportedImageIsWhollyDrawn_data();
+    void exportedImageIsWhollyDrawn();
     void phaseVoltages();
     void currentAngleAndLength_data();
     void currentAngleAndLength();
@@ -165,6 +167,62 @@ void tst_KRVectorDiagram::disabledBackground()
     QCOMPARE(render(phases).pixel(5, 5), qRgb(0xF1, 0xF1, 0xF1));
     // The frame is drawn with the dark gray pen.
     QVERIFY(gray(render(total).pixel(0, 150)));
+}
+
+void tst_KRVectorDiagram::exportedImageIsWhollyDrawn_data()
+{
+    QTest::addColumn<bool>("byPhase");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QRgb>("background");
+    QTest::newRow("total power") << false << true << qRgb(255, 255, 255);
+    QTest::newRow("phases") << true << true << qRgb(255, 255, 255);
+    QTest::newRow("phases, disabled") << true << false << qRgb(0xF1, 0xF1, 0xF1);
+}
+
+// The frame's antialiased right and bottom edges cover their pixels only in part: drawn on memory
+// that was never filled they kept a colour of whatever used it before, and each export differed.
+void tst_KRVectorDiagram::exportedImageIsWhollyDrawn()
+{
+    QFETCH(bool, byPhase);
+    QFETCH(bool, enabled);
+    QFETCH(QRgb, background);
+    KRVectorDiagram total;
+    KRVectorDiagrammByPhase phases;
+    QWidget& diagram = byPhase ? static_cast<QWidget&>(phases) : total;
+    diagram.resize(300, 300);
+    diagram.setEnabled(enabled);
+    VectorDiagrammParameters values;
+    values.Pa = values.Pb = values.Pc = 1;
+    values.Ia = values.Ib = values.Ic = 5;
+    const auto exportImage = [&] {
+        if (byPhase)
+            phases.setParameters(values);
+        else
+            total.setPower(1, 1);
+        return byPhase ? phases.image : total.image;
+    };
+    const QImage first = exportImage().convertToFormat(QImage::Format_RGB32);
+    // Other drawings of the same size in between, leaving their colours in freed memory.
+    for (int i = 0; i < 8; ++i) {
+        QPixmap other(300, 300);
+        other.fill(QColor(40 * i, 255 - 30 * i, 128));
+        QImage drawn(300, 300, QImage::Format_RGB32);
+        drawn.fill(QColor(255 - 30 * i, 60, 40 * i));
+    }
+    const QImage second = exportImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(second, first);
+
+    QImage expected(300, 300, QImage::Format_RGB32);
+    expected.fill(background);
+    if (byPhase)
+        phases.drawImage(&expected);
+    else
+        total.drawImage(&expected);
+    for (int i = 0; i < 300; ++i) {
+        QCOMPARE(first.pixel(299, i), expected.pixel(299, i));
+        QCOMPARE(first.pixel(i, 299), expected.pixel(i, 299));
+    }
+    QCOMPARE(first, expected);
 }
 
 void tst_KRVectorDiagram::phaseVoltages()
