@@ -583,6 +583,8 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
 int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, const std::vector<bool>& txMask,
                                    SecretScanner* rxScanner)
 {
+    QElapsedTimer notReadySince;
+    notReadySince.start();
     for (;;) {
         if (packet.GetSize() == 0 && !reply.IsStreaming())
             return 0;
@@ -659,9 +661,10 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
                 outOfStep = true;
             return StoppedInExchange;
         }
-        if (ret != receiverNotReady)
+        // The meter answered "receive not ready" or rejected the frame: give it a moment and resend,
+        // for as long as one reply may be waited for.
+        if (ret != receiverNotReady || notReadySince.elapsed() >= static_cast<qint64>(waitTime) * 1000)
             return ret;
-        // The meter answered "receive not ready" or rejected the frame: give it a moment, resend.
         QThread::msleep(1000);
     }
 }
@@ -841,42 +844,33 @@ int GXCommunicator::LastMeterAnswer() const
 
 const char* GXCommunicator::GetMeterAnswerText(int code)
 {
-    switch (code) {
-    case 0:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "выполнено");
-    case 1:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "аппаратная неисправность");
-    case 2:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "временный сбой");
-    case 3:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "доступ запрещен");
-    case 4:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "объект не определен");
-    case 9:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "класс объекта не соответствует");
-    case 11:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "объект недоступен");
-    case 12:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "несоответствие типа");
-    case 13:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "нарушена область доступа");
-    case 14:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "блок данных недоступен");
-    case 15:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "длительная операция прервана");
-    case 16:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "нет длительной операции");
-    case 17:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "длительная запись прервана");
-    case 18:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "нет длительной записи");
-    case 19:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "неверный номер блока данных");
-    case 250:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "другая причина");
-    default:
-        return QT_TRANSLATE_NOOP("GXCommunicator", "отказ прибора учета");
+    // The data-access-result and action-result values (IEC 62056-5-3).
+    static const struct {
+        int code;
+        const char* text;
+    } answers[] = {
+        {0, QT_TRANSLATE_NOOP("GXCommunicator", "выполнено")},
+        {1, QT_TRANSLATE_NOOP("GXCommunicator", "аппаратная неисправность")},
+        {2, QT_TRANSLATE_NOOP("GXCommunicator", "временный сбой")},
+        {3, QT_TRANSLATE_NOOP("GXCommunicator", "доступ запрещен")},
+        {4, QT_TRANSLATE_NOOP("GXCommunicator", "объект не определен")},
+        {9, QT_TRANSLATE_NOOP("GXCommunicator", "класс объекта не соответствует")},
+        {11, QT_TRANSLATE_NOOP("GXCommunicator", "объект недоступен")},
+        {12, QT_TRANSLATE_NOOP("GXCommunicator", "несоответствие типа")},
+        {13, QT_TRANSLATE_NOOP("GXCommunicator", "нарушена область доступа")},
+        {14, QT_TRANSLATE_NOOP("GXCommunicator", "блок данных недоступен")},
+        {15, QT_TRANSLATE_NOOP("GXCommunicator", "длительная операция прервана")},
+        {16, QT_TRANSLATE_NOOP("GXCommunicator", "нет длительной операции")},
+        {17, QT_TRANSLATE_NOOP("GXCommunicator", "длительная запись прервана")},
+        {18, QT_TRANSLATE_NOOP("GXCommunicator", "нет длительной записи")},
+        {19, QT_TRANSLATE_NOOP("GXCommunicator", "неверный номер блока данных")},
+        {250, QT_TRANSLATE_NOOP("GXCommunicator", "другая причина")},
+    };
+    for (const auto& answer : answers) {
+        if (answer.code == code)
+            return answer.text;
     }
+    return QT_TRANSLATE_NOOP("GXCommunicator", "отказ прибора учета");
 }
 
 const char* GXCommunicator::GetDLMSErrorMessage(int code)

@@ -683,7 +683,7 @@ void tst_GXCommunicator::readFaults_data()
     QTest::addColumn<int>("reconnects");
     QTest::addColumn<int>("requests");
 
-    enum { None, Silent, Dm, Frmr, Rnr };
+    enum { None, Silent, Dm, Frmr, Rnr, RnrAlways };
     QTest::newRow("never answers") << int(Silent) << 0 << false << false << readFailed << 1 << 0 << 3;
     QTest::newRow("read-write denied") << int(None) << 3 << true << false << QString() << 0 << 0 << 1;
     QTest::newRow("object undefined") << int(None) << 4 << true << false << QString() << 0 << 0 << 1;
@@ -694,6 +694,8 @@ void tst_GXCommunicator::readFaults_data()
     QTest::newRow("DM") << int(Dm) << 0 << false << false << readFailed << 0 << 1 << 1;
     QTest::newRow("FRMR") << int(Frmr) << 0 << false << false << readFailed << 0 << 1 << 1;
     QTest::newRow("RNR, then the answer") << int(Rnr) << 0 << true << true << QString() << 0 << 0 << 2;
+    // Resent for as long as one reply may be waited for (1 s), not for ever.
+    QTest::newRow("RNR to every frame") << int(RnrAlways) << 0 << false << false << readFailed << 1 << 0 << 6;
 }
 
 void tst_GXCommunicator::readFaults()
@@ -713,7 +715,7 @@ void tst_GXCommunicator::readFaults()
     faults.silent = fault == 1;
     faults.dmReplies = fault == 2 ? 1 : 0;
     faults.frmrReplies = fault == 3 ? 1 : 0;
-    faults.rnrReplies = fault == 4 ? 1 : 0;
+    faults.rnrReplies = fault == 4 ? 1 : fault == 5 ? 1000 : 0;
     if (accessResult != 0) {
         dlms::server::AccessFault access;
         access.name = {0, 0, 96, 1, 0, 255};

@@ -713,15 +713,7 @@ void tst_OrlitDLMSDevice::meterGoneDuringRangeRead()
     QFETCH(bool, lineDropped);
     CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
     connectPacedWithProfile(profile);
-    if (lineDropped) {
-        LineFaultPlan plan;
-        plan.dropAtBlock = 2;
-        server->setLineFaults(plan);
-    } else {
-        dlms::server::Faults faults;
-        faults.cutAfterBlock = 1;
-        server->sessions().setFaults(faults);
-    }
+    server->cutAfterFirstBlock(lineDropped);
     device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 1))});
     // Silent: three tries of 2 s for the next block, then the disconnect request's 2 s.
     QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 15000);
