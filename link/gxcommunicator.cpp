@@ -845,7 +845,8 @@ int GXCommunicator::LastMeterAnswer() const
 const char* GXCommunicator::GetMeterAnswerText(int code)
 {
     // The data-access-result and action-result values (IEC 62056-5-3).
-    static const struct {
+    static const struct
+    {
         int code;
         const char* text;
     } answers[] = {

@@ -58,7 +58,6 @@ const QString readFailed = QStringLiteral("Ошибка чтения данны�
 const QDateTime rowsTo(QDate(2024, 2, 15), QTime(11, 0));
 const QDateTime rowsFrom = rowsTo.addSecs(-12 * 3600);
 
-
 QString requestText(const RequestRecord& r)
 {
     const char* service = r.service == RequestRecord::Get ? "get" : r.service == RequestRecord::Set ? "set" : "action";
@@ -775,7 +774,8 @@ void tst_OrlitDLMSDevice::refusalNotRepeated()
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(48));
     dlms::server::AccessFault access;
-    access.name = method ? dlms::server::LogicalName{0, 0, 1, 0, 0, 255} : dlms::server::LogicalName{1, 0, 0, 8, 4, 255};
+    access.name
+        = method ? dlms::server::LogicalName{0, 0, 1, 0, 0, 255} : dlms::server::LogicalName{1, 0, 0, 8, 4, 255};
     access.operation = method ? dlms::server::Operation::Invoke : dlms::server::Operation::Write;
     access.index = method ? 6 : 2;
     access.result = 3;
@@ -788,7 +788,8 @@ void tst_OrlitDLMSDevice::refusalNotRepeated()
     period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
     server->clearExchanges();
     if (method)
-        runWrite({QVariant::fromValue<GxDlmsObjectWrite>(GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(5)), 0, 3))});
+        runWrite({QVariant::fromValue<GxDlmsObjectWrite>(
+            GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(5)), 0, 3))});
     else
         runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))});
     // ACTION-Request-Normal or SET-Request-Normal behind the LLC header, as often as the client sent it.
