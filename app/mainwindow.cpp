@@ -227,7 +227,18 @@ void MainWindow::showLog(QString text)
 
 void MainWindow::updateStatusBar(int progress)
 {
-    progressBar->setValue(progress);
+    // The end comes after the batch's last progress on the same road, whatever the state poll
+    // has seen meanwhile.
+    if (progress == ProgressEnded) {
+        progressBar->hide();
+        return;
+    }
+    if (progress == ProgressBusy) {
+        progressBar->setRange(0, 0);
+    } else {
+        progressBar->setRange(0, 100);
+        progressBar->setValue(progress);
+    }
     if (progressBar->isHidden())
         progressBar->show();
 }
@@ -250,8 +261,12 @@ void MainWindow::readTask()
     auto* producer = dynamic_cast<TaskProducer*>(ui->windowContainer->currentWidget());
     if (!producer)
         return;
-    if (AbstractTask* readTask = producer->task(0))
+    if (AbstractTask* readTask = producer->task(0)) {
         emit task(readTask);
+        // The state poll disables it only later: a second click of a double click would queue a
+        // second read. Every read ends in a state change, which enables it again.
+        readAction->setEnabled(false);
+    }
 }
 
 void MainWindow::writeTask()

@@ -15,4 +15,8 @@ enum DeviceState {
     DeviceConnected = 16
 };
 
+// The progress of a batch travels as 0-100, or as one of these: a batch of a single request, which
+// has no share to show, and the end of a batch, after its last progress.
+enum BatchProgress { ProgressBusy = -1, ProgressEnded = -2 };
+
 Q_DECLARE_METATYPE(DeviceState)

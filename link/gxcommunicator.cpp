@@ -33,6 +33,9 @@ const char* const accessErrorText = QT_TRANSLATE_NOOP("GXCommunicator", "Оши�
 const QString traceFileName = QStringLiteral("trace.txt");
 // A refused port answers at once; the pause keeps the attempts few while the wait time runs.
 const int connectRetryPauseMs = 100;
+// A line that stays quiet this long after an abandoned exchange holds nothing more of it.
+const int staleQuietMs = 100;
+const int staleDrainLimitMs = 2000;
 const unsigned char hdlcFlag = 0x7E;
 // GetData results: more bytes needed (or a notification was split off), and the meter's
 // receive-not-ready or reject frame.
@@ -275,9 +278,17 @@ bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries
         ret = ReadDataBlock(packets, reply);
         if (isAccessRefusal(ret))
             return true;
+        // The user's stop: nothing went wrong that a box should tell.
+        if (ret == StoppedInExchange)
+            return false;
         if (ret == DisconnectedMode) {
             emit sendErrorMessage(tr(readFailedText));
             emit signalReConnect();
+            return false;
+        }
+        // Any other answer of the meter would only be given again; the line is alive.
+        if (meterAnswer != 0) {
+            emit sendErrorMessage(tr(readFailedText));
             return false;
         }
         if (ret == NoTransport) {
@@ -285,6 +296,8 @@ bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries
                 emit signalDisconnect();
             return false;
         }
+        if (ret == CommunicationError)
+            break;
         if (ret != 0)
             continue;
         if (reply.GetCommand() == DLMS_COMMAND_DISCONNECT_MODE) {
@@ -345,6 +358,9 @@ int GXCommunicator::runTries(std::vector<CGXByteBuffer>& packets, int retries)
         ret = ReadDataBlock(packets, reply);
         if (ret == 0)
             return 0;
+        // Tries are for silence and damaged frames: a refusal would only be refused again.
+        if (meterAnswer != 0 || ret == CommunicationError || ret == DisconnectedMode)
+            return ret;
     }
     return ret;
 }
@@ -365,7 +381,9 @@ bool GXCommunicator::TryWrite(CGXDLMSObject* object, int attribute, int retries)
     const int ret = Write(object, attribute, retries);
     if (ret != 0) {
         emit sendErrorMessage(tr(writeFailedText));
-        emit signalReConnect();
+        // A refusal comes from a working association.
+        if (meterAnswer == 0)
+            emit signalReConnect();
     }
     return ret == 0;
 }
@@ -405,22 +423,35 @@ int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, std::vector<CGXByte
 {
     CGXReplyData reply;
     int ret = 0;
+    bool lineFailed = false;
     for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
         if (!permitReadWrite)
             return 0;
         ret = ReadDataBlock(packets, reply);
+        lineFailed = false;
         if (isAccessRefusal(ret)) {
             qDebug() << "DLMS_ERROR_CODE_UNAVAILABLE_OBJECT";
             return 1;
         }
-        if (ret == DisconnectedMode || ret == NoTransport) {
+        if (ret == StoppedInExchange)
+            return 0;
+        if (ret == DisconnectedMode || (ret == NoTransport && meterAnswer == 0)) {
+            // A transport closed meanwhile has had its loss reported already.
+            if (!hasTransport())
+                return 0;
             emit sendErrorMessage(tr(GetDLMSErrorMessage(1)));
-            if (hasTransport())
-                emit signalDisconnect();
+            emit signalDisconnect();
             return 0;
         }
-        if (ret != 0)
+        // The caller reports an answer; it would only be given again.
+        if (meterAnswer != 0)
+            return ret;
+        if (ret != 0) {
+            lineFailed = true;
+            if (ret == CommunicationError)
+                break;
             continue;
+        }
         if (reply.GetCommand() == DLMS_COMMAND_DISCONNECT_MODE) {
             qDebug().noquote() << "\n**** << ERROR - DISCONNECT ANSWER 2>> ****\n";
             emit signalReConnect();
@@ -430,6 +461,11 @@ int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, std::vector<CGXByte
         ret = client->UpdateValue(*profile, 2, std::move(reply.GetValue()));
         if (ret == 0)
             return 0;
+    }
+    // A line gone or silent through every try: as for a plain read, the link is given up.
+    if (lineFailed && hasTransport()) {
+        emit sendErrorMessage(tr(readFailedText));
+        emit signalDisconnect();
     }
     return ret;
 }
@@ -485,6 +521,7 @@ bool GXCommunicator::IsPermitReadWrite() const
 
 int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyData& reply)
 {
+    meterAnswer = 0;
     if (packets.empty())
         return EmptyPacketList;
     if (!hasTransport())
@@ -504,6 +541,12 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
     if (secretContext == SecretContext::SecretRead)
         rxScanner = std::make_unique<SecretScanner>(SecretScanner::SecretRead);
 
+    // A complete reply that carries an error code is the meter's answer, not a failed exchange.
+    const auto finish = [this, &reply](int code) {
+        if (code != 0 && code != DisconnectedMode && code != StoppedInExchange && reply.IsComplete())
+            meterAnswer = code;
+        return code;
+    };
     int ret = 0;
     const std::vector<bool> noMask;
     for (size_t i = 0; i < packets.size(); ++i) {
@@ -512,9 +555,9 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
             return StoppedInExchange;
         ret = ReadDLMSPacket(packets[i], reply, txMasks[i], rxScanner.get());
         if (ret != 0)
-            return ret;
-        // A long reply: ask for each further segment or block; a meter that falls silent midway
-        // is asked again until the stop flag ends it.
+            return finish(ret);
+        // A long reply: ask for each further segment or block, three times at most each; a meter
+        // that falls silent midway ends the reply with the last try's code.
         while (reply.IsMoreData()) {
             CGXByteBuffer request;
             if (!reply.IsStreaming()) {
@@ -526,22 +569,30 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
                 return StoppedInExchange;
             for (int attempt = 0; attempt < 3; ++attempt) {
                 ret = ReadDLMSPacket(request, reply, noMask, rxScanner.get());
-                if (ret == 0)
+                if (ret == 0 || ret == DisconnectedMode || ret == StoppedInExchange || ret == CommunicationError
+                    || reply.IsComplete())
                     break;
-                if (ret == DisconnectedMode)
-                    return ret;
             }
+            if (ret != 0)
+                return finish(ret);
         }
     }
-    return ret;
+    return finish(ret);
 }
 
 int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, const std::vector<bool>& txMask,
                                    SecretScanner* rxScanner)
 {
+    QElapsedTimer notReadySince;
+    notReadySince.start();
     for (;;) {
         if (packet.GetSize() == 0 && !reply.IsStreaming())
             return 0;
+        if (outOfStep) {
+            DiscardStale();
+            client->ResynchronizeReceive();
+            outOfStep = false;
+        }
         CGXByteBuffer buffer;
         CGXReplyData notify;
         QVector<RxChunk> chunks;
@@ -555,9 +606,18 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
         emit regMessage(txText);
 
         int ret = 0;
+        draining = false;
         for (;;) {
-            if (!permitReadWrite)
-                return StoppedInExchange;
+            if (!permitReadWrite && !draining) {
+                // A frame half received would be left on the line for the next exchange and its
+                // sequence number lost to this end: it is taken in first. Before its first byte
+                // the meter may still answer, or not; the next exchange sorts that out.
+                if (buffer.GetSize() == 0) {
+                    outOfStep = true;
+                    return StoppedInExchange;
+                }
+                draining = true;
+            }
             ret = ReadData(buffer, chunks);
             if (ret == 0) {
                 emit regMessage(rxText(buffer, chunks, packet, txMask, rxScanner, false));
@@ -572,6 +632,7 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
                 ret = client->GetData(buffer, reply, notify);
                 if (reply.GetCommand() == DLMS_COMMAND_DISCONNECT_MODE) {
                     qDebug().noquote() << "\n**** << ERROR - DISCONNECT ANSWER 1>> ****\n";
+                    draining = false;
                     return DisconnectedMode;
                 }
                 if (ret != moreBytesNeeded) {
@@ -594,11 +655,40 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
                 break;
         }
         writeTraceLine(stampNow(), rxText(buffer, chunks, packet, txMask, rxScanner, true));
-        if (ret != receiverNotReady)
+        if (draining) {
+            draining = false;
+            if (ret == NoReply || ret == moreBytesNeeded)
+                outOfStep = true;
+            return StoppedInExchange;
+        }
+        // The meter answered "receive not ready" or rejected the frame: give it a moment and resend,
+        // for as long as one reply may be waited for.
+        if (ret != receiverNotReady || notReadySince.elapsed() >= static_cast<qint64>(waitTime) * 1000)
             return ret;
-        // The meter answered "receive not ready" or rejected the frame: give it a moment, resend.
         QThread::msleep(1000);
     }
+}
+
+void GXCommunicator::DiscardStale()
+{
+    // The meter's late answer may still be on its way: read until the line falls quiet, bounded
+    // against a line that never does.
+    QElapsedTimer timer;
+    timer.start();
+    if (net)
+        net->setReadWaitMs(staleQuietMs);
+    qint64 got = 1;
+    while (got > 0 && timer.elapsed() < staleDrainLimitMs) {
+        char* data = reinterpret_cast<char*>(receiveBuffer);
+        if (serial)
+            got = serial->isOpen() ? serial->ReadData(data, sizeof(receiveBuffer)) : 0;
+        else if (net)
+            got = net->ReadData(data, sizeof(receiveBuffer));
+        else
+            got = 0;
+    }
+    if (net)
+        net->setReadWaitMs(krNet::defaultReadWaitMs);
 }
 
 int GXCommunicator::ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks)
@@ -609,11 +699,17 @@ int GXCommunicator::ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks)
         const unsigned long added = buffer.GetSize() - before;
         if (added > 0 || ret == 0)
             chunks.append({before, added, ret == 0});
+        // A port that has gone (an adapter pulled out, a line hung up) will not answer in time.
+        if (ret != 0 && !serial->isOpen())
+            return CommunicationError;
         return ret == 0 ? 0 : NoReply;
     }
     if (net) {
         const qint64 count = net->ReadData(reinterpret_cast<char*>(receiveBuffer), sizeof(receiveBuffer));
-        if (count <= 0)
+        // A connection the meter has closed will not answer in time either.
+        if (count < 0 || (count == 0 && !net->GetStateConnected()))
+            return CommunicationError;
+        if (count == 0)
             return NoReply;
         chunks.append({buffer.GetSize(), static_cast<unsigned long>(count), true});
         buffer.Set(receiveBuffer, static_cast<unsigned long>(count));
@@ -631,7 +727,7 @@ int GXCommunicator::Read(unsigned char flagByte, CGXByteBuffer& buffer)
     }
     const unsigned long start = buffer.GetPosition();
     for (;;) {
-        if (!permitReadWrite) {
+        if (!permitReadWrite && !draining) {
             qDebug() << "PermitOperationReadWrite 1";
             return StoppedBetweenTries;
         }
@@ -666,10 +762,17 @@ int GXCommunicator::SendData(CGXByteBuffer& packet)
 {
     const int size = static_cast<int>(packet.GetSize());
     const char* data = reinterpret_cast<const char*>(packet.GetData());
-    if (serial)
+    if (serial) {
+        // Bytes left from an earlier exchange would pass for the answer to this one.
+        if (serial->isOpen())
+            serial->clear(QSerialPort::Input);
         return serial->SendData(data, size) == size ? 0 : CommunicationError;
-    if (net)
+    }
+    if (net) {
+        if (!net->GetStateConnected())
+            return CommunicationError;
         return net->SendData(data, size) == -1 ? CommunicationError : 0;
+    }
     return 0;
 }
 
@@ -732,6 +835,43 @@ void GXCommunicator::writeTraceLine(const QString& stamp, const QString& text)
 void GXCommunicator::ControlSizeLogFile(QString fileName)
 {
     TraceFile::rotateIfTooLarge(fileName);
+}
+
+int GXCommunicator::LastMeterAnswer() const
+{
+    return meterAnswer;
+}
+
+const char* GXCommunicator::GetMeterAnswerText(int code)
+{
+    // The data-access-result and action-result values (IEC 62056-5-3).
+    static const struct
+    {
+        int code;
+        const char* text;
+    } answers[] = {
+        {0, QT_TRANSLATE_NOOP("GXCommunicator", "выполнено")},
+        {1, QT_TRANSLATE_NOOP("GXCommunicator", "аппаратная неисправность")},
+        {2, QT_TRANSLATE_NOOP("GXCommunicator", "временный сбой")},
+        {3, QT_TRANSLATE_NOOP("GXCommunicator", "доступ запрещен")},
+        {4, QT_TRANSLATE_NOOP("GXCommunicator", "объект не определен")},
+        {9, QT_TRANSLATE_NOOP("GXCommunicator", "класс объекта не соответствует")},
+        {11, QT_TRANSLATE_NOOP("GXCommunicator", "объект недоступен")},
+        {12, QT_TRANSLATE_NOOP("GXCommunicator", "несоответствие типа")},
+        {13, QT_TRANSLATE_NOOP("GXCommunicator", "нарушена область доступа")},
+        {14, QT_TRANSLATE_NOOP("GXCommunicator", "блок данных недоступен")},
+        {15, QT_TRANSLATE_NOOP("GXCommunicator", "длительная операция прервана")},
+        {16, QT_TRANSLATE_NOOP("GXCommunicator", "нет длительной операции")},
+        {17, QT_TRANSLATE_NOOP("GXCommunicator", "длительная запись прервана")},
+        {18, QT_TRANSLATE_NOOP("GXCommunicator", "нет длительной записи")},
+        {19, QT_TRANSLATE_NOOP("GXCommunicator", "неверный номер блока данных")},
+        {250, QT_TRANSLATE_NOOP("GXCommunicator", "другая причина")},
+    };
+    for (const auto& answer : answers) {
+        if (answer.code == code)
+            return answer.text;
+    }
+    return QT_TRANSLATE_NOOP("GXCommunicator", "отказ прибора учета");
 }
 
 const char* GXCommunicator::GetDLMSErrorMessage(int code)

@@ -80,6 +80,12 @@ public:
     // The Russian user text of a result code (UTF-8); callers pass it through tr() in this class's
     // context.
     static const char* GetDLMSErrorMessage(int code);
+    // The result with which the meter refused the last request (its data-access-result or
+    // action-result, or the code of its exception or service-error answer); 0 when the meter
+    // accepted it or did not answer. Such an answer is never sent again.
+    int LastMeterAnswer() const;
+    // The meter's answer in words, for a box that names it (UTF-8, tr() in this class's context).
+    static const char* GetMeterAnswerText(int code);
     // Moves fileName aside to "<base name>_old.txt" once it is larger than 1 MiB.
     static void ControlSizeLogFile(QString fileName);
 
@@ -112,6 +118,7 @@ private:
     int ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks);
     int Read(unsigned char flagByte, CGXByteBuffer& buffer);
     int SendData(CGXByteBuffer& packet);
+    void DiscardStale();
     bool hasTransport() const;
     int runTries(std::vector<CGXByteBuffer>& packets, int retries);
     int readRows(CGXDLMSProfileGeneric* profile, std::vector<CGXByteBuffer>& packets, int retries);
@@ -133,4 +140,10 @@ private:
     TraceFile trace;
     // Attempts the last Connect made (a debug line reports them when it gives up).
     int connectAttempts = 0;
+    int meterAnswer = 0;
+    // An exchange was given up before the meter's answer came in: the answer may still arrive, so
+    // the next exchange discards what is waiting and takes the meter's frame sequence as it finds it.
+    bool outOfStep = false;
+    // A stop came while a reply frame was arriving: the frame is taken in before the exchange ends.
+    bool draining = false;
 };

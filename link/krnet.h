@@ -13,6 +13,8 @@ class krNet : public QObject
     Q_OBJECT
 
 public:
+    static constexpr int defaultReadWaitMs = 1000;
+
     explicit krNet(QObject* parent = nullptr);
 
     // host must be a numeric IP address: no name look-up is made. True when connected within 2 s.
@@ -37,6 +39,6 @@ public:
 
 private:
     QTcpSocket* socket;
-    int readWaitMs = 1000;
+    int readWaitMs = defaultReadWaitMs;
     int burstGapMs = 0;
 };

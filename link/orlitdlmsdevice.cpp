@@ -309,7 +309,7 @@ bool OrlitDLMSDevice::ConfigureConnection()
     dlmsCommunicator =
         new GXCommunicator(dlmsClient, &connectionParams, static_cast<GX_TRACE_LEVEL>(traceLevel));
     connect(dlmsCommunicator, &GXCommunicator::regMessage, this, &OrlitDLMSDevice::onTrace);
-    connect(dlmsCommunicator, &GXCommunicator::sendErrorMessage, this, &OrlitDLMSDevice::signalErrorMessage);
+    connect(dlmsCommunicator, &GXCommunicator::sendErrorMessage, this, &OrlitDLMSDevice::ReportError);
     connect(dlmsCommunicator, &GXCommunicator::signalDisconnect, this, &OrlitDevice::krSignalDisconnections);
     connect(dlmsCommunicator, &GXCommunicator::signalReConnect, this, &OrlitDLMSDevice::krReconnectConnection);
     return true;
@@ -420,6 +420,7 @@ bool OrlitDLMSDevice::ConnectStillWanted() const
 void OrlitDLMSDevice::krConnectToDevice()
 {
     WorkerScope scope(this);
+    BeginOperation();
     UpdateStatus(DeviceConnecting);
     scalerByLogicalName.clear();
 
@@ -527,6 +528,9 @@ void OrlitDLMSDevice::EndConnectWithoutSerialNumber()
 void OrlitDLMSDevice::krDisconnectFromDevice()
 {
     WorkerScope scope(this);
+    // Run inside a batch when the line is lost: the rest of the batch would only fail request by
+    // request.
+    stopRequested = true;
     if (dlmsCommunicator && dlmsCommunicator->IsOpenPort()) {
         const DeviceState state = CurrentStatus();
         if (state == DeviceDisconnecting || state == DeviceReading || state == DeviceWriting
@@ -534,8 +538,10 @@ void OrlitDLMSDevice::krDisconnectFromDevice()
             UpdateStatus(DeviceDisconnecting);
             dlmsCommunicator->Disconnect(connectionParams.serialParams.IsModemConnection);
         }
-        dlmsCommunicator->Close();
     }
+    // Also a connection the meter has closed: its socket is still there.
+    if (dlmsCommunicator)
+        dlmsCommunicator->Close();
     // A batch that was mid-read when the disconnect was asked for may have cached a scaler after
     // the caller's clear; this runs after that batch on the same thread.
     scalerByLogicalName.clear();
@@ -551,8 +557,26 @@ void OrlitDLMSDevice::krReconnectConnection()
 void OrlitDLMSDevice::ProgressStep(int& done, int total)
 {
     ++done;
-    if (total > 0)
+    // A single request would show 100 % while it has only begun.
+    if (total == 1)
+        emit signalNotifyProgress(ProgressBusy);
+    else if (total > 0)
         emit signalNotifyProgress(done * 100 / total);
+}
+
+void OrlitDLMSDevice::BeginOperation()
+{
+    errorReported = false;
+}
+
+void OrlitDLMSDevice::ReportError(const QString& text)
+{
+    if (errorReported) {
+        qDebug().noquote() << text;
+        return;
+    }
+    errorReported = true;
+    emit signalErrorMessage(text);
 }
 
 bool OrlitDLMSDevice::EnsureScaler(CGXDLMSObject* object, int retries, bool throwException)
@@ -576,6 +600,7 @@ void OrlitDLMSDevice::Read(QList<QVariant> objects)
 {
     WorkerScope worker(this);
     BatchScope scope(runningBatches);
+    BeginOperation();
     dlmsCommunicator->PermitOperationReadWrite(true);
     QList<GxDlmsObjectRead> records;
     int total = 0;
@@ -594,6 +619,8 @@ void OrlitDLMSDevice::Read(QList<QVariant> objects)
         else
             ReadRecord(record, done, total);
     }
+    if (total > 0)
+        emit signalNotifyProgress(ProgressEnded);
     // A write handed over behind this batch, or a disconnect, keeps its state.
     UpdateStatusUnless(DeviceConnected, {DeviceDisconnecting, DeviceDisconnected, DeviceWriting});
 }
@@ -633,7 +660,7 @@ void OrlitDLMSDevice::ReadProfileRecord(const GxDlmsObjectRead& record, int& don
             // would show a failed read as a period without rows. A profile whose columns are
             // unknown is reported by its container, once.
             if (!stopRequested && !profile->GetCaptureObjects().empty())
-                emit signalErrorMessage(GetErrorReadDataFailedString());
+                ReportError(GetErrorReadDataFailedString());
         }
     }
 }
@@ -670,6 +697,7 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
 {
     WorkerScope worker(this);
     BatchScope scope(runningBatches);
+    BeginOperation();
     dlmsCommunicator->PermitOperationReadWrite(true);
     QList<GxDlmsObjectWrite> records;
     int total = 0;
@@ -684,6 +712,8 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
         if (record.object)
             WriteRecord(record, done, total);
     }
+    if (total > 0)
+        emit signalNotifyProgress(ProgressEnded);
     UpdateStatusUnless(DeviceConnected, {DeviceDisconnecting, DeviceDisconnected, DeviceReading});
 }
 
@@ -739,6 +769,8 @@ void OrlitDLMSDevice::CreateMeterModelList()
 QString OrlitDLMSDevice::GetSerialNumber()
 {
     WorkerScope scope(this);
+    // Also the keep-alive: an operation of its own.
+    BeginOperation();
     dlmsCommunicator->PermitOperationReadWrite(true);
     CGXDLMSData object("0.0.96.1.0.255");
     if (!dlmsCommunicator->ReadValue(&object, 2, identificationRetries))

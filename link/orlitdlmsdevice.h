@@ -156,6 +156,10 @@ private:
     // Sets the cached scaler into a register, or reads and caches it; false when the read failed.
     bool EnsureScaler(CGXDLMSObject* object, int retries, bool throwException);
     void ReleaseCommunicator();
+    // One failure, one box: the first text of an operation goes to the user, the texts that
+    // follow from the same failure only to the debug log.
+    void ReportError(const QString& text);
+    void BeginOperation();
 
     QMap<QString, int> modelBySerialCode;
     std::array<QSet<int>, 3> modelLists;
@@ -163,4 +167,5 @@ private:
     QString serialNumber;
     std::atomic<int> runningBatches{0};
     mutable std::atomic<unsigned> handOver{0};
+    bool errorReported = false;
 };

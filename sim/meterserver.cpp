@@ -78,6 +78,19 @@ std::unique_ptr<LineSession> MeterServer::makeSession()
     return std::unique_ptr<LineSession>(new DlmsLineSession(&meterModel, &board));
 }
 
+void MeterServer::cutAfterFirstBlock(bool dropLine)
+{
+    if (dropLine) {
+        LineFaultPlan plan;
+        plan.dropAtBlock = 2;
+        setLineFaults(plan);
+        return;
+    }
+    dlms::server::Faults silence;
+    silence.cutAfterBlock = 1;
+    board.setFaults(silence);
+}
+
 void MeterServer::setLineSettings(const LineSettings& settings)
 {
     std::lock_guard<std::mutex> lock(mutex);

@@ -40,6 +40,9 @@ public:
 
     MeterModel& model() { return meterModel; }
     void setLineFaults(const LineFaultPlan& plan) { faults.setPlan(plan); }
+    // A long GET reply broken after its first block, as by a meter that vanishes mid-read: the
+    // line drops instead of sending block 2, or the meter falls silent for good.
+    void cutAfterFirstBlock(bool dropLine);
     // Protocol faults, settings, pushed notifications and the decoded requests of the server core.
     SessionBoard& sessions() { return board; }
     // Applies to lines opened afterwards.

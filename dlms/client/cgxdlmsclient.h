@@ -119,6 +119,9 @@ public:
     // confirmed-service-error codes. A frame with a bad check or format is not consumed and changes
     // nothing.
     int GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyData& notify);
+    // After an exchange given up before its answer came: the next I-frame received sets V(R),
+    // whether or not the meter sent the answer that was not waited for.
+    void ResynchronizeReceive() { link.ResynchronizeReceive(); }
 
     // Stores a read value in the object (its SetValue rule): 0, or 258 when the value does not fit.
     int UpdateValue(CGXDLMSObject& target, int attributeIndex, CGXDLMSVariant& value);

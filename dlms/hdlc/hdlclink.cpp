@@ -22,6 +22,7 @@ void HdlcLink::Reset()
 {
     sendSequence = 0;
     receiveSequence = 0;
+    resynchronize = false;
 }
 
 void HdlcLink::BuildFrame(unsigned char control, const CGXByteBuffer* info, CGXByteBuffer& out) const
@@ -85,6 +86,10 @@ void HdlcLink::BuildInformationFrames(const CGXByteBuffer& apdu, unsigned int ma
 
 bool HdlcLink::AcceptInformation(unsigned char control)
 {
+    if (resynchronize) {
+        resynchronize = false;
+        receiveSequence = SendSequenceOf(control);
+    }
     if (SendSequenceOf(control) != receiveSequence)
         return false;
     receiveSequence = (receiveSequence + 1) & 7;

@@ -51,6 +51,9 @@ public:
     // A received I-frame: true when its N(S) is the expected V(R) (V(R) then advances), false for a
     // repeat that must be skipped.
     bool AcceptInformation(unsigned char control);
+    // The next I-frame is taken whatever its N(S), and V(R) follows it: after an exchange given up
+    // midway it is not known whether the peer's answer was sent.
+    void ResynchronizeReceive() { resynchronize = true; }
 
     // True when the frame is addressed to this station and comes from its peer.
     bool IsForMe(const HdlcFrame& frame) const;
@@ -68,6 +71,7 @@ private:
     int peerSize = 0;
     unsigned int sendSequence = 0;
     unsigned int receiveSequence = 0;
+    bool resynchronize = false;
 };
 
 } // namespace dlms::hdlc

@@ -42,6 +42,7 @@
 #include <QTextBlock>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 
 #include <functional>
 #include <memory>
@@ -111,6 +112,7 @@ private slots:
     void stopOnlyWhileReadingOrWriting_data();
     void stopOnlyWhileReadingOrWriting();
     void readAndWriteActionsSendPageTasks();
+    void doubleClickReadsOnce();
     void progressShownAndHidden();
     void connectResultRebuildsTree_data();
     void connectResultRebuildsTree();
@@ -409,6 +411,30 @@ void tst_MainWindow::readAndWriteActionsSendPageTasks()
     QCOMPARE(static_cast<TestPage*>(tabs->currentWidget())->reports, 1);
 }
 
+// The second click comes before the state poll has seen the read begin.
+void tst_MainWindow::doubleClickReadsOnce()
+{
+    MainWindow* w = makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    auto* tabs = find<KRSingleTypeTabWidget>("windowContainer");
+    QList<int> ids;
+    connect(w, &MainWindow::task, this, [&](AbstractTask* t) { ids << t->id(); });
+    TestButton button(QStringLiteral("Запись"), 70, true, true);
+    tabs->createTab(&button);
+    w->setCurrentMeterState(DeviceConnected);
+    QWidget* readButton = find<QToolBar>()->widgetForAction(find<KRReadAction>());
+    QVERIFY(readButton);
+    QTest::mouseClick(readButton, Qt::LeftButton);
+    QTest::mouseClick(readButton, Qt::LeftButton);
+    QCOMPARE(ids, QList<int>{70});
+    // Once the read has begun and ended, the next click reads again.
+    w->setCurrentMeterState(DeviceReading);
+    w->setCurrentMeterState(DeviceConnected);
+    QTest::mouseClick(readButton, Qt::LeftButton);
+    QCOMPARE(ids, (QList<int>{70, 70}));
+}
+
 void tst_MainWindow::progressShownAndHidden()
 {
     MainWindow* w = makeWindow();
@@ -424,6 +450,23 @@ void tst_MainWindow::progressShownAndHidden()
     QVERIFY(bar->isHidden());
     w->updateStatusBar(10);
     QVERIFY(bar->isVisible());
+
+    // A last progress that arrives after the state poll has seen the batch end: the batch's end,
+    // which follows it, still hides the bar.
+    w->updateStatusBar(100);
+    QVERIFY(bar->isVisible());
+    w->updateStatusBar(ProgressEnded);
+    QVERIFY(bar->isHidden());
+    // A batch of one request: a busy bar, no share.
+    w->setCurrentMeterState(DeviceReading);
+    w->updateStatusBar(ProgressBusy);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->maximum(), 0);
+    w->updateStatusBar(ProgressEnded);
+    QVERIFY(bar->isHidden());
+    w->updateStatusBar(50);
+    QCOMPARE(bar->maximum(), 100);
+    QCOMPARE(bar->value(), 50);
 }
 
 void tst_MainWindow::connectResultRebuildsTree_data()

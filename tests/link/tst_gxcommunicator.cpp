@@ -762,16 +762,19 @@ void tst_GXCommunicator::readFaults_data()
     QTest::addColumn<int>("reconnects");
     QTest::addColumn<int>("requests");
 
-    enum { None, Silent, Dm, Frmr, Rnr };
+    enum { None, Silent, Dm, Frmr, Rnr, RnrAlways };
     QTest::newRow("never answers") << int(Silent) << 0 << false << false << readFailed << 1 << 0 << 3;
     QTest::newRow("read-write denied") << int(None) << 3 << true << false << QString() << 0 << 0 << 1;
     QTest::newRow("object undefined") << int(None) << 4 << true << false << QString() << 0 << 0 << 1;
     QTest::newRow("object unavailable") << int(None) << 11 << true << false << QString() << 0 << 0 << 1;
-    QTest::newRow("hardware fault") << int(None) << 1 << false << false << QString() << 1 << 0 << 1;
-    QTest::newRow("temporary failure, every try") << int(None) << 2 << false << false << readFailed << 1 << 0 << 3;
+    // Any other answer is the meter's word: asked once, the line kept.
+    QTest::newRow("hardware fault") << int(None) << 1 << false << false << readFailed << 0 << 0 << 1;
+    QTest::newRow("temporary failure") << int(None) << 2 << false << false << readFailed << 0 << 0 << 1;
     QTest::newRow("DM") << int(Dm) << 0 << false << false << readFailed << 0 << 1 << 1;
     QTest::newRow("FRMR") << int(Frmr) << 0 << false << false << readFailed << 0 << 1 << 1;
     QTest::newRow("RNR, then the answer") << int(Rnr) << 0 << true << true << QString() << 0 << 0 << 2;
+    // Resent for as long as one reply may be waited for (1 s), not for ever.
+    QTest::newRow("RNR to every frame") << int(RnrAlways) << 0 << false << false << readFailed << 1 << 0 << 6;
 }
 
 void tst_GXCommunicator::readFaults()
@@ -791,7 +794,7 @@ void tst_GXCommunicator::readFaults()
     faults.silent = fault == 1;
     faults.dmReplies = fault == 2 ? 1 : 0;
     faults.frmrReplies = fault == 3 ? 1 : 0;
-    faults.rnrReplies = fault == 4 ? 1 : 0;
+    faults.rnrReplies = fault == 4 ? 1 : fault == 5 ? 1000 : 0;
     if (accessResult != 0) {
         dlms::server::AccessFault access;
         access.name = {0, 0, 96, 1, 0, 255};
@@ -885,7 +888,8 @@ void tst_GXCommunicator::stopDuringTry_data()
     QTest::addColumn<int>("messages");
     QTest::addColumn<int>("disconnects");
 
-    QTest::newRow("during the last try") << 1 << 1 << 1;
+    // The user's stop is no failure: no box, the line kept, whichever try it ends.
+    QTest::newRow("during the last try") << 1 << 0 << 0;
     QTest::newRow("during an earlier try") << 3 << 0 << 0;
 }
 
@@ -959,15 +963,18 @@ void tst_GXCommunicator::longReplyCut()
     server->sessions().setFaults(faults);
     QFile::remove(QStringLiteral("trace.txt"));
 
-    // The next block is asked for again and again, in groups of three tries, until the stop.
-    stopAfter(5500);
+    // The next block is asked for three times; then the read ends, and the silent line is given up.
+    QSignalSpy errors(link.get(), &GXCommunicator::sendErrorMessage);
+    QSignalSpy lost(link.get(), &GXCommunicator::signalDisconnect);
     CGXDLMSVariant rows;
     QCOMPARE(link->ReadRowsByRange(&profile, CGXDateTime(2024, 1, 15, 0, 0, 0), CGXDateTime(2024, 1, 15, 6, 0, 0),
                                    rows, 1),
-             252);
-    joinStopper();
+             253);
     const QStringList nextBlock = traceLines().filter(QStringLiteral(" Tx: ")).filter(QStringLiteral("_C0_02_C1_"));
-    QVERIFY2(nextBlock.size() >= 4, qPrintable(QString::number(nextBlock.size())));
+    QCOMPARE(nextBlock.size(), 3);
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.first().at(0).toString(), readFailed);
+    QCOMPARE(lost.size(), 1);
 }
 
 void tst_GXCommunicator::connectGivesUp_data()

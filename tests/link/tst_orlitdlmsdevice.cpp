@@ -53,7 +53,10 @@ const bool exitHoldMade = pthread_key_create(&exitHold, [](void*) {
 }) == 0;
 
 const QString writeFailed = QStringLiteral("Ошибка записи данных");
-
+const QString readFailed = QStringLiteral("Ошибка чтения данных");
+// Twelve half-hour rows of the load profile: a reply of several blocks.
+const QDateTime rowsTo(QDate(2024, 2, 15), QTime(11, 0));
+const QDateTime rowsFrom = rowsTo.addSecs(-12 * 3600);
 
 QString requestText(const RequestRecord& r)
 {
@@ -96,6 +99,12 @@ private slots:
     void disconnectDuringBatch();
     void linkLostDuringBatch();
     void readBehindWriteKeepsWriting();
+    void meterGoneDuringRangeRead_data();
+    void meterGoneDuringRangeRead();
+    void stopInsideLongReplyThenRead_data();
+    void stopInsideLongReplyThenRead();
+    void refusalNotRepeated_data();
+    void refusalNotRepeated();
     void destroyedDuringBatch();
     void destroyedWhileConnectedReleasesMeter();
     // Ends OpenSSL for the process: keep it last.
@@ -104,6 +113,9 @@ private slots:
 private:
     void startMeter(const MeterDescription& description);
     void startMeterFile(const QString& file);
+    // The load profile's capture objects read over a line paced as an optical probe's (9600 baud),
+    // with replies cut into GET blocks of 128 bytes.
+    void connectPacedWithProfile(CGXDLMSProfileGeneric& profile);
     void writeSettings(int association, quint16 port, const QString& host = QStringLiteral("127.0.0.1"));
     bool connectAt(int association);
     DeviceState state() const;
@@ -170,6 +182,22 @@ void tst_OrlitDLMSDevice::startMeterFile(const QString& file)
     const MeterDescription description = MeterDescription::load(MeterDescription::meterDirectory() + "/" + file, error);
     QVERIFY2(description.isValid(), qPrintable(error));
     startMeter(description);
+}
+
+void tst_OrlitDLMSDevice::connectPacedWithProfile(CGXDLMSProfileGeneric& profile)
+{
+    startMeterFile("single-fw417.json");
+    LineSettings line;
+    line.baudRate = 9600;
+    server->setLineSettings(line);
+    dlms::server::SessionSettings settings = server->sessions().settings();
+    settings.maxSendPdu = 128;
+    server->sessions().setSettings(settings);
+    QVERIFY(connectAt(32));
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, 3, 1))});
+    QVERIFY(!profile.GetCaptureObjects().empty());
+    QVERIFY(errors.isEmpty());
+    progress.clear();
 }
 
 void tst_OrlitDLMSDevice::writeSettings(int association, quint16 tcpPort, const QString& host)
@@ -421,7 +449,13 @@ void tst_OrlitDLMSDevice::progressOfBatch()
          << QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3)) << QVariant::fromValue(GxDlmsObjectRead(&model, 2, 3));
     progress.clear();
     runRead(list);
-    QTRY_COMPARE(progress, (QList<int>{25, 50, 75, 100}));
+    QTRY_COMPARE(progress, (QList<int>{25, 50, 75, 100, ProgressEnded}));
+    QCOMPARE(state(), DeviceConnected);
+
+    // One request has no share to show.
+    progress.clear();
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
+    QTRY_COMPARE(progress, (QList<int>{ProgressBusy, ProgressEnded}));
     QCOMPARE(state(), DeviceConnected);
 
     progress.clear();
@@ -663,6 +697,111 @@ void tst_OrlitDLMSDevice::readBehindWriteKeepsWriting()
     device->GetStatus(current, previous);
     QCOMPARE(current, DeviceConnected);
     QCOMPARE(previous, DeviceWriting);
+}
+
+void tst_OrlitDLMSDevice::meterGoneDuringRangeRead_data()
+{
+    QTest::addColumn<bool>("lineDropped");
+    QTest::newRow("connection closed by the meter") << true;
+    QTest::newRow("line open but silent") << false;
+}
+
+// Neither ends in next-block requests for ever: one box, and the meter is no longer connected.
+void tst_OrlitDLMSDevice::meterGoneDuringRangeRead()
+{
+    QFETCH(bool, lineDropped);
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    connectPacedWithProfile(profile);
+    server->cutAfterFirstBlock(lineDropped);
+    device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 1))});
+    // Silent: three tries of 2 s for the next block, then the disconnect request's 2 s.
+    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 5000);
+    QCoreApplication::processEvents();
+    QCOMPARE(errors, QStringList{readFailed});
+    QVERIFY(!device->dlmsCommunicator->IsOpenPort());
+}
+
+void tst_OrlitDLMSDevice::stopInsideLongReplyThenRead_data()
+{
+    QTest::addColumn<bool>("insideFrame");
+    QTest::newRow("a reply frame half received") << true;
+    QTest::newRow("the next block asked for, no byte back yet") << false;
+}
+
+// What the meter still sends after the stop must neither pass for the next answer nor leave the
+// frame sequence out of step.
+void tst_OrlitDLMSDevice::stopInsideLongReplyThenRead()
+{
+    QFETCH(bool, insideFrame);
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    connectPacedWithProfile(profile);
+    // The stop comes from the worker's own trace: at the second piece of the first reply, or right
+    // after the first next-block request has gone out.
+    const QString mark = insideFrame ? QStringLiteral(" Rx: ") : QStringLiteral(" Tx: ");
+    std::atomic<int> seen{0};
+    QMetaObject::Connection stopper = connect(
+        device.get(), &OrlitDLMSDevice::onTrace, device.get(),
+        [&](const QString& text) {
+            if (text.startsWith(mark) && ++seen == 2)
+                device->StopReadWrite();
+        },
+        Qt::DirectConnection);
+    device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 1))});
+    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 10000);
+    disconnect(stopper);
+    QVERIFY(seen >= 2);
+    QCOMPARE(state(), DeviceConnected);
+
+    CGXDLMSData serial("0.0.96.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 1))});
+    QCOMPARE(state(), DeviceConnected);
+    QVERIFY(serial.GetValue().vt == DLMS_DATA_TYPE_OCTET_STRING);
+    QCOMPARE(errors, QStringList());
+}
+
+void tst_OrlitDLMSDevice::refusalNotRepeated_data()
+{
+    QTest::addColumn<bool>("method");
+    QTest::newRow("ACTION refused") << true;
+    QTest::newRow("SET refused") << false;
+}
+
+// The meter's answer is not asked for again, and stays known for the box that names it.
+void tst_OrlitDLMSDevice::refusalNotRepeated()
+{
+    QFETCH(bool, method);
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(48));
+    dlms::server::AccessFault access;
+    access.name
+        = method ? dlms::server::LogicalName{0, 0, 1, 0, 0, 255} : dlms::server::LogicalName{1, 0, 0, 8, 4, 255};
+    access.operation = method ? dlms::server::Operation::Invoke : dlms::server::Operation::Write;
+    access.index = method ? 6 : 2;
+    access.result = 3;
+    dlms::server::Faults faults;
+    faults.accessFaults.push_back(access);
+    server->sessions().setFaults(faults);
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    CGXDLMSData period("1.0.0.8.4.255");
+    period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
+    period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    server->clearExchanges();
+    if (method)
+        runWrite({QVariant::fromValue<GxDlmsObjectWrite>(
+            GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(5)), 0, 3))});
+    else
+        runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))});
+    // ACTION-Request-Normal or SET-Request-Normal behind the LLC header, as often as the client sent it.
+    const QByteArray request = QByteArray::fromHex(method ? "E6E600C301" : "E6E600C101");
+    int sent = 0;
+    for (const MeterServer::Exchange& exchange : server->exchanges())
+        sent += exchange.fromClient && exchange.frame.contains(request) ? 1 : 0;
+    QCOMPARE(sent, 1);
+    QCOMPARE(device->dlmsCommunicator->LastMeterAnswer(), 3);
+    QCOMPARE(QString::fromUtf8(GXCommunicator::GetMeterAnswerText(3)), QStringLiteral("доступ запрещен"));
+    QTRY_COMPARE(errors, QStringList{writeFailed});
+    QCOMPARE(state(), DeviceConnected);
 }
 
 // The end of the program: the device stops the batch, closes the link and joins its thread.

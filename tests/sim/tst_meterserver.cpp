@@ -392,15 +392,7 @@ void TestMeterServer::cutInBlockTransfer()
     c.setWaitMs(600);
     CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
     QCOMPARE(c.read(profile, 3), 0);
-    if (dropLine) {
-        LineFaultPlan plan;
-        plan.dropAtBlock = 2;
-        server->setLineFaults(plan);
-    } else {
-        dlms::server::Faults faults;
-        faults.cutAfterBlock = 1;
-        server->sessions().setFaults(faults);
-    }
+    server->cutAfterFirstBlock(dropLine);
     QCOMPARE(c.readRange(profile, start.addDays(-2), start), expected);
     bool blockRequested = false;
     for (const dlms::server::RequestRecord& r : server->sessions().requests())
