@@ -28,7 +28,8 @@ public:
     bool enableTask(int mode) override;
 
     KRScheduleWidget* scheduleWidget() const { return editor; }
-    // The first reason why `schedule` cannot be written with `taskId`; empty when it can.
+    // The first reason why `schedule` cannot be written with `taskId`, the container's text after a
+    // line break; empty when it can.
     static QString checkSchedule(const TariffSchedule& schedule, int taskId);
 
 public slots:
@@ -37,6 +38,7 @@ public slots:
 private:
     // Runs the write dialog; false when the user cancels.
     bool askWriteParameters(KRTariffScheduleWriteParameters& parameters);
+    void tellWritten(int mask);
 
     QScrollArea* scrollArea;
     KRScheduleWidget* editor;

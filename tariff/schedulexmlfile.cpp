@@ -44,6 +44,11 @@ QString ScheduleXmlFile::dateText(const QDate& date, bool everyYear)
     return date.toString(everyYear ? everyYearPattern : datePattern);
 }
 
+QString ScheduleXmlFile::shownDate(const QDate& date, bool everyYear)
+{
+    return date.toString(everyYear ? QStringLiteral("dd.MM") : datePattern);
+}
+
 QString ScheduleXmlFile::timeText(const QTime& time)
 {
     return time.toString(timePattern);

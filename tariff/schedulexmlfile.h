@@ -25,6 +25,9 @@ public:
 
     // "dd.MM.yyyy"; a date of every year as "dd.MM.****"; a null date as the empty text.
     static QString dateText(const QDate& date, bool everyYear = false);
+    // A date as the user reads it in texts: "dd.MM.yyyy", a date of every year without its
+    // stand-in year, "dd.MM".
+    static QString shownDate(const QDate& date, bool everyYear = false);
     static QString timeText(const QTime& time);
 };
 
