@@ -2,6 +2,9 @@
 
 #include "dispatch/abstracttask.h"
 #include "tariff/krschedulewidget.h"
+#include "tariff/krspecialdayswidget.h"
+#include "tariff/krtariffscheduletabwidget.h"
+#include "tariff/krtariffschedulewidget.h"
 #include "tariff/krwritetariffscheduledialog.h"
 #include "tariff/schedulecheck.h"
 #include "tariff/tariffscheduleresult.h"
@@ -98,9 +101,45 @@ void KRCompleteTariffScheduleWidget::setResult(AbstractResult* result)
         return;
     }
     // Every write is followed by a read, so after an activation this shows the new active calendar.
+    meterSchedule = schedule->schedule;
     editor->setCurrentSchedule(schedule->schedule);
     if (schedule->writeMask != 0)
         tellWritten(schedule->writeMask);
+}
+
+bool KRCompleteTariffScheduleWidget::hasUnwrittenEdits(bool* passive, bool* specialDays) const
+{
+    TariffSchedule edited;
+    editor->currentSchedule(edited);
+    const bool passiveEdited = !sameForMeter(edited.passive, meterSchedule.passive)
+        || edited.passive.activationDate != meterSchedule.passive.activationDate;
+    const bool specialDaysEdited = !sameForMeter(edited.specialDays, meterSchedule.specialDays);
+    if (passive)
+        *passive = passiveEdited;
+    if (specialDays)
+        *specialDays = specialDaysEdited;
+    return passiveEdited || specialDaysEdited;
+}
+
+void KRCompleteTariffScheduleWidget::offerToSaveEdits()
+{
+    bool passive = false;
+    bool specialDays = false;
+    if (!hasUnwrittenEdits(&passive, &specialDays))
+        return;
+    KRMessageBox box(QMessageBox::Question, QString(),
+                     tr("Связь со счетчиком прервана, а изменения тарифного расписания не записаны в счетчик. "
+                        "Сохранить их в файл, чтобы не потерять?"),
+                     QMessageBox::Yes | QMessageBox::No, this,
+                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint
+                         | Qt::WindowCloseButtonHint);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    if (passive)
+        editor->tabs()->passivePage()->save();
+    if (specialDays)
+        editor->tabs()->specialDaysPage()->save();
 }
 
 void KRCompleteTariffScheduleWidget::tellWritten(int mask)

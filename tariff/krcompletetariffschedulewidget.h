@@ -3,6 +3,7 @@
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskclear.h"
 #include "dispatch/taskproducer.h"
+#include "tariff/tariffscheduletypes.h"
 
 #include <QWidget>
 
@@ -10,7 +11,6 @@ class KRScheduleWidget;
 class KRWriteTariffScheduleDialog;
 class QScrollArea;
 struct KRTariffScheduleWriteParameters;
-struct TariffSchedule;
 
 // The tariff page: reads the meter's schedule (task 60), shows it in the editor and writes what
 // the user chooses in the write dialog (tasks 61 to 67) after checking it. Below the configurator's
@@ -32,6 +32,12 @@ public:
     // line break; empty when it can.
     static QString checkSchedule(const TariffSchedule& schedule, int taskId);
 
+    // Whether the passive calendar or the special days differ from what the meter last gave.
+    bool hasUnwrittenEdits(bool* passive = nullptr, bool* specialDays = nullptr) const;
+    // Before the page goes with a lost link: asks whether to save unwritten edits to files and
+    // runs the save dialogs of the parts that were edited.
+    void offerToSaveEdits();
+
 public slots:
     void updateWindow();
 
@@ -42,4 +48,5 @@ private:
 
     QScrollArea* scrollArea;
     KRScheduleWidget* editor;
+    TariffSchedule meterSchedule;
 };

@@ -178,54 +178,6 @@ Schedule asSent(const Schedule& calendar)
     return sent;
 }
 
-bool sameCalendar(const Schedule& a, const Schedule& b)
-{
-    auto bytesOfName = [](const QString& name, const QByteArray& kept) { return kept.isEmpty() ? name.toUtf8() : kept; };
-    if (bytesOfName(a.calendarName, a.calendarNameBytes) != bytesOfName(b.calendarName, b.calendarNameBytes)
-        || a.days.keys() != b.days.keys() || a.weeks.size() != b.weeks.size() || a.seasons.size() != b.seasons.size())
-        return false;
-    for (auto day = a.days.cbegin(); day != a.days.cend(); ++day) {
-        const QList<RowDailySchedule>& other = b.days[day.key()].rows;
-        if (day->rows.size() != other.size())
-            return false;
-        for (int i = 0; i < other.size(); ++i) {
-            if (day->rows[i].start != other[i].start || day->rows[i].tariff != other[i].tariff)
-                return false;
-        }
-    }
-    for (auto week = a.weeks.cbegin(); week != a.weeks.cend(); ++week) {
-        const auto other = b.weeks.constFind(week.key());
-        if (other == b.weeks.cend())
-            return false;
-        if (week->monday != other->monday || week->tuesday != other->tuesday || week->wednesday != other->wednesday
-            || week->thursday != other->thursday || week->friday != other->friday || week->saturday != other->saturday
-            || week->sunday != other->sunday)
-            return false;
-    }
-    for (auto season = a.seasons.cbegin(); season != a.seasons.cend(); ++season) {
-        const auto other = b.seasons.constFind(season.key());
-        if (other == b.seasons.cend() || other->weekName != season->weekName)
-            return false;
-        if (season->meterStart.isEmpty() && other->meterStart.isEmpty()
-                ? (season->start != other->start || season->everyYear != other->everyYear)
-                : season->meterStart != other->meterStart)
-            return false;
-    }
-    return true;
-}
-
-bool sameSpecialDays(const QList<SpecialDay>& a, const QList<SpecialDay>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i) {
-        if (a[i].dayId != b[i].dayId || a[i].meterDate != b[i].meterDate
-            || (a[i].meterDate.isEmpty() && (a[i].date != b[i].date || a[i].everyYear != b[i].everyYear)))
-            return false;
-    }
-    return true;
-}
-
 }
 
 KRTariffSchedule::KRTariffSchedule(OrlitDLMSDevice* device)
@@ -305,15 +257,19 @@ void KRTariffSchedule::RefreshData()
     result.written = true;
     if (writtenMask != 0) {
         const Schedule sent = asSent(writeSchedule.passive);
+        const bool activated = (writtenMask & TariffScheduleWriteTask::Activate) != 0;
+        const bool activeHoldsIt = activated
+            && sameForMeter(meterSchedule.active,
+                            (writtenMask & TariffScheduleWriteTask::WritePassive) ? sent : passiveBefore);
+        // A meter may empty its passive calendar once it has made it the active one.
         if (writtenMask & TariffScheduleWriteTask::WritePassive)
-            result.written = sameCalendar(meterSchedule.passive, sent)
-                && meterSchedule.passive.activationDate == writeSchedule.passive.activationDate;
-        if (writtenMask & TariffScheduleWriteTask::Activate)
-            result.written = result.written
-                && sameCalendar(meterSchedule.active,
-                                (writtenMask & TariffScheduleWriteTask::WritePassive) ? sent : passiveBefore);
+            result.written = activeHoldsIt
+                || (sameForMeter(meterSchedule.passive, sent)
+                    && meterSchedule.passive.activationDate == writeSchedule.passive.activationDate);
+        if (activated)
+            result.written = result.written && activeHoldsIt;
         if (writtenMask & TariffScheduleWriteTask::WriteSpecialDays)
-            result.written = result.written && sameSpecialDays(meterSchedule.specialDays, writeSchedule.specialDays);
+            result.written = result.written && sameForMeter(meterSchedule.specialDays, writeSchedule.specialDays);
     }
     result.writeMask = writtenMask;
     writtenMask = 0;

@@ -147,3 +147,51 @@ QString standaloneMonthName(int month)
         QT_TRANSLATE_NOOP("TariffSchedule", "Ноябрь"),  QT_TRANSLATE_NOOP("TariffSchedule", "Декабрь")};
     return month >= 1 && month <= 12 ? QCoreApplication::translate("TariffSchedule", names[month - 1]) : QString();
 }
+
+bool sameForMeter(const Schedule& a, const Schedule& b)
+{
+    auto bytesOfName = [](const QString& name, const QByteArray& kept) { return kept.isEmpty() ? name.toUtf8() : kept; };
+    if (bytesOfName(a.calendarName, a.calendarNameBytes) != bytesOfName(b.calendarName, b.calendarNameBytes)
+        || a.days.keys() != b.days.keys() || a.weeks.size() != b.weeks.size() || a.seasons.size() != b.seasons.size())
+        return false;
+    for (auto day = a.days.cbegin(); day != a.days.cend(); ++day) {
+        const QList<RowDailySchedule>& other = b.days[day.key()].rows;
+        if (day->rows.size() != other.size())
+            return false;
+        for (int i = 0; i < other.size(); ++i) {
+            if (day->rows[i].start != other[i].start || day->rows[i].tariff != other[i].tariff)
+                return false;
+        }
+    }
+    for (auto week = a.weeks.cbegin(); week != a.weeks.cend(); ++week) {
+        const auto other = b.weeks.constFind(week.key());
+        if (other == b.weeks.cend())
+            return false;
+        if (week->monday != other->monday || week->tuesday != other->tuesday || week->wednesday != other->wednesday
+            || week->thursday != other->thursday || week->friday != other->friday || week->saturday != other->saturday
+            || week->sunday != other->sunday)
+            return false;
+    }
+    for (auto season = a.seasons.cbegin(); season != a.seasons.cend(); ++season) {
+        const auto other = b.seasons.constFind(season.key());
+        if (other == b.seasons.cend() || other->weekName != season->weekName)
+            return false;
+        if (season->meterStart.isEmpty() && other->meterStart.isEmpty()
+                ? (season->start != other->start || season->everyYear != other->everyYear)
+                : season->meterStart != other->meterStart)
+            return false;
+    }
+    return true;
+}
+
+bool sameForMeter(const QList<SpecialDay>& a, const QList<SpecialDay>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a[i].dayId != b[i].dayId || a[i].meterDate != b[i].meterDate
+            || (a[i].meterDate.isEmpty() && (a[i].date != b[i].date || a[i].everyYear != b[i].everyYear)))
+            return false;
+    }
+    return true;
+}

@@ -123,3 +123,8 @@ struct TariffSchedule
     PassiveSchedule passive;
     QList<SpecialDay> specialDays;
 };
+
+// Equal as far as the meter is concerned: names as their bytes, switching points in their order,
+// dates as they would be written; colours and a passive calendar's activation date do not count.
+bool sameForMeter(const Schedule& a, const Schedule& b);
+bool sameForMeter(const QList<SpecialDay>& a, const QList<SpecialDay>& b);

@@ -246,6 +246,9 @@ void tst_KRCompleteTariffScheduleWidget::refusals_data()
                                            << "\nНе задано недельное расписание для сезонного расписания \"Лето\"";
     QTest::newRow("special day without a day") << "special" << "off" << "\nНе выбрана категория дня для даты \"01.01.2025\"";
     QTest::newRow("activation only skips the calendar checks") << "tariff" << "activate" << "";
+    // It used to say "09.05.2000".
+    QTest::newRow("special day of every year without a day") << "special every year" << "off"
+                                                              << "\nНе выбрана категория дня для даты \"09.05\"";
     // Two presses of "+" in the switch table make two rows at 00:00; the container would refuse them.
     QTest::newRow("two switches at one time") << "same time" << "write"
                                               << "\nДва переключения категории дня 2 в одно время 00:00:00";
@@ -272,6 +275,8 @@ void tst_KRCompleteTariffScheduleWidget::refusals()
         schedule.passive.seasons[QStringLiteral("Лето")].weekName.clear();
     if (fault == QLatin1String("special"))
         schedule.specialDays[0].dayId = 0;
+    if (fault == QLatin1String("special every year"))
+        schedule.specialDays[1].dayId = 0;
     if (fault == QLatin1String("same time"))
         schedule.passive.days[2].rows.append({QTime(0, 0), 1});
     if (fault == QLatin1String("empty"))
