@@ -21,6 +21,7 @@
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskproducer.h"
 #include "settingspages/krdatetimewidget.h"
+#include "tariff/krcompletetariffschedulewidget.h"
 #include "widgets/krmessagebox.h"
 #include "ui_mainwindow.h"
 
@@ -349,6 +350,11 @@ void MainWindow::setEnabledWidget(DeviceState deviceState)
     if (deviceState < DeviceConnecting) {
         connectAction->connectAction(false);
         if (deviceState == DeviceDisconnected) {
+            // Tariff edits not yet written would go with their tab: the user may save them first.
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (auto* tariff = qobject_cast<KRCompleteTariffScheduleWidget*>(tabs->widget(i)))
+                    tariff->offerToSaveEdits();
+            }
             disconnect(tabs, &QTabWidget::currentChanged, this, &MainWindow::changeEnabledWidget);
             while (tabs->count() > 0)
                 tabs->removeTab(0);

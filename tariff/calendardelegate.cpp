@@ -14,8 +14,10 @@ const QString everyYearPrefix = QStringLiteral("****");
 
 CalendarDelegate::CalendarDelegate(QObject* parent) : CellEditorDelegate(parent) {}
 
-QString CalendarDelegate::dateText(const QDate& date, bool everyYear)
+QString CalendarDelegate::dateText(const QDate& date, bool everyYear, const QByteArray& meterDate)
 {
+    if (!date.isValid() && !meterDate.isEmpty())
+        return meterDateText(meterDate);
     const QString text = date.toString(cellPattern);
     return everyYear && !text.isEmpty() ? everyYearPrefix + text.mid(4) : text;
 }
@@ -42,14 +44,20 @@ QDate CalendarDelegate::everyYearDate(const QDate& date, bool everyYear)
     return everyYear && date.isValid() ? QDate(everyYearPlaceholder, date.month(), date.day()) : date;
 }
 
-QWidget* CalendarDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+QWidget* CalendarDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     auto* editor = new QDateEdit(parent);
     editor->setObjectName(QStringLiteral("CalendarDelegate"));
     editor->setFrame(false);
     editor->setCalendarPopup(true);
-    // As the cell shows it, whatever the system's locale.
-    editor->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // As the cell shows it, whatever the system's locale. A date of every year has no year to pick:
+    // the editor keeps to the stand-in year and shows none.
+    if (index.data(Qt::DisplayRole).toString().startsWith(everyYearPrefix)) {
+        editor->setDisplayFormat(QStringLiteral("dd.MM"));
+        editor->setDateRange(QDate(everyYearPlaceholder, 1, 1), QDate(everyYearPlaceholder, 12, 31));
+    } else {
+        editor->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    }
     // Typed digits count once the date is complete (Return, an arrow key, leaving the cell).
     editor->setKeyboardTracking(false);
     connect(editor, &QDateEdit::dateChanged, this, [this, editor] { picked(editor); });
@@ -63,10 +71,14 @@ void CalendarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         return;
     }
     const QString shown = index.data(Qt::DisplayRole).toString();
-    // A date of every year keeps its stars; a dated one shows as the user writes it.
-    const QString text = shown.startsWith(everyYearPrefix)
-        ? shown.mid(8, 2) + QLatin1Char('.') + shown.mid(5, 2) + QLatin1Char('.') + everyYearPrefix
-        : dateOf(shown).toString(QStringLiteral("dd.MM.yyyy"));
+    // A date of every year shows without a year; a dated one as the user writes it; a date of the
+    // meter that names no single day as the meter has it.
+    const QDate date = dateOf(shown);
+    QString text = shown;
+    if (shown.startsWith(everyYearPrefix))
+        text = shown.mid(8, 2) + QLatin1Char('.') + shown.mid(5, 2);
+    else if (date.isValid())
+        text = date.toString(QStringLiteral("dd.MM.yyyy"));
     paintAsComboBox(painter, option, text, 5, option.state);
 }
 
@@ -95,7 +107,9 @@ bool CalendarDelegate::writeValue(QAbstractItemModel* model, const QModelIndex& 
         if (other == index || dateOf(other.data(Qt::DisplayRole)) != date)
             continue;
         KRMessageBox box(QMessageBox::Warning, QMessageBox::Ok, nullptr, Qt::WindowFlags());
-        box.setText(tr("\nДата\"%1\" уже используется").arg(date.toString(QStringLiteral("dd.MM.yyyy"))));
+        const bool everyYear = index.data(Qt::DisplayRole).toString().startsWith(everyYearPrefix);
+        box.setText(tr("\nДата\"%1\" уже используется")
+                        .arg(date.toString(everyYear ? QStringLiteral("dd.MM") : QStringLiteral("dd.MM.yyyy"))));
         box.setDefaultButton(QMessageBox::Ok);
         box.exec();
         return false;

@@ -14,8 +14,8 @@ public:
     explicit CalendarDelegate(QObject* parent);
 
     // A cell's date as the tables show it, "yyyy.MM.dd"; a date of every year as "****.MM.dd", which
-    // sorts before the dated ones.
-    static QString dateText(const QDate& date, bool everyYear);
+    // sorts before the dated ones; without a date, the meter's own date (meterDateText) if any.
+    static QString dateText(const QDate& date, bool everyYear, const QByteArray& meterDate = QByteArray());
     // The date of a cell's display value: a date, or a text in either form above.
     static QDate dateOf(const QVariant& value);
     // A date picked for a cell of every year keeps only its day and month.

@@ -23,6 +23,8 @@ QDate lastOccurrence(const QDate& repeating, const QDate& date)
 
 bool fallsOn(const SpecialDay& special, const QDate& date)
 {
+    if (!special.meterDate.isEmpty() && !special.date.isValid())
+        return meterDateFallsOn(special.meterDate, date);
     if (!special.everyYear)
         return special.date == date;
     return special.date.month() == date.month() && special.date.day() == date.day();

@@ -2,7 +2,11 @@
 
 #include "dispatch/abstracttask.h"
 #include "tariff/krschedulewidget.h"
+#include "tariff/krspecialdayswidget.h"
+#include "tariff/krtariffscheduletabwidget.h"
+#include "tariff/krtariffschedulewidget.h"
 #include "tariff/krwritetariffscheduledialog.h"
+#include "tariff/schedulecheck.h"
 #include "tariff/tariffscheduleresult.h"
 #include "tariff/tariffscheduletask.h"
 #include "widgets/krmessagebox.h"
@@ -86,9 +90,74 @@ void KRCompleteTariffScheduleWidget::setResult(AbstractResult* result)
     const auto* schedule = dynamic_cast<TariffScheduleResult*>(result);
     if (!schedule)
         return;
-    // Every write is followed by a read, so after an activation this shows the new active calendar.
-    editor->setCurrentSchedule(schedule->schedule);
     currentTaskClear();
+    if (schedule->writeMask != 0 && !schedule->written) {
+        // What the meter did not take is still the user's only copy: only the active calendar,
+        // which nobody edits, follows the meter.
+        TariffSchedule kept;
+        editor->currentSchedule(kept);
+        kept.active = schedule->schedule.active;
+        editor->setCurrentSchedule(kept);
+        return;
+    }
+    // Every write is followed by a read, so after an activation this shows the new active calendar.
+    meterSchedule = schedule->schedule;
+    editor->setCurrentSchedule(schedule->schedule);
+    if (schedule->writeMask != 0)
+        tellWritten(schedule->writeMask);
+}
+
+bool KRCompleteTariffScheduleWidget::hasUnwrittenEdits(bool* passive, bool* specialDays) const
+{
+    TariffSchedule edited;
+    editor->currentSchedule(edited);
+    const bool passiveEdited = !sameForMeter(edited.passive, meterSchedule.passive)
+        || edited.passive.activationDate != meterSchedule.passive.activationDate;
+    const bool specialDaysEdited = !sameForMeter(edited.specialDays, meterSchedule.specialDays);
+    if (passive)
+        *passive = passiveEdited;
+    if (specialDays)
+        *specialDays = specialDaysEdited;
+    return passiveEdited || specialDaysEdited;
+}
+
+void KRCompleteTariffScheduleWidget::offerToSaveEdits()
+{
+    bool passive = false;
+    bool specialDays = false;
+    if (!hasUnwrittenEdits(&passive, &specialDays))
+        return;
+    KRMessageBox box(QMessageBox::Question, QString(),
+                     tr("Связь со счетчиком прервана, а изменения тарифного расписания не записаны в счетчик. "
+                        "Сохранить их в файл, чтобы не потерять?"),
+                     QMessageBox::Yes | QMessageBox::No, this,
+                     Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint
+                         | Qt::WindowCloseButtonHint);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    if (passive)
+        editor->tabs()->passivePage()->save();
+    if (specialDays)
+        editor->tabs()->specialDaysPage()->save();
+}
+
+void KRCompleteTariffScheduleWidget::tellWritten(int mask)
+{
+    QStringList lines;
+    if (mask & TariffScheduleWriteTask::WritePassive)
+        lines << tr("Пассивное расписание записано в счетчик.");
+    if (mask & TariffScheduleWriteTask::Activate)
+        lines << tr("Пассивное расписание стало активным.");
+    if (mask & TariffScheduleWriteTask::WriteSpecialDays)
+        lines << tr("Особые дни записаны в счетчик.");
+    auto* box = new KRMessageBox(QMessageBox::Information, QString(), lines.join(QLatin1Char('\n')), QMessageBox::Ok,
+                                 this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                                           | Qt::CustomizeWindowHint | Qt::WindowCloseButtonHint);
+    box->setObjectName(QStringLiteral("writtenBox"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Not exec(): the result arrives from the dispatcher, which must not wait for the user.
+    box->open();
 }
 
 AbstractTask* KRCompleteTariffScheduleWidget::task(int mode)
@@ -135,35 +204,6 @@ bool KRCompleteTariffScheduleWidget::askWriteParameters(KRTariffScheduleWritePar
 
 QString KRCompleteTariffScheduleWidget::checkSchedule(const TariffSchedule& schedule, int taskId)
 {
-    const int mask = taskId - TariffScheduleWriteTask::Base;
-    if (mask & TariffScheduleWriteTask::WritePassive) {
-        const PassiveSchedule& passive = schedule.passive;
-        for (auto day = passive.days.cbegin(); day != passive.days.cend(); ++day) {
-            for (const RowDailySchedule& row : day->rows) {
-                if (row.tariff == 0)
-                    return tr("\nНе выбран тариф для категории дня %1 и времени %2")
-                        .arg(day.key())
-                        .arg(row.start.toString(QStringLiteral("hh:mm:ss")));
-            }
-        }
-        for (auto week = passive.weeks.cbegin(); week != passive.weeks.cend(); ++week) {
-            const WeeklySchedule& days = week.value();
-            for (int id : {days.monday, days.tuesday, days.wednesday, days.thursday, days.friday, days.saturday,
-                           days.sunday}) {
-                if (id == 0)
-                    return tr("\nНеверно задана категория дней для недельного расписания \"%1\"").arg(week.key());
-            }
-        }
-        for (auto season = passive.seasons.cbegin(); season != passive.seasons.cend(); ++season) {
-            if (season->weekName.isEmpty())
-                return tr("\nНе задано недельное расписание для сезонного расписания \"%1\"").arg(season.key());
-        }
-    }
-    if (mask & TariffScheduleWriteTask::WriteSpecialDays) {
-        for (const SpecialDay& day : schedule.specialDays) {
-            if (day.dayId == 0)
-                return tr("\nНе выбрана категория дня для даты \"%1\"").arg(day.date.toString(QStringLiteral("dd.MM.yyyy")));
-        }
-    }
-    return QString();
+    const QString reason = ScheduleCheck::write(schedule, taskId - TariffScheduleWriteTask::Base);
+    return reason.isEmpty() ? reason : QLatin1Char('\n') + reason;
 }

@@ -3,6 +3,7 @@
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskclear.h"
 #include "dispatch/taskproducer.h"
+#include "tariff/tariffscheduletypes.h"
 
 #include <QWidget>
 
@@ -10,7 +11,6 @@ class KRScheduleWidget;
 class KRWriteTariffScheduleDialog;
 class QScrollArea;
 struct KRTariffScheduleWriteParameters;
-struct TariffSchedule;
 
 // The tariff page: reads the meter's schedule (task 60), shows it in the editor and writes what
 // the user chooses in the write dialog (tasks 61 to 67) after checking it. Below the configurator's
@@ -28,8 +28,15 @@ public:
     bool enableTask(int mode) override;
 
     KRScheduleWidget* scheduleWidget() const { return editor; }
-    // The first reason why `schedule` cannot be written with `taskId`; empty when it can.
+    // The first reason why `schedule` cannot be written with `taskId`, the container's text after a
+    // line break; empty when it can.
     static QString checkSchedule(const TariffSchedule& schedule, int taskId);
+
+    // Whether the passive calendar or the special days differ from what the meter last gave.
+    bool hasUnwrittenEdits(bool* passive = nullptr, bool* specialDays = nullptr) const;
+    // Before the page goes with a lost link: asks whether to save unwritten edits to files and
+    // runs the save dialogs of the parts that were edited.
+    void offerToSaveEdits();
 
 public slots:
     void updateWindow();
@@ -37,7 +44,9 @@ public slots:
 private:
     // Runs the write dialog; false when the user cancels.
     bool askWriteParameters(KRTariffScheduleWriteParameters& parameters);
+    void tellWritten(int mask);
 
     QScrollArea* scrollArea;
     KRScheduleWidget* editor;
+    TariffSchedule meterSchedule;
 };

@@ -1,8 +1,9 @@
 #include "tariff/krsimplecalendar.h"
 
+#include "tariff/tariffscheduletypes.h"
+
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -43,7 +44,7 @@ KRSimpleCalendar::~KRSimpleCalendar() = default;
 
 void KRSimpleCalendar::setTitle(int year, int month)
 {
-    titleLabel->setText(QStringLiteral("%1 %2").arg(QLocale().monthName(month, QLocale::LongFormat)).arg(year));
+    titleLabel->setText(QStringLiteral("%1 %2").arg(standaloneMonthName(month)).arg(year));
 }
 
 void KRSimpleCalendar::createCalendar(int year, int month)

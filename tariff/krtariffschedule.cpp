@@ -1,11 +1,12 @@
 #include "tariff/krtariffschedule.h"
 
+#include "dlms/codec/axdr.h"
 #include "dlms/objects/cgxdlmsactivitycalendar.h"
 #include "dlms/objects/cgxdlmsspecialdaystable.h"
 #include "link/gxdlmsobjectread.h"
 #include "link/gxdlmsobjectwrite.h"
 #include "link/orlitdlmsdevice.h"
-#include "tariff/schedulexmlfile.h"
+#include "tariff/schedulecheck.h"
 #include "tariff/tariffscheduletask.h"
 
 #include <QSet>
@@ -22,23 +23,27 @@ const char scriptName[] = "0.0.10.0.100.255";
 const int retries = 3;
 const int activationMethod = 1;
 
-std::string bytesOf(const QString& text)
+std::string bytesOf(const QString& text, const QByteArray& kept = QByteArray())
 {
-    return text.toUtf8().toStdString();
+    return (kept.isEmpty() ? text.toUtf8() : kept).toStdString();
+}
+
+QByteArray bytesOf(const CGXByteBuffer& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.GetData()), int(bytes.GetSize()));
 }
 
 QString textOf(const CGXByteBuffer& bytes)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(bytes.GetData()), int(bytes.GetSize()));
+    return shownName(bytesOf(bytes));
 }
 
-// The calendar fields the meter sent, without any time-zone conversion; a year "not specified"
-// makes a date of every year.
-QDate dateOf(const CGXDateTime& value, bool& everyYear)
+// The wire bytes of a date (5) or a date-time (12).
+QByteArray wireOf(const CGXDateTime& value, bool withTime)
 {
-    const struct tm& fields = value.GetValue();
-    everyYear = (value.GetSkip() & DATETIME_SKIPS_YEAR) != 0;
-    return QDate(everyYear ? everyYearPlaceholder : fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
+    CGXByteBuffer buffer;
+    const int failed = withTime ? dlms::axdr::EncodeDateTime(buffer, value) : dlms::axdr::EncodeDate(buffer, value);
+    return failed ? QByteArray() : bytesOf(buffer);
 }
 
 // 00:00:00.00 of the date, the year "not specified" for a date of every year, the whole time "not
@@ -50,6 +55,33 @@ CGXDateTime meterDateTime(const QDate& date, bool everyYear)
         : CGXDateTime(-1, -1, -1, -1, -1, -1, -1);
     value.SetSkip(value.GetSkip() | DATETIME_SKIPS_DEVITATION | DATETIME_SKIPS_STATUS);
     return value;
+}
+
+CGXDate meterDate(const QDate& date, bool everyYear)
+{
+    return CGXDate(everyYear ? -1 : date.year(), date.month(), date.day());
+}
+
+// The calendar fields the meter sent, without any time-zone conversion; a year "not specified"
+// makes a date of every year. A date that says more or less than that keeps its wire bytes in
+// `kept`, with a null date when it names no single day of the year.
+QDate dateOf(const CGXDateTime& value, bool& everyYear, QByteArray& kept, bool withTime)
+{
+    const struct tm& fields = value.GetValue();
+    const DATETIME_SKIPS skip = value.GetSkip();
+    everyYear = (skip & DATETIME_SKIPS_YEAR) != 0;
+    kept.clear();
+    const bool dayOfYear = (skip & (DATETIME_SKIPS_MONTH | DATETIME_SKIPS_DAY)) == 0;
+    const QDate date = dayOfYear
+        ? QDate(everyYear ? everyYearPlaceholder : fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday)
+        : QDate();
+    const QByteArray wire = wireOf(value, withTime);
+    const QByteArray plain = date.isValid()
+        ? (withTime ? wireOf(meterDateTime(date, everyYear), true) : wireOf(meterDate(date, everyYear), false))
+        : QByteArray();
+    if (wire != plain)
+        kept = wire;
+    return date;
 }
 
 template <class T>
@@ -75,110 +107,75 @@ void decodeDays(const std::vector<CGXDLMSDayProfile*>& table, QMap<int, DailySch
     }
 }
 
-void decodeWeeks(const std::vector<CGXDLMSWeekProfile*>& table, QMap<QString, WeeklySchedule>& weeks)
+// A key for `bytes` that no other entry holds: names whose bytes differ never merge.
+QString uniqueKey(const QByteArray& bytes, const QSet<QString>& taken)
+{
+    QString key = shownName(bytes);
+    for (int copy = 2; taken.contains(key); ++copy)
+        key = shownName(bytes) + QStringLiteral(" (%1)").arg(copy);
+    return key;
+}
+
+// Week names by their bytes, for the seasons that name them.
+QMap<QByteArray, QString> decodeWeeks(const std::vector<CGXDLMSWeekProfile*>& table,
+                                      QMap<QString, WeeklySchedule>& weeks)
 {
     weeks.clear();
+    QMap<QByteArray, QString> keys;
+    QSet<QString> taken;
     for (const CGXDLMSWeekProfile* profile : table) {
-        weeks.insert(textOf(profile->GetName()),
-                     {profile->GetMonday(), profile->GetTuesday(), profile->GetWednesday(), profile->GetThursday(),
-                      profile->GetFriday(), profile->GetSaturday(), profile->GetSunday()});
+        const QByteArray bytes = bytesOf(profile->GetName());
+        // A later profile of the same bytes replaces the earlier one, as on the meter.
+        const QString key = keys.contains(bytes) ? keys.value(bytes) : uniqueKey(bytes, taken);
+        keys.insert(bytes, key);
+        taken.insert(key);
+        WeeklySchedule week{profile->GetMonday(), profile->GetTuesday(), profile->GetWednesday(),
+                            profile->GetThursday(), profile->GetFriday(), profile->GetSaturday(),
+                            profile->GetSunday()};
+        week.nameBytes = key == shownName(bytes) ? keptNameBytes(bytes) : bytes;
+        weeks.insert(key, week);
     }
+    return keys;
 }
 
-void decodeSeasons(const std::vector<CGXDLMSSeasonProfile*>& table, QMap<QString, SeasonSchedule>& seasons)
+void decodeSeasons(const std::vector<CGXDLMSSeasonProfile*>& table, const QMap<QByteArray, QString>& weekKeys,
+                   QMap<QString, SeasonSchedule>& seasons)
 {
     seasons.clear();
+    QMap<QByteArray, QString> keys;
+    QSet<QString> taken;
     for (const CGXDLMSSeasonProfile* profile : table) {
+        const QByteArray bytes = bytesOf(profile->GetName());
+        const QString key = keys.contains(bytes) ? keys.value(bytes) : uniqueKey(bytes, taken);
+        keys.insert(bytes, key);
+        taken.insert(key);
         SeasonSchedule season;
-        season.start = dateOf(profile->GetStart(), season.everyYear);
-        season.weekName = textOf(profile->GetWeekName());
-        seasons.insert(textOf(profile->GetName()), season);
+        season.start = dateOf(profile->GetStart(), season.everyYear, season.meterStart, true);
+        const QByteArray weekBytes = bytesOf(profile->GetWeekName());
+        season.weekName = weekKeys.value(weekBytes, shownName(weekBytes));
+        season.nameBytes = key == shownName(bytes) ? keptNameBytes(bytes) : bytes;
+        seasons.insert(key, season);
     }
 }
 
-void decodeName(const CGXByteBuffer& bytes, QString& name)
+void decodeName(const CGXByteBuffer& bytes, Schedule& calendar)
 {
-    // A meter that gives no name leaves the one it gave before.
-    if (bytes.GetSize() > 0)
-        name = textOf(bytes);
+    calendar.calendarName = textOf(bytes);
+    calendar.calendarNameBytes = keptNameBytes(bytesOf(bytes));
 }
 
-QString checkDays(const QMap<int, DailySchedule>& days)
+// Colours never travel and the meter switches in time order.
+Schedule asSent(const Schedule& calendar)
 {
-    for (auto day = days.cbegin(); day != days.cend(); ++day) {
-        if (day.key() < 0 || day.key() > KRTariffSchedule::dayIdLimit)
-            return KRTariffSchedule::tr("Неверный номер категории дня %1: допустимы номера от 0 до %2")
-                .arg(day.key()).arg(KRTariffSchedule::dayIdLimit);
-        QSet<int> starts;
-        for (const RowDailySchedule& row : day->rows) {
-            if (!row.start.isValid())
-                return KRTariffSchedule::tr("Не задано время переключения для категории дня %1").arg(day.key());
-            const QString time = row.start.toString(QStringLiteral("hh:mm:ss"));
-            if (row.tariff <= 0)
-                return KRTariffSchedule::tr("Не выбран тариф для категории дня %1 и времени %2").arg(day.key()).arg(time);
-            if (row.tariff > KRTariffSchedule::tariffLimit)
-                return KRTariffSchedule::tr("Неверный тариф %1 для категории дня %2 и времени %3: допустимы тарифы от 1 до %4")
-                    .arg(row.tariff).arg(day.key()).arg(time).arg(KRTariffSchedule::tariffLimit);
-            // The meter's switching times have hundredths of a second.
-            const int hundredths = row.start.msecsSinceStartOfDay() / 10;
-            if (starts.contains(hundredths))
-                return KRTariffSchedule::tr("Два переключения категории дня %1 в одно время %2").arg(day.key()).arg(time);
-            starts.insert(hundredths);
-        }
+    Schedule sent = calendar;
+    for (DailySchedule& day : sent.days) {
+        day.colorName.clear();
+        std::stable_sort(day.rows.begin(), day.rows.end(),
+                         [](const RowDailySchedule& a, const RowDailySchedule& b) { return a.start < b.start; });
+        for (RowDailySchedule& row : day.rows)
+            row.start = QTime(row.start.hour(), row.start.minute(), row.start.second());
     }
-    return QString();
-}
-
-QString checkWeeks(const Schedule& calendar)
-{
-    for (auto week = calendar.weeks.cbegin(); week != calendar.weeks.cend(); ++week) {
-        const int ids[] = {week->monday, week->tuesday, week->wednesday, week->thursday,
-                           week->friday, week->saturday, week->sunday};
-        for (int id : ids) {
-            if (id < 0)
-                return KRTariffSchedule::tr("Неверно заданы категории дней для недельного расписания")
-                    + QStringLiteral(" \"%1\"").arg(week.key());
-        }
-        for (int id : ids) {
-            if (!calendar.days.contains(id))
-                return KRTariffSchedule::tr("Недельное расписание \"%1\" ссылается на несуществующую категорию дня %2")
-                    .arg(week.key()).arg(id);
-        }
-    }
-    return QString();
-}
-
-QString checkSeasons(const Schedule& calendar)
-{
-    for (auto season = calendar.seasons.cbegin(); season != calendar.seasons.cend(); ++season) {
-        if (season->weekName.isEmpty())
-            return KRTariffSchedule::tr("Не задано недельное расписание для сезонного расписания")
-                + QStringLiteral(" \"%1\"").arg(season.key());
-        if (!calendar.weeks.contains(season->weekName))
-            return KRTariffSchedule::tr("Сезонное расписание \"%1\" ссылается на несуществующее недельное расписание \"%2\"")
-                .arg(season.key(), season->weekName);
-        if (!season->start.isValid())
-            return KRTariffSchedule::tr("Не задана дата начала сезонного расписания \"%1\"").arg(season.key());
-    }
-    return QString();
-}
-
-QString checkSpecialDays(const QList<SpecialDay>& specialDays)
-{
-    for (int i = 0; i < specialDays.size(); ++i) {
-        const SpecialDay& day = specialDays[i];
-        if (!day.date.isValid())
-            return KRTariffSchedule::tr("Не задана дата специального дня %1").arg(i + 1);
-        const QString date = ScheduleXmlFile::dateText(day.date, day.everyYear);
-        if (day.dayId < 0)
-            return KRTariffSchedule::tr("Не выбрана категория дня для даты ") + QStringLiteral("\"%1\"").arg(date);
-        if (day.dayId > KRTariffSchedule::dayIdLimit)
-            return KRTariffSchedule::tr("Неверная категория дня %1 для даты \"%2\": допустимы номера от 0 до %3")
-                .arg(day.dayId).arg(date).arg(KRTariffSchedule::dayIdLimit);
-    }
-    if (specialDays.size() > KRTariffSchedule::sizeLimit)
-        return KRTariffSchedule::tr("Превышен максимальный размер специальных дней!");
-    return QString();
+    return sent;
 }
 
 }
@@ -207,6 +204,7 @@ bool KRTariffSchedule::ReadValuesOnCreate()
 QList<QVariant> KRTariffSchedule::GetObjectsForRead(QString& error)
 {
     error.clear();
+    refusedWrite = false;
     QList<AttributesRead> attributes;
     for (int attribute = 2; attribute <= 10; ++attribute)
         attributes.append(AttributesRead(attribute, retries, false, true));
@@ -222,28 +220,59 @@ QList<QVariant> KRTariffSchedule::GetListReadObjectsAfterWriting(QString& error)
 
 void KRTariffSchedule::RefreshData()
 {
-    decodeName(calendar->GetCalendarNameActive(), meterSchedule.active.calendarName);
-    decodeName(calendar->GetCalendarNamePassive(), meterSchedule.passive.calendarName);
+    // A write that sent nothing has nothing new to show; the editor keeps what the user made.
+    if (refusedWrite) {
+        refusedWrite = false;
+        return;
+    }
+    const PassiveSchedule passiveBefore = meterSchedule.passive;
+    decodeName(calendar->GetCalendarNameActive(), meterSchedule.active);
+    decodeName(calendar->GetCalendarNamePassive(), meterSchedule.passive);
     decodeDays(calendar->GetDayProfileTableActive(), meterSchedule.active.days);
-    decodeWeeks(calendar->GetWeekProfileTableActive(), meterSchedule.active.weeks);
-    decodeSeasons(calendar->GetSeasonProfileActive(), meterSchedule.active.seasons);
+    decodeSeasons(calendar->GetSeasonProfileActive(),
+                  decodeWeeks(calendar->GetWeekProfileTableActive(), meterSchedule.active.weeks),
+                  meterSchedule.active.seasons);
     decodeDays(calendar->GetDayProfileTablePassive(), meterSchedule.passive.days);
-    decodeWeeks(calendar->GetWeekProfileTablePassive(), meterSchedule.passive.weeks);
-    decodeSeasons(calendar->GetSeasonProfilePassive(), meterSchedule.passive.seasons);
+    decodeSeasons(calendar->GetSeasonProfilePassive(),
+                  decodeWeeks(calendar->GetWeekProfileTablePassive(), meterSchedule.passive.weeks),
+                  meterSchedule.passive.seasons);
 
     // "Not specified" switches the activation off: no date.
     const CGXDateTime& activation = calendar->GetTime();
     bool everyYear = false;
+    QByteArray kept;
     const DATETIME_SKIPS dateSkips = DATETIME_SKIPS_YEAR | DATETIME_SKIPS_MONTH | DATETIME_SKIPS_DAY;
-    meterSchedule.passive.activationDate = (activation.GetSkip() & dateSkips) != 0 ? QDate() : dateOf(activation, everyYear);
+    meterSchedule.passive.activationDate
+        = (activation.GetSkip() & dateSkips) != 0 ? QDate() : dateOf(activation, everyYear, kept, true);
 
     meterSchedule.specialDays.clear();
     for (const CGXDLMSSpecialDay* entry : specialDaysTable->GetEntries()) {
         SpecialDay day;
-        day.date = dateOf(entry->GetDate(), day.everyYear);
+        day.date = dateOf(entry->GetDate(), day.everyYear, day.meterDate, false);
         day.dayId = entry->GetDayId();
         meterSchedule.specialDays.append(day);
     }
+
+    // After a write, whether the meter now holds all that the write sent.
+    result.written = true;
+    if (writtenMask != 0) {
+        const Schedule sent = asSent(writeSchedule.passive);
+        const bool activated = (writtenMask & TariffScheduleWriteTask::Activate) != 0;
+        const bool activeHoldsIt = activated
+            && sameForMeter(meterSchedule.active,
+                            (writtenMask & TariffScheduleWriteTask::WritePassive) ? sent : passiveBefore);
+        // A meter may empty its passive calendar once it has made it the active one.
+        if (writtenMask & TariffScheduleWriteTask::WritePassive)
+            result.written = activeHoldsIt
+                || (sameForMeter(meterSchedule.passive, sent)
+                    && meterSchedule.passive.activationDate == writeSchedule.passive.activationDate);
+        if (activated)
+            result.written = result.written && activeHoldsIt;
+        if (writtenMask & TariffScheduleWriteTask::WriteSpecialDays)
+            result.written = result.written && sameForMeter(meterSchedule.specialDays, writeSchedule.specialDays);
+    }
+    result.writeMask = writtenMask;
+    writtenMask = 0;
     result.schedule = meterSchedule;
     emit signalUpdateData(&result);
 }
@@ -259,31 +288,15 @@ void KRTariffSchedule::setParametersForWrite(AbstractTask* task)
 
 QString KRTariffSchedule::CheckSchedule(const TariffSchedule& schedule, int mask)
 {
-    if (mask & TariffScheduleWriteTask::WritePassive) {
-        const PassiveSchedule& passive = schedule.passive;
-        QString reason = checkDays(passive.days);
-        if (reason.isEmpty())
-            reason = checkWeeks(passive);
-        if (reason.isEmpty())
-            reason = checkSeasons(passive);
-        if (!reason.isEmpty())
-            return reason;
-        if (passive.days.size() > sizeLimit)
-            return tr("Превышен максимальный размер категорий дней!");
-        if (passive.weeks.size() > sizeLimit)
-            return tr("Превышен максимальный размер недельных профилей!");
-        if (passive.seasons.size() > sizeLimit)
-            return tr("Превышен максимальный размер сезонных профилей!");
-    }
-    if (mask & TariffScheduleWriteTask::WriteSpecialDays)
-        return checkSpecialDays(schedule.specialDays);
-    return QString();
+    return ScheduleCheck::write(schedule, mask);
 }
 
 QList<QVariant> KRTariffSchedule::GetObjectsForWrite(QString& error, int taskId)
 {
     error.clear();
     needReadAfterWriting = false;
+    writtenMask = 0;
+    refusedWrite = true;
     if (taskId < TariffScheduleWriteTask::FirstId || taskId > TariffScheduleWriteTask::LastId)
         return {};
     const int mask = taskId - TariffScheduleWriteTask::Base;
@@ -310,7 +323,22 @@ QList<QVariant> KRTariffSchedule::GetObjectsForWrite(QString& error, int taskId)
         requests.append(QVariant::fromValue(GxDlmsObjectWrite(writeSpecialDaysTable.get(), 2, retries)));
     }
     needReadAfterWriting = true;
+    refusedWrite = false;
+    writtenMask = mask;
     return requests;
+}
+
+// Untouched, a date read from the meter goes back as its wire bytes.
+CGXDateTime KRTariffSchedule::keptOr(const QByteArray& kept, const CGXDateTime& made)
+{
+    if (kept.isEmpty())
+        return made;
+    CGXDateTime value;
+    const DLMS_DATA_TYPE type = kept.size() == 12 ? DLMS_DATA_TYPE_DATETIME : DLMS_DATA_TYPE_DATE;
+    if (dlms::axdr::DateTimeFromBytes(reinterpret_cast<const unsigned char*>(kept.constData()),
+                                      static_cast<unsigned long>(kept.size()), type, value) != 0)
+        return made;
+    return value;
 }
 
 void KRTariffSchedule::BuildPassiveCalendar()
@@ -332,17 +360,19 @@ void KRTariffSchedule::BuildPassiveCalendar()
     }
     std::vector<std::unique_ptr<CGXDLMSWeekProfile>> weeks;
     for (auto week = passive.weeks.cbegin(); week != passive.weeks.cend(); ++week) {
-        weeks.push_back(std::make_unique<CGXDLMSWeekProfile>(bytesOf(week.key()), week->monday, week->tuesday,
-                                                             week->wednesday, week->thursday, week->friday,
-                                                             week->saturday, week->sunday));
+        weeks.push_back(std::make_unique<CGXDLMSWeekProfile>(bytesOf(week.key(), week->nameBytes), week->monday,
+                                                             week->tuesday, week->wednesday, week->thursday,
+                                                             week->friday, week->saturday, week->sunday));
     }
     std::vector<std::unique_ptr<CGXDLMSSeasonProfile>> seasons;
     for (auto season = passive.seasons.cbegin(); season != passive.seasons.cend(); ++season) {
+        const CGXDateTime start = keptOr(season->meterStart, meterDateTime(season->start, season->everyYear));
         seasons.push_back(std::make_unique<CGXDLMSSeasonProfile>(
-            bytesOf(season.key()), meterDateTime(season->start, season->everyYear), bytesOf(season->weekName)));
+            bytesOf(season.key(), season->nameBytes), start,
+            bytesOf(season->weekName, passive.weeks.value(season->weekName).nameBytes)));
     }
     // The calendar takes the new tables and frees the ones they replace.
-    writeCalendar->SetCalendarNamePassive(bytesOf(passive.calendarName));
+    writeCalendar->SetCalendarNamePassive(bytesOf(passive.calendarName, passive.calendarNameBytes));
     writeCalendar->SetTime(meterDateTime(passive.activationDate, false));
     writeCalendar->SetDayProfileTablePassive(released(days));
     writeCalendar->SetWeekProfileTablePassive(released(weeks));
@@ -357,7 +387,8 @@ void KRTariffSchedule::BuildSpecialDays()
     entries.clear();
     for (int index = 0; index < writeSchedule.specialDays.size(); ++index) {
         const SpecialDay& day = writeSchedule.specialDays[index];
-        entries.push_back(new CGXDLMSSpecialDay(
-            index, CGXDate(day.everyYear ? -1 : day.date.year(), day.date.month(), day.date.day()), day.dayId));
+        const CGXDate date = day.meterDate.isEmpty() ? meterDate(day.date, day.everyYear)
+                                                     : CGXDate(keptOr(day.meterDate, meterDate(day.date, day.everyYear)));
+        entries.push_back(new CGXDLMSSpecialDay(index, date, day.dayId));
     }
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 class AbstractTask;
+class CGXDateTime;
 class CGXDLMSActivityCalendar;
 class CGXDLMSSpecialDaysTable;
 
@@ -24,10 +25,6 @@ class KRTariffSchedule : public KRContainerData
     Q_OBJECT
 
 public:
-    static constexpr int sizeLimit = 550;
-    static constexpr int tariffLimit = 8;
-    static constexpr int dayIdLimit = 255;
-
     explicit KRTariffSchedule(OrlitDLMSDevice* device);
     ~KRTariffSchedule() override;
 
@@ -45,10 +42,11 @@ public:
     void setParametersForWrite(AbstractTask* task);
 
     // The reason the meter cannot take `schedule` for the write of `mask`, or an empty text. Checks
-    // the passive calendar for bit 2 and the special days for bit 1.
+    // the passive calendar for bit 2 and the special days for bit 1 (ScheduleCheck::write).
     static QString CheckSchedule(const TariffSchedule& schedule, int mask);
 
 private:
+    static CGXDateTime keptOr(const QByteArray& kept, const CGXDateTime& made);
     void BuildPassiveCalendar();
     void BuildSpecialDays();
 
@@ -60,4 +58,7 @@ private:
     TariffSchedule meterSchedule;
     TariffSchedule writeSchedule;
     TariffScheduleResult result;
+    // The mask of the write whose read-back comes next; a write that sent nothing gets no refresh.
+    int writtenMask = 0;
+    bool refusedWrite = false;
 };

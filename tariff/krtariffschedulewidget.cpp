@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 using scheduleeditor::toolButton;
@@ -21,6 +22,7 @@ using scheduleeditor::toolButton;
 namespace {
 
 constexpr int tariffCount = 8;
+const QDate noActivation(2000, 1, 1);
 
 } // namespace
 
@@ -31,6 +33,9 @@ KRTariffScheduleWidget::KRTariffScheduleWidget(TypeTariffSchedule type, QWidget*
     nameLabel->setMinimumSize(150, 22);
     nameEdit = new QLineEdit(this);
     nameEdit->setMinimumSize(150, 22);
+    // A control character could never be saved to a schedule file.
+    nameEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[^\\x{0}-\\x{1F}\\x{7F}-\\x{9F}]*")), nameEdit));
     openButton = toolButton(QStringLiteral(":/resources/images/Open.png"), tr("Открыть тарифное расписание"), this);
     saveButton = toolButton(QStringLiteral(":/resources/images/Save.png"), tr("Сохранить тарифное расписание"), this);
     auto* header = new QHBoxLayout;
@@ -74,8 +79,13 @@ KRTariffScheduleWidget::KRTariffScheduleWidget(TypeTariffSchedule type, QWidget*
 
     activationLabel = new QLabel(tr("Дата активации:"), this);
     activationLabel->setMinimumSize(150, 22);
-    activationEdit = new QDateEdit(QDate::currentDate(), this);
+    activationEdit = new QDateEdit(this);
     activationEdit->setMinimumSize(120, 22);
+    activationEdit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // The meter's passive calendar often has no activation date; the earliest date stands for none.
+    activationEdit->setMinimumDate(noActivation);
+    activationEdit->setSpecialValueText(tr("не задана"));
+    activationEdit->setDate(noActivation);
     auto* activationRow = new QHBoxLayout;
     activationRow->setContentsMargins(20, 0, 0, 0);
     activationRow->addWidget(activationLabel);
@@ -135,8 +145,10 @@ void KRTariffScheduleWidget::schedule(Schedule* target) const
     for (const SeasonScheduleItem& row : seasonsTable->items())
         target->seasons[row.name] = row.season;
     target->calendarName = nameEdit->text();
+    // An untouched name goes back to the meter as the bytes it came as.
+    target->calendarNameBytes = target->calendarName == loadedName ? loadedNameBytes : QByteArray();
     if (auto* passive = dynamic_cast<PassiveSchedule*>(target))
-        passive->activationDate = activationEdit->date();
+        passive->activationDate = activationEdit->date() == noActivation ? QDate() : activationEdit->date();
 }
 
 void KRTariffScheduleWidget::setSchedule(const Schedule* loaded)
@@ -174,11 +186,11 @@ void KRTariffScheduleWidget::setSchedule(const Schedule* loaded)
         colorTable->setCurrentIndex(colorTable->model()->index(0, 0));
     weeklyTable->setItems(weeks);
     seasonsTable->setItems(seasons);
+    loadedName = loaded->calendarName;
+    loadedNameBytes = loaded->calendarNameBytes;
     nameEdit->setText(loaded->calendarName);
-    if (const auto* passive = dynamic_cast<const PassiveSchedule*>(loaded)) {
-        if (passive->activationDate.isValid())
-            activationEdit->setDate(passive->activationDate);
-    }
+    if (const auto* passive = dynamic_cast<const PassiveSchedule*>(loaded))
+        activationEdit->setDate(passive->activationDate.isValid() ? passive->activationDate : noActivation);
     loading = false;
     emitCurrentSchedule();
 }

@@ -83,6 +83,8 @@ private:
     TypeTariffSchedule type;
     std::unique_ptr<Schedule> current;
     QString startColorName = QStringLiteral("white");
+    QString loadedName;
+    QByteArray loadedNameBytes;
     bool editable = true;
     // While a calendar is loaded, the tables' announcements wait for the one at the end.
     bool loading = false;

@@ -4,6 +4,8 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace {
 
 const QString datePattern = QStringLiteral("dd.MM.yyyy");
@@ -15,13 +17,10 @@ const QString timePattern = QStringLiteral("hh:mm:ss");
 bool ScheduleXmlFile::save(const QString& path, const QString& root,
                            const std::function<void(QXmlStreamWriter&)>& body, QString& error)
 {
-    // The document goes to a temporary file that replaces the old one only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        error = tr("Не удалось сохранить файл \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    QXmlStreamWriter writer(&file);
+    // The document is made in memory first, so that a text XML cannot hold is told apart from a
+    // file that cannot be written.
+    QByteArray document;
+    QXmlStreamWriter writer(&document);
     writer.setCodec("UTF-8");
     writer.setAutoFormatting(true);
     writer.setAutoFormattingIndent(4);
@@ -30,9 +29,24 @@ bool ScheduleXmlFile::save(const QString& path, const QString& root,
     body(writer);
     writer.writeEndElement();
     writer.writeEndDocument();
-    // QSaveFile::commit() misses an error of its final flush and would put a cut file in place.
-    if (writer.hasError() || !file.flush() || !file.commit()) {
+    if (writer.hasError()) {
+        error = tr("Не удалось сохранить файл \"%1\": в тексте есть символ, который нельзя записать в файл XML")
+                    .arg(path);
+        return false;
+    }
+    // The document goes to a temporary file that replaces the old one only when complete.
+    QSaveFile file(path);
+    // QSaveFile::commit() misses an error of its final flush and would put a cut file in place;
+    // one unbuffered write reports the system's reason at once.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered)) {
         error = tr("Не удалось сохранить файл \"%1\": %2").arg(path, file.errorString());
+        return false;
+    }
+    errno = 0;
+    if (file.write(document) != document.size() || !file.commit()) {
+        // QSaveFile often says only "Unknown error"; the system's reason is what the user can act on.
+        const int code = errno;
+        error = tr("Не удалось сохранить файл \"%1\": %2").arg(path, code != 0 ? qt_error_string(code) : file.errorString());
         file.cancelWriting();
         return false;
     }
@@ -42,6 +56,11 @@ bool ScheduleXmlFile::save(const QString& path, const QString& root,
 QString ScheduleXmlFile::dateText(const QDate& date, bool everyYear)
 {
     return date.toString(everyYear ? everyYearPattern : datePattern);
+}
+
+QString ScheduleXmlFile::shownDate(const QDate& date, bool everyYear)
+{
+    return date.toString(everyYear ? QStringLiteral("dd.MM") : datePattern);
 }
 
 QString ScheduleXmlFile::timeText(const QTime& time)
@@ -55,6 +74,12 @@ bool ScheduleXmlReader::open(const QString& filePath, const QString& root, const
     file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly | QIODevice::Text)) {
         error = tr("Не удалось открыть файл \"%1\": %2").arg(path, file->errorString());
+        return false;
+    }
+    // Far beyond what a meter holds; a larger file would only cost memory and time.
+    if (file->size() > sizeLimit) {
+        error = tr("Файл \"%1\" слишком велик для расписания счетчика: %2 байт, допустимо не более %3")
+                    .arg(path).arg(file->size()).arg(sizeLimit);
         return false;
     }
     xml.setDevice(file.get());
@@ -71,6 +96,9 @@ bool ScheduleXmlReader::nextInside(const QString& parent)
 {
     while (!xml.atEnd() && !xml.hasError()) {
         xml.readNext();
+        // An entry inside an entry of its kind would end the outer one at the inner end tag.
+        if (xml.isStartElement() && xml.name() == parent)
+            return refuse(tr("элемент %1 внутри элемента %1").arg(parent));
         if (xml.isStartElement())
             return true;
         if (xml.isEndElement() && xml.name() == parent)
@@ -143,6 +171,13 @@ bool ScheduleXmlReader::missing(const char* entry, const char* field)
 {
     if (!xml.hasError())
         xml.raiseError(tr("в элементе %1 нет элемента %2").arg(QLatin1String(entry), QLatin1String(field)));
+    return false;
+}
+
+bool ScheduleXmlReader::refuse(const QString& reason)
+{
+    if (!xml.hasError())
+        xml.raiseError(reason);
     return false;
 }
 

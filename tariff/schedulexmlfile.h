@@ -25,6 +25,9 @@ public:
 
     // "dd.MM.yyyy"; a date of every year as "dd.MM.****"; a null date as the empty text.
     static QString dateText(const QDate& date, bool everyYear = false);
+    // A date as the user reads it in texts: "dd.MM.yyyy", a date of every year without its
+    // stand-in year, "dd.MM".
+    static QString shownDate(const QDate& date, bool everyYear = false);
     static QString timeText(const QTime& time);
 };
 
@@ -35,12 +38,15 @@ class ScheduleXmlReader
     Q_DECLARE_TR_FUNCTIONS(ScheduleXmlReader)
 
 public:
+    // Bytes of the largest file opened: a full meter's schedule takes well under half of it.
+    static constexpr qint64 sizeLimit = 1024 * 1024;
+
     // Opens the file and enters its root element; false and the reason when the file cannot be
     // read or its root is not `root` (`kind` names the file in the message).
     bool open(const QString& path, const QString& root, const QString& kind, QString& error);
 
     // The next start element inside the open element `parent`, at any depth; false at its end tag
-    // or on an error.
+    // or on an error, also an element named `parent` inside it.
     bool nextInside(const QString& parent);
     bool isElement(const char* name) const { return xml.name() == QLatin1String(name); }
 
@@ -48,6 +54,8 @@ public:
     bool readNumber(int& value);
     bool readTime(QTime& time);
     bool readDate(QDate& date, bool& everyYear);
+    // Refuses the file for `reason`, which the error text gives with the line.
+    bool refuse(const QString& reason);
     // Refuses the entry `entry` that lacks the element `field`.
     bool missing(const char* entry, const char* field);
 

@@ -22,7 +22,7 @@ QVariant SeasonScheduleTableModel::data(const QModelIndex& index, int role) cons
     case 0:
         return row.name;
     case 1:
-        return CalendarDelegate::dateText(row.season.start, row.season.everyYear);
+        return CalendarDelegate::dateText(row.season.start, row.season.everyYear, row.season.meterStart);
     default:
         return row.season.weekName.isEmpty() ? QVariant() : QVariant(row.season.weekName);
     }
@@ -39,6 +39,8 @@ bool SeasonScheduleTableModel::setData(const QModelIndex& index, const QVariant&
         break;
     case 1:
         row.season.start = CalendarDelegate::everyYearDate(CalendarDelegate::dateOf(value), row.season.everyYear);
+        // A date picked replaces the one the meter had.
+        row.season.meterStart.clear();
         break;
     default:
         row.season.weekName = value.toString();

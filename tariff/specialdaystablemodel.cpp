@@ -19,7 +19,7 @@ QVariant SpecialDaysTableModel::data(const QModelIndex& index, int role) const
     if (role != Qt::DisplayRole)
         return QVariant();
     if (index.column() == 0)
-        return CalendarDelegate::dateText(row.date, row.everyYear);
+        return CalendarDelegate::dateText(row.date, row.everyYear, row.meterDate);
     return row.dayId > 0 ? QVariant(row.dayId) : QVariant();
 }
 
@@ -28,9 +28,11 @@ bool SpecialDaysTableModel::setData(const QModelIndex& index, const QVariant& va
     if (!validRow(index) || role != Qt::EditRole)
         return false;
     SpecialDay row = rows.at(index.row());
-    if (index.column() == 0)
+    if (index.column() == 0) {
         row.date = CalendarDelegate::everyYearDate(CalendarDelegate::dateOf(value), row.everyYear);
-    else
+        // A date picked replaces the one the meter had.
+        row.meterDate.clear();
+    } else
         row.dayId = value.toString().toInt();
     return store(index, row);
 }

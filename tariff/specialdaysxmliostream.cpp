@@ -1,5 +1,6 @@
 #include "tariff/specialdaysxmliostream.h"
 
+#include "tariff/schedulecheck.h"
 #include "tariff/schedulexmlfile.h"
 
 #include <QXmlStreamWriter>
@@ -29,6 +30,11 @@ bool SpecialDaysXmlIOStream::read(const QString& path, QList<SpecialDay>& days, 
     }
     if (!reader.finish(error))
         return false;
+    const QString reason = ScheduleCheck::specialDays(loaded, ScheduleCheck::File);
+    if (!reason.isEmpty()) {
+        error = tr("Файл \"%1\" не может быть загружен: %2").arg(path, reason);
+        return false;
+    }
     days.append(loaded);
     return true;
 }

@@ -10,4 +10,8 @@ public:
     ~TariffScheduleResult() override;
 
     TariffSchedule schedule;
+    // The mask of the write this result follows (0 after a read), and whether the meter holds all
+    // that the write sent: a write refused or cut part-way leaves it false.
+    int writeMask = 0;
+    bool written = true;
 };

@@ -1,5 +1,6 @@
 #include "tariff/tariffschedulexmliostream.h"
 
+#include "tariff/schedulecheck.h"
 #include "tariff/schedulexmlfile.h"
 
 #include <QXmlStreamWriter>
@@ -94,24 +95,41 @@ bool TariffScheduleXmlIOStream::read(const QString& path, Schedule* schedule, QS
     QDate activationDate;
     bool hasActivation = false;
     bool sound = true;
+    bool seen = false;
     while (sound && reader.nextInside(text("TariffSchedule"))) {
         if (reader.isElement("ScheduleName")) {
+            seen = true;
             sound = reader.readText(loaded.calendarName);
             hasName = true;
         } else if (reader.isElement("Days")) {
+            seen = true;
             sound = readDailysSchedule(reader, loaded.days);
         } else if (reader.isElement("Weeks")) {
+            seen = true;
             sound = readWeeksSchedule(reader, loaded.weeks);
         } else if (reader.isElement("Seasons")) {
+            seen = true;
             sound = readSeasonsSchedule(reader, loaded.seasons);
         } else if (reader.isElement("ActivationDate")) {
+            seen = true;
             bool everyYear = false;
             sound = reader.readDate(activationDate, everyYear);
+            // The meter activates a calendar once, on one day.
+            if (sound && everyYear)
+                sound = reader.refuse(tr("дата активации без года"));
             hasActivation = true;
         }
     }
+    // A file of nothing but its root would empty the editor.
+    if (sound && !seen)
+        reader.refuse(tr("в файле нет расписания"));
     if (!reader.finish(error))
         return false;
+    const QString reason = ScheduleCheck::calendar(loaded, ScheduleCheck::File);
+    if (!reason.isEmpty()) {
+        error = tr("Файл \"%1\" не может быть загружен: %2").arg(path, reason);
+        return false;
+    }
     if (hasName)
         schedule->calendarName = loaded.calendarName;
     for (auto day = loaded.days.cbegin(); day != loaded.days.cend(); ++day)
@@ -155,6 +173,8 @@ bool TariffScheduleXmlIOStream::readDailySchedule(ScheduleXmlReader& reader, QMa
         return false;
     if (!hasId)
         return reader.missing("Day", "DayId");
+    if (days.contains(dayId))
+        return reader.refuse(tr("категория дня %1 повторяется").arg(dayId));
     days.insert(dayId, day);
     return true;
 }
@@ -231,6 +251,8 @@ bool TariffScheduleXmlIOStream::readWeeklySchedule(ScheduleXmlReader& reader, QM
         if (!(found & (1 << i)))
             return reader.missing("Week", weekdays[i].first);
     }
+    if (weeks.contains(name))
+        return reader.refuse(tr("недельное расписание \"%1\" повторяется").arg(name));
     weeks.insert(name, week);
     return true;
 }
@@ -274,6 +296,8 @@ bool TariffScheduleXmlIOStream::readseasonsSchedule(ScheduleXmlReader& reader,
         return reader.missing("Season", "SeasonStartDate");
     if (!hasWeek)
         return reader.missing("Season", "SeasonWeekId");
+    if (seasons.contains(name))
+        return reader.refuse(tr("сезонное расписание \"%1\" повторяется").arg(name));
     seasons.insert(name, season);
     return true;
 }

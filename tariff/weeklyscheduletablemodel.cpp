@@ -1,7 +1,5 @@
 #include "tariff/weeklyscheduletablemodel.h"
 
-#include <QLocale>
-
 WeeklyScheduleTableModel::WeeklyScheduleTableModel(QObject* parent) : ScheduleTableModel<WeeklyScheduleItem>(parent) {}
 
 int& WeeklyScheduleTableModel::dayOf(WeeklySchedule& week, int column)
@@ -52,7 +50,7 @@ QVariant WeeklyScheduleTableModel::headerData(int section, Qt::Orientation orien
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section > 7)
         return QVariant();
-    return section == 0 ? tr("Наименование") : QLocale().dayName(section, QLocale::ShortFormat);
+    return section == 0 ? tr("Наименование") : weekdayShortName(section);
 }
 
 Qt::ItemFlags WeeklyScheduleTableModel::flags(const QModelIndex& index) const

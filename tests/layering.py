@@ -45,7 +45,7 @@ RULES = {
 PAGE_SAFE = re.compile(r"^(meter-settings|tariff)/.*(result|task|parameters|types|iostream)\.h$")
 
 # The tariff records, tasks and schedule files build on the tasks alone, so pages can use them.
-TARIFF_TYPES = re.compile(r"^tariff/(\w*(result|task|types|iostream)|schedulexmlfile)\.(h|cpp)$")
+TARIFF_TYPES = re.compile(r"^tariff/(\w*(result|task|types|iostream)|schedulexmlfile|schedulecheck)\.(h|cpp)$")
 
 # The editor's tables, delegates and the special-days page edit the records: they use the tariff
 # types and the shared widgets, never the container or the device stack.

@@ -489,12 +489,17 @@ bool DateTimeBytes(const CGXDateTime& value, DATETIME_SKIPS skip, unsigned char 
     const unsigned yearField = Skipped(skip, DATETIME_SKIPS_YEAR) ? 0xFFFF : static_cast<unsigned>(year);
     out[0] = static_cast<unsigned char>(yearField >> 8);
     out[1] = static_cast<unsigned char>(yearField);
-    out[2] = Skipped(skip, DATETIME_SKIPS_MONTH) ? 0xFF : static_cast<unsigned char>(month);
-    out[3] = Skipped(skip, DATETIME_SKIPS_DAY) ? 0xFF : static_cast<unsigned char>(t.tm_mday);
+    const CGXDateTime::WireCodes& codes = value.GetWireCodes();
+    out[2] = Skipped(skip, DATETIME_SKIPS_MONTH) ? codes.month : static_cast<unsigned char>(month);
+    out[3] = Skipped(skip, DATETIME_SKIPS_DAY) ? codes.day : static_cast<unsigned char>(t.tm_mday);
     // The weekday always comes from the date itself, never from tm_wday, which callers may leave unset.
-    out[4] = Skipped(skip, static_cast<DATETIME_SKIPS>(kDateFields | DATETIME_SKIPS_DAYOFWEEK))
-        ? 0xFF
-        : static_cast<unsigned char>(CGXDateTime::DayOfWeek(year, month, t.tm_mday));
+    if (Skipped(skip, DATETIME_SKIPS_DAYOFWEEK)) {
+        out[4] = 0xFF;
+    } else if (Skipped(skip, kDateFields)) {
+        out[4] = codes.weekday;
+    } else {
+        out[4] = static_cast<unsigned char>(CGXDateTime::DayOfWeek(year, month, t.tm_mday));
+    }
     out[5] = Skipped(skip, DATETIME_SKIPS_HOUR) ? 0xFF : static_cast<unsigned char>(t.tm_hour);
     out[6] = Skipped(skip, DATETIME_SKIPS_MINUTE) ? 0xFF : static_cast<unsigned char>(t.tm_min);
     out[7] = Skipped(skip, DATETIME_SKIPS_SECOND) ? 0xFF : static_cast<unsigned char>(t.tm_sec);
@@ -558,6 +563,15 @@ CGXDateTime FromFields(const unsigned char* date, const unsigned char* time, boo
     // Without a concrete date the wire weekday is all there is.
     if (Skipped(skip, kDateFields)) {
         value.GetValue().tm_wday = wireWeekday >= 1 && wireWeekday <= 7 ? wireWeekday % 7 : 0;
+    }
+    if (date != nullptr) {
+        CGXDateTime::WireCodes codes;
+        codes.month = month == -1 ? date[2] : 0xFF;
+        codes.day = day == -1 ? date[3] : 0xFF;
+        codes.weekday = Skipped(skip, kDateFields) && wireWeekday >= 1 && wireWeekday <= 7
+            ? static_cast<unsigned char>(wireWeekday)
+            : 0xFF;
+        value.SetWireCodes(codes);
     }
     return value;
 }

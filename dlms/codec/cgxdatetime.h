@@ -35,6 +35,18 @@ public:
     unsigned char GetStatus() const { return status; }
     void SetStatus(unsigned char value) { status = value; }
 
+    // Wire values that a field read as "not specified" carried besides 0xFF: a month or a day beyond
+    // the calendar (0xFD and 0xFE: daylight saving's end and start, the second-last and the last day
+    // of the month) and the weekday of a date that is not fully specified. 0xFF for none. Encoding
+    // writes them back in place of "not specified", so a date read is written as it came.
+    struct WireCodes {
+        unsigned char month = 0xFF;
+        unsigned char day = 0xFF;
+        unsigned char weekday = 0xFF;
+    };
+    const WireCodes& GetWireCodes() const { return wireCodes; }
+    void SetWireCodes(const WireCodes& value) { wireCodes = value; }
+
     // Weekday of the stored date, 1 Monday .. 7 Sunday, 0 when year, month or day is skipped.
     int GetDayOfWeek() const;
 
@@ -66,6 +78,7 @@ private:
     short deviation = 0;
     unsigned char status = 0;
     DATETIME_SKIPS skip = DATETIME_SKIPS_NONE;
+    WireCodes wireCodes;
 };
 
 // A date: hour, minute, second, milliseconds, deviation and status skipped.

@@ -7,6 +7,8 @@
 #include "programfixture.h"
 
 #include "../tariff/editortables.h"
+#include "app/krconnectaction.h"
+#include "app/krsingletypetabwidget.h"
 #include "app/krwriteaction.h"
 #include "app/mainwindow.h"
 #include "sim/axdrvalue.h"
@@ -223,6 +225,7 @@ class tst_WholeProgramTariff : public QObject
 private slots:
     void editWriteAndFiles_data();
     void editWriteAndFiles();
+    void disconnectOffersToSaveEdits();
 };
 
 void tst_WholeProgramTariff::editWriteAndFiles_data()
@@ -290,7 +293,9 @@ void tst_WholeProgramTariff::editWriteAndFiles()
     results = program.results();
     program.window()->findChild<KRWriteAction*>()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
-    QVERIFY2(program.boxes.texts.isEmpty(), qPrintable(program.boxes.texts.join("; ")));
+    // The user is told that the write is done, and nothing else.
+    QTRY_COMPARE(program.boxes.texts, QStringList{"Пассивное расписание записано в счетчик.\nОсобые дни записаны в счетчик."});
+    program.boxes.texts.clear();
 
     const QString workingDay = QStringLiteral("day 1: 00:00 tariff 2, 07:30 tariff 1");
     const QString weekend = QStringLiteral("day 2: 00:00 tariff %1").arg(tariffs);
@@ -315,6 +320,36 @@ void tst_WholeProgramTariff::editWriteAndFiles()
     click(buttonWithTip(specialDays, QStringLiteral("Открыть расписание особых дней")));
     QCOMPARE(shown(editor), written);
     QVERIFY2(program.boxes.texts.isEmpty(), qPrintable(program.boxes.texts.join("; ")));
+}
+
+void tst_WholeProgramTariff::disconnectOffersToSaveEdits()
+{
+    ProgramFixture program;
+    Dialogs dialogs(program.boxes);
+    QVERIFY2(program.start(QStringLiteral("single-fw916.json"), 48), qPrintable(program.error));
+    const int results = program.results();
+    auto* page = qobject_cast<KRCompleteTariffScheduleWidget*>(program.open(QStringLiteral("Тарифное расписание")));
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
+    KRTariffScheduleTabWidget* tabs = page->scheduleWidget()->tabs();
+    QVERIFY(!page->hasUnwrittenEdits());
+
+    // A name typed on the passive page, not written; the link goes: the edit used to go with the tab.
+    showTab(tabs, 1);
+    typeText(tabs->passivePage()->nameField(), QStringLiteral("Осень"));
+    QVERIFY(page->hasUnwrittenEdits());
+    const QString file = QDir::current().filePath(QStringLiteral("unwritten.xml"));
+    dialogs.paths << file;
+    program.boxes.answer = QMessageBox::Yes;
+    program.window()->findChild<KRConnectAction*>()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(program.tabs()->count(), 0, 30000);
+    QCOMPARE(program.boxes.texts.size(), 1);
+    QVERIFY2(program.boxes.texts.first().startsWith(QStringLiteral("Связь со счетчиком прервана")),
+             qPrintable(program.boxes.texts.first()));
+    QVERIFY(QFile::exists(file));
+    QFile saved(file);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("<ScheduleName>Осень</ScheduleName>"));
 }
 
 KORVANE_TEST(tst_WholeProgramTariff)

@@ -129,6 +129,7 @@ private slots:
     void usedDateRefused();
     void sameChoiceInAnotherRowWritesAtOnce();
     void newListOfferedToTheNextEditor();
+    void everyYearAndMeterDates();
 };
 
 void tst_CellEditorDelegate::cells_data()
@@ -295,6 +296,30 @@ void tst_CellEditorDelegate::newListOfferedToTheNextEditor()
     QCOMPARE(cellText(*table, 0, 2), QString());
     QCOMPARE(cellText(*table, 0, 1), QStringLiteral("1"));
     QCOMPARE(offered(openEditor(table.get(), 1, 1)), (QStringList{"1", "3"}));
+}
+
+void tst_CellEditorDelegate::everyYearAndMeterDates()
+{
+    KRSpecialDaysTableWidget table(nullptr);
+    emit table.dailyScheduleChanged({"1"});
+    SpecialDay lastOfMarch;
+    lastOfMarch.dayId = 1;
+    lastOfMarch.meterDate = QByteArray::fromHex("FFFF03FEFF");
+    table.insertRows({{QDate(everyYearPlaceholder, 5, 9), 1, true}, lastOfMarch});
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+
+    // The editor of a date of every year used to open as 09.05.2000 and take any year.
+    auto* editor = qobject_cast<QDateEdit*>(openEditor(&table, 0, 0));
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("09.05"));
+    QCOMPARE(editor->minimumDate(), QDate(everyYearPlaceholder, 1, 1));
+    QCOMPARE(editor->maximumDate(), QDate(everyYearPlaceholder, 12, 31));
+    QTest::keyClick(editor, Qt::Key_Escape);
+
+    // A date the meter has and no day of the year expresses shows as the meter has it and stays.
+    QCOMPARE(cellText(table, 1, 0), QStringLiteral("последний день.03.****"));
+    QCOMPARE(table.specialDays().at(1).meterDate, lastOfMarch.meterDate);
 }
 
 KORVANE_TEST(tst_CellEditorDelegate)

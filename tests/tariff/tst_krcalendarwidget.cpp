@@ -2,10 +2,12 @@
 // the calendar in force, its season, week and day profile or a special day, and year stepping.
 #include "tariff/krcalendarwidget.h"
 #include "tariff/krsimplecalendar.h"
+#include "tariff/krtariffschedulewidget.h"
 
 #include "testregistry.h"
 
 #include <QColor>
+#include <QDateEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -79,6 +81,8 @@ private slots:
     void dayColoursOf();
     void withoutActivationThePassiveCalendarRules();
     void yearStepsAndRedraws();
+    void russianTextsAndPictures_data();
+    void russianTextsAndPictures();
 };
 
 void tst_KRCalendarWidget::monthLayout_data()
@@ -139,7 +143,35 @@ void tst_KRCalendarWidget::dayColours()
     QCOMPARE(changes.count(), 1);
     month.createCalendar(2024, 7);
     QVERIFY(!cellOf(model, 3).data(Qt::BackgroundRole).isValid());
-    QCOMPARE(month.title(), QStringLiteral("%1 2024").arg(QLocale().monthName(7)));
+    QCOMPARE(month.title(), QStringLiteral("Июль 2024"));
+}
+
+void tst_KRCalendarWidget::russianTextsAndPictures_data()
+{
+    QTest::addColumn<QLocale>("system");
+    QTest::newRow("English system") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("Russian system: no genitive month") << QLocale(QLocale::Russian, QLocale::Russia);
+}
+
+void tst_KRCalendarWidget::russianTextsAndPictures()
+{
+    QFETCH(QLocale, system);
+    const QLocale before;
+    QLocale::setDefault(system);
+    KRCalendarWidget year(2026, nullptr);
+    KRTariffScheduleWidget passive(KRTariffScheduleWidget::Passive);
+    QLocale::setDefault(before);
+    QStringList titles;
+    for (KRSimpleCalendar* month : year.findChildren<KRSimpleCalendar*>())
+        titles << month->title();
+    QCOMPARE(titles, (QStringList{"Январь 2026", "Февраль 2026", "Март 2026", "Апрель 2026", "Май 2026", "Июнь 2026",
+                                  "Июль 2026", "Август 2026", "Сентябрь 2026", "Октябрь 2026", "Ноябрь 2026",
+                                  "Декабрь 2026"}));
+    passive.activationField()->setDate(QDate(2026, 12, 14));
+    QCOMPARE(passive.activationField()->text(), QStringLiteral("14.12.2026"));
+    // The year buttons' pictures are in the resources.
+    for (QPushButton* button : year.findChildren<QPushButton*>())
+        QVERIFY2(!button->icon().availableSizes().isEmpty(), qPrintable(button->toolTip()));
 }
 
 void tst_KRCalendarWidget::dayColoursOf_data()

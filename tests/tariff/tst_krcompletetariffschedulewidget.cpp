@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -240,11 +241,24 @@ void tst_KRCompleteTariffScheduleWidget::refusals_data()
     QTest::newRow("tariff before the week's unchosen day") << "tariff+week" << "write"
                                                            << "\nНе выбран тариф для категории дня 2 и времени 00:00:00";
     QTest::newRow("week with an unchosen day") << "week" << "both"
-                                               << "\nНеверно задана категория дней для недельного расписания \"Будни\"";
+                                               << "\nНеверно заданы категории дней для недельного расписания \"Будни\"";
     QTest::newRow("season without a week") << "season" << "write"
                                            << "\nНе задано недельное расписание для сезонного расписания \"Лето\"";
     QTest::newRow("special day without a day") << "special" << "off" << "\nНе выбрана категория дня для даты \"01.01.2025\"";
     QTest::newRow("activation only skips the calendar checks") << "tariff" << "activate" << "";
+    // It used to say "09.05.2000".
+    QTest::newRow("special day of every year without a day") << "special every year" << "off"
+                                                              << "\nНе выбрана категория дня для даты \"09.05\"";
+    // Two presses of "+" in the switch table make two rows at 00:00; the container would refuse them.
+    QTest::newRow("two switches at one time") << "same time" << "write"
+                                              << "\nДва переключения категории дня 2 в одно время 00:00:00";
+    // A new user's meter: the passive calendar is empty, the dialog's defaults write it.
+    QTest::newRow("empty passive calendar") << "empty" << "write"
+                                            << "\nВ пассивном расписании нет ни одного суточного расписания. "
+                                               "Счетчик с таким расписанием остался бы без тарифов, оно не будет записано.";
+    QTest::newRow("passive calendar without seasons") << "no seasons" << "both"
+                                                      << "\nВ пассивном расписании нет ни одного сезонного расписания. "
+                                                         "Счетчик с таким расписанием остался бы без тарифов, оно не будет записано.";
 }
 
 void tst_KRCompleteTariffScheduleWidget::refusals()
@@ -261,6 +275,14 @@ void tst_KRCompleteTariffScheduleWidget::refusals()
         schedule.passive.seasons[QStringLiteral("Лето")].weekName.clear();
     if (fault == QLatin1String("special"))
         schedule.specialDays[0].dayId = 0;
+    if (fault == QLatin1String("special every year"))
+        schedule.specialDays[1].dayId = 0;
+    if (fault == QLatin1String("same time"))
+        schedule.passive.days[2].rows.append({QTime(0, 0), 1});
+    if (fault == QLatin1String("empty"))
+        schedule.passive = PassiveSchedule();
+    if (fault == QLatin1String("no seasons"))
+        schedule.passive.seasons.clear();
     KRCompleteTariffScheduleWidget page(48);
     TariffScheduleResult result = resultOf(schedule);
     page.setResult(&result);
@@ -326,6 +348,11 @@ void tst_KRCompleteTariffScheduleWidget::againstTheMeter()
     QVERIFY(run(page.task(1)));
     QVERIFY2(fixture.errors.isEmpty(), qPrintable(fixture.errors.join(QLatin1Char('\n'))));
     QVERIFY2(effect.contains(QStringLiteral("01.01.2030")), qPrintable(effect));
+    // The user is told that the write is done.
+    auto* written = page.findChild<QMessageBox*>(QStringLiteral("writtenBox"));
+    QVERIFY(written);
+    QCOMPARE(written->text(), QStringLiteral("Пассивное расписание записано в счетчик."));
+    written->close();
     // The page shows what the meter holds now.
     QCOMPARE(passive->nameField()->text(), QStringLiteral("Spring"));
     QCOMPARE(passive->activationField()->date(), QDate(2030, 1, 1));
@@ -370,11 +397,16 @@ void tst_KRCompleteTariffScheduleWidget::refusedByTheMeter()
     answerWriteDialog(choice(QStringLiteral("write"), false), true, nullptr);
     QVERIFY(run(page.task(1)));
     QVERIFY(!fixture.errors.isEmpty());
-    // The page shows what the meter holds after the refusal: the new name over empty tables.
+    // The meter took the name and refused the seasons; the editor keeps what the user made, which is
+    // still to be written, and tells no success.
     TariffSchedule shown;
     page.scheduleWidget()->currentSchedule(shown);
-    QCOMPARE(shown.passive.calendarName, passiveCalendar().calendarName);
-    QVERIFY(shown.passive.days.isEmpty());
+    PassiveSchedule expected = passiveCalendar();
+    for (auto day = expected.days.begin(); day != expected.days.end(); ++day)
+        day->colorName = shown.passive.days.value(day.key()).colorName;
+    QString difference;
+    QVERIFY2(sameCalendar(shown.passive, expected, difference), qPrintable(difference));
+    QVERIFY(!page.findChild<QMessageBox*>(QStringLiteral("writtenBox")));
     fixture.disconnectMeter();
 }
 

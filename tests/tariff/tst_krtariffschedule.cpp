@@ -92,7 +92,7 @@ TariffScheduleWriteTask encodingTask(int id)
 
 enum Fault {
     NoFault, TariffZero, TariffNegative, TariffNine, NoTime, SameTimeTwice, DayId256, DayIdNegative,
-    WeekNegativeDay, WeekMissingDay, SeasonWithoutWeek, SeasonMissingWeek, SeasonWithoutStart, Weeks550,
+    WeekNegativeDay, WeekUnchosenDay, WeekMissingDay, NoDays, NoSeasons, LongName, SeasonWithoutWeek, SeasonMissingWeek, SeasonWithoutStart, Weeks550,
     Weeks551, Seasons551, SpecialNegative, Special256, SpecialWithoutDate, Specials550, Specials551
 };
 
@@ -114,7 +114,11 @@ TariffSchedule faulty(Fault fault)
     case DayId256: s.passive.days.insert(256, {}); break;
     case DayIdNegative: s.passive.days.insert(-1, {}); break;
     case WeekNegativeDay: s.passive.weeks[QStringLiteral("1")].sunday = -1; break;
+    case WeekUnchosenDay: s.passive.weeks[QStringLiteral("1")].sunday = 0; break;
     case WeekMissingDay: s.passive.weeks[QStringLiteral("1")].friday = 5; break;
+    case NoDays: s.passive = PassiveSchedule(); break;
+    case NoSeasons: s.passive.seasons.clear(); break;
+    case LongName: s.passive.calendarName = QString(33, QChar(0x0416)); break;
     case SeasonWithoutWeek: s.passive.seasons[QStringLiteral("s")].weekName.clear(); break;
     case SeasonMissingWeek: s.passive.seasons[QStringLiteral("s")].weekName = QStringLiteral("2"); break;
     case SeasonWithoutStart: s.passive.seasons[QStringLiteral("s")].start = QDate(); break;
@@ -154,7 +158,10 @@ private slots:
     void readRequests();
     void decode_data();
     void decode();
-    void laterProfileWinsAndNamesKeep();
+    void laterProfileWinsAndEmptyNameShows();
+    void meterValuesRoundTrip_data();
+    void meterValuesRoundTrip();
+    void writtenOnlyWhenTheMeterHoldsIt();
     void encode_data();
     void encode();
     void activationSwitchedOff();
@@ -166,6 +173,7 @@ private slots:
 
 private:
     TariffScheduleResult refresh();
+    int refreshes();
     QList<QVariant> write(const TariffSchedule& schedule, int id, QString& error);
     std::unique_ptr<KRTariffSchedule> container;
     CGXDLMSObject* calendar = nullptr;
@@ -185,6 +193,15 @@ void tst_KRTariffSchedule::init()
 void tst_KRTariffSchedule::cleanup()
 {
     container.reset();
+}
+
+int tst_KRTariffSchedule::refreshes()
+{
+    int count = 0;
+    const auto connection = connect(container.get(), &KRContainerData::signalUpdateData, [&count] { ++count; });
+    container->RefreshData();
+    disconnect(connection);
+    return count;
 }
 
 TariffScheduleResult tst_KRTariffSchedule::refresh()
@@ -271,16 +288,111 @@ void tst_KRTariffSchedule::decode()
         QVERIFY2(described.contains(line), qPrintable(described.join(QLatin1Char('\n'))));
 }
 
-void tst_KRTariffSchedule::laterProfileWinsAndNamesKeep()
+void tst_KRTariffSchedule::laterProfileWinsAndEmptyNameShows()
 {
     QVERIFY(store(calendar, 6, "09 01 41"));
     QVERIFY(store(calendar, 9, QStringLiteral("01 02 %1 02 02 11 01 01 00").arg(dayOne)));
     QCOMPARE(refresh().schedule.passive.calendarName, QStringLiteral("A"));
+    // An empty name from the meter used to leave the one read before.
     QVERIFY(store(calendar, 6, "09 00"));
     const TariffScheduleResult result = refresh();
-    QCOMPARE(result.schedule.passive.calendarName, QStringLiteral("A"));
+    QCOMPARE(result.schedule.passive.calendarName, QString());
     QCOMPARE(result.schedule.passive.days.size(), 1);
     QVERIFY(result.schedule.passive.days[1].rows.isEmpty());
+}
+
+void tst_KRTariffSchedule::meterValuesRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("seasons");
+    QTest::addColumn<QString>("weeks");
+    QTest::addColumn<QString>("specialDays");
+    QTest::addColumn<QStringList>("shown");
+
+    const QString week = QStringLiteral("02 08 09 01 31 11 01 11 01 11 01 11 01 11 01 11 01 11 01");
+    const QString season = QStringLiteral("02 03 09 01 31 09 0C %1 09 01 31");
+    const QString special = QStringLiteral("02 03 12 00 %1 09 05 %2 11 01");
+    QTest::newRow("a month not specified, the 25th")
+        << "09 01 41" << "01 01 " + season.arg("FF FF FF 19 FF 00 00 00 00 80 00 FF") << "01 01 " + week
+        << "01 01 " + special.arg("00", "FF FF FF 19 FF") << QStringList{"25.**.****"};
+    QTest::newRow("the last day of March, a weekday only")
+        << "09 01 41" << "01 01 " + season.arg("FF FF 03 FE FF 00 00 00 00 80 00 FF") << "01 01 " + week
+        << "01 02 " + special.arg("00", "FF FF FF FF 01") + " " + special.arg("01", "07 EA 02 FD FF")
+        << QStringList{"последний день.03.****", "**.**.****, пн", "предпоследний день.02.2026"};
+    QTest::newRow("daylight saving's start, a season time not specified")
+        << "09 01 41" << "01 01 " + season.arg("FF FF FE FF 07 FF FF FF FF 80 00 FF") << "01 01 " + week
+        << "01 01 " + special.arg("00", "FF FF FE FF FF") << QStringList{"**.начало летнего времени.****, вс"};
+    // Names that are no UTF-8 used to decode alike and merge two weeks into one.
+    QTest::newRow("week names that are no UTF-8, a control character in the calendar name")
+        << "09 02 41 01"
+        << "01 02 02 03 09 01 FE 09 0C 07 EA 06 01 01 00 00 00 00 80 00 FF 09 01 FE"
+           " 02 03 09 01 FF 09 0C 07 EA 01 01 04 00 00 00 00 80 00 FF 09 01 FF"
+        << "01 02 02 08 09 01 FE 11 01 11 01 11 01 11 01 11 01 11 01 11 01"
+           " 02 08 09 01 FF 11 01 11 01 11 01 11 01 11 01 11 01 11 01"
+        << "01 00" << QStringList{"A\\x01", "\\xFF", "\\xFE"};
+}
+
+void tst_KRTariffSchedule::meterValuesRoundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, seasons);
+    QFETCH(QString, weeks);
+    QFETCH(QString, specialDays);
+    QFETCH(QStringList, shown);
+
+    QVERIFY(store(calendar, 6, name));
+    QVERIFY(store(calendar, 7, seasons));
+    QVERIFY(store(calendar, 8, weeks));
+    QVERIFY(store(calendar, 9, QStringLiteral("01 01 %1").arg(dayOne)));
+    QVERIFY(store(this->specialDays, 2, specialDays));
+    const TariffSchedule read = refresh().schedule;
+    QStringList texts{read.passive.calendarName};
+    for (auto season = read.passive.seasons.cbegin(); season != read.passive.seasons.cend(); ++season)
+        texts << season.key() << meterDateText(season->meterStart);
+    for (const SpecialDay& day : read.specialDays)
+        texts << meterDateText(day.meterDate);
+    for (const QString& text : shown)
+        QVERIFY2(texts.contains(text), qPrintable(texts.join(QLatin1Char('|'))));
+    QCOMPARE(read.passive.weeks.size(), weeks.count(QStringLiteral("02 08")));
+
+    // Written back untouched, every value goes as the meter sent it.
+    QString error;
+    const QList<QVariant> requests = write(read, 63, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(encoded(objectOf(requests[0]), 6), name);
+    QCOMPARE(encoded(objectOf(requests[0]), 7), seasons);
+    QCOMPARE(encoded(objectOf(requests[0]), 8), weeks);
+    QString expectedSpecial = specialDays;
+    QCOMPARE(encoded(objectOf(requests[1]), 2), expectedSpecial);
+}
+
+void tst_KRTariffSchedule::writtenOnlyWhenTheMeterHoldsIt()
+{
+    TariffScheduleWriteTask task = encodingTask(63);
+    container->setParametersForWrite(&task);
+    QString error;
+    const QList<QVariant> requests = container->GetObjectsForWrite(error, 63);
+    QCOMPARE(requests.size(), 2);
+    // The meter gives back all that was sent.
+    for (int attribute : {6, 7, 8, 9, 10})
+        QVERIFY(store(calendar, attribute, encoded(objectOf(requests[0]), attribute)));
+    QVERIFY(store(specialDays, 2, encoded(objectOf(requests[1]), 2)));
+    TariffScheduleResult result = refresh();
+    QCOMPARE(result.writeMask, 3);
+    QVERIFY(result.written);
+
+    // The same write cut after the calendar: the special days are not the ones sent.
+    container->setParametersForWrite(&task);
+    QCOMPARE(container->GetObjectsForWrite(error, 63).size(), 2);
+    QVERIFY(store(specialDays, 2, "01 00"));
+    result = refresh();
+    QVERIFY(!result.written);
+    // A read afterwards is no write.
+    container->GetObjectsForRead(error);
+    result = refresh();
+    QCOMPARE(result.writeMask, 0);
+    QVERIFY(result.written);
 }
 
 void tst_KRTariffSchedule::encode_data()
@@ -387,6 +499,17 @@ void tst_KRTariffSchedule::checks_data()
                                      << "Неверный номер категории дня -1: допустимы номера от 0 до 255";
     QTest::newRow("week with a negative day id") << WeekNegativeDay << 62
                                                  << "Неверно заданы категории дней для недельного расписания \"1\"";
+    QTest::newRow("week with an unchosen day") << WeekUnchosenDay << 62
+                                               << "Неверно заданы категории дней для недельного расписания \"1\"";
+    QTest::newRow("empty passive calendar")
+        << NoDays << 62 << "В пассивном расписании нет ни одного суточного расписания. Счетчик с таким расписанием "
+                           "остался бы без тарифов, оно не будет записано.";
+    QTest::newRow("passive calendar without seasons")
+        << NoSeasons << 66 << "В пассивном расписании нет ни одного сезонного расписания. Счетчик с таким расписанием "
+                              "остался бы без тарифов, оно не будет записано.";
+    QTest::newRow("name of 66 bytes") << LongName << 62
+                                      << QStringLiteral("Слишком длинное имя календаря \"%1\": счетчик принимает не более 64 байт")
+                                             .arg(QString(33, QChar(0x0416)));
     QTest::newRow("week naming no day profile")
         << WeekMissingDay << 62 << "Недельное расписание \"1\" ссылается на несуществующую категорию дня 5";
     QTest::newRow("season without week") << SeasonWithoutWeek << 62
@@ -438,6 +561,9 @@ void tst_KRTariffSchedule::refusalChangesNothing()
     schedule.passive.calendarName = QStringLiteral("B");
     QVERIFY(write(schedule, 63, error).isEmpty());
     QVERIFY(!error.isEmpty());
+    // Nor does a write that sent nothing bring a refresh, which would replace the editor's edits.
+    QCOMPARE(refreshes(), 0);
+    container->GetObjectsForRead(error);
     QCOMPARE(describe(refresh().schedule), before);
 
     // A write that goes ahead shows nothing of itself before the meter has been read again.

@@ -112,12 +112,16 @@ void tst_KRWeeklyScheduleTableWidget::operations()
 
 void tst_KRWeeklyScheduleTableWidget::headers()
 {
+    // Russian amid the Russian interface whatever the system's locale: it used to say "Mon".
+    const QLocale system;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     KRWeeklyScheduleTableWidget table(nullptr);
+    QStringList days;
+    for (int section = 1; section <= 7; ++section)
+        days << table.model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+    QLocale::setDefault(system);
     QCOMPARE(table.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Наименование"));
-    QCOMPARE(table.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
-             QLocale().dayName(1, QLocale::ShortFormat));
-    QCOMPARE(table.model()->headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(),
-             QLocale().dayName(7, QLocale::ShortFormat));
+    QCOMPARE(days, (QStringList{"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"}));
     QVERIFY(!table.model()->headerData(1, Qt::Vertical, Qt::DisplayRole).isValid());
 }
 

@@ -128,6 +128,20 @@ void tst_SpecialDaysXmlIOStream::refusedFile_data()
         << QByteArray("<SpecialDays><SpecialDay><Date>01/01/2025</Date><DayCategory>1</DayCategory></SpecialDay>"
                       "</SpecialDays>")
         << "неверное значение \"01/01/2025\"";
+    // This used to load with the outer entry cut by the inner one's end tag.
+    QTest::newRow("an entry inside an entry")
+        << QByteArray("<SpecialDays><SpecialDay><Date>01.01.2025</Date><SpecialDay/><DayCategory>1</DayCategory>"
+                      "</SpecialDay></SpecialDays>")
+        << "элемент SpecialDay внутри элемента SpecialDay";
+    QByteArray many = "<SpecialDays>";
+    for (int i = 0; i < 551; ++i)
+        many += "<SpecialDay><Date>" + QDate(2025, 1, 1).addDays(i).toString("dd.MM.yyyy").toLatin1()
+            + "</Date><DayCategory>1</DayCategory></SpecialDay>";
+    QTest::newRow("551 special days") << many + "</SpecialDays>" << "Превышен максимальный размер специальных дней!";
+    QTest::newRow("a day category beyond 255")
+        << QByteArray("<SpecialDays><SpecialDay><Date>01.01.2025</Date><DayCategory>300</DayCategory></SpecialDay>"
+                      "</SpecialDays>")
+        << "Неверная категория дня 300 для даты \"01.01.2025\"";
 }
 
 void tst_SpecialDaysXmlIOStream::refusedFile()

@@ -118,11 +118,14 @@ void tst_TariffRoutes::writeReadBackActivate()
     QVERIFY2(sameCalendar(result->schedule.passive, expected, difference), qPrintable(difference));
     QVERIFY2(sameSpecialDays(result->schedule.specialDays, specialDays(), difference), qPrintable(difference));
     QVERIFY(describe(result->schedule).contains(QStringLiteral("active name 1")));
+    QCOMPARE(result->writeMask, 3);
+    QVERIFY(result->written);
 
     TariffScheduleWriteTask activate(64);
     result = run(&activate);
     QVERIFY(result);
     QCOMPARE(sets(), QStringList{"action " + calendarName + "/1"});
+    QVERIFY(result->written);
     ActiveSchedule expectedActive;
     static_cast<Schedule&>(expectedActive) = expected;
     QVERIFY2(sameCalendar(result->schedule.active, expectedActive, difference), qPrintable(difference));
@@ -147,6 +150,8 @@ void tst_TariffRoutes::refusedByTheMeter()
     QCOMPARE(result->schedule.passive.calendarName, write.passive.calendarName);
     QVERIFY(result->schedule.passive.days.isEmpty());
     QVERIFY(result->schedule.passive.seasons.isEmpty());
+    QCOMPARE(result->writeMask, 2);
+    QVERIFY(!result->written);
 
     fixture->server->model().clearFaults();
     result = run(&read);
@@ -163,11 +168,17 @@ void tst_TariffRoutes::refusedByTheContainer()
 
     TariffScheduleWriteTask write = newSchedule(67);
     write.specialDays.append({QDate(2025, 3, 8), 300, false});
-    result = run(&write);
-    QVERIFY(result);
-    QCOMPARE(fixture->errors,
-             QStringList{"Неверная категория дня 300 для даты \"08.03.2025\": допустимы номера от 0 до 255"});
+    QVERIFY(fixture->runTask(&write));
+    QTRY_COMPARE_WITH_TIMEOUT(fixture->errors,
+                              QStringList{"Неверная категория дня 300 для даты \"08.03.2025\": допустимы номера от 0 до 255"},
+                              60000);
     QVERIFY(fixture->requests().isEmpty());
+    // A write that sent nothing delivers no refresh, which would replace the editor's unwritten
+    // edits: the next result is the next read's.
+    result = run(&read);
+    QVERIFY(result);
+    QCOMPARE(fixture->results.size(), 1);
+    QCOMPARE(result->writeMask, 0);
     QCOMPARE(describe(result->schedule), before);
 }
 

@@ -107,6 +107,7 @@ private slots:
     void refusedFile();
     void saveFails_data();
     void saveFails();
+    void controlCharacterInName();
 
 private:
     QString path(const QString& name) const { return dir->filePath(name); }
@@ -250,6 +251,50 @@ void tst_TariffScheduleXmlIOStream::refusedFile_data()
         << QByteArray("<TariffSchedule><ActivationDate>01/07/2025</ActivationDate></TariffSchedule>")
         << "неверное значение \"01/07/2025\"";
     QTest::newRow("element where a text belongs") << withDays("<Day><DayId><b>1</b></DayId></Day>") << "Ошибка в файле";
+    // Each of these used to load: emptied the editor, kept the last entry, dropped the outer day's
+    // rows, made 01.01.2000 an activation date.
+    QTest::newRow("nothing but the root") << QByteArray("<?xml version=\"1.0\"?>\n<TariffSchedule/>\n")
+                                          << "строка 2: в файле нет расписания";
+    QTest::newRow("a day id twice") << withDays(goodDay + goodDay) << "строка 2: категория дня 7 повторяется";
+    QTest::newRow("a week twice")
+        << QByteArray("<TariffSchedule>\n<Weeks><Week><WeekName>w</WeekName><Monday/><Tuesday/><Wednesday/><Thursday/>"
+                      "<Friday/><Saturday/><Sunday/></Week>\n<Week><WeekName>w</WeekName><Monday/><Tuesday/>"
+                      "<Wednesday/><Thursday/><Friday/><Saturday/><Sunday/></Week></Weeks></TariffSchedule>")
+        << "строка 3: недельное расписание \"w\" повторяется";
+    QTest::newRow("a season twice")
+        << QByteArray("<TariffSchedule><Seasons><Season><SeasonName>s</SeasonName><SeasonStartDate/><SeasonWeekId/>"
+                      "</Season><Season><SeasonName>s</SeasonName><SeasonStartDate/><SeasonWeekId/></Season>"
+                      "</Seasons></TariffSchedule>")
+        << "строка 1: сезонное расписание \"s\" повторяется";
+    QTest::newRow("a day inside a day")
+        << withDays("<Day><DayId>1</DayId><Day/><Tariffs><Tariff><TariffTime>01:00:00</TariffTime>"
+                    "<TariffNumber>1</TariffNumber></Tariff></Tariffs></Day>")
+        << "строка 2: элемент Day внутри элемента Day";
+    QTest::newRow("an activation date of every year")
+        << QByteArray("<TariffSchedule><ActivationDate>01.01.****</ActivationDate></TariffSchedule>")
+        << "строка 1: дата активации без года";
+    // What the meter would refuse is told on opening, not at the write.
+    QByteArray manyPoints;
+    for (int i = 0; i < 551; ++i)
+        manyPoints += "<Tariff><TariffTime>" + QTime(0, 0).addSecs(i).toString("hh:mm:ss").toLatin1()
+            + "</TariffTime><TariffNumber>1</TariffNumber></Tariff>";
+    QTest::newRow("551 switching points in a day")
+        << withDays("<Day><DayId>1</DayId><Tariffs>" + manyPoints + "</Tariffs></Day>")
+        << "Слишком много переключений в категории дня 1: 551, счетчик принимает не более 550";
+    QTest::newRow("two switching points at one time")
+        << withDays("<Day><DayId>1</DayId><Tariffs><Tariff><TariffTime>01:00:00</TariffTime><TariffNumber>1"
+                    "</TariffNumber></Tariff><Tariff><TariffTime>01:00:00</TariffTime><TariffNumber>2"
+                    "</TariffNumber></Tariff></Tariffs></Day>")
+        << "Два переключения категории дня 1 в одно время 01:00:00";
+    QByteArray manyDays;
+    for (int i = 0; i < 551; ++i)
+        manyDays += "<Day><DayId>" + QByteArray::number(i % 256 + (i / 256) * 1000) + "</DayId></Day>";
+    QTest::newRow("a day id beyond 255") << withDays(manyDays) << "Неверный номер категории дня 1000";
+    QTest::newRow("a name of 65 bytes")
+        << QByteArray("<TariffSchedule><ScheduleName>" + QByteArray(65, 'n') + "</ScheduleName></TariffSchedule>")
+        << "Слишком длинное имя календаря";
+    QTest::newRow("over 1 MB") << withDays(goodDay + "<!--" + QByteArray(1024 * 1024, ' ') + "-->")
+                               << "слишком велик для расписания счетчика";
 }
 
 void tst_TariffScheduleXmlIOStream::refusedFile()
@@ -271,13 +316,16 @@ void tst_TariffScheduleXmlIOStream::refusedFile()
 void tst_TariffScheduleXmlIOStream::saveFails_data()
 {
     QTest::addColumn<bool>("diskFull");
-    QTest::newRow("folder that cannot be made: a file is in the way") << false;
-    QTest::newRow("disk full half-way") << true;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("folder that cannot be made: a file is in the way") << false << "Not a directory";
+    // The system's reason, not "Unknown error".
+    QTest::newRow("disk full half-way") << true << "File too large";
 }
 
 void tst_TariffScheduleXmlIOStream::saveFails()
 {
     QFETCH(bool, diskFull);
+    QFETCH(QString, reason);
     const PassiveSchedule calendar = passiveCalendar();
     QString error;
     QString target = path("calendar.xml");
@@ -301,6 +349,19 @@ void tst_TariffScheduleXmlIOStream::saveFails()
         QVERIFY(!QFile::exists(target));
     }
     QVERIFY2(error.startsWith(QStringLiteral("Не удалось сохранить файл \"%1\"").arg(target)), qPrintable(error));
+    QVERIFY2(error.endsWith(reason), qPrintable(error));
+}
+
+void tst_TariffScheduleXmlIOStream::controlCharacterInName()
+{
+    // A name that no XML file can hold used to fail with "Unknown error"; the earlier file stays.
+    PassiveSchedule calendar = passiveCalendar();
+    calendar.calendarName = QStringLiteral("a\x01b");
+    QVERIFY(writeFile(path("calendar.xml"), "earlier file"));
+    QString error;
+    QVERIFY(!stream.write(path("calendar.xml"), &calendar, error));
+    QVERIFY2(error.contains(QStringLiteral("символ, который нельзя записать в файл XML")), qPrintable(error));
+    QCOMPARE(fileBytes(path("calendar.xml")), QByteArray("earlier file"));
 }
 
 KORVANE_TEST(tst_TariffScheduleXmlIOStream)
