@@ -2,6 +2,7 @@
 
 #include "app/krcreatewidgetbutton.h"
 #include "dispatch/abstractresult.h"
+#include "meter-settings/meterjournals.h"
 
 #include <QMap>
 
@@ -21,13 +22,12 @@ namespace KRNavigationTree {
 
 bool laterFirmware(const KRMeterFacts& facts)
 {
-    return facts.firmwareV5 || facts.build > 900;
+    return KRMeterJournals::hasLaterJournals(facts.firmwareV5, facts.build);
 }
 
 bool excessReactivePower(const KRMeterFacts& facts)
 {
-    return facts.firmwareV5 || (facts.meterKind == 0 && facts.build >= 407)
-           || (facts.meterKind == 1 && facts.build >= 501);
+    return KRMeterJournals::hasTangentJournal(facts.firmwareV5, facts.meterKind, facts.build);
 }
 
 QList<KRTreeEntry> buttons(const KRMeterFacts& facts)

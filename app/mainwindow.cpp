@@ -210,6 +210,9 @@ void MainWindow::pullResult(AbstractResult* result)
         page = requester.value();
     if (auto* handler = dynamic_cast<ResultHandler*>(page))
         handler->setResult(result);
+    // A page offers Write only once its first reading arrived.
+    if (state == DeviceConnected)
+        changeEnabledWidget();
 }
 
 void MainWindow::rememberRequester(AbstractTask* sent)

@@ -98,8 +98,10 @@ QList<CGXDLMSObject> KRBaseDeviceIndicators::ListObjects(const QVector<KRIndicat
         if (!RowApplies(row))
             continue;
         for (int i = 0; i < row.elements.size(); ++i) {
-            if (IsOnElementDisplay(static_cast<IndicatorElements>(row.elements.at(i)), list))
-                objects.append(CGXDLMSObject(row.classId, row.logicalNames.at(i).toStdString()));
+            if (IsOnElementDisplay(static_cast<IndicatorElements>(row.elements.at(i)), list)) {
+                const QString& name = row.logicalNames.at(i);
+                objects.append(CGXDLMSObject(reportedClasses[list].value(name, row.classId), name.toStdString()));
+            }
         }
     }
     return objects;
@@ -161,12 +163,14 @@ void KRBaseDeviceIndicators::RefreshData()
     for (auto it = knownObjects.constBegin(); it != knownObjects.constEnd(); ++it)
         FillIndicatorData(it.key(), 0, false);
     for (int list = 0; list < 2; ++list) {
+        reportedClasses[list].clear();
         for (const auto& entry : Profile(list)->GetCaptureObjects()) {
-            if (!entry.first)
+            if (!entry.first || entry.first == &unreadMarker)
                 continue;
             const QString name = QString::fromStdString(entry.first->GetLogicalName());
             if (!knownObjects.contains(name))
                 continue;
+            reportedClasses[list].insert(name, entry.first->GetObjectType());
             const bool shown = replaceWholeLists || (entry.second && entry.second->GetDataIndex() != 0);
             FillIndicatorData(name, list, shown);
         }

@@ -26,6 +26,7 @@ struct KRIndicatorRow
     static constexpr DLMS_OBJECT_TYPE Clock = DLMS_OBJECT_TYPE_CLOCK;
     static constexpr DLMS_OBJECT_TYPE Data = DLMS_OBJECT_TYPE_DATA;
     static constexpr DLMS_OBJECT_TYPE Register = DLMS_OBJECT_TYPE_REGISTER;
+    static constexpr DLMS_OBJECT_TYPE DisconnectControl = DLMS_OBJECT_TYPE_DISCONNECT_CONTROL;
 
     QVector<int> elements;
     QStringList logicalNames;
@@ -88,6 +89,9 @@ protected:
     void MarkElements(const QVector<KRIndicatorRow>& table, const QString& logicalName, int list, bool shown);
 
     QMap<QString, DLMS_OBJECT_TYPE> knownObjects;
+    // Per list, the class the meter gave each entry it holds: a rewritten entry keeps it, since a
+    // capture entry naming another class than the meter's own is refused or shows nothing.
+    QMap<QString, DLMS_OBJECT_TYPE> reportedClasses[2];
     CGXDLMSProfileGeneric* cyclicListProfile = nullptr;
     CGXDLMSProfileGeneric* userListProfile = nullptr;
     bool replaceWholeLists = true;

@@ -6,6 +6,7 @@
 #include "link/orlitdlmsdevice.h"
 #include "meter-settings/settingsrequests.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,6 +99,8 @@ QList<QVariant> KRControlElectricityParameters::GetObjectsForRead(QString& error
 
 void KRControlElectricityParameters::RefreshData()
 {
+    readComplete = std::all_of(registers.begin(), registers.end(),
+                               [](CGXDLMSRegister* object) { return object->GetValue().IsNumber(); });
     lastRead.nominalVoltage = roundedToTenth(valueOf(registers.at(0)));
     lastRead.counter = int(valueOf(registers.at(1)));
     const auto fields = limitFields();
@@ -137,6 +140,10 @@ QList<QVariant> KRControlElectricityParameters::GetObjectsForWrite(QString& erro
         counter->SetValue(CGXDLMSVariant(0u));
         return {settingsWrite(counter, 2)};
     }
+    if (!readComplete) {
+        error = notReadText();
+        return {};
+    }
     // Item by item: the register, the new value, and whether it differs from the last reading.
     struct Item
     {
@@ -159,7 +166,8 @@ QList<QVariant> KRControlElectricityParameters::GetObjectsForWrite(QString& erro
     for (const Item& item : items) {
         std::uint32_t count = 0;
         if (item.changed && !unsignedCount(item.value, item.object->GetScaler(), count)) {
-            error = outOfRangeText(QString::fromStdString(item.object->GetLogicalName()), item.value);
+            error = countRefusalText(QString::fromStdString(item.object->GetLogicalName()), item.value,
+                                     item.object->GetScaler());
             return {};
         }
     }

@@ -47,6 +47,9 @@ private:
 
     QMap<QString, double> scalerTable;
     Values lastRead;
+    // Every value of the page came from the meter: a read stopped or never run leaves zeros that,
+    // compared with the page's values, would pass for changes.
+    bool readComplete = false;
     Values toWrite;
     ControlElectricParametersResult result;
     // Nominal voltage, counter, then threshold and time of each limit.

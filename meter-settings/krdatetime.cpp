@@ -101,10 +101,17 @@ QList<QVariant> KRDateTime::GetObjectsForWrite(QString& error, int taskId)
         error = tr("Время прибора учета не прочитано: часы не изменены");
         return {};
     }
-    if (clockDifference == 0)
+    if (clockDifference == 0) {
+        error = tr("Время прибора учета совпадает со временем компьютера: коррекция не требуется");
         return {};
+    }
     if (taskId > 0) {
         const int shift = int(std::clamp<qint64>(-clockDifference, -maxShift, maxShift));
+        // The meter shifts its clock by 15 minutes at most; the user must know the rest stays.
+        if (shift != -clockDifference)
+            error = tr("Плавная коррекция сдвигает время прибора учета не более чем на %1 минут за одну запись. "
+                       "Оставшееся расхождение устранит установка времени без плавной коррекции")
+                        .arg(maxShift / 60);
         CGXDLMSVariant parameter;
         CGXDLMSClock::ShiftTimeParameter(shift, parameter);
         return {settingsMethod(clock, 6, parameter, 2)};

@@ -32,7 +32,7 @@ const QVector<KRIndicatorRow>& KRDeviceIndicators::ElementTable()
          {"0.0.7.1.1.255", "0.0.8.1.1.255", "0.0.9.1.1.255", "0.0.10.1.1.255", "0.0.11.1.1.255", "0.0.12.1.1.255",
           "0.0.13.1.1.255"},
          Row::Data, Row::BuildAbove900NoModelList3},
-        {{111}, {"1.0.32.141.0.255"}, Row::Data, Row::BuildAbove900},
+        {{111}, {"1.0.32.141.0.255"}, Row::Register, Row::BuildAbove900},
         {{110}, {"0.0.96.11.0.255"}, Row::Clock, Row::BuildAbove900},
     };
     return table;

@@ -165,8 +165,10 @@ void KRDeviceParameters::RefreshData()
         const bool firmware5 = meterDevice->firmwareV5;
         if (meterDevice->GetMeterType() == OrlitDLMSDevice::PolyPhase
             && (firmware5 || meterDevice->firmwareMinor >= 501)) {
-            if (Decodable(CurrentRatioObject, 2))
+            if (Decodable(CurrentRatioObject, 2)) {
+                currentRatioRead = static_cast<CGXDLMSData*>(objects[CurrentRatioObject])->GetValue().IsNumber();
                 result.currentRatio = integer(CurrentRatioObject);
+            }
             if (Decodable(VoltageRatioObject, 2))
                 result.voltageRatio = integer(VoltageRatioObject);
             result.hasTransformerRatios = meterDevice->modelListFlags[1];
@@ -234,6 +236,13 @@ QString KRDeviceParameters::CheckValuesToWrite(bool writeSerialNumber) const
     return QString();
 }
 
+// Only a ratio this meter has and the last reading gave may change: the page's value of any other
+// is no value of the meter's.
+bool KRDeviceParameters::CurrentRatioWritable() const
+{
+    return result.hasTransformerRatios && currentRatioRead;
+}
+
 QList<QVariant> KRDeviceParameters::GetObjectsForWrite(QString& error, int taskId)
 {
     Q_UNUSED(taskId)
@@ -272,7 +281,7 @@ QList<QVariant> KRDeviceParameters::GetObjectsForWrite(QString& error, int taskI
         append(serial, 2);
         serialNumberWritten = true;
     }
-    if (meterDevice->modelListFlags[1] && toWrite.currentRatio != result.currentRatio) {
+    if (CurrentRatioWritable() && toWrite.currentRatio != result.currentRatio) {
         auto* ratio = static_cast<CGXDLMSData*>(objects[CurrentRatioObject]);
         ratio->SetDataType(2, DLMS_DATA_TYPE_INT8);
         ratio->SetValue(CGXDLMSVariant(static_cast<signed char>(toWrite.currentRatio)));

@@ -77,6 +77,7 @@ private:
     // Whether an object's attribute may be decoded now (its read in the running batch has ended).
     bool Decodable(ObjectIndex index, int attribute) const;
     QString CheckValuesToWrite(bool writeSerialNumber) const;
+    bool CurrentRatioWritable() const;
 
     DeviceParametersResult result;
     DeviceParametersResult toWrite;
@@ -87,5 +88,6 @@ private:
     bool rs485RateWritten = false;
     bool deviceAddressWritten = false;
     bool readListBuilt = false;
+    bool currentRatioRead = false;
     KRReadTracker readTracker;
 };

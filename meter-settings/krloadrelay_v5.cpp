@@ -171,7 +171,7 @@ bool KRLoadRelay_v5::checkLimiter(const Limiter& limiter, QString& error) const
     std::uint32_t count = 0;
     if (rawThreshold(after.activeThreshold, factor) != rawThreshold(before.activeThreshold, factor)
         && !unsignedCount(after.activeThreshold, factor, count)) {
-        error = outOfRangeText(name, after.activeThreshold);
+        error = countRefusalText(name, after.activeThreshold, factor);
         return false;
     }
     if (after.limiterOn && after.exceedingDuration < 0) {

@@ -4,7 +4,10 @@
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
 #include "link/gxdlmsobjectwrite.h"
 #include "link/orlitdlmsdevice.h"
+#include "meter-settings/meterjournals.h"
 #include "meter-settings/settingsrequests.h"
+
+#include <QSet>
 
 namespace {
 
@@ -13,6 +16,10 @@ const int allJournalsTask = 90;
 
 // Tasks 78 to 89: the event journals, whose numbering skips 5, 10 to 12, 14, 15 and 17.
 const int journalNumbers[] = {0, 1, 2, 3, 4, 6, 7, 8, 9, 13, 16, 18};
+
+// The journals that only later firmware keeps, and that of excess reactive power.
+const QSet<int> laterJournals{9, 13, 16, 18};
+const int tangentJournal = 8;
 
 QString journalName(int number)
 {
@@ -48,9 +55,16 @@ QStringList KRRessets::logicalNamesFor(int taskId) const
     case 77:
         return {QStringLiteral("1.0.98.1.0.255")};
     case allJournalsTask: {
+        const bool firmware5 = meterDevice->firmwareV5;
+        const int build = meterDevice->firmwareMinor;
+        const bool later = KRMeterJournals::hasLaterJournals(firmware5, build);
+        const bool tangent = KRMeterJournals::hasTangentJournal(firmware5, meterDevice->GetMeterType(), build);
         QStringList names;
-        for (int number : journalNumbers)
+        for (int number : journalNumbers) {
+            if ((!later && laterJournals.contains(number)) || (!tangent && number == tangentJournal))
+                continue;
             names << journalName(number);
+        }
         return names;
     }
     default:

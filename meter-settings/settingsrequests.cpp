@@ -44,6 +44,8 @@ bool unsignedCount(double value, double factor, std::uint32_t& count)
     const double rounded = std::round(value / factor);
     if (!std::isfinite(rounded) || rounded < 0 || rounded > double(std::numeric_limits<std::uint32_t>::max()))
         return false;
+    if (rounded == 0 && value != 0)
+        return false;
     count = static_cast<std::uint32_t>(rounded);
     return true;
 }
@@ -54,4 +56,16 @@ QString outOfRangeText(const QString& what, double value)
                                                           "допустимы числа от 0 до 4294967295 единиц счета")
         .arg(what)
         .arg(value);
+}
+
+QString countRefusalText(const QString& what, double value, double factor)
+{
+    if (value > 0 && factor > 0 && std::round(value / factor) == 0)
+        return QCoreApplication::translate("KRContainerData",
+                                           "Значение %1 (%2) не может быть записано в прибор учета: при его масштабе "
+                                           "(%3) наименьшее ненулевое значение равно %3")
+            .arg(what)
+            .arg(value)
+            .arg(factor);
+    return outOfRangeText(what, value);
 }

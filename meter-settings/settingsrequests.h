@@ -29,3 +29,6 @@ QString notReadText();
 bool unsignedCount(double value, double factor, std::uint32_t& count);
 // The refusal of a value that unsignedCount cannot carry; what names the setting.
 QString outOfRangeText(const QString& what, double value);
+// The same for a value at a scaler factor: one that the factor rounds to no count at all (a scaler
+// of +127) is told apart, as it would otherwise reach the meter as 0.
+QString countRefusalText(const QString& what, double value, double factor);

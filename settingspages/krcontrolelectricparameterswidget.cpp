@@ -124,7 +124,9 @@ FixingOutputLimits KRControlElectricParametersWidget::editedLimits(KRDoubleNamed
     edited.value = widget->valueTop();
     edited.time = static_cast<int>(widget->valueBottom());
     if (hasReading) {
-        edited.value = KRSettingsPage::unlessTouched(edited.value, shown.value, read.value);
+        // A limit switched on is meant to hold the threshold shown; off, the meter kept none.
+        if (edited.enabled == shown.enabled)
+            edited.value = KRSettingsPage::unlessTouched(edited.value, shown.value, read.value);
         edited.time = static_cast<int>(KRSettingsPage::unlessTouched(edited.time, shown.time, read.time));
     }
     return edited;
@@ -135,6 +137,7 @@ void KRControlElectricParametersWidget::setResult(AbstractResult* result)
     const auto* limits = KRSettingsPage::resultOf<ControlElectricParametersResult>(result);
     if (!limits)
         return;
+    readGate.passed();
     read = *limits;
     voltageWidget->setValue(limits->nominalVoltage);
     voltageOutputBeyondWidget->setValue(limits->outOfLimitsCount);
@@ -156,7 +159,7 @@ void KRControlElectricParametersWidget::setResult(AbstractResult* result)
 
 bool KRControlElectricParametersWidget::enableTask(int mode)
 {
-    return mode == 0 || mode == 1;
+    return readGate.offers(mode);
 }
 
 void KRControlElectricParametersWidget::setValueFixingParametersWidget(KRDoubleNamedSpinBoxWidget* widget,

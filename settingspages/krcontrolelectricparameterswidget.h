@@ -3,6 +3,7 @@
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskclear.h"
 #include "dispatch/taskproducer.h"
+#include "settingspages/krsettingspage.h"
 #include "meter-settings/controlelectricparameters.h"
 
 #include <QWidget>
@@ -47,4 +48,5 @@ private:
     bool hasReading = false;
     ControlElectricParameters read;   // as the meter gave them
     ControlElectricParameters shown;  // as the boxes showed them, clamped to their ranges
+    KRSettingsPage::ReadGate readGate;
 };

@@ -55,9 +55,16 @@ void KRDateTimeWidget::setResult(AbstractResult* result)
     const auto* clock = KRSettingsPage::resultOf<DateTimeResult>(result);
     if (!clock)
         return;
+    readGate.passed();
     meterTime->setDateTime(clock->meterTime);
     localTime->setDateTime(clock->computerTime);
-    determineTimeState(clock->meterTime, clock->computerTime);
+    if (clock->meterTime.isValid()) {
+        determineTimeState(clock->meterTime, clock->computerTime);
+    } else {
+        // No time from the meter, so no difference to judge.
+        label->setText(tr("Время прибора учета не прочитано"));
+        label->setStyleSheet(QString());
+    }
     currentTaskClear();
 }
 
@@ -76,7 +83,7 @@ AbstractTask* KRDateTimeWidget::task(int mode)
 
 bool KRDateTimeWidget::enableTask(int mode)
 {
-    return mode == 0 || mode == 1;
+    return readGate.offers(mode);
 }
 
 void KRDateTimeWidget::determineTimeState(const QDateTime& meterTime, const QDateTime& computerTime)

@@ -3,6 +3,7 @@
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskclear.h"
 #include "dispatch/taskproducer.h"
+#include "settingspages/krsettingspage.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -31,4 +32,7 @@ public:
     KRTimeWidget* localTime = nullptr;
     QCheckBox* smoothTimeCorrection = nullptr;
     QLabel* label = nullptr;
+
+private:
+    KRSettingsPage::ReadGate readGate;
 };

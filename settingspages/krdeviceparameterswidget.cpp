@@ -70,6 +70,16 @@ QString periodMinutes(unsigned int seconds)
     return seconds % 60 ? QString::number(seconds / 60.0, 'g', 4) : QString::number(seconds / 60);
 }
 
+// A ratio the meter did not give, or one beyond the box's range, shows nothing rather than the
+// box's minimum.
+void showRatio(QSpinBox* box, int ratio)
+{
+    if (ratio >= box->minimum() && ratio <= box->maximum())
+        box->setValue(ratio);
+    else
+        box->clear();
+}
+
 int shownRate(const QComboBox* box, int read)
 {
     return box->currentIndex() < 0 ? read : box->currentText().toInt();
@@ -185,6 +195,10 @@ KRDeviceParametersWidget::KRDeviceParametersWidget(int accessLevel, QWidget* par
     } else if (accessLevel == 16) {
         for (QLabel* label : identityLabels)
             label->setEnabled(false);
+        // The public level reads the serial number alone; the other fields stay empty and greyed.
+        for (QLineEdit* field : {leModificationPU, leIdNamedPO, leNumVersionPO, leIdPO, leIdNonMetrologPO,
+                                 leAlgoritmIdPO, leManufacture, leLogicalNamePO, leTransNumberPulses})
+            field->setEnabled(false);
         sbCurrentTransCoefficient->clear();
         sbViltageTransCoefficient->clear();
         for (QComboBox* box : {cbLoadProfile, cbOptoportExchangeRate, cbRS485ExchangeRate, cbLoadIndicatorMode})
@@ -204,6 +218,7 @@ KRDeviceParametersWidget::KRDeviceParametersWidget(int accessLevel, QWidget* par
     reference.rs485BaudRate = 9600;
     reference.deviceAddress = sbAddres->value();
     shownAddress = reference.deviceAddress;
+    shownCurrentRatio = reference.currentRatio;
 
     connect(sbCurrentTransCoefficient, qOverload<int>(&QSpinBox::valueChanged), this,
             &KRDeviceParametersWidget::setBoldTextKTT);
@@ -254,6 +269,7 @@ void KRDeviceParametersWidget::setResult(AbstractResult* result)
     const auto* device = KRSettingsPage::resultOf<DeviceParametersResult>(result);
     if (!device)
         return;
+    readGate.passed();
     reference = *device;
     leSerialNumber->setText(device->serialNumber);
     if (accessLevel == 16)
@@ -264,10 +280,11 @@ void KRDeviceParametersWidget::setResult(AbstractResult* result)
         if (device->hasTransformerRatios) {
             frameCoefficients->setEnabled(true);
             sbCurrentTransCoefficient->setReadOnly(false);
-            sbCurrentTransCoefficient->setValue(device->currentRatio);
-            sbViltageTransCoefficient->setValue(device->voltageRatio);
         }
     }
+    showRatio(sbCurrentTransCoefficient, device->currentRatio);
+    showRatio(sbViltageTransCoefficient, device->voltageRatio);
+    shownCurrentRatio = sbCurrentTransCoefficient->value();
     leModificationPU->setText(device->modification);
     leIdNamedPO->setText(device->softwareName);
     leNumVersionPO->setText(device->softwareVersion);
@@ -300,7 +317,11 @@ DeviceParameters KRDeviceParametersWidget::edited() const
 {
     DeviceParameters values;
     values.serialNumber = leSerialNumber->text();
-    values.currentRatio = sbCurrentTransCoefficient->value();
+    // A ratio the page does not offer, or one left as shown, goes back as read.
+    values.currentRatio = sbCurrentTransCoefficient->isReadOnly() || !frameCoefficients->isEnabled()
+                              ? reference.currentRatio
+                              : static_cast<qint32>(KRSettingsPage::unlessTouched(
+                                    sbCurrentTransCoefficient->value(), shownCurrentRatio, reference.currentRatio));
     values.loadProfilePeriod = shownPeriod(cbLoadProfile, reference.loadProfilePeriod);
     values.optoportBaudRate = shownRate(cbOptoportExchangeRate, reference.optoportBaudRate);
     values.rs485BaudRate = shownRate(cbRS485ExchangeRate, reference.rs485BaudRate);
@@ -353,12 +374,12 @@ AbstractTask* KRDeviceParametersWidget::task(int mode)
 
 bool KRDeviceParametersWidget::enableTask(int mode)
 {
-    return mode == 0 || mode == 1;
+    return readGate.offers(mode);
 }
 
 void KRDeviceParametersWidget::setBoldTextKTT(int value)
 {
-    setBoldTextLabel(labelKTT, value != reference.currentRatio);
+    setBoldTextLabel(labelKTT, value != shownCurrentRatio);
 }
 
 void KRDeviceParametersWidget::setBoldTextKTN(int value)

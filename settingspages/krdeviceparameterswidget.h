@@ -3,6 +3,7 @@
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskclear.h"
 #include "dispatch/taskproducer.h"
+#include "settingspages/krsettingspage.h"
 #include "meter-settings/deviceparameters.h"
 
 #include <QWidget>
@@ -81,6 +82,8 @@ private:
 
     int accessLevel;
     int shownAddress = 0;
+    int shownCurrentRatio = 0;
     QList<QLabel*> identityLabels;
     DeviceParameters reference;  // as last read; before that, what the form shows
+    KRSettingsPage::ReadGate readGate;
 };

@@ -46,6 +46,7 @@ void KRDisplaySettingsWidget::setResult(AbstractResult* result)
     const auto* display = KRSettingsPage::resultOf<DisplaySettingsResult>(result);
     if (!display)
         return;
+    readGate.passed();
     model->clear();
     model->updateData(display->elements);
     KRCheckTable::fitHeight(table, display->elements.size());
@@ -67,5 +68,5 @@ AbstractTask* KRDisplaySettingsWidget::task(int mode)
 
 bool KRDisplaySettingsWidget::enableTask(int mode)
 {
-    return mode == 0 || mode == 1;
+    return readGate.offers(mode);
 }

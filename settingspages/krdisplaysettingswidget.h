@@ -3,6 +3,7 @@
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskclear.h"
 #include "dispatch/taskproducer.h"
+#include "settingspages/krsettingspage.h"
 #include "settingspages/krdescribedisplayparameters.h"
 
 #include <QWidget>
@@ -29,4 +30,5 @@ private:
     KRDescribeDisplayParameters catalogue;
     KRDisplaySettingsModel* model;
     QTableView* table;
+    KRSettingsPage::ReadGate readGate;
 };

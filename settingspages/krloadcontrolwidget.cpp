@@ -194,6 +194,7 @@ void KRLoadControlWidget::setValueLimiterWidget(KRLimiterWidget* panel, const Li
     panel->setValueTimeOnLoad(attribute.timeOnLoad);
     panel->setValueActiveThreshold(attribute.activeThreshold);
     panel->setValueExceedingDuration(attribute.exceedingDuration);
+    limiterReadings.insert(panel, {attribute, shownLimiter(panel)});
 }
 
 void KRLoadControlWidget::setResult(AbstractResult* result)
@@ -201,6 +202,7 @@ void KRLoadControlWidget::setResult(AbstractResult* result)
     const auto* relay = KRSettingsPage::resultOf<LoadControlResult>(result);
     if (!relay)
         return;
+    readGate.passed();
     switch (relay->controlState) {
     case 1:
         stateRele->setStyleSheet(QStringLiteral("QLabel {background-color: #32CD32;}"));
@@ -233,10 +235,27 @@ void KRLoadControlWidget::setResult(AbstractResult* result)
     currentTaskClear();
 }
 
-LimiterAttribute KRLoadControlWidget::limiterOf(KRLimiterWidget* panel) const
+LimiterAttribute KRLoadControlWidget::shownLimiter(const KRLimiterWidget* panel)
 {
     return LimiterAttribute{panel->on() != Qt::Unchecked, panel->onLoad() != Qt::Unchecked,
                             panel->valueActiveThreshold(), panel->valueExceedingDuration(), panel->valueTimeOnLoad()};
+}
+
+LimiterAttribute KRLoadControlWidget::limiterOf(KRLimiterWidget* panel) const
+{
+    LimiterAttribute edited = shownLimiter(panel);
+    const auto reading = limiterReadings.constFind(panel);
+    if (reading == limiterReadings.constEnd())
+        return edited;
+    const LimiterAttribute& read = reading->first;
+    const LimiterAttribute& shown = reading->second;
+    edited.activeThreshold = KRSettingsPage::unlessTouched(edited.activeThreshold, shown.activeThreshold,
+                                                           read.activeThreshold, panel->decimalsActiveThreshold());
+    edited.exceedingDuration = static_cast<int>(
+        KRSettingsPage::unlessTouched(edited.exceedingDuration, shown.exceedingDuration, read.exceedingDuration));
+    edited.timeOnLoad =
+        static_cast<int>(KRSettingsPage::unlessTouched(edited.timeOnLoad, shown.timeOnLoad, read.timeOnLoad));
+    return edited;
 }
 
 AbstractTask* KRLoadControlWidget::task(int mode)
@@ -266,7 +285,7 @@ AbstractTask* KRLoadControlWidget::task(int mode)
 
 bool KRLoadControlWidget::enableTask(int mode)
 {
-    return mode == 0 || mode == 1;
+    return readGate.offers(mode);
 }
 
 void KRLoadControlWidget::setEnabledAllowMeterTurnOn(int state)

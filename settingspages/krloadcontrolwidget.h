@@ -3,9 +3,13 @@
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskclear.h"
 #include "dispatch/taskproducer.h"
+#include "settingspages/krsettingspage.h"
 #include "meter-settings/loadcontrolparameters.h"
 
+#include <QHash>
 #include <QWidget>
+
+#include <utility>
 
 class KRGroupWidget;
 class KRLimiterWidget;
@@ -28,7 +32,7 @@ public:
     bool enableTask(int mode) override;
 
     static Qt::CheckState transformationToQtCheckState(bool value);
-    static void setValueLimiterWidget(KRLimiterWidget* panel, const LimiterAttribute& attribute);
+    void setValueLimiterWidget(KRLimiterWidget* panel, const LimiterAttribute& attribute);
 
     QLabel* stateRele = nullptr;
     QCheckBox* alwaysOn = nullptr;
@@ -58,7 +62,14 @@ protected:
     KRLoadControlWidget(int accessLevel, bool threePhase, QWidget* parent);
 
 private:
+    static LimiterAttribute shownLimiter(const KRLimiterWidget* panel);
+    // What the panel would write: a value the user left as shown goes back as the meter gave it,
+    // though its box clamped or rounded it.
     LimiterAttribute limiterOf(KRLimiterWidget* panel) const;
+
+    // Per panel, the limiter as last read and as its boxes then showed it.
+    QHash<const KRLimiterWidget*, std::pair<LimiterAttribute, LimiterAttribute>> limiterReadings;
+    KRSettingsPage::ReadGate readGate;
 };
 
 class KRLoadControl3PhaseWidget : public KRLoadControlWidget

@@ -131,6 +131,7 @@ void KRPushSetupWidget::setResult(AbstractResult* result)
     const auto* push = KRSettingsPage::resultOf<PushSetupResult>(result);
     if (!push)
         return;
+    readGate.passed();
     model->clear();
     PushSettings settings;
     static_cast<PushSetupParameters&>(settings) = *push;
@@ -159,5 +160,5 @@ AbstractTask* KRPushSetupWidget::task(int mode)
 
 bool KRPushSetupWidget::enableTask(int mode)
 {
-    return mode == 0 || mode == 1;
+    return readGate.offers(mode);
 }

@@ -3,6 +3,7 @@
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskclear.h"
 #include "dispatch/taskproducer.h"
+#include "settingspages/krsettingspage.h"
 #include "settingspages/krpushsetupmodel.h"
 
 #include <QWidget>
@@ -40,4 +41,5 @@ private:
     bool present[4] = {true, true, false, false};
     QTableView* table;
     KRPushSetupModel* model;
+    KRSettingsPage::ReadGate readGate;
 };

@@ -54,6 +54,18 @@ bool sameValue(double a, double b, int digits = 4);
 // meter gave is the one to write back, not the clamped one.
 double unlessTouched(double edited, double shown, double read, int digits = 4);
 
+// Reading is always offered, writing only once a reading of the meter has reached the page: until
+// then its fields hold the page's own defaults, and written they would change what the user never saw.
+class ReadGate
+{
+public:
+    void passed() { decoded = true; }
+    bool offers(int mode) const { return mode == 0 || (mode == 1 && decoded); }
+
+private:
+    bool decoded = false;
+};
+
 // Below the configurator level a check box keeps its state but ignores the user.
 void setCheckBoxReadOnly(QCheckBox* box, bool readOnly);
 

@@ -20,6 +20,7 @@
 #include "app/xmlsettingshelper.h"
 #include "dispatch/krdlmscontainermanager.h"
 #include "link/orlitdlmsdevice.h"
+#include "meter-settings/datetimeresult.h"
 #include "settingspages/krdatetimewidget.h"
 #include "sim/meterdescription.h"
 #include "sim/meterserver.h"
@@ -284,8 +285,11 @@ void tst_MainWindow::enablingRules_data()
     QTest::newRow("connected, writable page, configurator") << 16 << 48 << "writable" << "++-+-++++";
     QTest::newRow("connected, writable page, reader") << 16 << 32 << "writable" << "+--+-++++";
     QTest::newRow("connected, writable page, public") << 16 << 16 << "writable" << "+--+-++++";
-    QTest::newRow("connected, clock page, configurator") << 16 << 48 << "clock" << "++---++++";
-    QTest::newRow("connected, clock page, reader") << 16 << 32 << "clock" << "++---++++";
+    // Write waits for the page's first reading.
+    QTest::newRow("connected, clock page, configurator") << 16 << 48 << "clock" << "+----++++";
+    QTest::newRow("connected, clock page, reader") << 16 << 32 << "clock" << "+----++++";
+    QTest::newRow("connected, clock page read, configurator") << 16 << 48 << "clock read" << "++---++++";
+    QTest::newRow("connected, clock page read, reader") << 16 << 32 << "clock read" << "++---++++";
     QTest::newRow("connected, clock page, public") << 16 << 16 << "clock" << "+----++++";
     QTest::newRow("connected, write-only page") << 16 << 48 << "writeonly" << "-+-+-++++";
     QTest::newRow("reading, clock page") << 4 << 32 << "clock" << "--+----++";
@@ -311,8 +315,15 @@ void tst_MainWindow::enablingRules()
         button = std::make_unique<TestButton>(QStringLiteral("Безопасность"), 74, false, true);
     if (button)
         tabs->createTab(button.get());
-    if (page == QLatin1String("clock")) {
-        tabs->addTab(new KRDateTimeWidget(), QStringLiteral("Часы"));
+    if (page.startsWith(QLatin1String("clock"))) {
+        auto* clock = new KRDateTimeWidget();
+        if (page.endsWith(QLatin1String("read"))) {
+            DateTimeResult reading;
+            reading.computerTime = QDateTime::currentDateTime();
+            reading.meterTime = reading.computerTime;
+            clock->setResult(&reading);
+        }
+        tabs->addTab(clock, QStringLiteral("Часы"));
         tabs->setCurrentIndex(0);
     }
     window->setCurrentMeterState(static_cast<DeviceState>(state));
@@ -545,7 +556,8 @@ void tst_MainWindow::clockPageIgnoresForeignResults()
     QCOMPARE(clock->task(0)->id(), 10);
     QCOMPARE(clock->task(1)->id(), 11);
     QVERIFY(!clock->task(2));
-    QVERIFY(clock->enableTask(0) && clock->enableTask(1) && !clock->enableTask(2));
+    // A foreign result is no reading of the clock: Write stays off.
+    QVERIFY(clock->enableTask(0) && !clock->enableTask(1) && !clock->enableTask(2));
 }
 
 void tst_MainWindow::resizeSavedByTimer()

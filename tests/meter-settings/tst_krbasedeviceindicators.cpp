@@ -136,6 +136,9 @@ private slots:
     void writeAfterFailedRead();
     void accessLevels_data();
     void accessLevels();
+    void capturedClasses_data();
+    void capturedClasses();
+    void capturedClassesOnTheWire();
 
 private:
     DisplaySettingsResult* run(AbstractTask* task);
@@ -599,6 +602,68 @@ void tst_KRBaseDeviceIndicators::accessLevels()
     QCOMPARE(fixture->errors, errors);
     if (errors.isEmpty())
         QCOMPARE(fixture->requests().first(), QStringLiteral("set 0.0.15.0.1.255/3"));
+}
+
+// Element 111 stands for a register and 112 for the disconnect control; an entry the meter already
+// holds keeps the class the meter gave it.
+void tst_KRBaseDeviceIndicators::capturedClasses_data()
+{
+    QTest::addColumn<bool>("firmware5");
+    QTest::addColumn<int>("reported");
+    QTest::addColumn<QStringList>("captures0");
+
+    QTest::newRow("firmware 5, not in the list: the objects' own classes")
+        << true << 0 << QStringList{"70 0.0.96.3.10.255 0", "3 1.0.32.141.0.255 0"};
+    QTest::newRow("firmware 5, the meter's list holds 111 as Data: Data")
+        << true << 1 << QStringList{"70 0.0.96.3.10.255 0", "1 1.0.32.141.0.255 0"};
+    QTest::newRow("build 920, not in the list: a register") << false << 0 << QStringList{"3 1.0.32.141.0.255 0"};
+}
+
+void tst_KRBaseDeviceIndicators::capturedClasses()
+{
+    QFETCH(bool, firmware5);
+    QFETCH(int, reported);
+    QFETCH(QStringList, captures0);
+    OrlitDLMSDevice device;
+    apply(device, Facts{firmware5, 920, 1, false});
+    std::unique_ptr<KRContainerData> container(createDisplayLists(&device));
+    auto* lists = qobject_cast<KRBaseDeviceIndicators*>(container.get());
+    QString error;
+    lists->GetObjectsForRead(error);
+    CGXDLMSObject held(static_cast<DLMS_OBJECT_TYPE>(reported), "1.0.32.141.0.255");
+    CGXDLMSCaptureObject heldDescriptor(2, 0);
+    lists->Profile(0)->GetCaptureObjects().clear();
+    if (reported)
+        lists->Profile(0)->GetCaptureObjects().emplace_back(&held, &heldDescriptor);
+    lists->Profile(1)->GetCaptureObjects().clear();
+    lists->RefreshData();
+    DisplaySettingsWriteTask task;
+    want(task, {111, 112}, {});
+    lists->setParametersForWrite(&task);
+    QCOMPARE(writeRequestTexts(lists->GetObjectsForWrite(error, 0)).size(), 1);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(captures(lists->Profile(0)), captures0);
+}
+
+// The same through the simulator: the capture list set on the wire names each object by its class.
+void tst_KRBaseDeviceIndicators::capturedClassesOnTheWire()
+{
+    QVERIFY(fixture->connectMeter("three-v5.json", 48));
+    DisplaySettingsTask read;
+    DisplaySettingsResult* before = run(&read);
+    QVERIFY(before);
+    DisplaySettingsWriteTask task;
+    static_cast<DisplayParameters&>(task) = *before;
+    want(task, {111, 112}, {});
+    QVERIFY(run(&task));
+    QVERIFY2(fixture->errors.isEmpty(), qPrintable(fixture->errors.join('\n')));
+    QString written;
+    for (const RequestRecord& r : fixture->server->model().requests()) {
+        if (r.service == RequestRecord::Set && r.logicalName == "0.0.21.0.1.255")
+            written = QString::fromLatin1(r.raw.toHex());
+    }
+    QVERIFY(written.contains(entryHex(3, "1.0.32.141.0.255", 0)));
+    QVERIFY(written.contains(entryHex(70, "0.0.96.3.10.255", 0)));
 }
 
 KORVANE_TEST(tst_KRBaseDeviceIndicators)

@@ -9,6 +9,8 @@
 
 #include "testregistry.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <memory>
@@ -41,6 +43,8 @@ private slots:
     void write_data();
     void write();
     void counterReset();
+    void writeBeforeAnyReadIsRefused();
+    void valueTheScalerCannotCarryIsRefused();
 
 private:
     ControlElectricParametersResult* read();
@@ -219,6 +223,66 @@ void tst_KRControlElectricityParameters::counterReset()
     QVERIFY(fixture->runTask(&reset));
     QCOMPARE(fixture->errors, QStringList{"Ошибка записи данных"});
     QCOMPARE(fixture->meterRaw("1.0.32.141.0.255", 2).toInt(), 4);
+}
+
+// A read stopped while it waited behind another leaves the container nothing of the meter's:
+// compared with zeros, every value of the page would pass for a change.
+void tst_KRControlElectricityParameters::writeBeforeAnyReadIsRefused()
+{
+    DateTimeTask clock;
+    ControlElectricParametersTask limits;
+    StopReadWriteTask stop;
+    fixture->manager->pullTask(&clock);
+    fixture->manager->pullTask(&limits);
+    fixture->manager->pullTask(&stop);
+    QVERIFY(fixture->manager->Container(SlotNetworkLimits));
+    // Idle once the dispatcher has taken in the end of the clock's batch.
+    const auto idle = [this] {
+        DeviceState current = DeviceNone;
+        DeviceState previous = DeviceNone;
+        fixture->device->GetStatus(current, previous);
+        return !fixture->device->IsBatchRunning() && current == DeviceConnected && current == previous;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(idle(), 20000);
+
+    ControlElectricParametersWriteTask task;
+    task.nominalVoltage = 230;
+    task.voltageExcess = {true, 253, 60};
+    task.frequencyExcess = {true, 51, 10};
+    QVERIFY(fixture->runTask(&task));
+    QCOMPARE(fixture->errors, QStringList{"Параметры не прочитаны с прибора учета: изменения не записаны"});
+    QCOMPARE(fixture->writes(), QStringList());
+
+    ControlElectricParametersResult* result = read();
+    QVERIFY(result);
+    ControlElectricParametersWriteTask after;
+    static_cast<ControlElectricParameters&>(after) = *result;
+    after.frequencyExcess.value = 50.4;
+    QVERIFY(fixture->runTask(&after));
+    QCOMPARE(fixture->writes(), QStringList{"set 1.0.14.35.0.255/2 06000001F8"});
+}
+
+// At a scaler of +127 no threshold a user types has a count: it must not reach the meter as 0.
+void tst_KRControlElectricityParameters::valueTheScalerCannotCarryIsRefused()
+{
+    QString error;
+    const MeterDescription meter = MeterDescription::fromJson(
+        QJsonDocument::fromJson(R"({"include": "single-fw512.json", "objects": [
+            {"class": 3, "ln": "1.0.12.35.0.255", "patch": true, "scaler": 127}]})")
+            .object(),
+        MeterDescription::meterDirectory(), error);
+    QVERIFY2(meter.isValid(), qPrintable(error));
+    QVERIFY(fixture->connectMeter(meter, 48));
+    ControlElectricParametersResult* result = read();
+    QVERIFY(result);
+    ControlElectricParametersWriteTask task;
+    static_cast<ControlElectricParameters&>(task) = *result;
+    task.voltageExcess.enabled = true;
+    task.voltageExcess.value = 253;
+    QVERIFY(fixture->runTask(&task));
+    QCOMPARE(fixture->errors, QStringList{"Значение 1.0.12.35.0.255 (253) не может быть записано в прибор учета: при "
+                                          "его масштабе (1e+127) наименьшее ненулевое значение равно 1e+127"});
+    QCOMPARE(fixture->writes(), QStringList());
 }
 
 KORVANE_TEST(tst_KRControlElectricityParameters)

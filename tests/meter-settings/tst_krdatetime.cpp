@@ -181,11 +181,18 @@ void tst_KRDateTime::shiftClock_data()
     QTest::addColumn<int>("meterAhead");
     QTest::addColumn<QStringList>("writes");
     QTest::addColumn<int>("moved");
+    QTest::addColumn<QString>("error");
 
-    QTest::newRow("30 s ahead") << 30 << QStringList{"action 0.0.1.0.0.255/6 10FFE2"} << -30;
-    QTest::newRow("1000 s behind: +900") << -1000 << QStringList{"action 0.0.1.0.0.255/6 100384"} << 900;
-    QTest::newRow("1000 s ahead: -900") << 1000 << QStringList{"action 0.0.1.0.0.255/6 10FC7C"} << -900;
-    QTest::newRow("on time: nothing") << 0 << QStringList() << 0;
+    const QString limited = "Плавная коррекция сдвигает время прибора учета не более чем на 15 минут за одну запись. "
+                            "Оставшееся расхождение устранит установка времени без плавной коррекции";
+    QTest::newRow("30 s ahead") << 30 << QStringList{"action 0.0.1.0.0.255/6 10FFE2"} << -30 << QString();
+    QTest::newRow("900 s ahead: all of it") << 900 << QStringList{"action 0.0.1.0.0.255/6 10FC7C"} << -900 << QString();
+    QTest::newRow("1000 s behind: +900, the limit told") << -1000 << QStringList{"action 0.0.1.0.0.255/6 100384"} << 900
+                                                         << limited;
+    QTest::newRow("two hours ahead: -900, the limit told")
+        << 7200 << QStringList{"action 0.0.1.0.0.255/6 10FC7C"} << -900 << limited;
+    QTest::newRow("on time: nothing, and said so")
+        << 0 << QStringList() << 0 << "Время прибора учета совпадает со временем компьютера: коррекция не требуется";
 }
 
 void tst_KRDateTime::shiftClock()
@@ -193,6 +200,7 @@ void tst_KRDateTime::shiftClock()
     QFETCH(int, meterAhead);
     QFETCH(QStringList, writes);
     QFETCH(int, moved);
+    QFETCH(QString, error);
     QVERIFY(fixture->connectMeter("three-fw920.json", 48));
     const QDateTime computer(day, QTime(12, 0));
     const QDateTime meter = computer.addSecs(meterAhead);
@@ -201,7 +209,7 @@ void tst_KRDateTime::shiftClock()
     DateTimeWriteTask write;
     write.smoothCorrection = true;
     QVERIFY(fixture->runTask(&write));
-    QVERIFY(fixture->errors.isEmpty());
+    QCOMPARE(fixture->errors, error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(fixture->writes(), writes);
     // The clock alone is read ahead of the shift, and read back after it.
     QCOMPARE(fixture->requests().first(), QString("get 0.0.1.0.0.255/2"));

@@ -9,6 +9,8 @@
 
 #include "testregistry.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <memory>
@@ -51,6 +53,7 @@ private slots:
     void partialRefreshShowsOnlyFinishedReads();
     void writeAndReadBack();
     void writeBelowConfiguratorLevelIsRefused();
+    void ratioTheMeterDoesNotOfferIsNotWritten();
 
 private:
     DeviceParametersResult* run(AbstractTask* task);
@@ -363,6 +366,31 @@ void tst_KRDeviceParameters::writeBelowConfiguratorLevelIsRefused()
     QCOMPARE(fixture->errors,
              QStringList{"Запись параметров прибора учета доступна только на уровне доступа «Конфигуратор»"});
     QVERIFY(fixture->requests().isEmpty());
+}
+
+// Build 450 of model 9 holds a current ratio of 5 that the page neither reads nor offers; a write of
+// the period alone must leave it, whatever ratio the task carries.
+void tst_KRDeviceParameters::ratioTheMeterDoesNotOfferIsNotWritten()
+{
+    QString error;
+    const MeterDescription meter = MeterDescription::fromJson(
+        QJsonDocument::fromJson(R"({"include": "three-fw450.json", "parameters": {"serial": "0135004501"}})").object(),
+        MeterDescription::meterDirectory(), error);
+    QVERIFY2(meter.isValid(), qPrintable(error));
+    QVERIFY(fixture->connectMeter(meter, 48));
+    QVERIFY(fixture->device->modelListFlags[1]);
+    DeviceParametersTask read;
+    DeviceParametersResult* before = run(&read);
+    QVERIFY(before);
+    QVERIFY(!before->hasTransformerRatios);
+
+    DeviceParametersWriteTask task;
+    static_cast<DeviceParameters&>(task) = *before;
+    task.currentRatio = 1;
+    task.loadProfilePeriod = 900;
+    QVERIFY(run(&task));
+    QCOMPARE(fixture->writes(), QStringList{"set 1.0.0.8.4.255/2 0600000384"});
+    QCOMPARE(fixture->meterRaw("1.0.0.4.2.255", 2).toInt(), 5);
 }
 
 KORVANE_TEST(tst_KRDeviceParameters)

@@ -8,6 +8,8 @@
 
 #include "testregistry.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <memory>
@@ -24,6 +26,8 @@ private slots:
     void objects();
     void clearEmptiesJournal();
     void allJournals();
+    void allJournalsOfTheMeter_data();
+    void allJournalsOfTheMeter();
 
 private:
     std::unique_ptr<MeterFixture> fixture;
@@ -91,7 +95,7 @@ void tst_KRRessets::clearEmptiesJournal()
 
 void tst_KRRessets::allJournals()
 {
-    QVERIFY(fixture->connectMeter("single-fw512.json", 48));
+    QVERIFY(fixture->connectMeter("three-fw920.json", 48));
     const QStringList journals{"0.0.99.98.0.255", "0.0.99.98.1.255", "0.0.99.98.2.255",  "0.0.99.98.3.255",
                                "0.0.99.98.4.255", "0.0.99.98.6.255", "0.0.99.98.7.255",  "0.0.99.98.8.255",
                                "0.0.99.98.9.255", "0.0.99.98.13.255", "0.0.99.98.16.255", "0.0.99.98.18.255"};
@@ -118,6 +122,52 @@ void tst_KRRessets::allJournals()
     for (const QString& name : journals)
         QVERIFY2(fixture->meterRaw(name, 7).toInt() == 0, qPrintable(name));
     QVERIFY(fixture->meterRaw("1.0.99.1.0.255", 7).toInt() > 0);
+}
+
+void tst_KRRessets::allJournalsOfTheMeter_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("cleared");
+
+    const QStringList first{"0.0.99.98.0.255", "0.0.99.98.1.255", "0.0.99.98.2.255", "0.0.99.98.3.255",
+                            "0.0.99.98.4.255", "0.0.99.98.6.255", "0.0.99.98.7.255"};
+    const QStringList later{"0.0.99.98.9.255", "0.0.99.98.13.255", "0.0.99.98.16.255", "0.0.99.98.18.255"};
+    QTest::newRow("build 450, three phase: no tangent, no later journals") << "three-fw450.json" << first;
+    QTest::newRow("build 410, single phase: the tangent journal") << "single-fw410.json"
+                                                                 << first + QStringList{"0.0.99.98.8.255"};
+    QTest::newRow("firmware 5: all twelve") << "three-v5.json" << first + QStringList{"0.0.99.98.8.255"} + later;
+}
+
+// A meter lacks the journals whose pages it does not show; a reset of all journals clears the
+// others, and the meter refuses none.
+void tst_KRRessets::allJournalsOfTheMeter()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, cleared);
+    QString error;
+    QJsonObject root{{"include", file}};
+    QJsonArray absent;
+    for (const QString& name : {"0.0.99.98.8.255", "0.0.99.98.9.255", "0.0.99.98.13.255", "0.0.99.98.16.255",
+                                "0.0.99.98.18.255"}) {
+        if (!cleared.contains(name))
+            absent.append(name);
+    }
+    root.insert("remove", absent);
+    const MeterDescription meter = MeterDescription::fromJson(root, MeterDescription::meterDirectory(), error);
+    QVERIFY2(meter.isValid(), qPrintable(error));
+    QVERIFY(fixture->connectMeter(meter, 48));
+    AllLogClearTask all;
+    QVERIFY(fixture->runTask(&all));
+    QVERIFY2(fixture->errors.isEmpty(), qPrintable(fixture->errors.join('\n')));
+    QStringList actions;
+    for (const QString& name : cleared)
+        actions << "action " + name + "/1";
+    QStringList sent;
+    for (const QString& request : fixture->requests()) {
+        if (request.startsWith("action"))
+            sent << request;
+    }
+    QCOMPARE(sent, actions);
 }
 
 KORVANE_TEST(tst_KRRessets)

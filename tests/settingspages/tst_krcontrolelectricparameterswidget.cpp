@@ -110,6 +110,8 @@ void tst_KRControlElectricParametersWidget::editsGoOut_data()
     QTest::addColumn<QString>("edit");
     QTest::newRow("voltage drop time") << "drop time";
     QTest::newRow("voltage over switched on") << "excess on";
+    QTest::newRow("voltage over switched on at the threshold shown") << "excess on as shown";
+    QTest::newRow("frequency under switched on at the threshold shown") << "frequency drop on as shown";
     QTest::newRow("frequency threshold") << "frequency";
     QTest::newRow("nominal voltage") << "nominal";
 }
@@ -128,6 +130,12 @@ void tst_KRControlElectricParametersWidget::editsGoOut()
         page.fixingExcessVoltageWidget->checkBox->setChecked(true);
         page.fixingExcessVoltageWidget->topSpinBox->setValue(264);
         expected.voltageExcess = {true, 264, 10};
+    } else if (edit == "excess on as shown") {
+        page.fixingExcessVoltageWidget->checkBox->setChecked(true);
+        expected.voltageExcess = {true, 500, 10};
+    } else if (edit == "frequency drop on as shown") {
+        page.fixingDropFrequencyWidget->checkBox->setChecked(true);
+        expected.frequencyDrop = {true, 1, 0};
     } else if (edit == "frequency") {
         page.fixingExcessFrequencyWidget->topSpinBox->setValue(49.5);
         expected.frequencyExcess.value = 49.5;

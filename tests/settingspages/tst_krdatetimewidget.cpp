@@ -27,6 +27,7 @@ private slots:
     void writeTask();
     void setsMeterClock_data();
     void setsMeterClock();
+    void refusedClockRead();
 };
 
 void tst_KRDateTimeWidget::status_data()
@@ -96,6 +97,12 @@ void tst_KRDateTimeWidget::writeTask()
     QVERIFY(write);
     QCOMPARE(write->id(), 11);
     QCOMPARE(write->smoothCorrection, smooth);
+    // Write is offered only once a reading arrived.
+    QVERIFY(!page.enableTask(1));
+    DateTimeResult result;
+    result.computerTime = QDateTime(QDate(2026, 3, 1), QTime(12, 0));
+    result.meterTime = result.computerTime;
+    page.setResult(&result);
     QVERIFY(page.enableTask(1));
 }
 
@@ -128,6 +135,22 @@ void tst_KRDateTimeWidget::setsMeterClock()
     // Whole seconds on the wire: the set clock may trail by one.
     QVERIFY(page.label->styleSheet() != "background-color: red;");
     QVERIFY(!page.label->text().contains("мин"));
+}
+
+// A meter that refuses its clock gives no time to compare: the page says so and judges nothing.
+void tst_KRDateTimeWidget::refusedClockRead()
+{
+    MeterFixture fixture;
+    QVERIFY(fixture.connectMeter("single-fw512.json", 48));
+    fixture.refuse("0.0.1.0.0.255", 2);
+    KRDateTimeWidget page;
+    QVERIFY(fixture.runTask(page.task(0)));
+    QVERIFY(!fixture.results.isEmpty());
+    page.setResult(fixture.results.last());
+    QCOMPARE(page.label->text(), "Время прибора учета не прочитано");
+    QCOMPARE(page.label->styleSheet(), QString());
+    QVERIFY(page.meterTime->lineEdit->text().isEmpty());
+    QVERIFY(!page.localTime->lineEdit->text().isEmpty());
 }
 
 KORVANE_TEST(tst_KRDateTimeWidget)

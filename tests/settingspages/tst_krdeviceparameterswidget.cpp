@@ -60,6 +60,9 @@ private slots:
     void edits();
     void unchangedFormRefused();
     void valuesOutsideTheBoxesGoBackAsRead();
+    void ratiosAsRead_data();
+    void ratiosAsRead();
+    void writeWaitsForAReading();
     void writesSimulator();
 };
 
@@ -96,6 +99,11 @@ void tst_KRDeviceParametersWidget::levels()
     QCOMPARE(page.sbAddres->isReadOnly() || !page.framePortsSettings->isEnabled(), level != 48);
     QCOMPARE(page.frameCoefficients->isEnabled(), level == 48);
     QCOMPARE(page.findChild<QLabel*>("labelManufacture")->isEnabled(), level != 16);
+    // The public level reads the serial number alone: the fields it leaves empty are greyed like their labels.
+    for (QLineEdit* field : page.frameDataMeter->findChildren<QLineEdit*>()) {
+        if (field != page.leSerialNumber)
+            QVERIFY2(field->isEnabled() == (level != 16), qPrintable(field->objectName()));
+    }
     if (level != 16) {
         QCOMPARE(page.cbLoadProfile->currentText(), "30");
         QCOMPARE(page.leProfileInstantValues->text(), "3");
@@ -232,6 +240,60 @@ void tst_KRDeviceParametersWidget::valuesOutsideTheBoxesGoBackAsRead()
     QCOMPARE(page.cbLoadIndicatorMode->count(), 2);
     QCOMPARE(page.cbLoadProfile->currentText(), "30");
     QCOMPARE(page.sbAddres->value(), 17);
+}
+
+// The ratios are shown as the meter holds them at every level that reads them, empty when it gave none
+// or one the box cannot hold; a write of another value carries them as read, whether offered or not.
+void tst_KRDeviceParametersWidget::ratiosAsRead_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("voltage");
+    QTest::addColumn<QString>("currentText");
+    QTest::addColumn<QString>("voltageText");
+
+    QTest::newRow("reader, 5 and 2") << 32 << true << 5 << 2 << "5" << "2";
+    QTest::newRow("reader, not read") << 32 << false << 0 << 0 << "" << "";
+    QTest::newRow("configurator, not offered, 5 and 2") << 48 << false << 5 << 2 << "5" << "2";
+    QTest::newRow("configurator, not offered, not read") << 48 << false << 0 << 0 << "" << "";
+    QTest::newRow("configurator, offered, a ratio of -3") << 48 << true << -3 << 2 << "" << "2";
+}
+
+void tst_KRDeviceParametersWidget::ratiosAsRead()
+{
+    QFETCH(int, level);
+    QFETCH(bool, offered);
+    QFETCH(int, current);
+    QFETCH(int, voltage);
+    QFETCH(QString, currentText);
+    QFETCH(QString, voltageText);
+    KRDeviceParametersWidget page(level);
+    DeviceParametersResult result = reading();
+    result.hasTransformerRatios = offered;
+    result.currentRatio = current;
+    result.voltageRatio = voltage;
+    page.setResult(&result);
+    QCOMPARE(page.sbCurrentTransCoefficient->text(), currentText);
+    QCOMPARE(page.sbViltageTransCoefficient->text(), voltageText);
+    QVERIFY(!bold(page.labelKTT));
+    page.cbLoadProfile->setCurrentText("15");
+    AnswerQuestion advice(QMessageBox::Ok);
+    auto* write = dynamic_cast<DeviceParametersWriteTask*>(page.task(1));
+    QVERIFY(write);
+    QCOMPARE(write->loadProfilePeriod, 900);
+    QCOMPARE(write->currentRatio, current);
+}
+
+// Until a reading arrives the form holds the page's defaults: Read is offered, Write is not.
+void tst_KRDeviceParametersWidget::writeWaitsForAReading()
+{
+    KRDeviceParametersWidget page(48);
+    QVERIFY(page.enableTask(0));
+    QVERIFY(!page.enableTask(1));
+    DeviceParametersResult result = reading();
+    page.setResult(&result);
+    QVERIFY(page.enableTask(1));
 }
 
 void tst_KRDeviceParametersWidget::writesSimulator()

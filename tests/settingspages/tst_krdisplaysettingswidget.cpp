@@ -256,8 +256,12 @@ void tst_KRDisplaySettingsWidget::tasks()
     QCOMPARE(static_cast<DisplaySettingsWriteTask*>(page.task(1))->elements.size(), 112);
     QVERIFY(!page.task(2));
     QVERIFY(page.enableTask(0));
-    QVERIFY(page.enableTask(1));
     QVERIFY(!page.enableTask(2));
+    // Write waits for a reading.
+    QVERIFY(!page.enableTask(1));
+    DisplaySettingsResult reading;
+    page.setResult(&reading);
+    QVERIFY(page.enableTask(1));
 }
 
 void tst_KRDisplaySettingsWidget::meterElements_data()

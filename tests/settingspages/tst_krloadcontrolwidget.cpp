@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace {
@@ -60,6 +62,7 @@ private slots:
     void readerCannotEdit();
     void simulator_data();
     void simulator();
+    void valuesTheBoxesCannotShowStayAsRead();
 };
 
 void tst_KRLoadControlWidget::limiterPanel()
@@ -300,6 +303,39 @@ void tst_KRLoadControlWidget::simulator()
     QCOMPARE(fixture.meterRaw("0.0.96.3.10.255", 2).toInt(), 1);
     page->setResult(fixture.results.last());
     QCOMPARE(page->stateRele->text(), "Включено");
+}
+
+// A power threshold of 0 lies below its box's minimum and a current threshold of 1.2345 A beyond its
+// three decimals: a write of something else must leave both as the meter holds them.
+void tst_KRLoadControlWidget::valuesTheBoxesCannotShowStayAsRead()
+{
+    QString error;
+    const MeterDescription meter = MeterDescription::fromJson(QJsonDocument::fromJson(R"({
+        "include": "three-fw920.json",
+        "objects": [
+          {"class": 3, "ln": "1.0.11.7.0.255", "value": {"type": "uint32", "value": 0}, "scaler": -4, "unit": 33},
+          {"class": 71, "ln": "0.0.17.0.0.255", "patch": true,
+           "attributes": {"3": {"type": "uint32", "value": 0}, "4": {"type": "uint32", "value": 0}}},
+          {"class": 71, "ln": "0.0.17.0.1.255", "patch": true,
+           "attributes": {"3": {"type": "uint32", "value": 12345}, "4": {"type": "uint32", "value": 12345}}}]})")
+                                                                  .object(),
+                                                              MeterDescription::meterDirectory(), error);
+    QVERIFY2(meter.isValid(), qPrintable(error));
+    MeterFixture fixture;
+    QVERIFY(fixture.connectMeter(meter, 48));
+    KRLoadControl3PhaseWidget page(48);
+    QVERIFY(fixture.runTask(page.task(0)));
+    QVERIFY(!fixture.results.isEmpty());
+    page.setResult(fixture.results.last());
+    QCOMPARE(page.currentLimiter->valueActiveThreshold(), 1.235);
+    page.openCaseCover->setChecked(!page.openCaseCover->isChecked());
+    QVERIFY(fixture.runTask(page.task(1)));
+    QVERIFY2(fixture.errors.isEmpty(), qPrintable(fixture.errors.join('\n')));
+    const QStringList writes = fixture.writes();
+    QCOMPARE(writes.size(), 1);
+    QVERIFY2(writes.first().startsWith("set 0.1.96.11.98.255/2"), qPrintable(writes.first()));
+    QCOMPARE(fixture.meterRaw("0.0.17.0.0.255", 4).toInt(), 0);
+    QCOMPARE(fixture.meterRaw("0.0.17.0.1.255", 4).toInt(), 12345);
 }
 
 KORVANE_TEST(tst_KRLoadControlWidget)

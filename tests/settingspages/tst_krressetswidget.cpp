@@ -170,7 +170,8 @@ void tst_KRRessetsWidget::clearsOnTheMeter_data()
     QTest::newRow("voltage journal") << true << 4 << QStringList{journals[0]};
     QTest::newRow("power control journal") << true << 14 << QStringList{journals[10]};
     QTest::newRow("reduced: energy profile") << false << 1 << QStringList{profiles[0]};
-    QTest::newRow("reduced: all journals") << false << 2 << journals;
+    // Build 512 lacks the four later journals: they are left alone.
+    QTest::newRow("reduced: all journals") << false << 2 << QStringList(journals.mid(0, 8));
 }
 
 void tst_KRRessetsWidget::clearsOnTheMeter()
