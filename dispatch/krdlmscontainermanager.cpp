@@ -2,6 +2,7 @@
 
 #include "dispatch/abstracttask.h"
 #include "dispatch/krcontainerdata.h"
+#include "link/gxcommunicator.h"
 #include "link/orlitdlmsdevice.h"
 
 #include <QCoreApplication>
@@ -403,6 +404,11 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome) 
             case KRWriteOutcome::NoAnswer:
                 lines << tr("• %1 — прибор учета не ответил").arg(caption);
                 secretUnanswered = secretUnanswered || failure.secret;
+                break;
+            case KRWriteOutcome::NotSent:
+                lines << tr("• %1 — запрос не отправлен: %2")
+                             .arg(caption, QCoreApplication::translate(
+                                               "GXCommunicator", GXCommunicator::GetDLMSErrorMessage(failure.code)));
                 break;
             case KRWriteOutcome::NotTried:
                 lines << tr("• %1 — запись прервана до него").arg(caption);

@@ -760,8 +760,12 @@ void OrlitDLMSDevice::FailedExchange(int code, KRWriteOutcome::Failure& failure,
     if (isMeterResult(code)) {
         failure.reason = KRWriteOutcome::Refused;
         failure.code = code;
-    } else {
+    } else if (code == GXCommunicator::NoReply || code == GXCommunicator::DisconnectedMode
+               || (code & GXCommunicator::CommunicationError) != 0) {
         failure.reason = KRWriteOutcome::NoAnswer;
+    } else {
+        failure.reason = KRWriteOutcome::NotSent;
+        failure.code = code;
     }
 }
 
@@ -774,7 +778,7 @@ int OrlitDLMSDevice::WriteTries(CGXDLMSObject* object, int attribute, int retrie
         if (code == 0)
             return 0;
         FailedExchange(code, failure, outcome);
-        if (failure.reason == KRWriteOutcome::Refused || outcome.linkLost || stopRequested)
+        if (failure.reason != KRWriteOutcome::NoAnswer || outcome.linkLost || stopRequested)
             break;
     }
     // A meter silent through every try is as good as gone.
@@ -796,7 +800,7 @@ int OrlitDLMSDevice::InvokeTries(CGXDLMSObject* object, const GxAttributeWrite& 
             return 0;
         }
         FailedExchange(code, failure, outcome);
-        if (failure.reason == KRWriteOutcome::Refused || outcome.linkLost || stopRequested)
+        if (failure.reason != KRWriteOutcome::NoAnswer || outcome.linkLost || stopRequested)
             break;
     }
     qDebug().noquote() << GetErrorWriteDataFailedString();
@@ -837,7 +841,7 @@ bool OrlitDLMSDevice::ReadBackTries(CGXDLMSObject* object, int attribute, int re
         if (code == 0)
             return true;
         FailedExchange(code, failure, outcome);
-        if (failure.reason == KRWriteOutcome::Refused || outcome.linkLost || stopRequested)
+        if (failure.reason != KRWriteOutcome::NoAnswer || outcome.linkLost || stopRequested)
             return false;
     }
     qDebug().noquote() << GetErrorReadDataFailedString();

@@ -10,6 +10,7 @@ struct KRWriteOutcome
     enum Reason {
         Refused,     // the meter answered with a data-access or action result
         NoAnswer,    // the request left, no answer came: the meter may have acted on it
+        NotSent,     // the client could not make the request (code: the link's result code)
         NotTried     // an earlier failure, a stop or a lost link ended the batch before it
     };
 

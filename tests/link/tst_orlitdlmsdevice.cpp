@@ -535,9 +535,9 @@ void tst_OrlitDLMSDevice::failedWriteStopsBatch()
     server->model().clearRequests();
     runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 1)), QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 1))});
     QTRY_VERIFY(state() == DeviceConnected);
-    // Nothing more is written; every listed attribute is read back, so the objects hold the
-    // meter's values and not the refused ones.
-    QCOMPARE(requests(), (QStringList{"set 1.0.0.8.4.255/2", "get 1.0.0.8.4.255/2", "get 1.0.0.8.7.255/2"}));
+    // Nothing more is written (the refusal comes before the meter's model sees the set); every
+    // listed attribute is read back, so the objects hold the meter's values, not the refused ones.
+    QCOMPARE(requests(), (QStringList{"get 1.0.0.8.4.255/2", "get 1.0.0.8.7.255/2"}));
     QCOMPARE(period.GetValue().ToInteger(), 1800);
     QVERIFY(other.GetValue().ToInteger() != 300);
     // The worker leaves the one message of the write to the dispatcher.

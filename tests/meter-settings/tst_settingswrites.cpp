@@ -296,8 +296,14 @@ void tst_SettingsWrites::faultyWrite()
     QCOMPARE(connected, c.fault != CutLine);
     if (c.fault == CutLine) {
         // Gone within the link's own answer time (2 s here), not at the next keep-alive.
-        QVERIFY2(elapsed.elapsed() < 8000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY2(elapsed.elapsed() < 4000, qPrintable(QString::number(elapsed.elapsed())));
         QTRY_COMPARE_WITH_TIMEOUT(fixture->shownState(), DeviceDisconnected, 10000);
+    }
+
+    if (c.shown) {
+        // Shown: the meter's value, which is the one read before; never the one typed.
+        QVERIFY(!shownValues.isEmpty());
+        QCOMPARE(shownValues.last(), before);
     }
 
     // One message for the whole write, led by the familiar text, naming what was not written.
@@ -306,12 +312,6 @@ void tst_SettingsWrites::faultyWrite()
     QVERIFY2(message.startsWith("Ошибка записи данных\n"), qPrintable(message));
     for (const QString& named : c.named)
         QVERIFY2(message.contains(named), qPrintable(message));
-
-    if (c.shown) {
-        // Shown: the meter's value, which is the one read before; never the one typed.
-        QVERIFY(!shownValues.isEmpty());
-        QCOMPARE(shownValues.last(), before);
-    }
     if (c.fault != CutLine && !held.isEmpty())
         QCOMPARE(fixture->meterBytes(c.logicalName, c.attribute), held);
     if (c.fault == CutLine && c.attribute == 7)
