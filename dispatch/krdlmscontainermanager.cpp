@@ -392,8 +392,7 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome) 
         lines << tr("Не записано:");
         for (const KRWriteOutcome::Failure& failure : outcome.notWritten) {
             const int key = failure.method > 0 ? -failure.method : failure.attribute;
-            QString caption =
-                writeCaptions.value(failure.logicalName + QLatin1Char('/') + QString::number(key));
+            QString caption = writeCaptions.value(failure.logicalName + QLatin1Char('/') + QString::number(key));
             if (caption.isEmpty())
                 caption = failure.method > 0 ? tr("%1, метод %2").arg(failure.logicalName).arg(failure.method)
                                              : tr("%1, атрибут %2").arg(failure.logicalName).arg(failure.attribute);

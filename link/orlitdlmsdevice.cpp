@@ -787,8 +787,8 @@ int OrlitDLMSDevice::WriteTries(CGXDLMSObject* object, int attribute, int retrie
     return code;
 }
 
-int OrlitDLMSDevice::InvokeTries(CGXDLMSObject* object, const GxAttributeWrite& entry,
-                                 KRWriteOutcome::Failure& failure, KRWriteOutcome& outcome)
+int OrlitDLMSDevice::InvokeTries(CGXDLMSObject* object, const GxAttributeWrite& entry, KRWriteOutcome::Failure& failure,
+                                 KRWriteOutcome& outcome)
 {
     int code = 0;
     for (int attempt = 0; attempt < std::max(1, entry.retries); ++attempt) {

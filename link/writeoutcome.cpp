@@ -4,42 +4,26 @@
 
 QString meterAnswerText(int code)
 {
-    const char* text = nullptr;
-    switch (code) {
-    case 1:
-        text = QT_TRANSLATE_NOOP("KRWriteOutcome", "аппаратный отказ");
-        break;
-    case 2:
-        text = QT_TRANSLATE_NOOP("KRWriteOutcome", "временный отказ");
-        break;
-    case 3:
-        text = QT_TRANSLATE_NOOP("KRWriteOutcome", "чтение или запись запрещены");
-        break;
-    case 4:
-        text = QT_TRANSLATE_NOOP("KRWriteOutcome", "объект не определен");
-        break;
-    case 9:
-        text = QT_TRANSLATE_NOOP("KRWriteOutcome", "класс объекта не согласован");
-        break;
-    case 11:
-        text = QT_TRANSLATE_NOOP("KRWriteOutcome", "объект недоступен");
-        break;
-    case 12:
-        text = QT_TRANSLATE_NOOP("KRWriteOutcome", "тип не соответствует");
-        break;
-    case 13:
-        text = QT_TRANSLATE_NOOP("KRWriteOutcome", "нарушена область доступа");
-        break;
-    case 14:
-        text = QT_TRANSLATE_NOOP("KRWriteOutcome", "блок данных недоступен");
-        break;
-    case 250:
-        text = QT_TRANSLATE_NOOP("KRWriteOutcome", "иная причина");
-        break;
-    default:
-        break;
+    static const struct
+    {
+        int code;
+        const char* text;
+    } answers[] = {
+        {1, QT_TRANSLATE_NOOP("KRWriteOutcome", "аппаратный отказ")},
+        {2, QT_TRANSLATE_NOOP("KRWriteOutcome", "временный отказ")},
+        {3, QT_TRANSLATE_NOOP("KRWriteOutcome", "чтение или запись запрещены")},
+        {4, QT_TRANSLATE_NOOP("KRWriteOutcome", "объект не определен")},
+        {9, QT_TRANSLATE_NOOP("KRWriteOutcome", "класс объекта не согласован")},
+        {11, QT_TRANSLATE_NOOP("KRWriteOutcome", "объект недоступен")},
+        {12, QT_TRANSLATE_NOOP("KRWriteOutcome", "тип не соответствует")},
+        {13, QT_TRANSLATE_NOOP("KRWriteOutcome", "нарушена область доступа")},
+        {14, QT_TRANSLATE_NOOP("KRWriteOutcome", "блок данных недоступен")},
+        {250, QT_TRANSLATE_NOOP("KRWriteOutcome", "иная причина")},
+    };
+    const char* text = QT_TRANSLATE_NOOP("KRWriteOutcome", "отказ");
+    for (const auto& answer : answers) {
+        if (answer.code == code)
+            text = answer.text;
     }
-    const QString answer = text ? QCoreApplication::translate("KRWriteOutcome", text)
-                                : QCoreApplication::translate("KRWriteOutcome", "отказ");
-    return QStringLiteral("%1 (%2)").arg(answer).arg(code);
+    return QStringLiteral("%1 (%2)").arg(QCoreApplication::translate("KRWriteOutcome", text)).arg(code);
 }

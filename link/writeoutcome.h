@@ -8,19 +8,19 @@
 struct KRWriteOutcome
 {
     enum Reason {
-        Refused,     // the meter answered with a data-access or action result
-        NoAnswer,    // the request left, no answer came: the meter may have acted on it
-        NotSent,     // the client could not make the request (code: the link's result code)
-        NotTried     // an earlier failure, a stop or a lost link ended the batch before it
+        Refused,  // the meter answered with a data-access or action result
+        NoAnswer, // the request left, no answer came: the meter may have acted on it
+        NotSent,  // the client could not make the request (code: the link's result code)
+        NotTried  // an earlier failure, a stop or a lost link ended the batch before it
     };
 
     struct Failure
     {
         QString logicalName;
-        int attribute = 0;  // the written attribute; 0 for a method
+        int attribute = 0; // the written attribute; 0 for a method
         int method = 0;
         Reason reason = NotTried;
-        int code = 0;       // the meter's result for Refused
+        int code = 0; // the meter's result for Refused
         // An association's secret: a lost answer may hide a password the meter already took.
         bool secret = false;
     };

@@ -145,47 +145,38 @@ void addMeterSettingsCaptions(KRDLMSContainerManager& manager)
         manager.SetWriteCaption(QLatin1String(caption.logicalName), caption.attribute,
                                 QCoreApplication::translate("KRMeterSettings", caption.text));
 
-    struct Limiter
-    {
-        const char* logicalName;
-        const char* text;
+    // Objects of one kind, each attribute named after its object: "object: attribute".
+    const auto addGroup = [&manager](const QStringList& objects, const QStringList& names,
+                                     const QList<std::pair<int, const char*>>& attributes) {
+        for (int i = 0; i < objects.size(); ++i) {
+            for (const auto& attribute : attributes)
+                manager.SetWriteCaption(
+                    objects[i], attribute.first,
+                    QStringLiteral("%1: %2").arg(
+                        QCoreApplication::translate("KRMeterSettings", names[i].toUtf8().constData()),
+                        QCoreApplication::translate("KRMeterSettings", attribute.second)));
+        }
     };
-    static const Limiter limiters[] = {
-        {"0.0.17.0.0.255", QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по мощности")},
-        {"0.0.17.0.1.255", QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по току")},
-        {"0.0.17.0.2.255", QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по напряжению")},
-        {"0.0.17.0.3.255", QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по магнитному полю")},
-        {"0.0.17.0.4.255", QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по дифф. току")},
-        {"0.0.17.0.5.255", QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по температуре")},
-    };
-    const std::pair<int, const char*> limiterAttributes[] = {
-        {4, QT_TRANSLATE_NOOP("KRMeterSettings", "активный порог")},
-        {6, QT_TRANSLATE_NOOP("KRMeterSettings", "длительность превышения")},
-        {7, QT_TRANSLATE_NOOP("KRMeterSettings", "время включения нагрузки")}};
-    for (const Limiter& limiter : limiters) {
-        for (const auto& attribute : limiterAttributes)
-            manager.SetWriteCaption(QLatin1String(limiter.logicalName), attribute.first,
-                                    QStringLiteral("%1: %2").arg(
-                                        QCoreApplication::translate("KRMeterSettings", limiter.text),
-                                        QCoreApplication::translate("KRMeterSettings", attribute.second)));
-    }
-
-    const char* const channels[] = {QT_TRANSLATE_NOOP("KRMeterSettings", "Настройки RS-485"),
-                                    QT_TRANSLATE_NOOP("KRMeterSettings", "Настройки оптопорта"),
-                                    QT_TRANSLATE_NOOP("KRMeterSettings", "Настройки интерфейса 1"),
-                                    QT_TRANSLATE_NOOP("KRMeterSettings", "Настройки интерфейса 2")};
-    const std::pair<int, const char*> pushAttributes[] = {
-        {2, QT_TRANSLATE_NOOP("KRMeterSettings", "передаваемые события")},
-        {5, QT_TRANSLATE_NOOP("KRMeterSettings", "интервал задержки выхода")},
-        {6, QT_TRANSLATE_NOOP("KRMeterSettings", "количество повторов")},
-        {7, QT_TRANSLATE_NOOP("KRMeterSettings", "задержка повтора")}};
-    for (int channel = 0; channel < 4; ++channel) {
-        for (const auto& attribute : pushAttributes)
-            manager.SetWriteCaption(QStringLiteral("0.%1.25.9.0.255").arg(channel), attribute.first,
-                                    QStringLiteral("%1: %2").arg(
-                                        QCoreApplication::translate("KRMeterSettings", channels[channel]),
-                                        QCoreApplication::translate("KRMeterSettings", attribute.second)));
-    }
+    addGroup(
+        {"0.0.17.0.0.255", "0.0.17.0.1.255", "0.0.17.0.2.255", "0.0.17.0.3.255", "0.0.17.0.4.255", "0.0.17.0.5.255"},
+        {QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по мощности"),
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по току"),
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по напряжению"),
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по магнитному полю"),
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по дифф. току"),
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по температуре")},
+        {{4, QT_TRANSLATE_NOOP("KRMeterSettings", "активный порог")},
+         {6, QT_TRANSLATE_NOOP("KRMeterSettings", "длительность превышения")},
+         {7, QT_TRANSLATE_NOOP("KRMeterSettings", "время включения нагрузки")}});
+    addGroup({"0.0.25.9.0.255", "0.1.25.9.0.255", "0.2.25.9.0.255", "0.3.25.9.0.255"},
+             {QT_TRANSLATE_NOOP("KRMeterSettings", "Настройки RS-485"),
+              QT_TRANSLATE_NOOP("KRMeterSettings", "Настройки оптопорта"),
+              QT_TRANSLATE_NOOP("KRMeterSettings", "Настройки интерфейса 1"),
+              QT_TRANSLATE_NOOP("KRMeterSettings", "Настройки интерфейса 2")},
+             {{2, QT_TRANSLATE_NOOP("KRMeterSettings", "передаваемые события")},
+              {5, QT_TRANSLATE_NOOP("KRMeterSettings", "интервал задержки выхода")},
+              {6, QT_TRANSLATE_NOOP("KRMeterSettings", "количество повторов")},
+              {7, QT_TRANSLATE_NOOP("KRMeterSettings", "задержка повтора")}});
 }
 
 void addMeterSettingsRoutes(KRDLMSContainerManager& manager)

@@ -593,7 +593,7 @@ public:
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
 };
 
-}  // namespace
+} // namespace
 
 // A stop pressed after the batch has ended but before the poll has seen it: the result still
 // belongs to the task whose batch filled it, not to the stop.

@@ -52,7 +52,6 @@ const bool exitHoldMade = pthread_key_create(&exitHold, [](void*) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }) == 0;
 
-
 QString requestText(const RequestRecord& r)
 {
     const char* service = r.service == RequestRecord::Get ? "get" : r.service == RequestRecord::Set ? "set" : "action";

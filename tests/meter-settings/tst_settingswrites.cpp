@@ -37,29 +37,28 @@ struct WriteCase
 {
     const char* name;
     const char* meter;
-    std::function<std::unique_ptr<AbstractTask>()> makeRead;  // null: the page has no read
+    std::function<std::unique_ptr<AbstractTask>()> makeRead; // null: the page has no read
     MakeWrite makeWrite;
-    Shown shown;             // the changed setting as the page shows it; invalid for other results
+    Shown shown; // the changed setting as the page shows it; invalid for other results
     QVariant wanted;
     Fault fault;
-    QString logicalName;     // the refused attribute, or the one whose answer the line loses
-    int attribute;           // a method by its index negated
-    QStringList named;       // what the message names
+    QString logicalName; // the refused attribute, or the one whose answer the line loses
+    int attribute;       // a method by its index negated
+    QStringList named;   // what the message names
 };
 
-template <class Result>
-Result* as(AbstractResult* result)
+template <class Result> Result* as(AbstractResult* result)
 {
     return dynamic_cast<Result*>(result);
 }
 
-template <class Task>
-std::unique_ptr<AbstractTask> plain()
+template <class Task> std::unique_ptr<AbstractTask> plain()
 {
     return std::make_unique<Task>();
 }
 
-std::unique_ptr<AbstractTask> limits(AbstractResult* read, const std::function<void(ControlElectricParameters&)>& change)
+std::unique_ptr<AbstractTask> limits(AbstractResult* read,
+                                     const std::function<void(ControlElectricParameters&)>& change)
 {
     auto task = std::make_unique<ControlElectricParametersWriteTask>();
     static_cast<ControlElectricParameters&>(*task) = *as<ControlElectricParametersResult>(read);
@@ -96,31 +95,62 @@ QVariant excessShown(AbstractResult* result)
 const QList<WriteCase>& cases()
 {
     static const QList<WriteCase> table{
-        {"network limits: threshold refused, the next limit not tried", "single-fw512.json",
-         plain<ControlElectricParametersTask>, twoLimits, excessShown, 260.0, RefuseOne, "1.0.12.35.0.255", 2,
+        {"network limits: threshold refused, the next limit not tried",
+         "single-fw512.json",
+         plain<ControlElectricParametersTask>,
+         twoLimits,
+         excessShown,
+         260.0,
+         RefuseOne,
+         "1.0.12.35.0.255",
+         2,
          {"Фиксация превышения напряжения: значение — прибор учета отказал: чтение или запись запрещены (3)",
           "Фиксация понижения напряжения: значение"}},
-        {"network limits: counter reset refused", "single-fw512.json", plain<ControlElectricParametersTask>,
+        {"network limits: counter reset refused",
+         "single-fw512.json",
+         plain<ControlElectricParametersTask>,
          [](const QVariant&, AbstractResult*) { return plain<DumpVoltageOutBeyondTask>(); },
-         [](AbstractResult* r) { return as<ControlElectricParametersResult>(r)
-                                     ? QVariant(as<ControlElectricParametersResult>(r)->outOfLimitsCount)
-                                     : QVariant(); },
-         0, RefuseOne, "1.0.32.141.0.255", 2, {"Выход напряжения за пределы: количество"}},
-        {"network limits: line lost under the write", "single-fw512.json", plain<ControlElectricParametersTask>,
-         twoLimits, excessShown, 260.0, CutLine, "1.0.12.35.0.255", 2,
+         [](AbstractResult* r) {
+             return as<ControlElectricParametersResult>(r)
+                        ? QVariant(as<ControlElectricParametersResult>(r)->outOfLimitsCount)
+                        : QVariant();
+         },
+         0,
+         RefuseOne,
+         "1.0.32.141.0.255",
+         2,
+         {"Выход напряжения за пределы: количество"}},
+        {"network limits: line lost under the write",
+         "single-fw512.json",
+         plain<ControlElectricParametersTask>,
+         twoLimits,
+         excessShown,
+         260.0,
+         CutLine,
+         "1.0.12.35.0.255",
+         2,
          {"Фиксация превышения напряжения: значение — прибор учета не ответил",
           "Фиксация понижения напряжения: значение", "связь с прибором учета потеряна"}},
-        {"load control: relay mode refused", "single-fw512.json", plain<LoadControlTask>,
+        {"load control: relay mode refused",
+         "single-fw512.json",
+         plain<LoadControlTask>,
          [](const QVariant&, AbstractResult* read) {
              auto task = std::make_unique<LoadControlWriteTask>();
              static_cast<LoadControlParameters&>(*task) = *as<LoadControlResult>(read);
              task->alwaysOn = true;
              return std::unique_ptr<AbstractTask>(std::move(task));
          },
-         [](AbstractResult* r) { return as<LoadControlResult>(r) ? QVariant(controlMode(*as<LoadControlResult>(r)))
-                                                                 : QVariant(); },
-         0, RefuseOne, "0.0.96.3.10.255", 4, {"Режим работы реле нагрузки"}},
-        {"display lists: every write refused", "single-fw512.json", plain<DisplaySettingsTask>,
+         [](AbstractResult* r) {
+             return as<LoadControlResult>(r) ? QVariant(controlMode(*as<LoadControlResult>(r))) : QVariant();
+         },
+         0,
+         RefuseOne,
+         "0.0.96.3.10.255",
+         4,
+         {"Режим работы реле нагрузки"}},
+        {"display lists: every write refused",
+         "single-fw512.json",
+         plain<DisplaySettingsTask>,
          [](const QVariant&, AbstractResult* read) {
              auto task = std::make_unique<DisplaySettingsWriteTask>();
              static_cast<DisplayParameters&>(*task) = *as<DisplaySettingsResult>(read);
@@ -142,49 +172,87 @@ const QList<WriteCase>& cases()
                  shownCount += element.inList1 ? 1 : 0;
              return QVariant(shownCount);
          },
-         QVariant(), RefuseAll, "", 0, {"Циклический список дисплея", "чтение или запись запрещены (3)"}},
-        {"push setup: repeat count refused", "single-fw417.json", plain<PushSetupTask>,
+         QVariant(),
+         RefuseAll,
+         "",
+         0,
+         {"Циклический список дисплея", "чтение или запись запрещены (3)"}},
+        {"push setup: repeat count refused",
+         "single-fw417.json",
+         plain<PushSetupTask>,
          [](const QVariant& wanted, AbstractResult* read) {
              auto task = std::make_unique<PushSetupWriteTask>();
              static_cast<PushSetupParameters&>(*task) = *as<PushSetupResult>(read);
              task->ports[0].repeatCount = wanted.toInt();
              return std::unique_ptr<AbstractTask>(std::move(task));
          },
-         [](AbstractResult* r) { return as<PushSetupResult>(r) ? QVariant(as<PushSetupResult>(r)->ports[0].repeatCount)
-                                                               : QVariant(); },
-         9, RefuseOne, "0.0.25.9.0.255", 6, {"Настройки RS-485: количество повторов"}},
-        {"device parameters: load-profile period refused", "single-fw417.json", plain<DeviceParametersTask>,
+         [](AbstractResult* r) {
+             return as<PushSetupResult>(r) ? QVariant(as<PushSetupResult>(r)->ports[0].repeatCount) : QVariant();
+         },
+         9,
+         RefuseOne,
+         "0.0.25.9.0.255",
+         6,
+         {"Настройки RS-485: количество повторов"}},
+        {"device parameters: load-profile period refused",
+         "single-fw417.json",
+         plain<DeviceParametersTask>,
          [](const QVariant& wanted, AbstractResult* read) {
              auto task = std::make_unique<DeviceParametersWriteTask>();
              static_cast<DeviceParameters&>(*task) = *as<DeviceParametersResult>(read);
              task->loadProfilePeriod = wanted.toUInt();
              return std::unique_ptr<AbstractTask>(std::move(task));
          },
-         [](AbstractResult* r) { return as<DeviceParametersResult>(r)
-                                     ? QVariant(as<DeviceParametersResult>(r)->loadProfilePeriod)
-                                     : QVariant(); },
-         900u, RefuseOne, "1.0.0.8.4.255", 2, {"Профиль энергии (мощности), мин"}},
-        {"clock: set refused", "single-fw512.json", plain<DateTimeTask>,
+         [](AbstractResult* r) {
+             return as<DeviceParametersResult>(r) ? QVariant(as<DeviceParametersResult>(r)->loadProfilePeriod)
+                                                  : QVariant();
+         },
+         900u,
+         RefuseOne,
+         "1.0.0.8.4.255",
+         2,
+         {"Профиль энергии (мощности), мин"}},
+        {"clock: set refused",
+         "single-fw512.json",
+         plain<DateTimeTask>,
          [](const QVariant&, AbstractResult*) { return plain<DateTimeWriteTask>(); },
-         [](AbstractResult* r) { return as<DateTimeResult>(r) ? QVariant(as<DateTimeResult>(r)->meterTime.date().year())
-                                                              : QVariant(); },
-         QDate::currentDate().year(), RefuseOne, "0.0.1.0.0.255", 2, {"Время прибора учета"}},
-        {"passwords: the answer to the new password lost", "single-fw410.json", nullptr,
+         [](AbstractResult* r) {
+             return as<DateTimeResult>(r) ? QVariant(as<DateTimeResult>(r)->meterTime.date().year()) : QVariant();
+         },
+         QDate::currentDate().year(),
+         RefuseOne,
+         "0.0.1.0.0.255",
+         2,
+         {"Время прибора учета"}},
+        {"passwords: the answer to the new password lost",
+         "single-fw410.json",
+         nullptr,
          [](const QVariant& wanted, AbstractResult*) {
              auto task = std::make_unique<SecurityWriteTask>();
              task->llsPassword = task->llsConfirmation = wanted.toString();
              return std::unique_ptr<AbstractTask>(std::move(task));
          },
-         nullptr, "reader-2", CutLine, "0.0.40.0.2.255", 7,
+         nullptr,
+         "reader-2",
+         CutLine,
+         "0.0.40.0.2.255",
+         7,
          {"Пароль низкого уровня", "прибор учета мог уже принять новый пароль"}},
-        {"resets: the energy profile's reset refused", "single-fw512.json", nullptr,
-         [](const QVariant&, AbstractResult*) { return plain<EnergyProfileClearTask>(); }, nullptr, QVariant(),
-         RefuseOne, "1.0.99.1.0.255", -1, {"Очистка профиля энергии (мощности)", "чтение или запись запрещены (3)"}},
+        {"resets: the energy profile's reset refused",
+         "single-fw512.json",
+         nullptr,
+         [](const QVariant&, AbstractResult*) { return plain<EnergyProfileClearTask>(); },
+         nullptr,
+         QVariant(),
+         RefuseOne,
+         "1.0.99.1.0.255",
+         -1,
+         {"Очистка профиля энергии (мощности)", "чтение или запись запрещены (3)"}},
     };
     return table;
 }
 
-}  // namespace
+} // namespace
 
 class tst_SettingsWrites : public QObject
 {
@@ -274,8 +342,8 @@ void tst_SettingsWrites::faultyWrite()
         read = lastRead;
         QVERIFY(before != c.wanted);
     }
-    const QByteArray held = c.logicalName.isEmpty() || c.attribute < 0 ? QByteArray()
-                                                                        : fixture->meterBytes(c.logicalName, c.attribute);
+    const QByteArray held
+        = c.logicalName.isEmpty() || c.attribute < 0 ? QByteArray() : fixture->meterBytes(c.logicalName, c.attribute);
 
     switch (c.fault) {
     case RefuseOne:
