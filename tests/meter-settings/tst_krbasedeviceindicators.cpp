@@ -596,7 +596,7 @@ void tst_KRBaseDeviceIndicators::accessLevels()
     DisplaySettingsWriteTask task;
     want(task, {1}, {});
     QVERIFY(run(&task));
-    QCOMPARE(fixture->errors, errors);
+    QCOMPARE(fixture->errorLeads(), errors);
     if (errors.isEmpty())
         QCOMPARE(fixture->requests().first(), QStringLiteral("set 0.0.15.0.1.255/3"));
 }

@@ -217,7 +217,7 @@ void tst_KRControlElectricityParameters::counterReset()
     QVERIFY(fixture->connectMeter("single-fw512.json", 32));
     QVERIFY(read());
     QVERIFY(fixture->runTask(&reset));
-    QCOMPARE(fixture->errors, QStringList{"Ошибка записи данных"});
+    QCOMPARE(fixture->errorLeads(), QStringList{"Ошибка записи данных"});
     QCOMPARE(fixture->meterRaw("1.0.32.141.0.255", 2).toInt(), 4);
 }
 

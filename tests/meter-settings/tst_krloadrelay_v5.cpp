@@ -224,7 +224,7 @@ void tst_KRLoadRelay_v5::switchRelay()
     // Mode 0 keeps the relay connected: the meter refuses and the user is told.
     QCOMPARE(fixture->server->model().set(48, 70, "0.0.96.3.10.255", 4, AxdrValue::integer(AxdrValue::Enum, 0)), 0);
     QVERIFY(fixture->runTask(&off));
-    QCOMPARE(fixture->errors, QStringList{"Ошибка записи данных"});
+    QCOMPARE(fixture->errorLeads(), QStringList{"Ошибка записи данных"});
     QCOMPARE(result->controlState, 1);
 }
 

@@ -436,7 +436,7 @@ void tst_KRPushSetup::accessLevels()
     static_cast<PushSetupParameters&>(task) = *before;
     task.ports[1].repeatCount = 9;
     QVERIFY(run(&task));
-    QCOMPARE(fixture->errors, errors);
+    QCOMPARE(fixture->errorLeads(), errors);
     if (errors.isEmpty())
         QCOMPARE(fixture->requests().first(), QStringLiteral("set 0.1.25.9.0.255/6"));
 }

@@ -136,6 +136,14 @@ bool MeterFixture::runTask(AbstractTask* task)
     return lastState == DeviceConnected;
 }
 
+QStringList MeterFixture::errorLeads() const
+{
+    QStringList leads;
+    for (const QString& error : errors)
+        leads.append(error.section(QLatin1Char('\n'), 0, 0));
+    return leads;
+}
+
 QStringList MeterFixture::requests() const
 {
     QStringList texts;

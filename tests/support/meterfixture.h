@@ -67,6 +67,8 @@ public:
     // Every result pushed during the last runTask, in order, and the errors shown.
     QList<AbstractResult*> results;
     QStringList errors;
+    // The first line of each error: a write's message goes on to name what was not written.
+    QStringList errorLeads() const;
     int association = 32;
     static const QDateTime meterTime;
 
