@@ -132,8 +132,8 @@ bool MeterFixture::runTask(AbstractTask* task)
     lastState = DeviceNone;
     manager->pullTask(task);
     // The dispatcher pushes the final result before it announces the connected state.
-    QTest::qWaitFor([this] { return lastState == DeviceConnected || lastState == DeviceDisconnected; }, 60000);
-    return lastState == DeviceConnected;
+    return QTest::qWaitFor([this] { return lastState == DeviceConnected || lastState == DeviceDisconnected; }, 60000)
+           && lastState == DeviceConnected;
 }
 
 QStringList MeterFixture::errorLeads() const
