@@ -355,10 +355,15 @@ void KRDLMSContainerManager::EndWriteBatch(bool linkGone)
     if (refused) {
         if (currentContainer)
             currentContainer->DropReadAfterWriting();
-    } else if (linkGone || !outcome.readBackComplete) {
+    } else if (linkGone) {
         if (currentContainer)
             currentContainer->DropReadAfterWriting();
         PushLastResult();
+    } else if (!outcome.readBackComplete) {
+        // Some written attribute would not be read back: the page's whole read tells what the meter holds.
+        if (currentContainer)
+            currentContainer->DropReadAfterWriting();
+        ReadingData(false);
     } else {
         RefreshData();
     }

@@ -186,15 +186,17 @@ void tst_KRControlElectricityParameters::write()
     QVERIFY(fixture->runTask(&task));
     QCOMPARE(fixture->writes(), writes);
     QCOMPARE(fixture->errors, error.isEmpty() ? QStringList() : QStringList{error});
+    if (writes.isEmpty()) {
+        // A refused task brings no result: the page keeps what it shows, the objects what was read.
+        QVERIFY(fixture->results.isEmpty());
+        return;
+    }
     auto* after = dynamic_cast<ControlElectricParametersResult*>(fixture->results.value(0));
     QVERIFY(after);
     if (change == "fe 50.4")
         QCOMPARE(after->frequencyExcess.value, 50.4);
     if (change == "ve off")
         QVERIFY(!after->voltageExcess.enabled);
-    // A refused task shows the meter's values, not the refused ones.
-    if (writes.isEmpty())
-        QCOMPARE(after->voltageDrop.value, 207.0);
 }
 
 void tst_KRControlElectricityParameters::counterReset()

@@ -131,9 +131,16 @@ bool MeterFixture::runTask(AbstractTask* task)
     server->model().clearRequests();
     lastState = DeviceNone;
     manager->pullTask(task);
-    // The dispatcher pushes the final result before it announces the connected state.
-    return QTest::qWaitFor([this] { return lastState == DeviceConnected || lastState == DeviceDisconnected; }, 60000)
-           && lastState == DeviceConnected;
+    // The dispatcher pushes the final result before it announces the connected state; a write may
+    // be followed by a read of what the meter holds, which ends the same way.
+    const auto settled = [this] {
+        DeviceState current = DeviceNone;
+        DeviceState previous = DeviceNone;
+        return lastState == DeviceDisconnected
+               || (lastState == DeviceConnected && !device->IsBatchRunning()
+                   && (device->GetStatus(current, previous), current == previous));
+    };
+    return QTest::qWaitFor(settled, 60000) && lastState == DeviceConnected;
 }
 
 QStringList MeterFixture::errorLeads() const

@@ -163,11 +163,14 @@ void tst_TariffRoutes::refusedByTheContainer()
 
     TariffScheduleWriteTask write = newSchedule(67);
     write.specialDays.append({QDate(2025, 3, 8), 300, false});
-    result = run(&write);
-    QVERIFY(result);
+    // A refused task brings no result: the page keeps its tables.
+    QVERIFY(fixture->runTask(&write));
+    QVERIFY(fixture->results.isEmpty());
     QCOMPARE(fixture->errors,
              QStringList{"Неверная категория дня 300 для даты \"08.03.2025\": допустимы номера от 0 до 255"});
     QVERIFY(fixture->requests().isEmpty());
+    result = run(&read);
+    QVERIFY(result);
     QCOMPARE(describe(result->schedule), before);
 }
 
