@@ -34,8 +34,9 @@ class Ui_MainWindow;
 // status bar. It turns the user's actions into tasks for the dispatcher and routes the dispatcher's
 // results, states, progress, trace lines and error texts back to the user. Lives in the GUI thread.
 //
-// A result goes to the page of the current tab, whichever page asked for it; pages take only their
-// own kind of result (dynamic_cast) and ignore every other one.
+// A result goes to the page that sent the task whose batch filled it (the dispatcher stamps the
+// task's id), also when another tab has become current meanwhile; one of a task the window did not
+// send goes to the current tab. Pages take only their own kind of result (dynamic_cast).
 class MainWindow : public QMainWindow
 {
     Q_OBJECT

@@ -1,6 +1,13 @@
 #include "dispatch/krcontainerdata.h"
 
+#include "dispatch/abstractresult.h"
+
 KRContainerData::KRContainerData(OrlitDLMSDevice* device) : QObject(nullptr), meterDevice(device)
+{
+    connect(this, &KRContainerData::signalUpdateData, this, [this](AbstractResult* result) { lastResult = result; });
+}
+
+void KRContainerData::ForgetWriteParameters()
 {
 }
 

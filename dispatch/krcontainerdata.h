@@ -33,6 +33,15 @@ public:
     // The read-back list of the last write, after which the flag is clear whatever the container
     // did: a flag left set would make the dispatcher read back forever.
     QList<QVariant> TakeListReadObjectsAfterWriting(QString& error);
+    // After a write whose values cannot all be read back: no read-back list is asked for.
+    void DropReadAfterWriting() { needReadAfterWriting = false; }
+
+    // The result of the last refresh, null before the first: what the meter gave when the objects
+    // no longer hold only the meter's values.
+    AbstractResult* LastResult() const { return lastResult; }
+    // Forgets what a write task handed over that must not outlive it (a password, say); called
+    // between batches.
+    virtual void ForgetWriteParameters();
 
 signals:
     // The result stays the container's.
@@ -41,4 +50,7 @@ signals:
 protected:
     OrlitDLMSDevice* meterDevice;
     bool needReadAfterWriting = false;
+
+private:
+    AbstractResult* lastResult = nullptr;
 };

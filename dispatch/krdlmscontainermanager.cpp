@@ -2,6 +2,7 @@
 
 #include "dispatch/abstracttask.h"
 #include "dispatch/krcontainerdata.h"
+#include "link/gxcommunicator.h"
 #include "link/orlitdlmsdevice.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,11 @@ void KRDLMSContainerManager::SetTaskRoute(int taskId, const KRTaskRoute& route)
     routes.insert(taskId, route);
 }
 
+void KRDLMSContainerManager::SetWriteCaption(const QString& logicalName, int attribute, const QString& caption)
+{
+    writeCaptions.insert(logicalName + QLatin1Char('/') + QString::number(attribute), caption);
+}
+
 const KRTaskRoute* KRDLMSContainerManager::Route(int taskId) const
 {
     const auto found = routes.constFind(taskId);
@@ -93,6 +99,7 @@ void KRDLMSContainerManager::pullTask(AbstractTask* task)
         StartTask(task->id());
         // The user stops the reading and writing, also the part still waiting.
         pendingTasks.clear();
+        forgetWriteParameters = true;
         StopReadWritePU();
         return;
     case ConnectionTask::Id:
@@ -203,7 +210,7 @@ bool KRDLMSContainerManager::BatchOutstanding() const
 void KRDLMSContainerManager::forwardResult(AbstractResult* result)
 {
     if (result)
-        result->taskId = currentTaskId;
+        result->taskId = batchTaskId;
     emit pushResult(result);
 }
 
@@ -221,6 +228,7 @@ void KRDLMSContainerManager::RunReadingTask()
         return;
     connect(currentContainer, &KRContainerData::signalUpdateData, this, &KRDLMSContainerManager::forwardResult,
             Qt::UniqueConnection);
+    batchTaskId = currentTaskId;
     QString error;
     const QList<QVariant> list = !periodStart.isValid() && !periodEnd.isValid()
                                      ? currentContainer->GetObjectsForRead(error)
@@ -238,8 +246,12 @@ void KRDLMSContainerManager::RunRecordingTask(int id)
     // page must still get the result of the refresh that follows.
     connect(currentContainer, &KRContainerData::signalUpdateData, this, &KRDLMSContainerManager::forwardResult,
             Qt::UniqueConnection);
+    batchTaskId = currentTaskId;
     QString error;
-    device->WriteObjects(currentContainer->GetObjectsForWrite(error, id));
+    const QList<QVariant> list = currentContainer->GetObjectsForWrite(error, id);
+    // The user's edits stay on the page: no result follows a write that never left.
+    writeRefused = !error.isEmpty() && list.isEmpty();
+    device->WriteObjects(list);
     if (!error.isEmpty())
         emit signalErrorMessage(error);
 }
@@ -269,7 +281,7 @@ void KRDLMSContainerManager::updatePartOfData()
 {
     if (!currentContainer)
         return;
-    switch (currentTaskId) {
+    switch (batchTaskId) {
     case 20:
     case 22:
     case 30:
@@ -296,6 +308,8 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
 {
     if (!retiredContainers.isEmpty() && !device->IsBatchRunning())
         DeleteRetiredContainers();
+    if (forgetWriteParameters && !device->IsBatchRunning())
+        ForgetWriteParametersBetweenBatches();
 
     quint64 transitions = 0;
     device->GetStatus(deviceState, previousDeviceState, transitions);
@@ -305,11 +319,15 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
     }
     if (previousDeviceState == DeviceConnecting && deviceState == DeviceConnected) {
         RefreshStateConnected();
-    } else if ((previousDeviceState == DeviceReading || previousDeviceState == DeviceWriting)
-               && deviceState == DeviceConnected) {
+    } else if (previousDeviceState == DeviceWriting && deviceState == DeviceConnected) {
+        EndWriteBatch(false);
+    } else if (previousDeviceState == DeviceReading && deviceState == DeviceConnected) {
         RefreshData();
     } else if (deviceState == DeviceDisconnected) {
+        EndWriteBatch(true);
         // Also when the link was lost without the disconnecting step (an adapter pulled out).
+        if (!pendingTasks.isEmpty())
+            forgetWriteParameters = true;
         pendingTasks.clear();
         DestroyContainerData();
     }
@@ -318,6 +336,100 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
     device->AcknowledgeTransitions(transitions);
     emit signalStateDeviceInfo(deviceState);
     RunPendingTasks();
+}
+
+void KRDLMSContainerManager::EndWriteBatch(bool linkGone)
+{
+    KRWriteOutcome outcome;
+    const bool wrote = device->TakeWriteOutcome(outcome);
+    const bool refused = writeRefused;
+    writeRefused = false;
+    if (!wrote) {
+        if (!linkGone)
+            RefreshData();
+        return;
+    }
+    if (outcome.stopped)
+        return;
+    const QString text = WriteOutcomeText(outcome);
+    if (refused) {
+        if (currentContainer)
+            currentContainer->DropReadAfterWriting();
+    } else if (linkGone) {
+        if (currentContainer)
+            currentContainer->DropReadAfterWriting();
+        PushLastResult();
+    } else if (!outcome.readBackComplete) {
+        // Some written attribute would not be read back: the page's whole read tells what the meter holds.
+        if (currentContainer)
+            currentContainer->DropReadAfterWriting();
+        ReadingData(false);
+    } else {
+        RefreshData();
+    }
+    if (!text.isEmpty())
+        emit signalErrorMessage(text);
+}
+
+// The objects hold typed values the meter did not confirm; the page gets back what was last read.
+void KRDLMSContainerManager::PushLastResult()
+{
+    if (currentContainer && currentContainer->LastResult())
+        forwardResult(currentContainer->LastResult());
+}
+
+void KRDLMSContainerManager::ForgetWriteParametersBetweenBatches()
+{
+    forgetWriteParameters = false;
+    for (KRContainerData* container : qAsConst(containerSlots)) {
+        if (container)
+            container->ForgetWriteParameters();
+    }
+}
+
+QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome) const
+{
+    if (outcome.notWritten.isEmpty() && outcome.readBackComplete && !outcome.linkLost)
+        return QString();
+    QStringList lines{device->GetErrorWriteDataFailedString()};
+    bool secretUnanswered = false;
+    if (!outcome.notWritten.isEmpty()) {
+        lines << tr("Не записано:");
+        for (const KRWriteOutcome::Failure& failure : outcome.notWritten) {
+            const int key = failure.method > 0 ? -failure.method : failure.attribute;
+            QString caption = writeCaptions.value(failure.logicalName + QLatin1Char('/') + QString::number(key));
+            if (caption.isEmpty())
+                caption = failure.method > 0 ? tr("%1, метод %2").arg(failure.logicalName).arg(failure.method)
+                                             : tr("%1, атрибут %2").arg(failure.logicalName).arg(failure.attribute);
+            switch (failure.reason) {
+            case KRWriteOutcome::Refused:
+                lines << tr("• %1 — прибор учета отказал: %2").arg(caption, meterAnswerText(failure.code));
+                break;
+            case KRWriteOutcome::NoAnswer:
+                lines << tr("• %1 — прибор учета не ответил").arg(caption);
+                secretUnanswered = secretUnanswered || failure.secret;
+                break;
+            case KRWriteOutcome::NotSent:
+                lines << tr("• %1 — запрос не отправлен: %2")
+                             .arg(caption, QCoreApplication::translate(
+                                               "GXCommunicator", GXCommunicator::GetDLMSErrorMessage(failure.code)));
+                break;
+            case KRWriteOutcome::NotTried:
+                lines << tr("• %1 — запись прервана до него").arg(caption);
+                break;
+            }
+        }
+    }
+    if (outcome.linkLost)
+        lines << tr("Запись не завершена: связь с прибором учета потеряна. На странице оставлены значения, "
+                    "прочитанные с прибора учета до записи.");
+    else if (!outcome.readBackComplete)
+        lines << tr("Записанные значения не удалось прочитать с прибора учета: на странице оставлены значения, "
+                    "прочитанные до записи.");
+    if (secretUnanswered)
+        lines << tr("Ответ на запись пароля не получен: прибор учета мог уже принять новый пароль. Следующее "
+                    "подключение может не удаться, пока в параметрах подключения не указан новый пароль.");
+    return lines.join(QLatin1Char('\n'));
 }
 
 void KRDLMSContainerManager::RefreshStateConnected()
@@ -372,6 +484,7 @@ void KRDLMSContainerManager::StopReadWritePU()
         return;
     emit signalNotifyProgress(100);
     device->StopReadWrite();
+    forgetWriteParameters = true;
 }
 
 void KRDLMSContainerManager::cleanTask(int idTask)

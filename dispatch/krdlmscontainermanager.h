@@ -4,6 +4,7 @@
 #include "dispatch/krtaskroute.h"
 #include "dispatch/taskhandler.h"
 #include "link/devicestate.h"
+#include "link/writeoutcome.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -34,6 +35,11 @@ public:
     ~KRDLMSContainerManager() override;
 
     void SetTaskRoute(int taskId, const KRTaskRoute& route);
+    // The name the user knows an attribute by (method: its index negated), for the message of a
+    // write that did not go through; without one the logical name stands.
+    void SetWriteCaption(const QString& logicalName, int attribute, const QString& caption);
+    // The one message of a write batch that left something undone; empty when all went through.
+    QString WriteOutcomeText(const KRWriteOutcome& outcome) const;
     // The route of a task id; null for an id no container serves.
     const KRTaskRoute* Route(int taskId) const;
     KRContainerData* Container(int slot) const;
@@ -67,6 +73,10 @@ protected:
 
 private:
     void StartTask(int taskId);
+    // A batch ended that was a write: report it once and show only what the meter gave.
+    void EndWriteBatch(bool linkGone);
+    void PushLastResult();
+    void ForgetWriteParametersBetweenBatches();
     void forwardResult(AbstractResult* result);
     std::function<void()> TakeTask(AbstractTask* task);
     bool BatchOutstanding() const;
@@ -85,6 +95,13 @@ private:
     QDateTime periodStart;
     QDateTime periodEnd;
     int currentTaskId = 0;
+    // The task whose batch runs or last ran; its results carry it whatever task came since.
+    int batchTaskId = 0;
+    // The container refused the last write task: its (empty) batch shows nothing new.
+    bool writeRefused = false;
+    // A stop or a dropped task asked containers to forget what their write tasks handed over.
+    bool forgetWriteParameters = false;
+    QHash<QString, QString> writeCaptions;
     ConnectResult connectResult;
     DeviceState deviceState = DeviceNone;
     DeviceState previousDeviceState = DeviceNone;

@@ -15,7 +15,11 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QPair>
+#include <QSet>
 #include <QThread>
+
+#include <algorithm>
 
 #include <openssl/crypto.h>
 
@@ -93,6 +97,17 @@ CGXDateTime boundOf(const QDateTime& bound)
 {
     // The library breaks the number down as UTC; adding the offset gives local wall-clock fields.
     return CGXDateTime(static_cast<time_t>(bound.toSecsSinceEpoch() + bound.offsetFromUtc()));
+}
+
+// A data-access-result or action-result of the meter, as the client library returns it.
+bool isMeterResult(int code)
+{
+    return (code >= 1 && code <= 19) || code == 250;
+}
+
+bool isSecret(const CGXDLMSObject* object, int attribute)
+{
+    return object->GetObjectType() == DLMS_OBJECT_TYPE_ASSOCIATION_LOGICAL_NAME && attribute == 7;
 }
 
 void debugReadFailed(bool throwException)
@@ -705,53 +720,182 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
         records.append(qvariant_cast<GxDlmsObjectWrite>(element));
         total += records.last().attributes.size();
     }
+    KRWriteOutcome outcome;
     int done = 0;
+    bool ended = false;
     for (const GxDlmsObjectWrite& record : records) {
-        if (stopRequested)
-            break;
         if (record.object)
-            WriteRecord(record, done, total);
+            WriteRecord(record, done, total, ended, outcome);
+    }
+    outcome.stopped = stopRequested && !outcome.linkLost;
+    // The container's objects hold what was typed; only what the meter answers now may reach a
+    // result, whatever became of the writes.
+    if (!outcome.stopped && !outcome.linkLost && !records.isEmpty())
+        ReadBackWritten(records, outcome);
+    {
+        std::lock_guard<std::mutex> locker(writeOutcomeMutex);
+        writeOutcome = outcome;
+        writeOutcomeReady = true;
+    }
+    if (outcome.linkLost) {
+        EndLostLink();
+        return;
     }
     if (total > 0)
         emit signalNotifyProgress(ProgressEnded);
     UpdateStatusUnless(DeviceConnected, {DeviceDisconnecting, DeviceDisconnected, DeviceReading});
 }
 
-void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, int total)
+void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, int total, bool& ended,
+                                  KRWriteOutcome& outcome)
 {
     CGXDLMSObject* object = record.object;
     for (const GxAttributeWrite& entry : record.attributes) {
         ProgressStep(done, total);
-        if (stopRequested)
-            return;
-        if (entry.isMethod) {
-            CGXDLMSVariant parameter = entry.value;
-            if (dlmsCommunicator->Method(object, entry.methodIndex, parameter, entry.retries) != 0) {
-                qDebug().noquote() << GetErrorWriteDataFailedString();
-                // Method does not report its failures itself; a relay switch or reset that did not
-                // happen must not pass unnoticed.
-                emit signalErrorMessage(GetErrorWriteDataFailedString());
-                if (entry.stopOnFailure) {
-                    stopRequested = true;
-                    return;
-                }
-            }
-            QThread::usleep(1000000);
-            if (entry.attribute > 0 && !dlmsCommunicator->TryRead(object, entry.attribute, entry.retries))
-                qDebug().noquote() << "Need read attribute" << GetErrorReadDataFailedString();
-        } else {
-            if (!dlmsCommunicator->TryWrite(object, entry.attribute, entry.retries)) {
-                qDebug().noquote() << GetErrorWriteDataFailedString();
-                stopRequested = true;
-                return;
-            }
-            QThread::usleep(100000);
-            if (!dlmsCommunicator->TryRead(object, entry.attribute, entry.retries))
-                qDebug().noquote() << GetErrorReadDataFailedString();
+        KRWriteOutcome::Failure failure;
+        failure.logicalName = logicalNameOf(object);
+        failure.attribute = entry.isMethod ? 0 : entry.attribute;
+        failure.method = entry.isMethod ? entry.methodIndex : 0;
+        failure.secret = !entry.isMethod && isSecret(object, entry.attribute);
+        if (ended || stopRequested || outcome.linkLost) {
+            outcome.notWritten.append(failure);
+            continue;
+        }
+        const int code = entry.isMethod ? InvokeTries(object, entry, failure, outcome)
+                                        : WriteTries(object, entry.attribute, entry.retries, failure, outcome);
+        if (code != 0) {
+            outcome.notWritten.append(failure);
+            // The later writes of a list may make sense only together with this one.
+            if (!entry.isMethod || entry.stopOnFailure)
+                ended = true;
+            continue;
         }
         if (entry.afterWrite)
             emit signalAfterWrite(logicalNameOf(object), entry.attribute);
     }
+}
+
+// Tells why an exchange of the write road failed: stopped, the line gone, the meter's refusal or
+// its silence.
+void OrlitDLMSDevice::FailedExchange(int code, KRWriteOutcome::Failure& failure, KRWriteOutcome& outcome)
+{
+    if (stopRequested)
+        return;
+    // A closed line is noticed at the first missing answer, not after every try has waited.
+    if (!dlmsCommunicator->IsOpenPort()) {
+        outcome.linkLost = true;
+        failure.reason = KRWriteOutcome::NoAnswer;
+        return;
+    }
+    if (isMeterResult(code)) {
+        failure.reason = KRWriteOutcome::Refused;
+        failure.code = code;
+    } else if (code == GXCommunicator::NoReply || code == GXCommunicator::DisconnectedMode
+               || (code & GXCommunicator::CommunicationError) != 0) {
+        failure.reason = KRWriteOutcome::NoAnswer;
+    } else {
+        failure.reason = KRWriteOutcome::NotSent;
+        failure.code = code;
+    }
+}
+
+int OrlitDLMSDevice::WriteTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome::Failure& failure,
+                                KRWriteOutcome& outcome)
+{
+    int code = 0;
+    for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
+        code = dlmsCommunicator->Write(object, attribute, 1);
+        if (code == 0)
+            return 0;
+        FailedExchange(code, failure, outcome);
+        if (failure.reason != KRWriteOutcome::NoAnswer || outcome.linkLost || stopRequested)
+            break;
+    }
+    // A meter silent through every try is as good as gone.
+    if (failure.reason == KRWriteOutcome::NoAnswer && !stopRequested)
+        outcome.linkLost = true;
+    return code;
+}
+
+int OrlitDLMSDevice::InvokeTries(CGXDLMSObject* object, const GxAttributeWrite& entry, KRWriteOutcome::Failure& failure,
+                                 KRWriteOutcome& outcome)
+{
+    int code = 0;
+    for (int attempt = 0; attempt < std::max(1, entry.retries); ++attempt) {
+        CGXDLMSVariant parameter = entry.value;
+        code = dlmsCommunicator->Method(object, entry.methodIndex, parameter, 1);
+        if (code == 0) {
+            // The meter acts on a method a moment after it answers.
+            QThread::usleep(1000000);
+            return 0;
+        }
+        FailedExchange(code, failure, outcome);
+        if (failure.reason != KRWriteOutcome::NoAnswer || outcome.linkLost || stopRequested)
+            break;
+    }
+    qDebug().noquote() << GetErrorWriteDataFailedString();
+    if (failure.reason == KRWriteOutcome::NoAnswer && !stopRequested)
+        outcome.linkLost = true;
+    return code;
+}
+
+void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, KRWriteOutcome& outcome)
+{
+    QThread::usleep(100000);
+    QSet<QPair<CGXDLMSObject*, int>> readBack;
+    for (const GxDlmsObjectWrite& record : records) {
+        if (!record.object)
+            continue;
+        for (const GxAttributeWrite& entry : record.attributes) {
+            // A secret is never shown, and meters keep it write-only.
+            if (entry.attribute <= 0 || isSecret(record.object, entry.attribute)
+                || readBack.contains({record.object, entry.attribute}))
+                continue;
+            if (stopRequested || outcome.linkLost) {
+                outcome.readBackComplete = false;
+                return;
+            }
+            readBack.insert({record.object, entry.attribute});
+            if (!ReadBackTries(record.object, entry.attribute, entry.retries, outcome))
+                outcome.readBackComplete = false;
+        }
+    }
+}
+
+bool OrlitDLMSDevice::ReadBackTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome& outcome)
+{
+    KRWriteOutcome::Failure failure;
+    for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
+        QString text;
+        const int code = dlmsCommunicator->Read(object, attribute, text);
+        if (code == 0)
+            return true;
+        FailedExchange(code, failure, outcome);
+        if (failure.reason != KRWriteOutcome::NoAnswer || outcome.linkLost || stopRequested)
+            return false;
+    }
+    qDebug().noquote() << GetErrorReadDataFailedString();
+    if (!stopRequested)
+        outcome.linkLost = true;
+    return false;
+}
+
+// The line went down under a write: the link ends here, not at the next keep-alive.
+void OrlitDLMSDevice::EndLostLink()
+{
+    dlmsCommunicator->Close();
+    scalerByLogicalName.clear();
+    UpdateStatusUnless(DeviceDisconnected, {DeviceDisconnected});
+}
+
+bool OrlitDLMSDevice::TakeWriteOutcome(KRWriteOutcome& outcome)
+{
+    std::lock_guard<std::mutex> locker(writeOutcomeMutex);
+    if (!writeOutcomeReady)
+        return false;
+    outcome = writeOutcome;
+    writeOutcomeReady = false;
+    return true;
 }
 
 void OrlitDLMSDevice::CreateMeterModelList()

@@ -2,6 +2,7 @@
 
 #include "app/appsettings.h"
 #include "link/orlitdevice.h"
+#include "link/writeoutcome.h"
 
 #include <QByteArray>
 #include <QList>
@@ -79,6 +80,9 @@ public:
     void PublishHandOver();
     void TakeHandOver() const;
 
+    // What the last write batch left undone; false when no write batch ended since the last take.
+    bool TakeWriteOutcome(KRWriteOutcome& outcome);
+
     QString GetErrorReadDataFailedString() const;
     QString GetErrorWriteDataFailedString() const;
 
@@ -151,7 +155,16 @@ private:
     void EndConnectWithoutSerialNumber();
     void ReadRecord(const GxDlmsObjectRead& record, int& done, int total);
     void ReadProfileRecord(const GxDlmsObjectRead& record, int& done, int total);
-    void WriteRecord(const GxDlmsObjectWrite& record, int& done, int total);
+    void WriteRecord(const GxDlmsObjectWrite& record, int& done, int total, bool& ended, KRWriteOutcome& outcome);
+    void FailedExchange(int code, KRWriteOutcome::Failure& failure, KRWriteOutcome& outcome);
+    int WriteTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome::Failure& failure,
+                   KRWriteOutcome& outcome);
+    int InvokeTries(CGXDLMSObject* object, const GxAttributeWrite& entry, KRWriteOutcome::Failure& failure,
+                    KRWriteOutcome& outcome);
+    // Reads every attribute the batch listed; false in the outcome for any it could not.
+    void ReadBackWritten(const QList<GxDlmsObjectWrite>& records, KRWriteOutcome& outcome);
+    bool ReadBackTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome& outcome);
+    void EndLostLink();
     void ProgressStep(int& done, int total);
     // Sets the cached scaler into a register, or reads and caches it; false when the read failed.
     bool EnsureScaler(CGXDLMSObject* object, int retries, bool throwException);
@@ -166,6 +179,9 @@ private:
     mutable std::mutex serialMutex;
     QString serialNumber;
     std::atomic<int> runningBatches{0};
+    std::mutex writeOutcomeMutex;
+    KRWriteOutcome writeOutcome;
+    bool writeOutcomeReady = false;
     mutable std::atomic<unsigned> handOver{0};
     bool errorReported = false;
 };

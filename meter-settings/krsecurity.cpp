@@ -87,3 +87,8 @@ void KRSecurity::RefreshData()
 {
     forgetSecrets();
 }
+
+void KRSecurity::ForgetWriteParameters()
+{
+    forgetSecrets();
+}

@@ -20,6 +20,7 @@ public:
     QList<QVariant> GetObjectsForWrite(QString& error, int taskId) override;
     // The write has ended: the texts and the secrets are forgotten.
     void RefreshData() override;
+    void ForgetWriteParameters() override;
     bool IsWritable() override;
 
 private:

@@ -21,7 +21,10 @@
 #include "meter-settings/pushsetupwritetask.h"
 #include "meter-settings/securitywritetask.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+
+#include <utility>
 
 KRContainerData* createDisplayLists(OrlitDLMSDevice* device)
 {
@@ -78,8 +81,108 @@ KRTaskRoute writeParameters(int slot, KRTaskRoute::Create create)
 
 }
 
+// The names the pages give what the containers write, for the message of a write that did not go
+// through. A method is keyed by its index negated.
+void addMeterSettingsCaptions(KRDLMSContainerManager& manager)
+{
+    struct Caption
+    {
+        const char* logicalName;
+        int attribute;
+        const char* text;
+    };
+    static const Caption captions[] = {
+        {"0.0.1.0.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Время прибора учета")},
+        {"0.0.1.0.0.255", -6, QT_TRANSLATE_NOOP("KRMeterSettings", "Время прибора учета (плавная коррекция)")},
+        {"1.0.0.6.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Номинальное напряжение")},
+        {"1.0.32.141.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Выход напряжения за пределы: количество")},
+        {"1.0.12.35.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Фиксация превышения напряжения: значение")},
+        {"1.0.12.44.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Фиксация превышения напряжения: время")},
+        {"1.0.12.31.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Фиксация понижения напряжения: значение")},
+        {"1.0.12.43.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Фиксация понижения напряжения: время")},
+        {"1.0.14.35.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Фиксация превышения частоты: значение")},
+        {"1.0.14.44.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Фиксация превышения частоты: время")},
+        {"1.0.14.31.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Фиксация понижения частоты: значение")},
+        {"1.0.14.43.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Фиксация понижения частоты: время")},
+        {"0.0.96.3.10.255", 4, QT_TRANSLATE_NOOP("KRMeterSettings", "Режим работы реле нагрузки")},
+        {"0.0.96.3.10.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Отключение нагрузки")},
+        {"0.0.96.3.10.255", -2, QT_TRANSLATE_NOOP("KRMeterSettings", "Включение нагрузки")},
+        {"0.1.96.11.98.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Открытие крышки корпуса")},
+        {"0.1.96.11.99.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Открытие клеммной крышки")},
+        {"0.0.15.0.1.255", 3, QT_TRANSLATE_NOOP("KRMeterSettings", "Циклический список дисплея")},
+        {"0.0.15.0.2.255", 3, QT_TRANSLATE_NOOP("KRMeterSettings", "Пользовательский список дисплея")},
+        {"0.0.21.0.1.255", 3, QT_TRANSLATE_NOOP("KRMeterSettings", "Циклический список дисплея")},
+        {"0.0.21.0.2.255", 3, QT_TRANSLATE_NOOP("KRMeterSettings", "Пользовательский список дисплея")},
+        {"0.0.96.1.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Серийный номер")},
+        {"1.0.0.4.2.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Коэффициент трансформации по току")},
+        {"1.0.0.8.4.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Профиль энергии (мощности), мин")},
+        {"0.0.22.0.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Скорость обмена оптопорта, бит/с")},
+        {"0.1.22.0.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Скорость обмена RS-485, бит/с")},
+        {"0.1.22.0.0.255", 9, QT_TRANSLATE_NOOP("KRMeterSettings", "Адрес")},
+        {"0.0.96.4.2.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Настройки поверочного выхода")},
+        {"0.0.40.0.2.255", 7, QT_TRANSLATE_NOOP("KRMeterSettings", "Пароль низкого уровня")},
+        {"0.0.40.0.3.255", 7, QT_TRANSLATE_NOOP("KRMeterSettings", "Пароль высокого уровня")},
+        {"1.2.3.4.5.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Заводской режим")},
+        {"1.0.99.1.0.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля энергии (мощности)")},
+        {"1.0.99.2.0.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля показаний на начало суток")},
+        {"1.0.98.2.0.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля показаний на начало суток")},
+        {"1.0.98.1.0.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля показаний на начало месяца")},
+        {"0.0.99.98.0.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала напряжений")},
+        {"0.0.99.98.1.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала токов")},
+        {"0.0.99.98.2.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала включений/выключений")},
+        {"0.0.99.98.3.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала коррекции данных")},
+        {"0.0.99.98.4.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала внешних воздействий")},
+        {"0.0.99.98.6.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала контроля доступа")},
+        {"0.0.99.98.7.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала самодиагностики")},
+        {"0.0.99.98.8.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала превышения тангенса")},
+        {"0.0.99.98.9.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала параметров качества сети")},
+        {"0.0.99.98.13.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала коррекции времени")},
+        {"0.0.99.98.16.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала контроля мощности")},
+        {"0.0.99.98.18.255", -1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала контроля блокиратора реле нагрузки")},
+    };
+    for (const Caption& caption : captions)
+        manager.SetWriteCaption(QLatin1String(caption.logicalName), caption.attribute,
+                                QCoreApplication::translate("KRMeterSettings", caption.text));
+
+    // Objects of one kind, each attribute named after its object: "object: attribute".
+    const auto addGroup = [&manager](const QStringList& objects, const QStringList& names,
+                                     const QList<std::pair<int, const char*>>& attributes) {
+        for (int i = 0; i < objects.size(); ++i) {
+            for (const auto& attribute : attributes)
+                manager.SetWriteCaption(
+                    objects[i], attribute.first,
+                    QStringLiteral("%1: %2").arg(
+                        QCoreApplication::translate("KRMeterSettings", names[i].toUtf8().constData()),
+                        QCoreApplication::translate("KRMeterSettings", attribute.second)));
+        }
+    };
+    addGroup(
+        {"0.0.17.0.0.255", "0.0.17.0.1.255", "0.0.17.0.2.255", "0.0.17.0.3.255", "0.0.17.0.4.255", "0.0.17.0.5.255"},
+        {QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по мощности"),
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по току"),
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по напряжению"),
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по магнитному полю"),
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по дифф. току"),
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Ограничитель по температуре")},
+        {{4, QT_TRANSLATE_NOOP("KRMeterSettings", "активный порог")},
+         {6, QT_TRANSLATE_NOOP("KRMeterSettings", "длительность превышения")},
+         {7, QT_TRANSLATE_NOOP("KRMeterSettings", "время включения нагрузки")}});
+    addGroup({"0.0.25.9.0.255", "0.1.25.9.0.255", "0.2.25.9.0.255", "0.3.25.9.0.255"},
+             {QT_TRANSLATE_NOOP("KRMeterSettings", "Настройки RS-485"),
+              QT_TRANSLATE_NOOP("KRMeterSettings", "Настройки оптопорта"),
+              QT_TRANSLATE_NOOP("KRMeterSettings", "Настройки интерфейса 1"),
+              QT_TRANSLATE_NOOP("KRMeterSettings", "Настройки интерфейса 2")},
+             {{2, QT_TRANSLATE_NOOP("KRMeterSettings", "передаваемые события")},
+              {5, QT_TRANSLATE_NOOP("KRMeterSettings", "интервал задержки выхода")},
+              {6, QT_TRANSLATE_NOOP("KRMeterSettings", "количество повторов")},
+              {7, QT_TRANSLATE_NOOP("KRMeterSettings", "задержка повтора")}});
+}
+
 void addMeterSettingsRoutes(KRDLMSContainerManager& manager)
 {
+    addMeterSettingsCaptions(manager);
+
     // Clock: 10 reads; 11 acts only on a clock that was read.
     manager.SetTaskRoute(DateTimeTask::Id, KRTaskRoute::read(SlotClock, makeContainer<KRDateTime>()));
     KRTaskRoute clockWrite = KRTaskRoute::write(SlotClock, makeContainer<KRDateTime>(), KRTaskRoute::Custom);

@@ -8,6 +8,7 @@ void LineFaults::setPlan(const LineFaultPlan& plan)
     std::lock_guard<std::mutex> lock(mutex);
     current = plan;
     frameCount = 0;
+    responseCount = 0;
 }
 
 LineFaultPlan LineFaults::plan() const
@@ -26,10 +27,16 @@ int LineFaults::onFrame()
 bool LineFaults::allowsReply(const QByteArray& bytes) const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (current.dropAtBlock <= 0)
+    if (current.dropAtBlock <= 0 && current.dropAtResponse <= 0)
         return true;
     const HdlcScanner::Frame frame = HdlcScanner::parse(bytes);
     const QByteArray& info = frame.information;
+    // Every xDLMS response starts with the LLC bytes E6 E7 00.
+    if (current.dropAtResponse > 0 && info.startsWith(QByteArray::fromHex("E6E700"))
+        && ++responseCount == current.dropAtResponse)
+        return false;
+    if (current.dropAtBlock <= 0)
+        return true;
     // GET-Response-With-Datablock: E6 E7 00 C4 02 <invoke> <last> <block number, 4 bytes>.
     if (info.size() < 11 || !info.startsWith(QByteArray::fromHex("E6E700C402")))
         return true;

@@ -11,6 +11,8 @@ struct LineFaultPlan
     int delayMs = 0;            // replies leave this late ...
     int delayFromFrame = 0;     // ... from this received frame on (0: every frame)
     int dropAtBlock = 0;        // drop the line instead of sending GET data block number n
+    int dropAtResponse = 0;     // drop the line instead of sending the n-th xDLMS response: the
+                                // meter has served that request, the client never learns it
 };
 
 class LineFaults
@@ -28,4 +30,5 @@ private:
     mutable std::mutex mutex;
     LineFaultPlan current;
     int frameCount = 0;
+    mutable int responseCount = 0;
 };

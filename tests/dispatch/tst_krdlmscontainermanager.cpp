@@ -145,6 +145,7 @@ private slots:
     void containerDeletedAfterBatch_data();
     void containerDeletedAfterBatch();
     void stopDuringReadRefreshesNothing();
+    void lateStopLeavesTheResultItsTask();
     void writeReadsBackThenRefreshes();
     void taskDuringBatchWaitsItsTurn_data();
     void taskDuringBatchWaitsItsTurn();
@@ -581,6 +582,35 @@ void tst_KRDLMSContainerManager::keepAlive()
     for (const RequestRecord& r : server->model().requests())
         QCOMPARE(r.logicalName, QStringLiteral("0.0.96.1.0.255"));
     manager->setKeepAliveInterval(20000);
+}
+
+namespace {
+
+// Holds back the dispatcher's state poll, so that a test can act between a batch's end and the poll.
+class PollBlocker : public QObject
+{
+public:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
+};
+
+} // namespace
+
+// A stop pressed after the batch has ended but before the poll has seen it: the result still
+// belongs to the task whose batch filled it, not to the stop.
+void tst_KRDLMSContainerManager::lateStopLeavesTheResultItsTask()
+{
+    connectMeter();
+    QSignalSpy results(manager.get(), &KRDLMSContainerManager::pushResult);
+    PollBlocker blocker;
+    manager->installEventFilter(&blocker);
+    DateTimeTask task;
+    manager->pullTask(&task);
+    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 20000);
+    manager->pullTask(&stopTask);
+    manager->removeEventFilter(&blocker);
+    waitIdle();
+    QCOMPARE(results.count(), 1);
+    QCOMPARE(results.first().first().value<AbstractResult*>()->taskId, DateTimeTask::Id);
 }
 
 KORVANE_TEST(tst_KRDLMSContainerManager)

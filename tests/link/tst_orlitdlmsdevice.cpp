@@ -571,8 +571,22 @@ void tst_OrlitDLMSDevice::failedWriteStopsBatch()
     server->model().clearRequests();
     runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 1)), QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 1))});
     QTRY_VERIFY(state() == DeviceConnected);
-    QVERIFY(!requests().contains("set 1.0.0.8.7.255/2"));
-    QTRY_VERIFY(errors.contains(writeFailed));
+    // Nothing more is written (the refusal comes before the meter's model sees the set); every
+    // listed attribute is read back, so the objects hold the meter's values, not the refused ones.
+    QCOMPARE(requests(), (QStringList{"get 1.0.0.8.4.255/2", "get 1.0.0.8.7.255/2"}));
+    QCOMPARE(period.GetValue().ToInteger(), 1800);
+    QVERIFY(other.GetValue().ToInteger() != 300);
+    // The worker leaves the one message of the write to the dispatcher.
+    QVERIFY(errors.isEmpty());
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QCOMPARE(outcome.notWritten.size(), 2);
+    QCOMPARE(outcome.notWritten[0].logicalName, QStringLiteral("1.0.0.8.4.255"));
+    QCOMPARE(outcome.notWritten[0].reason, KRWriteOutcome::Refused);
+    QCOMPARE(outcome.notWritten[0].code, 3);
+    QCOMPARE(outcome.notWritten[1].reason, KRWriteOutcome::NotTried);
+    QVERIFY(outcome.readBackComplete);
+    QVERIFY(!outcome.linkLost);
 }
 
 void tst_OrlitDLMSDevice::methodWithReadBack()
@@ -595,10 +609,17 @@ void tst_OrlitDLMSDevice::failedMethodReported()
     const QVariant shift =
         QVariant::fromValue<GxDlmsObjectWrite>(GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(30)), 2, 1));
     runWrite({shift, shift});
-    QTRY_COMPARE(errors.count(writeFailed), 2);
-    // The batch goes on after a failed method (refused before the meter's model sees it): both
-    // read-backs still run.
-    QCOMPARE(requests(), (QStringList{"get 0.0.1.0.0.255/2", "get 0.0.1.0.0.255/2"}));
+    // The batch goes on after a failed method (refused before the meter's model sees it); the
+    // attribute both list is read back once, at the end.
+    QCOMPARE(requests(), (QStringList{"get 0.0.1.0.0.255/2"}));
+    QVERIFY(errors.isEmpty());
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QCOMPARE(outcome.notWritten.size(), 2);
+    for (const KRWriteOutcome::Failure& failure : outcome.notWritten) {
+        QCOMPARE(failure.method, 6);
+        QCOMPARE(failure.reason, KRWriteOutcome::Refused);
+    }
 }
 
 void tst_OrlitDLMSDevice::stopDuringBatch()

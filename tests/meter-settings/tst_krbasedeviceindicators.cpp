@@ -421,7 +421,9 @@ void tst_KRBaseDeviceIndicators::wholeListWriteAndReadBack()
     // Unchanged lists are not rewritten.
     DisplaySettingsWriteTask same;
     static_cast<DisplayParameters&>(same) = *before;
-    QVERIFY(run(&same));
+    // A refused task brings no result: the page keeps its table.
+    QVERIFY(fixture->runTask(&same));
+    QVERIFY(fixture->results.isEmpty());
     QCOMPARE(fixture->errors, QStringList{"Не было внесено изменений в параметры"});
     QVERIFY(fixture->requests().isEmpty());
 
@@ -466,7 +468,9 @@ void tst_KRBaseDeviceIndicators::dataIndexWrite()
 
     DisplaySettingsWriteTask same;
     static_cast<DisplayParameters&>(same) = *before;
-    QVERIFY(run(&same));
+    // A refused task brings no result: the page keeps its table.
+    QVERIFY(fixture->runTask(&same));
+    QVERIFY(fixture->results.isEmpty());
     QCOMPARE(fixture->errors, QStringList{"Не было внесено изменений в параметры"});
     QVERIFY(fixture->requests().isEmpty());
 
@@ -514,16 +518,12 @@ void tst_KRBaseDeviceIndicators::writeBeforeRead()
     DisplaySettingsWriteTask task;
     want(task, {1}, {2});
     task.elements[static_cast<IndicatorElements>(12)].name = "Частота сети";
-    DisplaySettingsResult* result = run(&task);
-    QVERIFY(result);
+    QVERIFY(fixture->runTask(&task));
     QCOMPARE(fixture->errors, QStringList{"Списки дисплея не прочитаны: списки не изменены"});
     QVERIFY(fixture->requests().isEmpty());
     QCOMPARE(fixture->meterBytes(list, 3), onMeter);
-    // The page gets its own table back, ticks included.
-    QCOMPARE(numbers(result->elements), numbers(task.elements));
-    QCOMPARE(shown(result->elements, 0), QList<int>{1});
-    QCOMPARE(shown(result->elements, 1), QList<int>{2});
-    QCOMPARE(result->elements.value(static_cast<IndicatorElements>(12)).name, QStringLiteral("Частота сети"));
+    // No result follows the refused task: the page keeps its own table, ticks included.
+    QVERIFY(fixture->results.isEmpty());
 
     DisplaySettingsTask read;
     QVERIFY(run(&read));
@@ -554,7 +554,8 @@ void tst_KRBaseDeviceIndicators::writeAfterFailedRead()
     DisplaySettingsWriteTask cyclic;
     static_cast<DisplayParameters&>(cyclic) = *before;
     cyclic.elements[static_cast<IndicatorElements>(1)].inList1 = true;
-    QVERIFY(run(&cyclic));
+    QVERIFY(fixture->runTask(&cyclic));
+    QVERIFY(fixture->results.isEmpty());
     QCOMPARE(fixture->errors, QStringList{"Списки дисплея не прочитаны: списки не изменены"});
     QVERIFY(fixture->requests().isEmpty());
     QCOMPARE(fixture->meterBytes("0.0.15.0.1.255", 3), cyclicList);
@@ -598,8 +599,8 @@ void tst_KRBaseDeviceIndicators::accessLevels()
 
     DisplaySettingsWriteTask task;
     want(task, {1}, {});
-    QVERIFY(run(&task));
-    QCOMPARE(fixture->errors, errors);
+    QVERIFY(fixture->runTask(&task));
+    QCOMPARE(fixture->errorLeads(), errors);
     if (errors.isEmpty())
         QCOMPARE(fixture->requests().first(), QStringLiteral("set 0.0.15.0.1.255/3"));
 }

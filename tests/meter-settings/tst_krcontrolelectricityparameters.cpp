@@ -190,15 +190,17 @@ void tst_KRControlElectricityParameters::write()
     QVERIFY(fixture->runTask(&task));
     QCOMPARE(fixture->writes(), writes);
     QCOMPARE(fixture->errors, error.isEmpty() ? QStringList() : QStringList{error});
+    if (writes.isEmpty()) {
+        // A refused task brings no result: the page keeps what it shows, the objects what was read.
+        QVERIFY(fixture->results.isEmpty());
+        return;
+    }
     auto* after = dynamic_cast<ControlElectricParametersResult*>(fixture->results.value(0));
     QVERIFY(after);
     if (change == "fe 50.4")
         QCOMPARE(after->frequencyExcess.value, 50.4);
     if (change == "ve off")
         QVERIFY(!after->voltageExcess.enabled);
-    // A refused task shows the meter's values, not the refused ones.
-    if (writes.isEmpty())
-        QCOMPARE(after->voltageDrop.value, 207.0);
 }
 
 void tst_KRControlElectricityParameters::counterReset()
@@ -221,7 +223,7 @@ void tst_KRControlElectricityParameters::counterReset()
     QVERIFY(fixture->connectMeter("single-fw512.json", 32));
     QVERIFY(read());
     QVERIFY(fixture->runTask(&reset));
-    QCOMPARE(fixture->errors, QStringList{"Ошибка записи данных"});
+    QCOMPARE(fixture->errorLeads(), QStringList{"Ошибка записи данных"});
     QCOMPARE(fixture->meterRaw("1.0.32.141.0.255", 2).toInt(), 4);
 }
 

@@ -327,9 +327,9 @@ void tst_KRDeviceParameters::writeAndReadBack()
              QStringList{"Настройки порта текущего соединения были изменены. Необходимо переподключение к прибору "
                          "учета с новыми параметрами!"});
     QCOMPARE(fixture->requests(),
-             (QStringList{"set 0.0.96.1.0.255/2", "get 0.0.96.1.0.255/2", "set 1.0.0.4.2.255/2", "get 1.0.0.4.2.255/2",
-                          "set 1.0.0.8.4.255/2", "get 1.0.0.8.4.255/2", "set 0.1.22.0.0.255/2", "get 0.1.22.0.0.255/2",
-                          "set 0.1.22.0.0.255/9", "get 0.1.22.0.0.255/9", "set 0.0.96.4.2.255/2", "get 0.0.96.4.2.255/2",
+             (QStringList{"set 0.0.96.1.0.255/2", "set 1.0.0.4.2.255/2", "set 1.0.0.8.4.255/2", "set 0.1.22.0.0.255/2",
+                          "set 0.1.22.0.0.255/9", "set 0.0.96.4.2.255/2", "get 0.0.96.1.0.255/2", "get 1.0.0.4.2.255/2",
+                          "get 1.0.0.8.4.255/2", "get 0.1.22.0.0.255/2", "get 0.1.22.0.0.255/9", "get 0.0.96.4.2.255/2",
                           "get 0.0.96.1.0.255/2", "get 0.1.22.0.0.255/2", "get 0.1.22.0.0.255/9"}));
     QCOMPARE(setBytes(*fixture, "0.0.96.1.0.255", 2), "090d" + QString::fromLatin1(QByteArray("0164055121777").toHex()));
     QCOMPARE(setBytes(*fixture, "1.0.0.4.2.255", 2), QStringLiteral("0f64"));
@@ -362,7 +362,9 @@ void tst_KRDeviceParameters::writeBelowConfiguratorLevelIsRefused()
     DeviceParametersWriteTask task;
     static_cast<DeviceParameters&>(task) = *before;
     task.loadProfilePeriod = 900;
-    QVERIFY(run(&task));
+    // A refused task brings no result: the page keeps what it shows.
+    QVERIFY(fixture->runTask(&task));
+    QVERIFY(fixture->results.isEmpty());
     QCOMPARE(fixture->errors,
              QStringList{"Запись параметров прибора учета доступна только на уровне доступа «Конфигуратор»"});
     QVERIFY(fixture->requests().isEmpty());

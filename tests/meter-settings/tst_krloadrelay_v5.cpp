@@ -165,8 +165,9 @@ void tst_KRLoadRelay_v5::write()
         task.voltage.activeThreshold = -1;
 
     QVERIFY(fixture->runTask(&task));
-    // The page's result follows the read after writing, also when nothing was written.
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture->results.isEmpty(), 20000);
+    // The page's result follows the read after writing; a refused task brings none, so that the
+    // page keeps what the user set.
+    QCOMPARE(fixture->results.isEmpty(), writes.isEmpty());
     QCOMPARE(fixture->writes(), writes);
     QCOMPARE(fixture->errors, error.isEmpty() ? QStringList() : QStringList{error});
     QStringList reads;
@@ -175,6 +176,8 @@ void tst_KRLoadRelay_v5::write()
             reads << request;
     }
     QCOMPARE(reads, readAfter);
+    if (writes.isEmpty())
+        return;
     auto* after = dynamic_cast<LoadControlResult*>(fixture->results.value(0));
     QVERIFY(after);
     if (change == "power 4000")
@@ -224,7 +227,7 @@ void tst_KRLoadRelay_v5::switchRelay()
     // Mode 0 keeps the relay connected: the meter refuses and the user is told.
     QCOMPARE(fixture->server->model().set(48, 70, "0.0.96.3.10.255", 4, AxdrValue::integer(AxdrValue::Enum, 0)), 0);
     QVERIFY(fixture->runTask(&off));
-    QCOMPARE(fixture->errors, QStringList{"Ошибка записи данных"});
+    QCOMPARE(fixture->errorLeads(), QStringList{"Ошибка записи данных"});
     QCOMPARE(result->controlState, 1);
 }
 
@@ -237,7 +240,7 @@ void tst_KRLoadRelay_v5::settingsWriteBeforeRead()
     task.power = {true, true, 4000, 60, 60};
     task.alwaysOn = true;
     QVERIFY(fixture->runTask(&task));
-    QTRY_VERIFY_WITH_TIMEOUT(!fixture->results.isEmpty(), 20000);
+    QVERIFY(fixture->results.isEmpty());
     QCOMPARE(fixture->errors, QStringList{"Параметры не прочитаны с прибора учета: изменения не записаны"});
     QCOMPARE(fixture->writes(), QStringList());
 

@@ -283,7 +283,9 @@ void tst_KRPushSetup::rewrittenListKeepsEntriesThatAreNoEvents()
 
     PushSetupWriteTask same;
     static_cast<PushSetupParameters&>(same) = *before;
-    QVERIFY(run(&same));
+    // A refused task brings no result: the page keeps its table.
+    QVERIFY(fixture->runTask(&same));
+    QVERIFY(fixture->results.isEmpty());
     QCOMPARE(fixture->errors, QStringList{"Не было внесено изменений в параметры"});
     QVERIFY(fixture->requests().isEmpty());
 
@@ -324,9 +326,9 @@ void tst_KRPushSetup::writeOrder()
     PushSetupResult* after = run(&task);
     QVERIFY(after);
     QCOMPARE(fixture->requests(),
-             (QStringList{"set 0.0.25.9.0.255/5", "get 0.0.25.9.0.255/5", "set 0.0.25.9.0.255/7", "get 0.0.25.9.0.255/7",
-                          "set 0.1.25.9.0.255/6", "get 0.1.25.9.0.255/6", "set 0.0.25.9.0.255/2", "get 0.0.25.9.0.255/2",
-                          "set 0.1.25.9.0.255/2", "get 0.1.25.9.0.255/2"}));
+             (QStringList{"set 0.0.25.9.0.255/5", "set 0.0.25.9.0.255/7", "set 0.1.25.9.0.255/6", "set 0.0.25.9.0.255/2",
+                          "set 0.1.25.9.0.255/2", "get 0.0.25.9.0.255/5", "get 0.0.25.9.0.255/7", "get 0.1.25.9.0.255/6",
+                          "get 0.0.25.9.0.255/2", "get 0.1.25.9.0.255/2"}));
     QStringList raw;
     for (const RequestRecord& r : fixture->server->model().requests()) {
         if (r.service == RequestRecord::Set && r.index != 2)
@@ -338,7 +340,7 @@ void tst_KRPushSetup::writeOrder()
     QCOMPARE(eventsOfPort(*after, 0), (QList<int>{1, 21, 23}));
     // Port 1's entries that are no events of this meter (0.1.96.11.25 and .41) stay first.
     QCOMPARE(eventsOfPort(*after, 1), (QList<int>{1, 5}));
-    QVERIFY(fixture->server->model().requests().at(8).raw.toHex().contains(
+    QVERIFY(fixture->server->model().requests().at(4).raw.toHex().contains(
         QByteArray::fromHex(eventHex(25).toLatin1()).toHex()));
 }
 
@@ -391,7 +393,8 @@ void tst_KRPushSetup::listNotReadIsNotRewritten()
         static_cast<PushSetupParameters&>(task) = *before;
     }
     task.events[PushReverseConnectionStart].active[0] = true;
-    QVERIFY(run(&task));
+    QVERIFY(fixture->runTask(&task));
+    QVERIFY(fixture->results.isEmpty());
     QCOMPARE(fixture->errors, QStringList{"RS-485: список событий не прочитан, настройки не изменены"});
     QVERIFY(fixture->requests().isEmpty());
     QCOMPARE(fixture->meterBytes("0.0.25.9.0.255", 2), port0);
@@ -436,7 +439,7 @@ void tst_KRPushSetup::accessLevels()
     static_cast<PushSetupParameters&>(task) = *before;
     task.ports[1].repeatCount = 9;
     QVERIFY(run(&task));
-    QCOMPARE(fixture->errors, errors);
+    QCOMPARE(fixture->errorLeads(), errors);
     if (errors.isEmpty())
         QCOMPARE(fixture->requests().first(), QStringLiteral("set 0.1.25.9.0.255/6"));
 }

@@ -89,7 +89,7 @@ void tst_KRRessets::clearEmptiesJournal()
     // The reader may not clear.
     QVERIFY(fixture->connectMeter("single-fw512.json", 32));
     QVERIFY(fixture->runTask(&clear));
-    QCOMPARE(fixture->errors, QStringList{"Ошибка записи данных"});
+    QCOMPARE(fixture->errorLeads(), QStringList{"Ошибка записи данных"});
     QVERIFY(fixture->meterRaw("0.0.99.98.16.255", 7).toInt() > 0);
 }
 
@@ -105,7 +105,7 @@ void tst_KRRessets::allJournals()
     fixture->server->model().setFault("0.0.99.98.3.255", 1, 0, refused);
     AllLogClearTask all;
     QVERIFY(fixture->runTask(&all));
-    QCOMPARE(fixture->errors, QStringList{"Ошибка записи данных"});
+    QCOMPARE(fixture->errorLeads(), QStringList{"Ошибка записи данных"});
     QStringList actions;
     for (const QString& request : fixture->requests()) {
         if (request.startsWith("action"))

@@ -3,6 +3,8 @@
 // the secret write-only, and that no secret stays in the container or reaches the trace.
 #include "meter-settings/krsecurity.h"
 
+#include "dispatch/abstracttask.h"
+#include "meter-settings/deviceparameterstask.h"
 #include "meter-settings/securitywritetask.h"
 #include "meterfixture.h"
 
@@ -24,6 +26,7 @@ private slots:
     void write_data();
     void write();
     void newPasswordAssociates();
+    void stopForgetsDroppedPasswords();
 
 private:
     std::unique_ptr<MeterFixture> fixture;
@@ -104,6 +107,27 @@ void tst_KRSecurity::newPasswordAssociates()
     QVERIFY(fixture->errors.isEmpty());
     QCOMPARE(fixture->server->model().secret("0.0.40.0.2.255"), QByteArray("reader-2"));
     QCOMPARE(fixture->server->model().secret("0.0.40.0.3.255"), QByteArray("12345678"));
+}
+
+// A stop drops the password task still waiting behind a read; the container must not keep the
+// passwords it was handed for it until some later password write.
+void tst_KRSecurity::stopForgetsDroppedPasswords()
+{
+    QVERIFY(fixture->connectMeter("single-fw410.json", 48));
+    DeviceParametersTask read;
+    SecurityWriteTask passwords;
+    passwords.llsPassword = passwords.llsConfirmation = "reader-2";
+    StopReadWriteTask stop;
+    fixture->manager->pullTask(&read);
+    fixture->manager->pullTask(&passwords);
+    fixture->manager->pullTask(&stop);
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture->device->IsBatchRunning(), 20000);
+    auto* security = qobject_cast<KRSecurity*>(fixture->manager->Container(SlotSecurity));
+    QVERIFY(security);
+    QString error;
+    QTRY_VERIFY_WITH_TIMEOUT(security->GetObjectsForWrite(error, 0).isEmpty(), 2000);
+    QCOMPARE(error, QStringLiteral("Не было внесено изменений в параметры"));
+    QCOMPARE(fixture->server->model().secret("0.0.40.0.2.255"), QByteArray("12345678"));
 }
 
 KORVANE_TEST(tst_KRSecurity)

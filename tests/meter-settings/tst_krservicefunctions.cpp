@@ -102,7 +102,7 @@ void tst_KRServiceFunctions::switchToNormal()
     QCOMPARE(result->factoryMode, refused);
     QCOMPARE(fixture->device->factoryModeOn.load(), refused);
     QCOMPARE(fixture->meterRaw("1.2.3.4.5.255", 2).toInt(), refused ? 1 : 0);
-    QCOMPARE(fixture->errors, refused ? QStringList{"Ошибка записи данных"} : QStringList());
+    QCOMPARE(fixture->errorLeads(), refused ? QStringList{"Ошибка записи данных"} : QStringList());
 }
 
 KORVANE_TEST(tst_KRServiceFunctions)

@@ -105,13 +105,17 @@ bool MeterFixture::connectMeter(const MeterDescription& description, int associa
     return lastState == DeviceConnected;
 }
 
+void MeterFixture::disconnectMeterOnly()
+{
+    manager->DisconnectPU();
+    if (!QTest::qWaitFor([this] { return lastState == DeviceDisconnected; }, 20000))
+        qWarning("the device did not disconnect");
+}
+
 void MeterFixture::disconnectMeter()
 {
-    if (manager && lastState != DeviceNone && lastState != DeviceDisconnected) {
-        manager->DisconnectPU();
-        if (!QTest::qWaitFor([this] { return lastState == DeviceDisconnected; }, 20000))
-            qWarning("the device did not disconnect");
-    }
+    if (manager && lastState != DeviceNone && lastState != DeviceDisconnected)
+        disconnectMeterOnly();
     manager.reset();
     device.reset();
     server.reset();
@@ -127,8 +131,24 @@ bool MeterFixture::runTask(AbstractTask* task)
     server->model().clearRequests();
     lastState = DeviceNone;
     manager->pullTask(task);
-    // The dispatcher pushes the final result before it announces the connected state.
-    return QTest::qWaitFor([this] { return lastState == DeviceConnected; }, 60000);
+    // The dispatcher pushes the final result before it announces the connected state; a write may
+    // be followed by a read of what the meter holds, which ends the same way.
+    const auto settled = [this] {
+        DeviceState current = DeviceNone;
+        DeviceState previous = DeviceNone;
+        return lastState == DeviceDisconnected
+               || (lastState == DeviceConnected && !device->IsBatchRunning()
+                   && (device->GetStatus(current, previous), current == previous));
+    };
+    return QTest::qWaitFor(settled, 60000) && lastState == DeviceConnected;
+}
+
+QStringList MeterFixture::errorLeads() const
+{
+    QStringList leads;
+    for (const QString& error : errors)
+        leads.append(error.section(QLatin1Char('\n'), 0, 0));
+    return leads;
 }
 
 QStringList MeterFixture::requests() const
@@ -179,6 +199,52 @@ void MeterFixture::refuse(const QString& logicalName, int attribute)
     ObjectFault denied;
     denied.result = MeterModel::ReadWriteDenied;
     server->model().setFault(logicalName, attribute, 0, denied);
+}
+
+void MeterFixture::refuseWrite(const QString& logicalName, int attribute)
+{
+    ObjectFault denied;
+    denied.result = MeterModel::ReadWriteDenied;
+    denied.operation = attribute < 0 ? MeterModel::Invoke : MeterModel::Write;
+    server->model().setFault(logicalName, std::abs(attribute), 0, denied);
+}
+
+void MeterFixture::refuseAllWrites()
+{
+    ObjectFault denied;
+    denied.result = MeterModel::ReadWriteDenied;
+    denied.operation = MeterModel::Write;
+    for (const ObjectDescription& object : server->model().description().objects())
+        server->model().setFault(object.logicalName, 0, 0, denied);
+}
+
+void MeterFixture::cutLineAtResponse(int n)
+{
+    LineFaultPlan plan;
+    plan.dropAtResponse = n;
+    server->setLineFaults(plan);
+}
+
+void MeterFixture::clearFaults()
+{
+    server->model().clearFaults();
+    server->setLineFaults(LineFaultPlan());
+}
+
+bool MeterFixture::reconnectMeter()
+{
+    if (manager && lastState != DeviceNone && lastState != DeviceDisconnected)
+        disconnectMeterOnly();
+    manager.reset();
+    device.reset();
+    lastState = DeviceNone;
+    makeDevice();
+    manager->ConnectPU();
+    if (!QTest::qWaitFor([this] { return lastState == DeviceConnected || lastState == DeviceDisconnected; }, 30000))
+        return false;
+    results.clear();
+    errors.clear();
+    return lastState == DeviceConnected;
 }
 
 double MeterFixture::meterValue(const QString& logicalName)

@@ -33,8 +33,11 @@ public:
     bool connectMeter(const MeterDescription& description, int association = 32);
     void disconnectMeter();
 
-    // Hands the task to the dispatcher and waits until the batch ended and its result came back.
+    // Hands the task to the dispatcher and waits until the batch ended and its result came back;
+    // false also when the link ended instead.
     bool runTask(AbstractTask* task);
+    // The last state the dispatcher announced.
+    DeviceState shownState() const { return lastState; }
 
     // The requests the meter served since the last runTask started, as "get ln/attribute".
     QStringList requests() const;
@@ -48,6 +51,15 @@ public:
     QByteArray meterBytes(const QString& logicalName, int attribute);
     // The meter answers read-write-denied to every request for this attribute until clearFaults().
     void refuse(const QString& logicalName, int attribute);
+    // The same for writes (and method calls, index negated) only; reads of it are served.
+    void refuseWrite(const QString& logicalName, int attribute);
+    // Every write of the association is refused, every read served.
+    void refuseAllWrites();
+    // The meter serves the n-th request from now and the line drops instead of its answer.
+    void cutLineAtResponse(int n);
+    void clearFaults();
+    // A new device and dispatcher on the same meter, as a user connects again after a lost link.
+    bool reconnectMeter();
 
     std::unique_ptr<OrlitDLMSDevice> device;
     std::unique_ptr<KRDLMSContainerManager> manager;
@@ -55,11 +67,14 @@ public:
     // Every result pushed during the last runTask, in order, and the errors shown.
     QList<AbstractResult*> results;
     QStringList errors;
+    // The first line of each error: a write's message goes on to name what was not written.
+    QStringList errorLeads() const;
     int association = 32;
     static const QDateTime meterTime;
 
 private:
     void makeDevice();
+    void disconnectMeterOnly();
     void writeSettings(quint16 port);
     DeviceState state() const;
 

@@ -168,13 +168,13 @@ void tst_TariffRoutes::refusedByTheContainer()
 
     TariffScheduleWriteTask write = newSchedule(67);
     write.specialDays.append({QDate(2025, 3, 8), 300, false});
-    QVERIFY(fixture->runTask(&write));
-    QTRY_COMPARE_WITH_TIMEOUT(fixture->errors,
-                              QStringList{"Неверная категория дня 300 для даты \"08.03.2025\": допустимы номера от 0 до 255"},
-                              60000);
-    QVERIFY(fixture->requests().isEmpty());
     // A write that sent nothing delivers no refresh, which would replace the editor's unwritten
     // edits: the next result is the next read's.
+    QVERIFY(fixture->runTask(&write));
+    QVERIFY(fixture->results.isEmpty());
+    QCOMPARE(fixture->errors,
+             QStringList{"Неверная категория дня 300 для даты \"08.03.2025\": допустимы номера от 0 до 255"});
+    QVERIFY(fixture->requests().isEmpty());
     result = run(&read);
     QVERIFY(result);
     QCOMPARE(fixture->results.size(), 1);
