@@ -842,38 +842,6 @@ int GXCommunicator::LastMeterAnswer() const
     return meterAnswer;
 }
 
-const char* GXCommunicator::GetMeterAnswerText(int code)
-{
-    // The data-access-result and action-result values (IEC 62056-5-3).
-    static const struct
-    {
-        int code;
-        const char* text;
-    } answers[] = {
-        {0, QT_TRANSLATE_NOOP("GXCommunicator", "выполнено")},
-        {1, QT_TRANSLATE_NOOP("GXCommunicator", "аппаратная неисправность")},
-        {2, QT_TRANSLATE_NOOP("GXCommunicator", "временный сбой")},
-        {3, QT_TRANSLATE_NOOP("GXCommunicator", "доступ запрещен")},
-        {4, QT_TRANSLATE_NOOP("GXCommunicator", "объект не определен")},
-        {9, QT_TRANSLATE_NOOP("GXCommunicator", "класс объекта не соответствует")},
-        {11, QT_TRANSLATE_NOOP("GXCommunicator", "объект недоступен")},
-        {12, QT_TRANSLATE_NOOP("GXCommunicator", "несоответствие типа")},
-        {13, QT_TRANSLATE_NOOP("GXCommunicator", "нарушена область доступа")},
-        {14, QT_TRANSLATE_NOOP("GXCommunicator", "блок данных недоступен")},
-        {15, QT_TRANSLATE_NOOP("GXCommunicator", "длительная операция прервана")},
-        {16, QT_TRANSLATE_NOOP("GXCommunicator", "нет длительной операции")},
-        {17, QT_TRANSLATE_NOOP("GXCommunicator", "длительная запись прервана")},
-        {18, QT_TRANSLATE_NOOP("GXCommunicator", "нет длительной записи")},
-        {19, QT_TRANSLATE_NOOP("GXCommunicator", "неверный номер блока данных")},
-        {250, QT_TRANSLATE_NOOP("GXCommunicator", "другая причина")},
-    };
-    for (const auto& answer : answers) {
-        if (answer.code == code)
-            return answer.text;
-    }
-    return QT_TRANSLATE_NOOP("GXCommunicator", "отказ прибора учета");
-}
-
 const char* GXCommunicator::GetDLMSErrorMessage(int code)
 {
     if (code < 0)

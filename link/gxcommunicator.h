@@ -82,10 +82,8 @@ public:
     static const char* GetDLMSErrorMessage(int code);
     // The result with which the meter refused the last request (its data-access-result or
     // action-result, or the code of its exception or service-error answer); 0 when the meter
-    // accepted it or did not answer. Such an answer is never sent again.
+    // accepted it or did not answer. Such an answer is never sent again; meterAnswerText() words it.
     int LastMeterAnswer() const;
-    // The meter's answer in words, for a box that names it (UTF-8, tr() in this class's context).
-    static const char* GetMeterAnswerText(int code);
     // Moves fileName aside to "<base name>_old.txt" once it is larger than 1 MiB.
     static void ControlSizeLogFile(QString fileName);
 

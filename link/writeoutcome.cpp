@@ -18,6 +18,11 @@ QString meterAnswerText(int code)
         {12, QT_TRANSLATE_NOOP("KRWriteOutcome", "тип не соответствует")},
         {13, QT_TRANSLATE_NOOP("KRWriteOutcome", "нарушена область доступа")},
         {14, QT_TRANSLATE_NOOP("KRWriteOutcome", "блок данных недоступен")},
+        {15, QT_TRANSLATE_NOOP("KRWriteOutcome", "длительная операция прервана")},
+        {16, QT_TRANSLATE_NOOP("KRWriteOutcome", "нет длительной операции")},
+        {17, QT_TRANSLATE_NOOP("KRWriteOutcome", "длительная запись прервана")},
+        {18, QT_TRANSLATE_NOOP("KRWriteOutcome", "нет длительной записи")},
+        {19, QT_TRANSLATE_NOOP("KRWriteOutcome", "неверный номер блока данных")},
         {250, QT_TRANSLATE_NOOP("KRWriteOutcome", "иная причина")},
     };
     const char* text = QT_TRANSLATE_NOOP("KRWriteOutcome", "отказ");

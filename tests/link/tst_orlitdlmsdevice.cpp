@@ -819,9 +819,14 @@ void tst_OrlitDLMSDevice::refusalNotRepeated()
     for (const MeterServer::Exchange& exchange : server->exchanges())
         sent += exchange.fromClient && exchange.frame.contains(request) ? 1 : 0;
     QCOMPARE(sent, 1);
-    QCOMPARE(device->dlmsCommunicator->LastMeterAnswer(), 3);
-    QCOMPARE(QString::fromUtf8(GXCommunicator::GetMeterAnswerText(3)), QStringLiteral("доступ запрещен"));
-    QTRY_COMPARE(errors, QStringList{writeFailed});
+    // The meter's answer reaches the write's one message, which the dispatcher composes.
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QCOMPARE(outcome.notWritten.size(), 1);
+    QCOMPARE(outcome.notWritten[0].reason, KRWriteOutcome::Refused);
+    QCOMPARE(outcome.notWritten[0].code, 3);
+    QCOMPARE(meterAnswerText(3), QStringLiteral("чтение или запись запрещены (3)"));
+    QVERIFY(errors.isEmpty());
     QCOMPARE(state(), DeviceConnected);
 }
 

@@ -211,6 +211,13 @@ void tst_KRDateTime::shiftClock()
     QVERIFY(fixture->runTask(&write));
     QCOMPARE(fixture->errors, error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(fixture->writes(), writes);
+    if (writes.isEmpty()) {
+        // Nothing to send: the clock is only read, and the page keeps what it shows.
+        QCOMPARE(fixture->requests(), QStringList{"get 0.0.1.0.0.255/2"});
+        QVERIFY(fixture->results.isEmpty());
+        QCOMPARE(fixture->server->model().clock().now(), meter);
+        return;
+    }
     // The clock alone is read ahead of the shift, and read back after it.
     QCOMPARE(fixture->requests().first(), QString("get 0.0.1.0.0.255/2"));
     QCOMPARE(fixture->server->model().clock().now(), meter.addSecs(moved));
