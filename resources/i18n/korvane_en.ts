@@ -551,28 +551,20 @@ Date &quot;%1&quot; is already in use</translation>
 <context>
     <name>KRCompleteTariffScheduleWidget</name>
     <message>
-        <source>
-Не выбран тариф для категории дня %1 и времени %2</source>
-        <translation>
-No tariff selected for day category %1 and time %2</translation>
+        <source>Связь со счетчиком прервана, а изменения тарифного расписания не записаны в счетчик. Сохранить их в файл, чтобы не потерять?</source>
+        <translation>The connection to the meter was lost, and the tariff schedule changes have not been written to the meter. Save them to a file so as not to lose them?</translation>
     </message>
     <message>
-        <source>
-Неверно задана категория дней для недельного расписания &quot;%1&quot;</source>
-        <translation>
-Invalid day category in weekly schedule &quot;%1&quot;</translation>
+        <source>Пассивное расписание записано в счетчик.</source>
+        <translation>The passive schedule has been written to the meter.</translation>
     </message>
     <message>
-        <source>
-Не задано недельное расписание для сезонного расписания &quot;%1&quot;</source>
-        <translation>
-No weekly schedule set for season schedule &quot;%1&quot;</translation>
+        <source>Пассивное расписание стало активным.</source>
+        <translation>The passive schedule has become active.</translation>
     </message>
     <message>
-        <source>
-Не выбрана категория дня для даты &quot;%1&quot;</source>
-        <translation>
-No day category selected for date &quot;%1&quot;</translation>
+        <source>Особые дни записаны в счетчик.</source>
+        <translation>Special days have been written to the meter.</translation>
     </message>
 </context>
 <context>
@@ -774,6 +766,10 @@ No day category selected for date &quot;%1&quot;</translation>
         <source>Значение %1 (%2) не может быть записано в прибор учета: допустимы числа от 0 до 4294967295 единиц счета</source>
         <translation>Value %1 (%2) cannot be written to the meter: numbers from 0 to 4294967295 counts are allowed</translation>
     </message>
+    <message>
+        <source>Значение %1 (%2) не может быть записано в прибор учета: при его масштабе (%3) наименьшее ненулевое значение равно %3</source>
+        <translation>Value %1 (%2) cannot be written to the meter: with its scale (%3) the smallest non-zero value is %3</translation>
+    </message>
 </context>
 <context>
     <name>KRControlElectricParametersButton</name>
@@ -962,6 +958,46 @@ No day category selected for date &quot;%1&quot;</translation>
         <source>Задача %1 не поддерживается программой</source>
         <translation>Task %1 is not supported by the program</translation>
     </message>
+    <message>
+        <source>Не записано:</source>
+        <translation>Not written:</translation>
+    </message>
+    <message>
+        <source>%1, метод %2</source>
+        <translation>%1, method %2</translation>
+    </message>
+    <message>
+        <source>%1, атрибут %2</source>
+        <translation>%1, attribute %2</translation>
+    </message>
+    <message>
+        <source>• %1 — прибор учета отказал: %2</source>
+        <translation>• %1 — the meter refused: %2</translation>
+    </message>
+    <message>
+        <source>• %1 — прибор учета не ответил</source>
+        <translation>• %1 — the meter did not respond</translation>
+    </message>
+    <message>
+        <source>• %1 — запрос не отправлен: %2</source>
+        <translation>• %1 — the request was not sent: %2</translation>
+    </message>
+    <message>
+        <source>• %1 — запись прервана до него</source>
+        <translation>• %1 — writing stopped before it</translation>
+    </message>
+    <message>
+        <source>Запись не завершена: связь с прибором учета потеряна. На странице оставлены значения, прочитанные с прибора учета до записи.</source>
+        <translation>Writing not completed: the connection to the meter was lost. The page keeps the values read from the meter before writing.</translation>
+    </message>
+    <message>
+        <source>Записанные значения не удалось прочитать с прибора учета: на странице оставлены значения, прочитанные до записи.</source>
+        <translation>The written values could not be read back from the meter: the page keeps the values read before writing.</translation>
+    </message>
+    <message>
+        <source>Ответ на запись пароля не получен: прибор учета мог уже принять новый пароль. Следующее подключение может не удаться, пока в параметрах подключения не указан новый пароль.</source>
+        <translation>No reply to the password write: the meter may already have accepted the new password. The next connection may fail until the new password is entered in the connection settings.</translation>
+    </message>
 </context>
 <context>
     <name>KRDailyProfileButton</name>
@@ -1045,6 +1081,14 @@ No day category selected for date &quot;%1&quot;</translation>
         <source>Рекомендуется выполнить сброс профиля мощности!</source>
         <translation>Resetting the power profile is recommended!</translation>
     </message>
+    <message>
+        <source>Время прибора учета совпадает со временем компьютера: коррекция не требуется</source>
+        <translation>The meter time matches the computer time: no correction is needed</translation>
+    </message>
+    <message>
+        <source>Плавная коррекция сдвигает время прибора учета не более чем на %1 минут за одну запись. Оставшееся расхождение устранит установка времени без плавной коррекции</source>
+        <translation>Gradual correction shifts the meter time by no more than %1 minutes per write. The remaining difference will be removed by setting the time without gradual correction</translation>
+    </message>
 </context>
 <context>
     <name>KRDateTimeButton</name>
@@ -1090,6 +1134,10 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Требуется произвести коррекцию времени прибора учёта!</source>
         <translation>The meter time must be corrected!</translation>
+    </message>
+    <message>
+        <source>Время прибора учета не прочитано</source>
+        <translation>The meter time has not been read</translation>
     </message>
 </context>
 <context>
@@ -1885,6 +1933,253 @@ No day category selected for date &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
+    <name>KRMeterSettings</name>
+    <message>
+        <source>Время прибора учета</source>
+        <translation>Meter time</translation>
+    </message>
+    <message>
+        <source>Время прибора учета (плавная коррекция)</source>
+        <translation>Meter time (gradual correction)</translation>
+    </message>
+    <message>
+        <source>Номинальное напряжение</source>
+        <translation>Nominal voltage</translation>
+    </message>
+    <message>
+        <source>Выход напряжения за пределы: количество</source>
+        <translation>Voltage out of range: count</translation>
+    </message>
+    <message>
+        <source>Фиксация превышения напряжения: значение</source>
+        <translation>Overvoltage detection: value</translation>
+    </message>
+    <message>
+        <source>Фиксация превышения напряжения: время</source>
+        <translation>Overvoltage detection: time</translation>
+    </message>
+    <message>
+        <source>Фиксация понижения напряжения: значение</source>
+        <translation>Undervoltage detection: value</translation>
+    </message>
+    <message>
+        <source>Фиксация понижения напряжения: время</source>
+        <translation>Undervoltage detection: time</translation>
+    </message>
+    <message>
+        <source>Фиксация превышения частоты: значение</source>
+        <translation>Overfrequency detection: value</translation>
+    </message>
+    <message>
+        <source>Фиксация превышения частоты: время</source>
+        <translation>Overfrequency detection: time</translation>
+    </message>
+    <message>
+        <source>Фиксация понижения частоты: значение</source>
+        <translation>Underfrequency detection: value</translation>
+    </message>
+    <message>
+        <source>Фиксация понижения частоты: время</source>
+        <translation>Underfrequency detection: time</translation>
+    </message>
+    <message>
+        <source>Режим работы реле нагрузки</source>
+        <translation>Load relay operating mode</translation>
+    </message>
+    <message>
+        <source>Отключение нагрузки</source>
+        <translation>Load disconnection</translation>
+    </message>
+    <message>
+        <source>Включение нагрузки</source>
+        <translation>Load reconnection</translation>
+    </message>
+    <message>
+        <source>Открытие крышки корпуса</source>
+        <translation>Case cover opening</translation>
+    </message>
+    <message>
+        <source>Открытие клеммной крышки</source>
+        <translation>Terminal cover opening</translation>
+    </message>
+    <message>
+        <source>Циклический список дисплея</source>
+        <translation>Cyclic display list</translation>
+    </message>
+    <message>
+        <source>Пользовательский список дисплея</source>
+        <translation>User display list</translation>
+    </message>
+    <message>
+        <source>Серийный номер</source>
+        <translation>Serial number</translation>
+    </message>
+    <message>
+        <source>Коэффициент трансформации по току</source>
+        <translation>Current transformer ratio</translation>
+    </message>
+    <message>
+        <source>Профиль энергии (мощности), мин</source>
+        <translation>Energy (power) profile, min</translation>
+    </message>
+    <message>
+        <source>Скорость обмена оптопорта, бит/с</source>
+        <translation>Optical port baud rate, bit/s</translation>
+    </message>
+    <message>
+        <source>Скорость обмена RS-485, бит/с</source>
+        <translation>RS-485 baud rate, bit/s</translation>
+    </message>
+    <message>
+        <source>Адрес</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Настройки поверочного выхода</source>
+        <translation>Test output settings</translation>
+    </message>
+    <message>
+        <source>Пароль низкого уровня</source>
+        <translation>Low-level password</translation>
+    </message>
+    <message>
+        <source>Пароль высокого уровня</source>
+        <translation>High-level password</translation>
+    </message>
+    <message>
+        <source>Заводской режим</source>
+        <translation>Factory mode</translation>
+    </message>
+    <message>
+        <source>Очистка профиля энергии (мощности)</source>
+        <translation>Clearing the energy (power) profile</translation>
+    </message>
+    <message>
+        <source>Очистка профиля показаний на начало суток</source>
+        <translation>Clearing the start-of-day readings profile</translation>
+    </message>
+    <message>
+        <source>Очистка профиля показаний на начало месяца</source>
+        <translation>Clearing the start-of-month readings profile</translation>
+    </message>
+    <message>
+        <source>Очистка журнала напряжений</source>
+        <translation>Clearing the voltage log</translation>
+    </message>
+    <message>
+        <source>Очистка журнала токов</source>
+        <translation>Clearing the current log</translation>
+    </message>
+    <message>
+        <source>Очистка журнала включений/выключений</source>
+        <translation>Clearing the power on/off log</translation>
+    </message>
+    <message>
+        <source>Очистка журнала коррекции данных</source>
+        <translation>Clearing the data correction log</translation>
+    </message>
+    <message>
+        <source>Очистка журнала внешних воздействий</source>
+        <translation>Clearing the external influences log</translation>
+    </message>
+    <message>
+        <source>Очистка журнала контроля доступа</source>
+        <translation>Clearing the access control log</translation>
+    </message>
+    <message>
+        <source>Очистка журнала самодиагностики</source>
+        <translation>Clearing the self-diagnostics log</translation>
+    </message>
+    <message>
+        <source>Очистка журнала превышения тангенса</source>
+        <translation>Clearing the tg(φ) excess log</translation>
+    </message>
+    <message>
+        <source>Очистка журнала параметров качества сети</source>
+        <translation>Clearing the power quality parameters log</translation>
+    </message>
+    <message>
+        <source>Очистка журнала коррекции времени</source>
+        <translation>Clearing the time correction log</translation>
+    </message>
+    <message>
+        <source>Очистка журнала контроля мощности</source>
+        <translation>Clearing the power control log</translation>
+    </message>
+    <message>
+        <source>Очистка журнала контроля блокиратора реле нагрузки</source>
+        <translation>Clearing the load relay blocker control log</translation>
+    </message>
+    <message>
+        <source>Ограничитель по мощности</source>
+        <translation>Power limiter</translation>
+    </message>
+    <message>
+        <source>Ограничитель по току</source>
+        <translation>Current limiter</translation>
+    </message>
+    <message>
+        <source>Ограничитель по напряжению</source>
+        <translation>Voltage limiter</translation>
+    </message>
+    <message>
+        <source>Ограничитель по магнитному полю</source>
+        <translation>Magnetic field limiter</translation>
+    </message>
+    <message>
+        <source>Ограничитель по дифф. току</source>
+        <translation>Diff. current limiter</translation>
+    </message>
+    <message>
+        <source>Ограничитель по температуре</source>
+        <translation>Temperature limiter</translation>
+    </message>
+    <message>
+        <source>активный порог</source>
+        <translation>active threshold</translation>
+    </message>
+    <message>
+        <source>длительность превышения</source>
+        <translation>over-threshold duration</translation>
+    </message>
+    <message>
+        <source>время включения нагрузки</source>
+        <translation>load reconnection time</translation>
+    </message>
+    <message>
+        <source>Настройки RS-485</source>
+        <translation>RS-485 settings</translation>
+    </message>
+    <message>
+        <source>Настройки оптопорта</source>
+        <translation>Optical port settings</translation>
+    </message>
+    <message>
+        <source>Настройки интерфейса 1</source>
+        <translation>Interface 1 settings</translation>
+    </message>
+    <message>
+        <source>Настройки интерфейса 2</source>
+        <translation>Interface 2 settings</translation>
+    </message>
+    <message>
+        <source>передаваемые события</source>
+        <translation>transmitted events</translation>
+    </message>
+    <message>
+        <source>интервал задержки выхода</source>
+        <translation>output delay interval</translation>
+    </message>
+    <message>
+        <source>количество повторов</source>
+        <translation>number of retries</translation>
+    </message>
+    <message>
+        <source>задержка повтора</source>
+        <translation>retry delay</translation>
+    </message>
+</context>
+<context>
     <name>KRMonthProfileButton</name>
     <message>
         <source>Профиль показаний на начало месяца</source>
@@ -2596,77 +2891,6 @@ No day category selected for date &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
-    <name>KRTariffSchedule</name>
-    <message>
-        <source>Неверный номер категории дня %1: допустимы номера от 0 до %2</source>
-        <translation>Invalid day category number %1: numbers from 0 to %2 are allowed</translation>
-    </message>
-    <message>
-        <source>Не задано время переключения для категории дня %1</source>
-        <translation>No switching time set for day category %1</translation>
-    </message>
-    <message>
-        <source>Не выбран тариф для категории дня %1 и времени %2</source>
-        <translation>No tariff selected for day category %1 and time %2</translation>
-    </message>
-    <message>
-        <source>Неверный тариф %1 для категории дня %2 и времени %3: допустимы тарифы от 1 до %4</source>
-        <translation>Invalid tariff %1 for day category %2 and time %3: tariffs from 1 to %4 are allowed</translation>
-    </message>
-    <message>
-        <source>Два переключения категории дня %1 в одно время %2</source>
-        <translation>Two switchings of day category %1 at the same time %2</translation>
-    </message>
-    <message>
-        <source>Неверно заданы категории дней для недельного расписания</source>
-        <translation>Invalid day categories in the weekly schedule</translation>
-    </message>
-    <message>
-        <source>Недельное расписание &quot;%1&quot; ссылается на несуществующую категорию дня %2</source>
-        <translation>Weekly schedule &quot;%1&quot; refers to non-existent day category %2</translation>
-    </message>
-    <message>
-        <source>Не задано недельное расписание для сезонного расписания</source>
-        <translation>No weekly schedule set for the season schedule</translation>
-    </message>
-    <message>
-        <source>Сезонное расписание &quot;%1&quot; ссылается на несуществующее недельное расписание &quot;%2&quot;</source>
-        <translation>Season schedule &quot;%1&quot; refers to non-existent weekly schedule &quot;%2&quot;</translation>
-    </message>
-    <message>
-        <source>Не задана дата начала сезонного расписания &quot;%1&quot;</source>
-        <translation>No start date set for season schedule &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>Не задана дата специального дня %1</source>
-        <translation>No date set for special day %1</translation>
-    </message>
-    <message>
-        <source>Не выбрана категория дня для даты </source>
-        <translation>No day category selected for date </translation>
-    </message>
-    <message>
-        <source>Неверная категория дня %1 для даты &quot;%2&quot;: допустимы номера от 0 до %3</source>
-        <translation>Invalid day category %1 for date &quot;%2&quot;: numbers from 0 to %3 are allowed</translation>
-    </message>
-    <message>
-        <source>Превышен максимальный размер специальных дней!</source>
-        <translation>Maximum number of special days exceeded!</translation>
-    </message>
-    <message>
-        <source>Превышен максимальный размер категорий дней!</source>
-        <translation>Maximum number of day categories exceeded!</translation>
-    </message>
-    <message>
-        <source>Превышен максимальный размер недельных профилей!</source>
-        <translation>Maximum number of weekly profiles exceeded!</translation>
-    </message>
-    <message>
-        <source>Превышен максимальный размер сезонных профилей!</source>
-        <translation>Maximum number of season profiles exceeded!</translation>
-    </message>
-</context>
-<context>
     <name>KRTariffScheduleTabWidget</name>
     <message>
         <source>Активное расписание</source>
@@ -2718,6 +2942,10 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Дата активации:</source>
         <translation>Activation date:</translation>
+    </message>
+    <message>
+        <source>не задана</source>
+        <translation>not set</translation>
     </message>
 </context>
 <context>
@@ -2799,6 +3027,73 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Записать данные</source>
         <translation>Write data</translation>
+    </message>
+</context>
+<context>
+    <name>KRWriteOutcome</name>
+    <message>
+        <source>аппаратный отказ</source>
+        <translation>hardware fault</translation>
+    </message>
+    <message>
+        <source>временный отказ</source>
+        <translation>temporary failure</translation>
+    </message>
+    <message>
+        <source>чтение или запись запрещены</source>
+        <translation>read or write denied</translation>
+    </message>
+    <message>
+        <source>объект не определен</source>
+        <translation>object undefined</translation>
+    </message>
+    <message>
+        <source>класс объекта не согласован</source>
+        <translation>object class inconsistent</translation>
+    </message>
+    <message>
+        <source>объект недоступен</source>
+        <translation>object unavailable</translation>
+    </message>
+    <message>
+        <source>тип не соответствует</source>
+        <translation>type mismatch</translation>
+    </message>
+    <message>
+        <source>нарушена область доступа</source>
+        <translation>scope of access violated</translation>
+    </message>
+    <message>
+        <source>блок данных недоступен</source>
+        <translation>data block unavailable</translation>
+    </message>
+    <message>
+        <source>длительная операция прервана</source>
+        <translation>long read aborted</translation>
+    </message>
+    <message>
+        <source>нет длительной операции</source>
+        <translation>no long read in progress</translation>
+    </message>
+    <message>
+        <source>длительная запись прервана</source>
+        <translation>long write aborted</translation>
+    </message>
+    <message>
+        <source>нет длительной записи</source>
+        <translation>no long write in progress</translation>
+    </message>
+    <message>
+        <source>неверный номер блока данных</source>
+        <translation>invalid data block number</translation>
+    </message>
+    <message>
+        <source>иная причина</source>
+        <translation>other reason</translation>
+    </message>
+    <message>
+        <source>отказ</source>
+        <translation>refusal</translation>
     </message>
 </context>
 <context>
@@ -3342,10 +3637,109 @@ No day category selected for date &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
+    <name>ScheduleCheck</name>
+    <message>
+        <source>Неверный номер категории дня %1: допустимы номера от 0 до %2</source>
+        <translation>Invalid day category number %1: numbers from 0 to %2 are allowed</translation>
+    </message>
+    <message>
+        <source>Слишком много переключений в категории дня %1: %2, счетчик принимает не более %3</source>
+        <translation>Too many switchings in day category %1: %2, the meter accepts at most %3</translation>
+    </message>
+    <message>
+        <source>Не задано время переключения для категории дня %1</source>
+        <translation>No switching time set for day category %1</translation>
+    </message>
+    <message>
+        <source>Не выбран тариф для категории дня %1 и времени %2</source>
+        <translation>No tariff selected for day category %1 and time %2</translation>
+    </message>
+    <message>
+        <source>Неверный тариф %1 для категории дня %2 и времени %3: допустимы тарифы от 1 до %4</source>
+        <translation>Invalid tariff %1 for day category %2 and time %3: tariffs from 1 to %4 are allowed</translation>
+    </message>
+    <message>
+        <source>Два переключения категории дня %1 в одно время %2</source>
+        <translation>Two switchings of day category %1 at the same time %2</translation>
+    </message>
+    <message>
+        <source>Слишком длинное имя недельного расписания &quot;%1&quot;: счетчик принимает не более %2 байт</source>
+        <translation>Weekly schedule name &quot;%1&quot; is too long: the meter accepts at most %2 bytes</translation>
+    </message>
+    <message>
+        <source>Неверно заданы категории дней для недельного расписания</source>
+        <translation>Invalid day categories in the weekly schedule</translation>
+    </message>
+    <message>
+        <source>Недельное расписание &quot;%1&quot; ссылается на несуществующую категорию дня %2</source>
+        <translation>Weekly schedule &quot;%1&quot; refers to non-existent day category %2</translation>
+    </message>
+    <message>
+        <source>Слишком длинное имя сезонного расписания &quot;%1&quot;: счетчик принимает не более %2 байт</source>
+        <translation>Season schedule name &quot;%1&quot; is too long: the meter accepts at most %2 bytes</translation>
+    </message>
+    <message>
+        <source>Не задано недельное расписание для сезонного расписания</source>
+        <translation>No weekly schedule set for the season schedule</translation>
+    </message>
+    <message>
+        <source>Сезонное расписание &quot;%1&quot; ссылается на несуществующее недельное расписание &quot;%2&quot;</source>
+        <translation>Season schedule &quot;%1&quot; refers to non-existent weekly schedule &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Не задана дата начала сезонного расписания &quot;%1&quot;</source>
+        <translation>No start date set for season schedule &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Слишком длинное имя календаря &quot;%1&quot;: счетчик принимает не более %2 байт</source>
+        <translation>Calendar name &quot;%1&quot; is too long: the meter accepts at most %2 bytes</translation>
+    </message>
+    <message>
+        <source>Превышен максимальный размер категорий дней!</source>
+        <translation>Maximum number of day categories exceeded!</translation>
+    </message>
+    <message>
+        <source>Превышен максимальный размер недельных профилей!</source>
+        <translation>Maximum number of weekly profiles exceeded!</translation>
+    </message>
+    <message>
+        <source>Превышен максимальный размер сезонных профилей!</source>
+        <translation>Maximum number of season profiles exceeded!</translation>
+    </message>
+    <message>
+        <source>В пассивном расписании нет ни одного суточного расписания. Счетчик с таким расписанием остался бы без тарифов, оно не будет записано.</source>
+        <translation>The passive schedule has no daily schedule. A meter with such a schedule would be left without tariffs, so it will not be written.</translation>
+    </message>
+    <message>
+        <source>В пассивном расписании нет ни одного сезонного расписания. Счетчик с таким расписанием остался бы без тарифов, оно не будет записано.</source>
+        <translation>The passive schedule has no season schedule. A meter with such a schedule would be left without tariffs, so it will not be written.</translation>
+    </message>
+    <message>
+        <source>Превышен максимальный размер специальных дней!</source>
+        <translation>Maximum number of special days exceeded!</translation>
+    </message>
+    <message>
+        <source>Не задана дата специального дня %1</source>
+        <translation>No date set for special day %1</translation>
+    </message>
+    <message>
+        <source>Не выбрана категория дня для даты </source>
+        <translation>No day category selected for date </translation>
+    </message>
+    <message>
+        <source>Неверная категория дня %1 для даты &quot;%2&quot;: допустимы номера от 0 до %3</source>
+        <translation>Invalid day category %1 for date &quot;%2&quot;: numbers from 0 to %3 are allowed</translation>
+    </message>
+</context>
+<context>
     <name>ScheduleXmlFile</name>
     <message>
         <source>Не удалось сохранить файл &quot;%1&quot;: %2</source>
         <translation>Could not save file &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл &quot;%1&quot;: в тексте есть символ, который нельзя записать в файл XML</source>
+        <translation>Could not save file &quot;%1&quot;: the text contains a character that cannot be written to an XML file</translation>
     </message>
 </context>
 <context>
@@ -3369,6 +3763,14 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>Ошибка в файле &quot;%1&quot;, строка %2: %3</source>
         <translation>Error in file &quot;%1&quot;, line %2: %3</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; слишком велик для расписания счетчика: %2 байт, допустимо не более %3</source>
+        <translation>File &quot;%1&quot; is too large for a meter schedule: %2 bytes, at most %3 are allowed</translation>
+    </message>
+    <message>
+        <source>элемент %1 внутри элемента %1</source>
+        <translation>element %1 inside element %1</translation>
     </message>
 </context>
 <context>
@@ -3403,6 +3805,105 @@ No day category selected for date &quot;%1&quot;</translation>
         <source>специальных дней</source>
         <translation>special days</translation>
     </message>
+    <message>
+        <source>Файл &quot;%1&quot; не может быть загружен: %2</source>
+        <translation>File &quot;%1&quot; cannot be loaded: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TariffSchedule</name>
+    <message>
+        <source>последний день</source>
+        <translation>last day</translation>
+    </message>
+    <message>
+        <source>предпоследний день</source>
+        <translation>second-to-last day</translation>
+    </message>
+    <message>
+        <source>начало летнего времени</source>
+        <translation>start of summer time</translation>
+    </message>
+    <message>
+        <source>конец летнего времени</source>
+        <translation>end of summer time</translation>
+    </message>
+    <message>
+        <source>Пн</source>
+        <translation>Mon</translation>
+    </message>
+    <message>
+        <source>Вт</source>
+        <translation>Tue</translation>
+    </message>
+    <message>
+        <source>Ср</source>
+        <translation>Wed</translation>
+    </message>
+    <message>
+        <source>Чт</source>
+        <translation>Thu</translation>
+    </message>
+    <message>
+        <source>Пт</source>
+        <translation>Fri</translation>
+    </message>
+    <message>
+        <source>Сб</source>
+        <translation>Sat</translation>
+    </message>
+    <message>
+        <source>Вс</source>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>Январь</source>
+        <translation>January</translation>
+    </message>
+    <message>
+        <source>Февраль</source>
+        <translation>February</translation>
+    </message>
+    <message>
+        <source>Март</source>
+        <translation>March</translation>
+    </message>
+    <message>
+        <source>Апрель</source>
+        <translation>April</translation>
+    </message>
+    <message>
+        <source>Май</source>
+        <translation>May</translation>
+    </message>
+    <message>
+        <source>Июнь</source>
+        <translation>June</translation>
+    </message>
+    <message>
+        <source>Июль</source>
+        <translation>July</translation>
+    </message>
+    <message>
+        <source>Август</source>
+        <translation>August</translation>
+    </message>
+    <message>
+        <source>Сентябрь</source>
+        <translation>September</translation>
+    </message>
+    <message>
+        <source>Октябрь</source>
+        <translation>October</translation>
+    </message>
+    <message>
+        <source>Ноябрь</source>
+        <translation>November</translation>
+    </message>
+    <message>
+        <source>Декабрь</source>
+        <translation>December</translation>
+    </message>
 </context>
 <context>
     <name>TariffScheduleXmlIOStream</name>
@@ -3417,6 +3918,30 @@ No day category selected for date &quot;%1&quot;</translation>
     <message>
         <source>тарифного расписания</source>
         <translation>tariff schedule</translation>
+    </message>
+    <message>
+        <source>дата активации без года</source>
+        <translation>activation date without a year</translation>
+    </message>
+    <message>
+        <source>в файле нет расписания</source>
+        <translation>the file has no schedule</translation>
+    </message>
+    <message>
+        <source>Файл &quot;%1&quot; не может быть загружен: %2</source>
+        <translation>File &quot;%1&quot; cannot be loaded: %2</translation>
+    </message>
+    <message>
+        <source>категория дня %1 повторяется</source>
+        <translation>day category %1 is repeated</translation>
+    </message>
+    <message>
+        <source>недельное расписание &quot;%1&quot; повторяется</source>
+        <translation>weekly schedule &quot;%1&quot; is repeated</translation>
+    </message>
+    <message>
+        <source>сезонное расписание &quot;%1&quot; повторяется</source>
+        <translation>season schedule &quot;%1&quot; is repeated</translation>
     </message>
 </context>
 <context>

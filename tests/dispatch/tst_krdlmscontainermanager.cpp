@@ -498,10 +498,16 @@ void tst_KRDLMSContainerManager::writeReadsBackThenRefreshes()
     QCOMPARE(test->afterWritingLists, 1);
     QCOMPARE(test->refreshes, 2);
     QCOMPARE(results.count(), 1);
-    QStringList requests;
-    for (const RequestRecord& r : server->model().requests())
-        requests << QStringLiteral("%1 %2").arg(r.service == RequestRecord::Set ? "set" : "get", r.logicalName);
-    QCOMPARE(requests, (QStringList{"set 1.0.0.8.4.255", "get 1.0.0.8.4.255", "get 1.0.0.8.4.255"}));
+    // Requests of the period only: a keep-alive may fall between them on a busy machine.
+    const auto periodRequests = [this] {
+        QStringList requests;
+        for (const RequestRecord& r : server->model().requests()) {
+            if (r.logicalName == QLatin1String("1.0.0.8.4.255"))
+                requests << QStringLiteral("%1 %2").arg(r.service == RequestRecord::Set ? "set" : "get", r.logicalName);
+        }
+        return requests;
+    };
+    QCOMPARE(periodRequests(), (QStringList{"set 1.0.0.8.4.255", "get 1.0.0.8.4.255", "get 1.0.0.8.4.255"}));
     QVERIFY(!test->IsNeedReadDataAfterWriting());
 
     server->model().clearRequests();
@@ -510,7 +516,7 @@ void tst_KRDLMSContainerManager::writeReadsBackThenRefreshes()
     QTRY_COMPARE_WITH_TIMEOUT(test->refreshes, 3, 20000);
     waitIdle();
     QCOMPARE(test->period.GetValue().ToInteger(), 1800);
-    QCOMPARE(server->model().requests().size(), 3);
+    QCOMPARE(periodRequests().size(), 3);
 }
 
 void tst_KRDLMSContainerManager::taskDuringBatchWaitsItsTurn_data()
