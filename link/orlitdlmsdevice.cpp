@@ -99,12 +99,6 @@ CGXDateTime boundOf(const QDateTime& bound)
     return CGXDateTime(static_cast<time_t>(bound.toSecsSinceEpoch() + bound.offsetFromUtc()));
 }
 
-// A data-access-result or action-result of the meter, as the client library returns it.
-bool isMeterResult(int code)
-{
-    return (code >= 1 && code <= 19) || code == 250;
-}
-
 bool isSecret(const CGXDLMSObject* object, int attribute)
 {
     return object->GetObjectType() == DLMS_OBJECT_TYPE_ASSOCIATION_LOGICAL_NAME && attribute == 7;
@@ -761,9 +755,20 @@ void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, in
             outcome.notWritten.append(failure);
             continue;
         }
-        const int code = entry.isMethod ? InvokeTries(object, entry, failure, outcome)
-                                        : WriteTries(object, entry.attribute, entry.retries, failure, outcome);
+        const int code = entry.isMethod
+            ? ExchangeTries(entry.retries, failure, outcome,
+                            [&] {
+                                CGXDLMSVariant parameter = entry.value;
+                                return dlmsCommunicator->Method(object, entry.methodIndex, parameter, 1);
+                            })
+            : ExchangeTries(entry.retries, failure, outcome,
+                            [&] { return dlmsCommunicator->Write(object, entry.attribute, 1); });
+        if (code == 0 && entry.isMethod) {
+            // The meter acts on a method a moment after it answers.
+            QThread::usleep(1000000);
+        }
         if (code != 0) {
+            qDebug().noquote() << GetErrorWriteDataFailedString();
             outcome.notWritten.append(failure);
             // The later writes of a list may make sense only together with this one.
             if (!entry.isMethod || entry.stopOnFailure)
@@ -787,9 +792,10 @@ void OrlitDLMSDevice::FailedExchange(int code, KRWriteOutcome::Failure& failure,
         failure.reason = KRWriteOutcome::NoAnswer;
         return;
     }
-    if (isMeterResult(code)) {
+    // The communicator knows a complete reply that carried the meter's result from a failed exchange.
+    if (const int answer = dlmsCommunicator->LastMeterAnswer()) {
         failure.reason = KRWriteOutcome::Refused;
-        failure.code = code;
+        failure.code = answer;
     } else if (code == GXCommunicator::NoReply || code == GXCommunicator::DisconnectedMode
                || (code & GXCommunicator::CommunicationError) != 0) {
         failure.reason = KRWriteOutcome::NoAnswer;
@@ -799,41 +805,20 @@ void OrlitDLMSDevice::FailedExchange(int code, KRWriteOutcome::Failure& failure,
     }
 }
 
-int OrlitDLMSDevice::WriteTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome::Failure& failure,
-                                KRWriteOutcome& outcome)
+// One request, asked again only while the meter stays silent: an answer, a lost line or a stop ends
+// the tries. A meter silent through every try is as good as gone.
+int OrlitDLMSDevice::ExchangeTries(int retries, KRWriteOutcome::Failure& failure, KRWriteOutcome& outcome,
+                                   const std::function<int()>& exchange)
 {
     int code = 0;
     for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
-        code = dlmsCommunicator->Write(object, attribute, 1);
+        code = exchange();
         if (code == 0)
             return 0;
         FailedExchange(code, failure, outcome);
         if (failure.reason != KRWriteOutcome::NoAnswer || outcome.linkLost || stopRequested)
             break;
     }
-    // A meter silent through every try is as good as gone.
-    if (failure.reason == KRWriteOutcome::NoAnswer && !stopRequested)
-        outcome.linkLost = true;
-    return code;
-}
-
-int OrlitDLMSDevice::InvokeTries(CGXDLMSObject* object, const GxAttributeWrite& entry, KRWriteOutcome::Failure& failure,
-                                 KRWriteOutcome& outcome)
-{
-    int code = 0;
-    for (int attempt = 0; attempt < std::max(1, entry.retries); ++attempt) {
-        CGXDLMSVariant parameter = entry.value;
-        code = dlmsCommunicator->Method(object, entry.methodIndex, parameter, 1);
-        if (code == 0) {
-            // The meter acts on a method a moment after it answers.
-            QThread::usleep(1000000);
-            return 0;
-        }
-        FailedExchange(code, failure, outcome);
-        if (failure.reason != KRWriteOutcome::NoAnswer || outcome.linkLost || stopRequested)
-            break;
-    }
-    qDebug().noquote() << GetErrorWriteDataFailedString();
     if (failure.reason == KRWriteOutcome::NoAnswer && !stopRequested)
         outcome.linkLost = true;
     return code;
@@ -865,18 +850,10 @@ void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, K
 bool OrlitDLMSDevice::ReadBackTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome& outcome)
 {
     KRWriteOutcome::Failure failure;
-    for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
-        QString text;
-        const int code = dlmsCommunicator->Read(object, attribute, text);
-        if (code == 0)
-            return true;
-        FailedExchange(code, failure, outcome);
-        if (failure.reason != KRWriteOutcome::NoAnswer || outcome.linkLost || stopRequested)
-            return false;
-    }
+    QString text;
+    if (ExchangeTries(retries, failure, outcome, [&] { return dlmsCommunicator->Read(object, attribute, text); }) == 0)
+        return true;
     qDebug().noquote() << GetErrorReadDataFailedString();
-    if (!stopRequested)
-        outcome.linkLost = true;
     return false;
 }
 

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 class CGXDLMSObject;
@@ -157,10 +158,8 @@ private:
     void ReadProfileRecord(const GxDlmsObjectRead& record, int& done, int total);
     void WriteRecord(const GxDlmsObjectWrite& record, int& done, int total, bool& ended, KRWriteOutcome& outcome);
     void FailedExchange(int code, KRWriteOutcome::Failure& failure, KRWriteOutcome& outcome);
-    int WriteTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome::Failure& failure,
-                   KRWriteOutcome& outcome);
-    int InvokeTries(CGXDLMSObject* object, const GxAttributeWrite& entry, KRWriteOutcome::Failure& failure,
-                    KRWriteOutcome& outcome);
+    int ExchangeTries(int retries, KRWriteOutcome::Failure& failure, KRWriteOutcome& outcome,
+                      const std::function<int()>& exchange);
     // Reads every attribute the batch listed; false in the outcome for any it could not.
     void ReadBackWritten(const QList<GxDlmsObjectWrite>& records, KRWriteOutcome& outcome);
     bool ReadBackTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome& outcome);

@@ -147,7 +147,7 @@ void tst_KRRessets::allJournalsOfTheMeter()
     QString error;
     QJsonObject root{{"include", file}};
     QJsonArray absent;
-    for (const QString& name : {"0.0.99.98.8.255", "0.0.99.98.9.255", "0.0.99.98.13.255", "0.0.99.98.16.255",
+    for (const char* name : {"0.0.99.98.8.255", "0.0.99.98.9.255", "0.0.99.98.13.255", "0.0.99.98.16.255",
                                 "0.0.99.98.18.255"}) {
         if (!cleared.contains(name))
             absent.append(name);
