@@ -127,7 +127,10 @@ ObjectFault MeterModel::faultFor(int client, const QString& logicalName, int ind
 int MeterModel::checkedFault(int client, const QString& logicalName, int index, int operation) const
 {
     const ObjectFault* fault = findFault(client, logicalName, index, operation);
-    return fault ? fault->result : int(Success);
+    // A write carried out anyway answers its result only once it is done.
+    if (!fault || (operation == Write && (fault->servedAnyway || !fault->storedInstead.isNull())))
+        return Success;
+    return fault->result;
 }
 
 void MeterModel::setFault(const QString& logicalName, int index, int client, const ObjectFault& fault)
@@ -238,8 +241,11 @@ int MeterModel::set(int client, int classId, const QString& logicalName, int att
     if (found && found->entry.classId == classId) {
         ObjectState& object = objects[indexByName.value(logicalName)];
         result = allowed(object, client, Write, attribute);
+        const ObjectFault* fault = findFault(client, logicalName, attribute, Write);
         if (result == Success)
-            result = write(object, attribute, value);
+            result = write(object, attribute, fault && !fault->storedInstead.isNull() ? fault->storedInstead : value);
+        if (result == Success && fault && fault->servedAnyway)
+            result = fault->result;
     }
     log(RequestRecord::Set, client, classId, logicalName, attribute, 0, &value, result);
     return result;

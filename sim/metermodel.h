@@ -38,6 +38,9 @@ struct ObjectFault
     bool wrongCellCount = false; // first buffer row one cell short
     int operation = -1;        // the MeterModel::Operation it refuses, -1 every one (a write
                                // accepted and its read-back refused, say)
+    bool servedAnyway = false; // a write is carried out and answered with `result` all the same
+                               // (applied, yet "temporary failure")
+    AxdrValue storedInstead;   // a write is answered with success and keeps this value instead
 };
 
 // The meter behind the protocol: the objects of a meter file with their running behaviour (the
