@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimerEvent>
 
@@ -321,6 +322,11 @@ void KRDLMSContainerManager::timerEvent(QTimerEvent* event)
 
 void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
 {
+    // A write's message box runs an event loop of its own: the poll it lets in would handle the same
+    // transition again and, with the link lost, close the page behind the box.
+    if (polling)
+        return;
+    const QScopedValueRollback<bool> inPoll(polling, true);
     if (!retiredContainers.isEmpty() && !device->IsBatchRunning())
         DeleteRetiredContainers();
     if (forgetWriteParameters && !device->IsBatchRunning())
@@ -450,7 +456,7 @@ QString KRDLMSContainerManager::Caption(const KRWriteOutcome::Entry& entry) cons
 // the meter refused, what may or may not have reached it, what never left, and what the page shows.
 QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome) const
 {
-    if (outcome.allStored() && outcome.readBackComplete && !outcome.linkLost)
+    if (outcome.allStored() && outcome.readBackComplete && !outcome.linkLost && !outcome.disconnected)
         return QString();
     QStringList unchecked;
     QStringList changedByMeter;
@@ -527,9 +533,13 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome) 
     section(tr("Не подтверждено:"), unconfirmed);
     section(tr("Не отправлено:"), notSent);
 
-    if (outcome.linkLost) {
-        lines << (anyUnsent ? tr("Запись прервана: связь с прибором учета потеряна.")
-                            : tr("Чтение записанных значений прервано: связь с прибором учета потеряна."));
+    const bool gone = outcome.linkLost || outcome.disconnected;
+    if (gone) {
+        if (outcome.disconnected)
+            lines << tr("Запись прервана отключением от прибора учета.");
+        else
+            lines << (anyUnsent ? tr("Запись прервана: связь с прибором учета потеряна.")
+                                : tr("Чтение записанных значений прервано: связь с прибором учета потеряна."));
         if (shownUnchecked)
             lines << tr("Записанные значения показаны на странице такими, какими их принял прибор учета.");
         if (shownRefused)
@@ -540,7 +550,7 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome) 
     }
     // With the link gone the page goes too, once the user has read this.
     if (shownKept)
-        lines << (outcome.linkLost ? tr("Не записанные изменения выделены на странице.")
+        lines << (gone ? tr("Не записанные изменения выделены на странице.")
                                    : tr("Не записанные изменения оставлены на странице и выделены: запись можно "
                                         "повторить."));
     if (secretUnanswered)

@@ -107,6 +107,7 @@ private:
     bool writeRefused = false;
     // A stop or a dropped task asked containers to forget what their write tasks handed over.
     bool forgetWriteParameters = false;
+    bool polling = false;
     // A write has ended and the result that shows it is still to come, with this report.
     bool writeFollowUp = false;
     WriteReport writeReport;

@@ -731,7 +731,8 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
         if (record.object)
             WriteRecord(record, done, total, ended, sent, outcome);
     }
-    outcome.stopped = stopRequested && !outcome.linkLost && !DisconnectAsked();
+    outcome.disconnected = DisconnectAsked();
+    outcome.stopped = stopRequested && !outcome.linkLost && !outcome.disconnected;
     // The container's objects hold what was typed; only what the meter answers now may reach a
     // result, whatever became of the writes. A stop ends the writes, not this.
     if (!records.isEmpty())

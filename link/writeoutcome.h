@@ -43,6 +43,8 @@ struct KRWriteOutcome
     bool readBackComplete = true;
     bool linkLost = false;
     bool stopped = false;
+    // The user disconnected while the batch ran.
+    bool disconnected = false;
 
     // Every request was answered with success and, where read back, the meter holds what was sent.
     bool allStored() const;

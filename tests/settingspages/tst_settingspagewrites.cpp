@@ -233,8 +233,9 @@ void tst_SettingsPageWrites::cutShort()
 
     // The window hands every result to the page as it comes; with the link lost, the containers and
     // their results go right after.
-    QObject::connect(fixture.manager.get(), &KRDLMSContainerManager::pushResult, widget.get(),
-                     [handler](AbstractResult* result) { handler->setResult(result); });
+    const QMetaObject::Connection toPage =
+        QObject::connect(fixture.manager.get(), &KRDLMSContainerManager::pushResult, widget.get(),
+                         [handler](AbstractResult* result) { handler->setResult(result); });
     if (stop)
         fixture.holdRepliesFrom(1);
     else
@@ -257,7 +258,9 @@ void tst_SettingsPageWrites::cutShort()
         QCOMPARE(setting.marked(widget.get()), i > 0);
     }
 
-    // The page's write, made again with the line back, stores what was left.
+    // The page's write, made again with the line back, stores what was left. The container reads
+    // first, as a new one must; that reading is not the page's to show.
+    QObject::disconnect(toPage);
     fixture.clearFaults();
     if (!stop)
         QVERIFY(fixture.reconnectMeter());

@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -104,6 +105,17 @@ struct PageOnMeter
     MeterFixture fixture;
     KRCompleteTariffScheduleWidget page{48};
 };
+
+// A calendar as the meter keeps it: switching points in time order, no colours.
+Schedule asMeterKeepsIt(Schedule calendar)
+{
+    for (DailySchedule& day : calendar.days) {
+        day.colorName.clear();
+        std::sort(day.rows.begin(), day.rows.end(),
+                  [](const RowDailySchedule& a, const RowDailySchedule& b) { return a.start < b.start; });
+    }
+    return calendar;
+}
 
 // How many fields a write's message names under each heading ("Не отправлено:", say).
 QMap<QString, int> listedUnder(const QString& message)
@@ -463,7 +475,7 @@ void tst_KRCompleteTariffScheduleWidget::cutShort()
 
     tabs->passivePage()->setSchedule(&static_cast<const Schedule&>(passiveCalendar()));
     tabs->passivePage()->nameField()->clear();
-    QTest::keyClicks(tabs->passivePage()->nameField(), QStringLiteral("Лето-2"));
+    QTest::keyClicks(tabs->passivePage()->nameField(), QStringLiteral("Summer-2"));
     tabs->specialDaysPage()->setSpecialDays({{QDate(2031, 5, 1), 2, false},
                                              {QDate(2031, 5, 9), 2, false},
                                              {QDate(2031, 6, 12), 1, false},
@@ -493,7 +505,8 @@ void tst_KRCompleteTariffScheduleWidget::cutShort()
     TariffSchedule shown;
     page.scheduleWidget()->currentSchedule(shown);
     QString difference;
-    QVERIFY2(sameCalendar(shown.passive, typed.passive, difference), qPrintable(difference));
+    const Schedule typedPassive = asMeterKeepsIt(typed.passive);
+    QVERIFY2(sameCalendar(asMeterKeepsIt(shown.passive), typedPassive, difference), qPrintable(difference));
     QVERIFY2(sameSpecialDays(shown.specialDays, typed.specialDays, difference), qPrintable(difference));
     bool passiveUnwritten = false;
     bool specialDaysUnwritten = false;
@@ -533,7 +546,7 @@ void tst_KRCompleteTariffScheduleWidget::cutShort()
     for (int i = 0; i < attributes.size(); ++i)
         QVERIFY(fixture.meterBytes(attributes[i].first, attributes[i].second) != before[i]);
     page.scheduleWidget()->currentSchedule(shown);
-    QVERIFY2(sameCalendar(shown.passive, typed.passive, difference), qPrintable(difference));
+    QVERIFY2(sameCalendar(asMeterKeepsIt(shown.passive), typedPassive, difference), qPrintable(difference));
     fixture.disconnectMeter();
 }
 
