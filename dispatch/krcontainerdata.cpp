@@ -68,6 +68,8 @@ bool KRContainerData::IsNeedReadDataAfterWriting()
 
 void KRContainerData::NoteReadRequests(const QList<QVariant>& list)
 {
+    // Only the batch about to run: a container may free the objects of an earlier list.
+    readAttributes.clear();
     for (const QVariant& element : list) {
         const GxDlmsObjectRead record = qvariant_cast<GxDlmsObjectRead>(element);
         if (!record.object)
@@ -75,9 +77,8 @@ void KRContainerData::NoteReadRequests(const QList<QVariant>& list)
         // A profile's rows are never written, and may be many.
         const bool profile = record.object->GetObjectType() == DLMS_OBJECT_TYPE_PROFILE_GENERIC;
         for (const AttributesRead& entry : record.attributes) {
-            const Attribute attribute{record.object, entry.attribute};
             if (!(profile && entry.attribute == 2))
-                readAttributes.insert(attribute);
+                readAttributes.insert({record.object, entry.attribute});
         }
     }
 }
@@ -89,6 +90,7 @@ void KRContainerData::KeepMeterValues()
         if (attribute.first->GetValue(attribute.second, value) == 0)
             meterValues.insert(attribute, value);
     }
+    readAttributes.clear();
 }
 
 bool KRContainerData::MeterValue(CGXDLMSObject* object, int attribute, CGXDLMSVariant& value) const

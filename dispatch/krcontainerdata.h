@@ -47,9 +47,9 @@ public:
     // between batches.
     virtual void ForgetWriteParameters();
 
-    // The attributes a read list asks for; their values are kept at the end of each read batch.
+    // The attributes the read list about to run asks for; their values are kept when it has ended.
     void NoteReadRequests(const QList<QVariant>& list);
-    // A read batch has ended: the noted attributes hold what the meter gave.
+    // That read batch has ended: the noted attributes hold what the meter gave.
     void KeepMeterValues();
     // A write batch has ended. Its objects hold the typed values wherever neither the meter's answer
     // nor the read-back replaced them: a value the meter may not hold is put back to what the meter
