@@ -120,6 +120,34 @@ TariffSchedule sound()
     return schedule;
 }
 
+// The sound schedule with faults joined by "+": "tariff", "week", "season", "special", "special every
+// year", "same time", "empty" (passive calendar), "no seasons".
+TariffSchedule withFaults(const QString& faults)
+{
+    TariffSchedule schedule = sound();
+    for (const QString& fault : faults.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+        if (fault == QLatin1String("tariff"))
+            schedule.passive.days[2].rows[0].tariff = 0;
+        else if (fault == QLatin1String("week"))
+            schedule.passive.weeks[QStringLiteral("Будни")].sunday = 0;
+        else if (fault == QLatin1String("season"))
+            schedule.passive.seasons[QStringLiteral("Лето")].weekName.clear();
+        else if (fault == QLatin1String("special"))
+            schedule.specialDays[0].dayId = 0;
+        else if (fault == QLatin1String("special every year"))
+            schedule.specialDays[1].dayId = 0;
+        else if (fault == QLatin1String("same time"))
+            schedule.passive.days[2].rows.append({QTime(0, 0), 1});
+        else if (fault == QLatin1String("empty"))
+            schedule.passive = PassiveSchedule();
+        else if (fault == QLatin1String("no seasons"))
+            schedule.passive.seasons.clear();
+        else
+            qFatal("unknown fault %s", qPrintable(fault));
+    }
+    return schedule;
+}
+
 TariffScheduleResult resultOf(const TariffSchedule& schedule)
 {
     TariffScheduleResult result;
@@ -313,25 +341,8 @@ void tst_KRCompleteTariffScheduleWidget::refusals()
     QFETCH(QString, fault);
     QFETCH(QString, passive);
     QFETCH(QString, message);
-    TariffSchedule schedule = sound();
-    if (fault.contains(QLatin1String("tariff")))
-        schedule.passive.days[2].rows[0].tariff = 0;
-    if (fault.contains(QLatin1String("week")))
-        schedule.passive.weeks[QStringLiteral("Будни")].sunday = 0;
-    if (fault == QLatin1String("season"))
-        schedule.passive.seasons[QStringLiteral("Лето")].weekName.clear();
-    if (fault == QLatin1String("special"))
-        schedule.specialDays[0].dayId = 0;
-    if (fault == QLatin1String("special every year"))
-        schedule.specialDays[1].dayId = 0;
-    if (fault == QLatin1String("same time"))
-        schedule.passive.days[2].rows.append({QTime(0, 0), 1});
-    if (fault == QLatin1String("empty"))
-        schedule.passive = PassiveSchedule();
-    if (fault == QLatin1String("no seasons"))
-        schedule.passive.seasons.clear();
     KRCompleteTariffScheduleWidget page(48);
-    TariffScheduleResult result = resultOf(schedule);
+    TariffScheduleResult result = resultOf(withFaults(fault));
     page.setResult(&result);
 
     QString shown;
@@ -389,19 +400,8 @@ void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten()
     QFETCH(QStringList, effect);
     QFETCH(QString, refusal);
     QFETCH(int, task);
-    TariffSchedule schedule = sound();
-    if (fault.contains(QLatin1String("empty")))
-        schedule.passive = PassiveSchedule();
-    if (fault == QLatin1String("tariff"))
-        schedule.passive.days[2].rows[0].tariff = 0;
-    if (fault == QLatin1String("week"))
-        schedule.passive.weeks[QStringLiteral("Будни")].sunday = 0;
-    if (fault == QLatin1String("season"))
-        schedule.passive.seasons[QStringLiteral("Лето")].weekName.clear();
-    if (fault.contains(QLatin1String("special")))
-        schedule.specialDays[0].dayId = 0;
     KRCompleteTariffScheduleWidget page(48);
-    TariffScheduleResult result = resultOf(schedule);
+    TariffScheduleResult result = resultOf(withFaults(fault));
     page.setResult(&result);
 
     BoxWatch boxes;
