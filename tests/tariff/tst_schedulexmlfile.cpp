@@ -1,6 +1,7 @@
 // Opens what is no schedule file through the calendar and special-days editors, as their Open
-// buttons do: FIFOs, devices, folders, a file that states 0 bytes and holds megabytes. Each is
-// refused at once with its reason, and the editor keeps what it showed. A reader stuck on a FIFO is set free by a watchdog, which counts as
+// buttons do: FIFOs, devices, folders, a file that states 0 bytes and holds megabytes, and a
+// special-days file without a special day. Each is refused at once with its reason, and the
+// editor keeps what it showed. A reader stuck on a FIFO is set free by a watchdog, which counts as
 // the failure.
 #include "tariff/krschedulewidget.h"
 #include "tariff/krspecialdayswidget.h"
@@ -161,6 +162,15 @@ void tst_ScheduleXmlFile::refusedOnOpen_data()
         QTest::newRow(qPrintable(page + "states 0 bytes, holds megabytes"))
             << specialDaysPage << "proc" << QByteArray() << QStringLiteral("слишком велик для расписания счетчика");
     }
+    // These used to empty the special-days table.
+    QTest::newRow("special days: nothing but the root")
+        << true << "file" << QByteArray("<?xml version=\"1.0\"?>\n<SpecialDays/>\n")
+        << QStringLiteral("строка 2: в файле нет особых дней");
+    QTest::newRow("special days: only unknown elements")
+        << true << "file"
+        << QByteArray(
+               "<SpecialDays><Day><Date>01.01.2025</Date><DayCategory>1</DayCategory></Day><Note/></SpecialDays>")
+        << QStringLiteral("строка 1: в файле нет особых дней");
 }
 
 void tst_ScheduleXmlFile::refusedOnOpen()
