@@ -17,7 +17,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -80,6 +82,46 @@ bool makeFile(const QString& name)
     return file.open(QIODevice::WriteOnly);
 }
 
+bool writeBytes(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// While it lives, no file of the process grows beyond `bytes` (none: no limit), as on a full disk.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        if (bytes == 0)
+            return;
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit small = previous;
+        small.rlim_cur = bytes;
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        limited = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (limited)
+            setrlimit(RLIMIT_FSIZE, &previous);
+        if (previousHandler != SIG_ERR)
+            std::signal(SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous{};
+    void (*previousHandler)(int) = SIG_ERR;
+    bool limited = false;
+};
+
 QJsonObject cell(const QJsonObject& book, const QString& name)
 {
     return book.value("cells").toObject().value(name).toObject();
@@ -110,6 +152,7 @@ private slots:
     void noModelSavesNothing();
     void modelWithoutColumns();
     void failedSaveIsReported();
+    void failedSaveKeepsOlderFile_data();
     void failedSaveKeepsOlderFile();
     void reportsFolderThatCannotBeMade();
     void realDialogAndSuccessText();
@@ -421,18 +464,37 @@ void tst_ExcelReport::failedSaveIsReported()
              qPrintable(user.boxTexts.first()));
 }
 
-// A folder in the way of the target: the workbook cannot replace it, and nothing is left behind.
+void tst_ExcelReport::failedSaveKeepsOlderFile_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("a folder in the way: the workbook cannot replace it") << false;
+    QTest::newRow("disk full half-way") << true;
+}
+
+// Whatever makes the save fail, the older file stays and the hidden temporary file goes.
 void tst_ExcelReport::failedSaveKeepsOlderFile()
 {
-    QVERIFY(QDir(workDir->path()).mkpath("taken.xlsx"));
-    auto model = sampleModel(1);
+    QFETCH(bool, diskFull);
+    if (diskFull)
+        QVERIFY(writeBytes(path("taken.xlsx"), "older file"));
+    else
+        QVERIFY(QDir(workDir->path()).mkpath("taken.xlsx"));
+    auto model = sampleModel(50);
     ModalAnswers user;
     Answered<ExcelTableReport> report(model.get());
     report.answer = path("taken.xlsx");
-    report.create();
+    {
+        // Every file of the process stops growing at 1000 bytes.
+        FileSizeLimit limit(diskFull ? 1000 : 0);
+        report.create();
+    }
     QCOMPARE(user.boxTitles, QStringList({QStringLiteral("Ошибка")}));
-    QVERIFY(QFileInfo(path("taken.xlsx")).isDir());
-    QCOMPARE(QDir(workDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    if (diskFull)
+        QCOMPARE(readBytes(path("taken.xlsx")), QByteArray("older file"));
+    else
+        QVERIFY(QFileInfo(path("taken.xlsx")).isDir());
+    QCOMPARE(QDir(workDir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList(diskFull ? QStringList{"taken.xlsx"} : QStringList()));
 }
 
 void tst_ExcelReport::reportsFolderThatCannotBeMade()

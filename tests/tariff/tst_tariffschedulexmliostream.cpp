@@ -350,6 +350,9 @@ void tst_TariffScheduleXmlIOStream::saveFails()
     }
     QVERIFY2(error.startsWith(QStringLiteral("Не удалось сохранить файл \"%1\"").arg(target)), qPrintable(error));
     QVERIFY2(error.endsWith(reason), qPrintable(error));
+    // No temporary file is left beside the target.
+    QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList(diskFull ? QStringLiteral("calendar.xml") : QStringLiteral("plain")));
 }
 
 void tst_TariffScheduleXmlIOStream::controlCharacterInName()
