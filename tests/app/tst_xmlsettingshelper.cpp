@@ -5,6 +5,7 @@
 
 #include "app/xmlsettingshelper.h"
 
+#include "filesizelimit.h"
 #include "settingstexts.h"
 
 #include <QDir>
@@ -19,11 +20,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 #include <cstring>
 
@@ -653,16 +649,12 @@ void TestXmlSettingsHelper::failedWriteKeepsOldFile()
 
     // With the file size limited below the document's size, every write fails part of the way.
     settings = everyFieldChanged();
-    rlimit previous{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit small = previous;
-    small.rlim_cur = 100;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot write file ConfigKorvane\\.xml")));
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    store.write(settings);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        FileSizeLimit limit(100);
+        QVERIFY(limit.isActive());
+        store.write(settings);
+    }
 
     QCOMPARE(readFile(), before);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{fileName});

@@ -7,6 +7,7 @@
 #include "readingpages/exceltablereport.h"
 #include "reportcheck.h"
 
+#include "filesizelimit.h"
 #include "testregistry.h"
 
 #include <QDir>
@@ -17,9 +18,7 @@
 #include <QtTest>
 
 #include <atomic>
-#include <csignal>
 #include <memory>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -93,34 +92,6 @@ QByteArray readBytes(const QString& name)
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// While it lives, no file of the process grows beyond `bytes` (none: no limit), as on a full disk.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        if (bytes == 0)
-            return;
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit small = previous;
-        small.rlim_cur = bytes;
-        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        limited = setrlimit(RLIMIT_FSIZE, &small) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        if (limited)
-            setrlimit(RLIMIT_FSIZE, &previous);
-        if (previousHandler != SIG_ERR)
-            std::signal(SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit previous{};
-    void (*previousHandler)(int) = SIG_ERR;
-    bool limited = false;
-};
 
 QJsonObject cell(const QJsonObject& book, const QString& name)
 {
@@ -483,9 +454,12 @@ void tst_ExcelReport::failedSaveKeepsOlderFile()
     ModalAnswers user;
     Answered<ExcelTableReport> report(model.get());
     report.answer = path("taken.xlsx");
-    {
+    if (diskFull) {
         // Every file of the process stops growing at 1000 bytes.
-        FileSizeLimit limit(diskFull ? 1000 : 0);
+        FileSizeLimit limit(1000);
+        QVERIFY(limit.isActive());
+        report.create();
+    } else {
         report.create();
     }
     QCOMPARE(user.boxTitles, QStringList({QStringLiteral("Ошибка")}));

@@ -4,13 +4,11 @@
 
 #include "tariffsamples.h"
 
+#include "filesizelimit.h"
 #include "testregistry.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace tariffsamples;
 
@@ -331,15 +329,12 @@ void tst_TariffScheduleXmlIOStream::saveFails()
     QString target = path("calendar.xml");
     if (diskFull) {
         QVERIFY(writeFile(target, "earlier file"));
-        rlimit previous{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-        rlimit small = previous;
-        small.rlim_cur = 100;
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool saved = stream.write(target, &calendar, error);
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
+        bool saved = false;
+        {
+            FileSizeLimit limit(100);
+            QVERIFY(limit.isActive());
+            saved = stream.write(target, &calendar, error);
+        }
         QVERIFY(!saved);
         QCOMPARE(fileBytes(target), QByteArray("earlier file"));
     } else {
