@@ -805,8 +805,9 @@ void OrlitDLMSDevice::FailedExchange(int code, KRWriteOutcome::Failure& failure,
     }
 }
 
-// One request, asked again only while the meter stays silent: an answer, a lost line or a stop ends
-// the tries. A meter silent through every try is as good as gone.
+// One request, asked again only while the meter stays silent or answers "temporary failure": any
+// other answer, a lost line or a stop ends the tries. A meter silent through every try is as good
+// as gone.
 int OrlitDLMSDevice::ExchangeTries(int retries, KRWriteOutcome::Failure& failure, KRWriteOutcome& outcome,
                                    const std::function<int()>& exchange)
 {
@@ -816,7 +817,8 @@ int OrlitDLMSDevice::ExchangeTries(int retries, KRWriteOutcome::Failure& failure
         if (code == 0)
             return 0;
         FailedExchange(code, failure, outcome);
-        if (failure.reason != KRWriteOutcome::NoAnswer || outcome.linkLost || stopRequested)
+        const bool askAgain = failure.reason == KRWriteOutcome::NoAnswer || dlmsCommunicator->LastAnswerAsksAgain();
+        if (!askAgain || outcome.linkLost || stopRequested)
             break;
     }
     if (failure.reason == KRWriteOutcome::NoAnswer && !stopRequested)

@@ -15,6 +15,7 @@
 #include "link/gxdlmsobjectread.h"
 #include "link/gxdlmsobjectwrite.h"
 #include "sim/meterdescription.h"
+#include "sim/meterobjectmodel.h"
 #include "sim/meterserver.h"
 
 #include <QDir>
@@ -105,6 +106,8 @@ private slots:
     void stopInsideLongReplyThenRead();
     void refusalNotRepeated_data();
     void refusalNotRepeated();
+    void temporaryFailure_data();
+    void temporaryFailure();
     void destroyedDuringBatch();
     void destroyedWhileConnectedReleasesMeter();
     // Ends OpenSSL for the process: keep it last.
@@ -125,6 +128,9 @@ private:
     void runRead(const QList<QVariant>& list);
     void runWrite(const QList<QVariant>& list);
     QStringList requests() const;
+    // Requests of the service and attribute (or method; any, for an empty name) the server decoded
+    // since its log was cleared.
+    int decoded(dlms::server::Service service, const QString& logicalName, int index) const;
 
     QTemporaryDir workDir;
     QString previousDir;
@@ -267,6 +273,17 @@ QStringList tst_OrlitDLMSDevice::requests() const
     for (const RequestRecord& r : server->model().requests())
         texts.append(requestText(r));
     return texts;
+}
+
+int tst_OrlitDLMSDevice::decoded(dlms::server::Service service, const QString& logicalName, int index) const
+{
+    int count = 0;
+    for (const dlms::server::RequestRecord& r : server->sessions().requests()) {
+        if (r.service == service
+            && (logicalName.isEmpty() || (MeterObjectModel::nameText(r.name) == logicalName && r.index == index)))
+            ++count;
+    }
+    return count;
 }
 
 void tst_OrlitDLMSDevice::connectVariants_data()
@@ -828,6 +845,107 @@ void tst_OrlitDLMSDevice::refusalNotRepeated()
     QCOMPARE(meterAnswerText(3), QStringLiteral("чтение или запись запрещены (3)"));
     QVERIFY(errors.isEmpty());
     QCOMPARE(state(), DeviceConnected);
+}
+
+void tst_OrlitDLMSDevice::temporaryFailure_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<int>("times"); // answers of "temporary failure" before the meter serves; 0: every one
+    QTest::addColumn<int>("sent");
+
+    enum { Read, Write, Method, Rows };
+    QTest::newRow("read, answered once") << int(Read) << 1 << 2;
+    QTest::newRow("write, answered once") << int(Write) << 1 << 2;
+    QTest::newRow("method, answered once") << int(Method) << 1 << 2;
+    QTest::newRow("profile rows, answered once") << int(Rows) << 1 << 2;
+    QTest::newRow("read, every time") << int(Read) << 0 << 3;
+    QTest::newRow("write, every time") << int(Write) << 0 << 3;
+    QTest::newRow("method, every time") << int(Method) << 0 << 3;
+    QTest::newRow("profile rows, every time") << int(Rows) << 0 << 3;
+}
+
+// A meter answering "temporary failure" asks to be asked again: the request's tries go on, with no box
+// while one is left, and one box (or, for a write, one refusal in the outcome) once none is; the link
+// stays.
+void tst_OrlitDLMSDevice::temporaryFailure()
+{
+    QFETCH(int, request);
+    QFETCH(int, times);
+    QFETCH(int, sent);
+    enum { Read, Write, Method, Rows };
+    const bool served = times > 0;
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(48));
+
+    CGXDLMSData model("0.0.96.1.1.255");
+    CGXDLMSData period("1.0.0.8.4.255");
+    period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
+    period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    struct Target
+    {
+        QString logicalName;
+        int index;
+        MeterModel::Operation operation;
+        dlms::server::Service service;
+        QVariant batch;
+    };
+    const Target targets[] = {
+        {"0.0.96.1.1.255", 2, MeterModel::Read, dlms::server::Service::Get,
+         QVariant::fromValue(GxDlmsObjectRead(&model, 2, 3))},
+        {"1.0.0.8.4.255", 2, MeterModel::Write, dlms::server::Service::Set,
+         QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))},
+        {"0.0.1.0.0.255", 6, MeterModel::Invoke, dlms::server::Service::Action,
+         QVariant::fromValue<GxDlmsObjectWrite>(
+             GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(30)), 2, 3))},
+        {"1.0.99.1.0.255", 2, MeterModel::Read, dlms::server::Service::Get,
+         QVariant::fromValue(
+             GxDlmsObjectRead(&profile, QList<AttributesRead>{AttributesRead(3, 3, false, true),
+                                                              AttributesRead(2, 3, rowsFrom, rowsTo)}))},
+    };
+    const Target& target = targets[request];
+    ObjectFault busy;
+    busy.result = MeterModel::TemporaryFailure;
+    busy.operation = target.operation;
+    busy.times = times;
+    server->model().setFault(target.logicalName, target.index, 0, busy);
+    server->sessions().clearRequests();
+
+    if (request == Write || request == Method)
+        runWrite({target.batch});
+    else
+        runRead({target.batch});
+    QCOMPARE(decoded(target.service, target.logicalName, target.index), sent);
+    QCOMPARE(state(), DeviceConnected);
+    QVERIFY(device->dlmsCommunicator->IsOpenPort());
+    switch (request) {
+    case Read:
+        QCOMPARE(model.GetValue().vt != DLMS_DATA_TYPE_NONE, served);
+        break;
+    case Rows:
+        QCOMPARE(!profile.GetBuffer().empty(), served);
+        break;
+    case Write:
+        // Read back: what the meter holds.
+        QCOMPARE(period.GetValue().ToInteger() == 900, served);
+        break;
+    }
+    if (request == Write || request == Method) {
+        // The worker leaves the write's one message to the dispatcher.
+        QVERIFY(errors.isEmpty());
+        KRWriteOutcome outcome;
+        QVERIFY(device->TakeWriteOutcome(outcome));
+        QCOMPARE(outcome.notWritten.size(), served ? 0 : 1);
+        if (!served) {
+            QCOMPARE(outcome.notWritten[0].reason, KRWriteOutcome::Refused);
+            QCOMPARE(outcome.notWritten[0].code, 2);
+        }
+        QVERIFY(outcome.readBackComplete);
+    } else {
+        QCoreApplication::processEvents();
+        QCOMPARE(errors, served ? QStringList() : QStringList{readFailed});
+    }
 }
 
 // The end of the program: the device stops the batch, closes the link and joins its thread.
