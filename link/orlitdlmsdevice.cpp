@@ -34,6 +34,9 @@ const char* const noSerialNumberText = QT_TRANSLATE_NOOP(
 
 const int tcpMedia = 1;
 const int identificationRetries = 3;
+// Pauses after a write or method the meter accepted, before the next request.
+const unsigned long writeSettleMs = 100;
+const unsigned long methodSettleMs = 1000;
 
 QString logicalNameOf(const CGXDLMSObject* object)
 {
@@ -763,9 +766,10 @@ void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, in
                             })
             : ExchangeTries(entry.retries, failure, outcome,
                             [&] { return dlmsCommunicator->Write(object, entry.attribute, 1); });
-        if (code == 0 && entry.isMethod) {
-            // The meter acts on a method a moment after it answers.
-            QThread::usleep(1000000);
+        if (code == 0) {
+            // The meter acts on a method (a relay switches) and stores a written value a moment
+            // after it answers; a meter may rely on the next request waiting for that.
+            QThread::msleep(entry.isMethod ? methodSettleMs : writeSettleMs);
         }
         if (code != 0) {
             qDebug().noquote() << GetErrorWriteDataFailedString();
@@ -828,7 +832,6 @@ int OrlitDLMSDevice::ExchangeTries(int retries, KRWriteOutcome::Failure& failure
 
 void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, KRWriteOutcome& outcome)
 {
-    QThread::usleep(100000);
     QSet<QPair<CGXDLMSObject*, int>> readBack;
     for (const GxDlmsObjectWrite& record : records) {
         if (!record.object)

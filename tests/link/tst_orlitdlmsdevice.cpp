@@ -108,6 +108,7 @@ private slots:
     void refusalNotRepeated();
     void temporaryFailure_data();
     void temporaryFailure();
+    void writeBatchPaced();
     void destroyedDuringBatch();
     void destroyedWhileConnectedReleasesMeter();
     // Ends OpenSSL for the process: keep it last.
@@ -946,6 +947,37 @@ void tst_OrlitDLMSDevice::temporaryFailure()
         QCoreApplication::processEvents();
         QCOMPARE(errors, served ? QStringList() : QStringList{readFailed});
     }
+}
+
+// A meter may rely on a pause after each request that changes it: 100 ms after a write and 1 s after
+// a method (a relay switching) before the next request; the read-back still comes at the end.
+void tst_OrlitDLMSDevice::writeBatchPaced()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(48));
+    CGXDLMSData period("1.0.0.8.4.255");
+    period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
+    period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    CGXDLMSData periodAgain("1.0.0.8.4.255");
+    periodAgain.SetDataType(2, DLMS_DATA_TYPE_UINT32);
+    periodAgain.SetValue(CGXDLMSVariant(static_cast<unsigned int>(1200)));
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    server->model().clearRequests();
+    runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3)),
+              QVariant::fromValue<GxDlmsObjectWrite>(
+                  GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(30)), 2, 3)),
+              QVariant::fromValue(GxDlmsObjectWrite(&periodAgain, 2, 3))});
+    QCOMPARE(requests(), (QStringList{"set 1.0.0.8.4.255/2", "action 0.0.1.0.0.255/6", "set 1.0.0.8.4.255/2",
+                                      "get 1.0.0.8.4.255/2", "get 0.0.1.0.0.255/2", "get 1.0.0.8.4.255/2"}));
+    // Only lower bounds: the meter's own timestamps, a busy machine can only lengthen the gaps.
+    const QVector<RequestRecord> log = server->model().requests();
+    const auto gapMs = [&log](int after) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(log[after + 1].at - log[after].at).count();
+    };
+    QVERIFY2(gapMs(0) >= 100, qPrintable(QString::number(gapMs(0))));
+    QVERIFY2(gapMs(1) >= 1000, qPrintable(QString::number(gapMs(1))));
+    QVERIFY2(gapMs(2) >= 100, qPrintable(QString::number(gapMs(2))));
+    QCOMPARE(periodAgain.GetValue().ToInteger(), 1200);
 }
 
 // The end of the program: the device stops the batch, closes the link and joins its thread.
