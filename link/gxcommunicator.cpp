@@ -592,6 +592,8 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
         ret = ReadDLMSPacket(packets[i], reply, txMasks[i], rxScanner.get());
         if (ret != 0)
             return finish(ret);
+        if (reply.IsMoreData())
+            emit signalReplyInBlocks();
         // A long reply: ask for each further segment or block, three times at most each; a meter
         // that falls silent midway ends the reply with the last try's code.
         while (reply.IsMoreData()) {

@@ -96,6 +96,8 @@ signals:
     void sendErrorMessage(QString text);
     void signalDisconnect();
     void signalReConnect();
+    // The reply to the request under way has begun and comes on in further blocks or segments.
+    void signalReplyInBlocks();
 
 private:
     friend class tst_GXCommunicator;

@@ -324,6 +324,7 @@ bool OrlitDLMSDevice::ConfigureConnection()
     connect(dlmsCommunicator, &GXCommunicator::sendErrorMessage, this, &OrlitDLMSDevice::ReportError);
     connect(dlmsCommunicator, &GXCommunicator::signalDisconnect, this, &OrlitDevice::krSignalDisconnections);
     connect(dlmsCommunicator, &GXCommunicator::signalReConnect, this, &OrlitDLMSDevice::krReconnectConnection);
+    connect(dlmsCommunicator, &GXCommunicator::signalReplyInBlocks, this, &OrlitDLMSDevice::ProgressReplyInBlocks);
     return true;
 }
 
@@ -566,19 +567,29 @@ void OrlitDLMSDevice::krReconnectConnection()
         dlmsCommunicator->InitializeConnection();
 }
 
+// Called as each entry begins: the share shown counts only the entries whose answers are complete,
+// so a batch never shows 100 while its last request is still on the line.
 void OrlitDLMSDevice::ProgressStep(int& done, int total)
 {
+    // A single request has no share to show.
+    progressShown = total == 1 ? int(ProgressBusy) : done * 100 / total;
+    emit signalNotifyProgress(progressShown);
     ++done;
-    // A single request would show 100 % while it has only begun.
-    if (total == 1)
-        emit signalNotifyProgress(ProgressBusy);
-    else if (total > 0)
-        emit signalNotifyProgress(done * 100 / total);
+}
+
+// A long reply on a slow line may take minutes: no share moves meanwhile, so the bar says busy.
+void OrlitDLMSDevice::ProgressReplyInBlocks()
+{
+    if (progressShown == ProgressEnded || progressShown == ProgressBusy)
+        return;
+    progressShown = ProgressBusy;
+    emit signalNotifyProgress(progressShown);
 }
 
 void OrlitDLMSDevice::BeginOperation()
 {
     errorReported = false;
+    progressShown = ProgressEnded;
 }
 
 void OrlitDLMSDevice::ReportError(const QString& text)

@@ -86,7 +86,9 @@ private slots:
     void incorrectTcpParameters();
     void noAnswerAfterThreeAttempts();
 
+    void progressOfBatch_data();
     void progressOfBatch();
+    void progressBusyWhileReplyInBlocks();
     void scalerCacheFilledAndUsed();
     void demandRegisterScaler();
     void profileCaptureScalers();
@@ -454,33 +456,73 @@ void tst_OrlitDLMSDevice::noAnswerAfterThreeAttempts()
     QVERIFY(!device->dlmsCommunicator->IsOpenPort());
 }
 
+void tst_OrlitDLMSDevice::progressOfBatch_data()
+{
+    QTest::addColumn<QList<int>>("entries"); // attributes of each record
+    QTest::addColumn<QList<int>>("shown");
+
+    // A request counts once its answer is complete: the last one runs with its predecessors' share.
+    QTest::newRow("three records of 2, 1 and 1 entries")
+        << QList<int>{2, 1, 1} << QList<int>{0, 25, 50, 75, ProgressEnded};
+    QTest::newRow("two requests") << QList<int>{1, 1} << QList<int>{0, 50, ProgressEnded};
+    // One request has no share to show.
+    QTest::newRow("one request") << QList<int>{1} << QList<int>{ProgressBusy, ProgressEnded};
+    QTest::newRow("no request") << QList<int>{} << QList<int>{};
+}
+
 void tst_OrlitDLMSDevice::progressOfBatch()
 {
+    QFETCH(QList<int>, entries);
+    QFETCH(QList<int>, shown);
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(32));
+    CGXDLMSClock clock("0.0.1.0.0.255");
     CGXDLMSData serial("0.0.96.1.0.255");
     CGXDLMSData model("0.0.96.1.1.255");
-    CGXDLMSClock clock("0.0.1.0.0.255");
+    CGXDLMSObject* const objects[] = {&clock, &serial, &model};
     QList<QVariant> list;
-    list << QVariant::fromValue(GxDlmsObjectRead(&clock, QList<AttributesRead>{AttributesRead(2, 3, false, true),
-                                                                                  AttributesRead(3, 3, false, true)}))
-         << QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3)) << QVariant::fromValue(GxDlmsObjectRead(&model, 2, 3));
+    for (int record = 0; record < entries.size(); ++record) {
+        QList<AttributesRead> attributes;
+        for (int attribute = 2; attribute < 2 + entries[record]; ++attribute)
+            attributes.append(AttributesRead(attribute, 3, false, true));
+        list << QVariant::fromValue(GxDlmsObjectRead(objects[record], attributes));
+    }
     progress.clear();
     runRead(list);
-    QTRY_COMPARE(progress, (QList<int>{25, 50, 75, 100, ProgressEnded}));
     QCOMPARE(state(), DeviceConnected);
+    if (shown.isEmpty()) {
+        QTest::qWait(50);
+        QVERIFY(progress.isEmpty());
+        return;
+    }
+    QTRY_COMPARE(progress, shown);
+}
 
-    // One request has no share to show.
-    progress.clear();
-    runRead({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
-    QTRY_COMPARE(progress, (QList<int>{ProgressBusy, ProgressEnded}));
-    QCOMPARE(state(), DeviceConnected);
-
-    progress.clear();
-    runRead({});
-    QCOMPARE(state(), DeviceConnected);
-    QTest::qWait(50);
-    QVERIFY(progress.isEmpty());
+// A reply that comes in blocks moves no share for as long as it lasts: the bar is busy from its first
+// block on, and the request after it shows a share again.
+void tst_OrlitDLMSDevice::progressBusyWhileReplyInBlocks()
+{
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    connectPacedWithProfile(profile);
+    server->sessions().clearRequests();
+    // Taken on the worker as the busy bar is asked for: the next blocks requested by then.
+    std::atomic<int> nextBlocksAtBusy{-1};
+    QMetaObject::Connection watch = connect(
+        device.get(), &OrlitDLMSDevice::signalNotifyProgress, device.get(),
+        [&](int value) {
+            if (value == ProgressBusy && nextBlocksAtBusy < 0)
+                nextBlocksAtBusy = decoded(dlms::server::Service::GetNext, QString(), 0);
+        },
+        Qt::DirectConnection);
+    CGXDLMSData serial("0.0.96.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 1)),
+             QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 1))});
+    disconnect(watch);
+    QTRY_COMPARE(progress, (QList<int>{0, ProgressBusy, 50, ProgressEnded}));
+    QCOMPARE(nextBlocksAtBusy.load(), 0);
+    QVERIFY(decoded(dlms::server::Service::GetNext, QString(), 0) > 1);
+    QVERIFY(!profile.GetBuffer().empty());
+    QVERIFY(errors.isEmpty());
 }
 
 void tst_OrlitDLMSDevice::scalerCacheFilledAndUsed()
