@@ -59,6 +59,13 @@ const QString readFailed = QStringLiteral("Ошибка чтения данны�
 const QDateTime rowsTo(QDate(2024, 2, 15), QTime(11, 0));
 const QDateTime rowsFrom = rowsTo.addSecs(-12 * 3600);
 
+// The value a write sends, as the meter's double-long-unsigned settings take it.
+void holdUint32(CGXDLMSData& object, unsigned int value)
+{
+    object.SetDataType(2, DLMS_DATA_TYPE_UINT32);
+    object.SetValue(CGXDLMSVariant(value));
+}
+
 QString requestText(const RequestRecord& r)
 {
     const char* service = r.service == RequestRecord::Get ? "get" : r.service == RequestRecord::Set ? "set" : "action";
@@ -609,8 +616,7 @@ void tst_OrlitDLMSDevice::writeThenReadBack()
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(48));
     CGXDLMSData period("1.0.0.8.4.255");
-    period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
-    period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    holdUint32(period, 900);
     server->model().clearRequests();
     runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))});
     QCOMPARE(requests(), (QStringList{"set 1.0.0.8.4.255/2", "get 1.0.0.8.4.255/2"}));
@@ -623,11 +629,9 @@ void tst_OrlitDLMSDevice::failedWriteStopsBatch()
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(32));
     CGXDLMSData period("1.0.0.8.4.255");
-    period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
-    period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    holdUint32(period, 900);
     CGXDLMSData other("1.0.0.8.7.255");
-    other.SetDataType(2, DLMS_DATA_TYPE_UINT32);
-    other.SetValue(CGXDLMSVariant(static_cast<unsigned int>(300)));
+    holdUint32(other, 300);
     server->model().clearRequests();
     runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 1)), QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 1))});
     QTRY_VERIFY(state() == DeviceConnected);
@@ -865,8 +869,7 @@ void tst_OrlitDLMSDevice::refusalNotRepeated()
     server->sessions().setFaults(faults);
     CGXDLMSClock clock("0.0.1.0.0.255");
     CGXDLMSData period("1.0.0.8.4.255");
-    period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
-    period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    holdUint32(period, 900);
     server->clearExchanges();
     if (method)
         runWrite({QVariant::fromValue<GxDlmsObjectWrite>(
@@ -922,8 +925,7 @@ void tst_OrlitDLMSDevice::temporaryFailure()
 
     CGXDLMSData model("0.0.96.1.1.255");
     CGXDLMSData period("1.0.0.8.4.255");
-    period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
-    period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    holdUint32(period, 900);
     CGXDLMSClock clock("0.0.1.0.0.255");
     CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
     struct Target
@@ -998,11 +1000,9 @@ void tst_OrlitDLMSDevice::writeBatchPaced()
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(48));
     CGXDLMSData period("1.0.0.8.4.255");
-    period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
-    period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    holdUint32(period, 900);
     CGXDLMSData periodAgain("1.0.0.8.4.255");
-    periodAgain.SetDataType(2, DLMS_DATA_TYPE_UINT32);
-    periodAgain.SetValue(CGXDLMSVariant(static_cast<unsigned int>(1200)));
+    holdUint32(periodAgain, 1200);
     CGXDLMSClock clock("0.0.1.0.0.255");
     server->model().clearRequests();
     runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3)),
