@@ -33,9 +33,10 @@ const char* const noSerialNumberText = QT_TRANSLATE_NOOP(
     "OrlitDLMSDevice", "Не удалось прочитать заводской номер прибора учета. Соединение разорвано");
 
 const int tcpMedia = 1;
-// The data-access-result and action-result that asks to be asked again.
-const int temporaryFailure = 2;
 const int identificationRetries = 3;
+// Pauses after a write or method the meter accepted, before the next request.
+const unsigned long writeSettleMs = 100;
+const unsigned long methodSettleMs = 1000;
 
 QString logicalNameOf(const CGXDLMSObject* object)
 {
@@ -328,6 +329,7 @@ bool OrlitDLMSDevice::ConfigureConnection()
     connect(dlmsCommunicator, &GXCommunicator::sendErrorMessage, this, &OrlitDLMSDevice::ReportError);
     connect(dlmsCommunicator, &GXCommunicator::signalDisconnect, this, &OrlitDevice::krSignalDisconnections);
     connect(dlmsCommunicator, &GXCommunicator::signalReConnect, this, &OrlitDLMSDevice::krReconnectConnection);
+    connect(dlmsCommunicator, &GXCommunicator::signalReplyInBlocks, this, &OrlitDLMSDevice::ProgressReplyInBlocks);
     return true;
 }
 
@@ -572,19 +574,29 @@ void OrlitDLMSDevice::krReconnectConnection()
         dlmsCommunicator->InitializeConnection();
 }
 
+// Called as each entry begins: the share shown counts only the entries whose answers are complete,
+// so a batch never shows 100 while its last request is still on the line.
 void OrlitDLMSDevice::ProgressStep(int& done, int total)
 {
+    // A single request has no share to show.
+    progressShown = total == 1 ? int(ProgressBusy) : done * 100 / total;
+    emit signalNotifyProgress(progressShown);
     ++done;
-    // A single request would show 100 % while it has only begun.
-    if (total == 1)
-        emit signalNotifyProgress(ProgressBusy);
-    else if (total > 0)
-        emit signalNotifyProgress(done * 100 / total);
+}
+
+// A long reply on a slow line may take minutes: no share moves meanwhile, so the bar says busy.
+void OrlitDLMSDevice::ProgressReplyInBlocks()
+{
+    if (progressShown == ProgressEnded || progressShown == ProgressBusy)
+        return;
+    progressShown = ProgressBusy;
+    emit signalNotifyProgress(progressShown);
 }
 
 void OrlitDLMSDevice::BeginOperation()
 {
     errorReported = false;
+    progressShown = ProgressEnded;
 }
 
 void OrlitDLMSDevice::ReportError(const QString& text)
@@ -780,9 +792,10 @@ void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, in
                             })
             : ExchangeTries(entry.retries, true, written, outcome,
                             [&] { return dlmsCommunicator->Write(object, entry.attribute, 1); });
-        if (code == 0 && entry.isMethod) {
-            // The meter acts on a method a moment after it answers.
-            QThread::usleep(1000000);
+        if (code == 0) {
+            // The meter acts on a method (a relay switches) and stores a written value a moment
+            // after it answers; a meter may rely on the next request waiting for that.
+            QThread::msleep(entry.isMethod ? methodSettleMs : writeSettleMs);
         }
         if (code != 0) {
             qDebug().noquote() << GetErrorWriteDataFailedString();
@@ -813,7 +826,7 @@ void OrlitDLMSDevice::FailedExchange(int code, bool triedBefore, KRWriteOutcome:
     // The communicator knows a complete reply that carried the meter's result from a failed exchange.
     if (const int answer = dlmsCommunicator->LastMeterAnswer()) {
         // "Temporary failure" asks to be asked again; the meter may have acted all the same.
-        entry.state = answer == temporaryFailure ? KRWriteOutcome::Unknown : KRWriteOutcome::Refused;
+        entry.state = dlmsCommunicator->LastAnswerAsksAgain() ? KRWriteOutcome::Unknown : KRWriteOutcome::Refused;
         entry.code = answer;
     } else if (code == GXCommunicator::StoppedBetweenTries) {
         // Cut off before this try left: an earlier try may have reached the meter.
@@ -828,8 +841,9 @@ void OrlitDLMSDevice::FailedExchange(int code, bool triedBefore, KRWriteOutcome:
     }
 }
 
-// One request, asked again only while the meter stays silent: an answer, a lost line or (where the
-// request may be stopped) a stop ends the tries. A meter silent through every try is as good as gone.
+// One request, asked again only while the meter stays silent or answers "temporary failure": any
+// other answer, a lost line or (where the request may be stopped) a stop ends the tries. A meter
+// silent through every try is as good as gone.
 int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::Entry& entry,
                                    KRWriteOutcome& outcome, const std::function<int()>& exchange)
 {
@@ -841,8 +855,9 @@ int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::
         if (code == 0)
             return 0;
         FailedExchange(code, attempt > 0, entry, outcome);
-        if (entry.state != KRWriteOutcome::Unknown || entry.code != 0 || outcome.linkLost
-            || (stoppable && stopRequested) || !dlmsCommunicator->IsPermitReadWrite())
+        const bool silent = entry.state == KRWriteOutcome::Unknown && entry.code == 0;
+        if (!(silent || dlmsCommunicator->LastAnswerAsksAgain()) || outcome.linkLost || (stoppable && stopRequested)
+            || !dlmsCommunicator->IsPermitReadWrite())
             break;
     }
     if (entry.state == KRWriteOutcome::Unknown && entry.code == 0 && attempt == tries)

@@ -172,6 +172,7 @@ private:
     bool DisconnectAsked() const;
     void EndLostLink();
     void ProgressStep(int& done, int total);
+    void ProgressReplyInBlocks();
     // Sets the cached scaler into a register, or reads and caches it; false when the read failed.
     bool EnsureScaler(CGXDLMSObject* object, int retries, bool throwException);
     void ReleaseCommunicator();
@@ -190,4 +191,6 @@ private:
     bool writeOutcomeReady = false;
     mutable std::atomic<unsigned> handOver{0};
     bool errorReported = false;
+    // The progress last sent in this operation; ProgressEnded outside a batch.
+    int progressShown = ProgressEnded;
 };
