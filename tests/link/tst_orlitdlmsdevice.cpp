@@ -982,11 +982,12 @@ void tst_OrlitDLMSDevice::temporaryFailure()
         QVERIFY(errors.isEmpty());
         KRWriteOutcome outcome;
         QVERIFY(device->TakeWriteOutcome(outcome));
-        QCOMPARE(outcome.notWritten.size(), served ? 0 : 1);
-        if (!served) {
-            QCOMPARE(outcome.notWritten[0].reason, KRWriteOutcome::Refused);
-            QCOMPARE(outcome.notWritten[0].code, 2);
-        }
+        QCOMPARE(outcome.entries.size(), 1);
+        // "Temporary failure" to the last try: the meter may have acted, so unknown, not refused;
+        // the read-back tells that it did not.
+        QCOMPARE(outcome.entries[0].state, served ? KRWriteOutcome::Written : KRWriteOutcome::Unknown);
+        QCOMPARE(outcome.entries[0].code, served ? 0 : 2);
+        QCOMPARE(outcome.entries[0].stored(), served);
         QVERIFY(outcome.readBackComplete);
     } else {
         QCoreApplication::processEvents();
