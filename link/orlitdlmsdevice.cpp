@@ -852,8 +852,11 @@ int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::
     int attempt = 0;
     for (; attempt < tries; ++attempt) {
         code = exchange();
-        if (code == 0)
+        if (code == 0) {
+            // Answered at last: an earlier try's answer no longer stands.
+            entry.code = 0;
             return 0;
+        }
         FailedExchange(code, attempt > 0, entry, outcome);
         const bool silent = entry.state == KRWriteOutcome::Unknown && entry.code == 0;
         if (!(silent || dlmsCommunicator->LastAnswerAsksAgain()) || outcome.linkLost || (stoppable && stopRequested)
