@@ -66,6 +66,10 @@ void MeterLine::toSession(const QByteArray& bytes)
     for (const QByteArray& frame : scanner.feed(bytes)) {
         if (observer)
             observer(frame, true);
+        if (!faults->allowsRequest(frame)) {
+            cut();
+            return;
+        }
         const QVector<QByteArray> replies = session->receive(frame);
         const int delayMs = qMax(faults->onFrame(), session->replyDelayMs());
         if (replies.isEmpty())
@@ -85,10 +89,27 @@ void MeterLine::toSession(const QByteArray& bytes)
 void MeterLine::sendReplies(const QVector<QByteArray>& frames)
 {
     for (const QByteArray& frame : frames) {
-        if (!faults->allowsReply(frame)) {
+        // Replies leave in order: once one is held, so are those after it.
+        const LineFaults::Reply fate = held.isEmpty() ? faults->replyFate(frame) : LineFaults::Reply::Hold;
+        if (fate == LineFaults::Reply::Drop) {
             cut();
             return;
         }
+        if (fate == LineFaults::Reply::Hold) {
+            held << frame;
+            continue;
+        }
+        if (observer)
+            observer(frame, false);
+        send(frame);
+    }
+}
+
+void MeterLine::releaseHeld()
+{
+    const QVector<QByteArray> frames = held;
+    held.clear();
+    for (const QByteArray& frame : frames) {
         if (observer)
             observer(frame, false);
         send(frame);
@@ -144,6 +165,7 @@ void MeterLine::pace()
 
 void MeterLine::cut()
 {
+    held.clear();
     outgoing.clear();
     pacer.stop();
     scanner.clear();

@@ -42,6 +42,8 @@ public:
 
     void setDialAnswer(ModemFrontEnd::DialAnswer answer) { modem.setDialAnswer(answer); }
     void setBaudRate(int baud) { settings.baudRate = baud; }
+    // Sends the replies the line faults held back.
+    void releaseHeld();
 
 signals:
     void closed();
@@ -66,6 +68,7 @@ private:
     ModemFrontEnd modem;
     HdlcScanner scanner;
     QByteArray outgoing;
+    QVector<QByteArray> held;
     QTimer pacer;
     QElapsedTimer pacedFor;
     qint64 pacedBytes = 0;

@@ -92,6 +92,9 @@ bool MeterFixture::connectMeter(const MeterDescription& description, int associa
     disconnectMeter();
     server = std::make_unique<MeterServer>(description, meterTime);
     server->model().clock().setRunning(false);
+    LineSettings line;
+    line.baudRate = baud;
+    server->setLineSettings(line);
     const quint16 port = server->listenTcp();
     if (port == 0)
         return false;
@@ -126,11 +129,21 @@ void MeterFixture::disconnectMeter()
 
 bool MeterFixture::runTask(AbstractTask* task)
 {
+    startTask(task);
+    return waitTaskEnd();
+}
+
+void MeterFixture::startTask(AbstractTask* task)
+{
     results.clear();
     errors.clear();
     server->model().clearRequests();
     lastState = DeviceNone;
     manager->pullTask(task);
+}
+
+bool MeterFixture::waitTaskEnd()
+{
     // The dispatcher pushes the final result before it announces the connected state; a write may
     // be followed by a read of what the meter holds, which ends the same way.
     const auto settled = [this] {
@@ -141,6 +154,12 @@ bool MeterFixture::runTask(AbstractTask* task)
                    && (device->GetStatus(current, previous), current == previous));
     };
     return QTest::qWaitFor(settled, 60000) && lastState == DeviceConnected;
+}
+
+void MeterFixture::stop()
+{
+    StopReadWriteTask stopTask;
+    manager->pullTask(&stopTask);
 }
 
 QStringList MeterFixture::errorLeads() const
@@ -232,6 +251,42 @@ void MeterFixture::cutLineAtResponse(int n)
     LineFaultPlan plan;
     plan.dropAtResponse = n;
     server->setLineFaults(plan);
+}
+
+void MeterFixture::cutLineAtRequest(int n)
+{
+    LineFaultPlan plan;
+    plan.dropAtRequest = n;
+    server->setLineFaults(plan);
+}
+
+void MeterFixture::holdRepliesFrom(int n)
+{
+    LineFaultPlan plan;
+    plan.holdFromResponse = n;
+    server->setLineFaults(plan);
+}
+
+void MeterFixture::releaseHeldReplies()
+{
+    server->releaseHeldReplies();
+}
+
+void MeterFixture::answerAfterWrite(const QString& logicalName, int attribute, int result)
+{
+    ObjectFault fault;
+    fault.result = result;
+    fault.operation = MeterModel::Write;
+    fault.servedAnyway = true;
+    server->model().setFault(logicalName, attribute, 0, fault);
+}
+
+void MeterFixture::storeInstead(const QString& logicalName, int attribute, const AxdrValue& value)
+{
+    ObjectFault fault;
+    fault.operation = MeterModel::Write;
+    fault.storedInstead = value;
+    server->model().setFault(logicalName, attribute, 0, fault);
 }
 
 void MeterFixture::clearFaults()
