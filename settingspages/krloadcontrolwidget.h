@@ -19,7 +19,11 @@ class QPushButton;
 
 // The load relay: its state, control mode, cover flags and limiters, and switching it on or off
 // after the user confirms. Single-phase meters have six limiters, poly-phase meters five.
-class KRLoadControlWidget : public QWidget, public TaskProducer, public ResultHandler, public TaskClear
+class KRLoadControlWidget : public QWidget,
+                            public TaskProducer,
+                            public ResultHandler,
+                            public TaskClear,
+                            public KRSettingsPage::EditingPage
 {
     Q_OBJECT
 
@@ -73,8 +77,6 @@ private:
     QHash<const KRLimiterWidget*, std::pair<LimiterAttribute, LimiterAttribute>> limiterReadings;
     LoadControlParameters flagsRead;
     bool hasReading = false;
-    KRSettingsPage::ReadGate readGate;
-    KRSettingsPage::UnsavedEdits unsaved;
 };
 
 class KRLoadControl3PhaseWidget : public KRLoadControlWidget

@@ -186,15 +186,27 @@ void UnsavedEdits::add(const QString& logicalName, int attribute, Typed typed, R
     fields.append({logicalName, attribute, std::move(typed), std::move(retype)});
 }
 
-UnsavedEdits::Kept UnsavedEdits::keep(const AbstractResult* result) const
+UnsavedEdits::Kept UnsavedEdits::keep(const AbstractResult* result)
 {
     Kept kept;
-    if (!result || result->write.isEmpty())
+    if (!result)
         return kept;
+    if (!result->write.isEmpty()) {
+        left = result->write;
+        resuming = false;
+    } else if (resuming) {
+        // The reading made when the meter came back: the edits stay over its values.
+        resuming = false;
+    } else {
+        // A reading the user asked for, or a write the meter took whole: its values stand.
+        left.clear();
+    }
     for (const Field& field : fields) {
-        if (result->write.keepsTyped(field.logicalName, field.attribute))
+        if (left.keepsTyped(field.logicalName, field.attribute))
             kept.values.append({field.retype, field.typed()});
     }
+    if (kept.values.isEmpty())
+        left.clear();
     return kept;
 }
 
@@ -202,6 +214,12 @@ void UnsavedEdits::Kept::restore() const
 {
     for (const auto& value : values)
         value.first(value.second);
+}
+
+void EditingPage::resumeAfterReconnect()
+{
+    unsaved.resume();
+    readGate.close();
 }
 
 void setCheckBoxReadOnly(QCheckBox* box, bool readOnly)

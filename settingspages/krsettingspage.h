@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dispatch/unwrittenedits.h"
+#include "dispatch/writereport.h"
+
 #include <QList>
 #include <QPair>
 #include <QSize>
@@ -64,6 +67,8 @@ class ReadGate
 {
 public:
     void passed() { decoded = true; }
+    // The page's values no longer stand for the meter: writing waits for the next reading.
+    void close() { decoded = false; }
     bool offers(int mode) const { return mode == 0 || (mode == 1 && decoded); }
 
 private:
@@ -73,7 +78,8 @@ private:
 // The page's fields by the meter attribute each one writes. A write that could not be seen through
 // (the meter did not answer, or the request never left) brings the meter's values like any other
 // result; the fields it left to the user then get back the value the user typed, shown as a change
-// against the meter's value, so that the same write can be made again.
+// against the meter's value, so that the same write can be made again. They stay the user's until a
+// reading or a write replaces them; after a reconnect, the page's first reading keeps them too.
 class UnsavedEdits
 {
 public:
@@ -93,7 +99,12 @@ public:
         friend class UnsavedEdits;
         QList<QPair<Retype, QVariant>> values;
     };
-    Kept keep(const AbstractResult* result) const;
+    Kept keep(const AbstractResult* result);
+
+    // Fields a write left to the user are on the page.
+    bool pending() const { return !left.isEmpty(); }
+    // The meter is back: the next whole reading keeps the fields left to the user over its values.
+    void resume() { resuming = pending(); }
 
 private:
     struct Field
@@ -104,6 +115,21 @@ private:
         Retype retype;
     };
     QList<Field> fields;
+    WriteReport left;
+    bool resuming = false;
+};
+
+// A page that writes what the user edits: it offers Write once a reading has reached it, and keeps
+// the edits a cut write left unwritten until the same meter is back.
+class EditingPage : public UnwrittenEdits
+{
+public:
+    bool holdsUnwrittenEdits() const override { return unsaved.pending(); }
+    void resumeAfterReconnect() override;
+
+protected:
+    ReadGate readGate;
+    UnsavedEdits unsaved;
 };
 
 // Below the configurator level a check box keeps its state but ignores the user.
