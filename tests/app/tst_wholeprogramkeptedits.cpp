@@ -32,7 +32,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QtTest>
 
 #include <cmath>
@@ -383,6 +382,9 @@ void tst_WholeProgramKeptEdits::keptOverLostLink()
     QVERIFY(tabs->isEnabled());
     QCOMPARE(shownOf(edits, kept), typed);
     QCOMPARE(markedOf(edits, kept), marks);
+    // The tariff page marks nothing per field: its calendar and special days still differ from the meter's.
+    if (auto* tariff = qobject_cast<KRCompleteTariffScheduleWidget*>(kept))
+        QVERIFY(tariff->hasUnwrittenEdits());
     QCOMPARE(program.boxes.texts.size(), 1);
 
     // The page's button shows the kept tab and makes no second one, nor a read.
@@ -414,6 +416,8 @@ void tst_WholeProgramKeptEdits::keptOverLostLink()
     QCOMPARE(meterOf(edits, program.meter()), typed);
     QCOMPARE(shownOf(edits, kept), typed);
     QCOMPARE(markedOf(edits, kept), QStringList());
+    if (auto* tariff = qobject_cast<KRCompleteTariffScheduleWidget*>(kept))
+        QVERIFY(!tariff->hasUnwrittenEdits());
     const QStringList after = program.boxes.texts.mid(1);
     if (edits.caption == tariffPage)
         QTRY_COMPARE(program.boxes.texts.mid(1),
