@@ -1,6 +1,16 @@
 #include "dispatch/krcontainerdata.h"
 
 #include "dispatch/abstractresult.h"
+#include "dlms/objects/cgxdlmsobject.h"
+
+namespace {
+
+QString attributeKey(const QString& logicalName, int attribute)
+{
+    return logicalName + QLatin1Char('/') + QString::number(attribute);
+}
+
+} // namespace
 
 KRContainerData::KRContainerData(OrlitDLMSDevice* device) : QObject(nullptr), meterDevice(device)
 {
@@ -9,6 +19,16 @@ KRContainerData::KRContainerData(OrlitDLMSDevice* device) : QObject(nullptr), me
 
 void KRContainerData::ForgetWriteParameters()
 {
+}
+
+void KRContainerData::NoteRead(const QString& logicalName, int attribute)
+{
+    readAttributes.insert(attributeKey(logicalName, attribute));
+}
+
+bool KRContainerData::WasRead(const CGXDLMSObject* object, int attribute) const
+{
+    return object && readAttributes.contains(attributeKey(QString::fromStdString(object->GetLogicalName()), attribute));
 }
 
 void KRContainerData::RefreshData()

@@ -3,10 +3,12 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
 class AbstractResult;
+class CGXDLMSObject;
 class OrlitDLMSDevice;
 
 // Base of every meter-data container. A container owns its COSEM objects and its result, lists
@@ -43,6 +45,12 @@ public:
     // between batches.
     virtual void ForgetWriteParameters();
 
+    // An attribute a batch of this container has read from the meter (told by the dispatcher, for
+    // reads whose request asks to be reported). Objects keep their defaults until read, so a value
+    // the meter never gave is told apart from one it did.
+    void NoteRead(const QString& logicalName, int attribute);
+    bool WasRead(const CGXDLMSObject* object, int attribute) const;
+
 signals:
     // The result stays the container's.
     void signalUpdateData(AbstractResult* result);
@@ -53,4 +61,6 @@ protected:
 
 private:
     AbstractResult* lastResult = nullptr;
+    // "logical name/attribute" of every attribute read since the container was made.
+    QSet<QString> readAttributes;
 };

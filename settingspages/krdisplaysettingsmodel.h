@@ -5,7 +5,8 @@
 #include <QAbstractTableModel>
 
 // The display elements as rows: column 0 the cyclic list, 1 the user list, 2 the caption. A list's
-// check box exists only where the element may be placed in that list.
+// check box exists only where the element may be placed in that list, and only once the list has
+// been read: a list the meter did not give has no ticks to show.
 class KRDisplaySettingsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     void updateData(const QMap<IndicatorElements, indicatorType>& elements);
+    void setListsRead(bool cyclic, bool user);
     QMap<IndicatorElements, indicatorType> valueList() const;
     void clear();
 
@@ -29,4 +31,5 @@ private:
     const indicatorType* elementAt(int row) const;
 
     QMap<IndicatorElements, indicatorType> elements;
+    bool listRead[2] = {false, false};
 };

@@ -46,8 +46,10 @@ void KRDisplaySettingsWidget::setResult(AbstractResult* result)
     const auto* display = KRSettingsPage::resultOf<DisplaySettingsResult>(result);
     if (!display)
         return;
-    readGate.passed();
+    readGate.take(display->read.decoded());
     model->clear();
+    model->setListsRead(display->read.has(DisplaySettingsResult::CyclicList),
+                        display->read.has(DisplaySettingsResult::UserList));
     model->updateData(display->elements);
     KRCheckTable::fitHeight(table, display->elements.size());
     currentTaskClear();

@@ -10,7 +10,7 @@ struct PushSettings : PushSetupParameters
 };
 
 // The push events as rows: column 0 the event's name, then one check column per channel the meter
-// has, in channel order.
+// has, in channel order. A channel whose push list was not read shows no ticks.
 class KRPushSetupModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -28,6 +28,7 @@ public:
     // Takes the events and which channels are present; emits nothing, updateData follows.
     void setPushEventParam(const PushSettings& settings);
     void updateData(const QMap<pushSetupElements, portActiveForTransmit>& events);
+    void setListRead(int channel, bool read);
     QMap<pushSetupElements, portActiveForTransmit> valueList() const;
     void clear();
 
@@ -38,4 +39,5 @@ private:
     KRDescribePushSetupParameters catalogue;
     QMap<pushSetupElements, portActiveForTransmit> events;
     SettingsPort ports[4];
+    bool listRead[4] = {false, false, false, false};
 };

@@ -4,7 +4,10 @@
 #include "widgets/krgroupwidget.h"
 #include "widgets/krmessagebox.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
@@ -180,6 +183,38 @@ double unlessTouched(double edited, double shown, double read, int digits)
     return sameValue(edited, shown, digits) ? read : edited;
 }
 
+QString unreadText()
+{
+    return QCoreApplication::translate("KRSettingsPage", "не прочитано");
+}
+
+void showUnread(QWidget* field)
+{
+    if (auto* text = qobject_cast<QLineEdit*>(field)) {
+        text->clear();
+    } else if (auto* number = qobject_cast<QAbstractSpinBox*>(field)) {
+        number->clear();
+    } else if (auto* list = qobject_cast<QComboBox*>(field)) {
+        list->setCurrentIndex(-1);
+    } else if (auto* box = qobject_cast<QCheckBox*>(field)) {
+        box->setCheckState(Qt::PartiallyChecked);
+    } else if (auto* label = qobject_cast<QLabel*>(field)) {
+        label->setText(unreadText());
+        label->setStyleSheet(QString());
+    }
+}
+
+void showFlag(QCheckBox* box, bool on)
+{
+    box->setTristate(false);
+    box->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+bool flagOf(const QCheckBox* box, bool read)
+{
+    return box->checkState() == Qt::PartiallyChecked ? read : box->checkState() == Qt::Checked;
+}
+
 void setCheckBoxReadOnly(QCheckBox* box, bool readOnly)
 {
     box->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
@@ -208,6 +243,15 @@ void warn(QWidget* parent, const QString& text)
 void inform(QWidget* parent, const QString& text)
 {
     tell(parent, QMessageBox::Information, text);
+}
+
+void announce(QWidget* parent, const QString& text)
+{
+    auto* box = new KRMessageBox(QMessageBox::Information, QMessageBox::Ok, parent, dialogFlags);
+    box->setObjectName(QStringLiteral("writtenBox"));
+    box->setText(text);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 bool confirm(QWidget* parent, const QString& text)
