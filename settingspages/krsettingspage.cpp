@@ -247,7 +247,9 @@ void inform(QWidget* parent, const QString& text)
 
 void announce(QWidget* parent, const QString& text)
 {
-    auto* box = new KRMessageBox(QMessageBox::Information, QMessageBox::Ok, parent, dialogFlags);
+    // Over the page's window: the page's own style sheet would frame the box's text.
+    auto* box = new KRMessageBox(QMessageBox::Information, QMessageBox::Ok, parent ? parent->window() : nullptr,
+                                 dialogFlags);
     box->setObjectName(QStringLiteral("writtenBox"));
     box->setText(text);
     box->setAttribute(Qt::WA_DeleteOnClose);

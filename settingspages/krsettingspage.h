@@ -86,8 +86,8 @@ bool confirm(QWidget* parent, const QString& text);
 void warn(QWidget* parent, const QString& text);
 // Advises the user before the page goes on.
 void inform(QWidget* parent, const QString& text);
-// Tells the user what a finished write did. The box is not waited for: results come from the
-// dispatcher, which must not be held up by the user.
+// Tells the user what a finished write did, in a box over the page's window that deletes itself. It
+// is not waited for: results come from the dispatcher, which must not be held up by the user.
 void announce(QWidget* parent, const QString& text);
 
 template <class Result>

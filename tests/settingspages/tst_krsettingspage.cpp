@@ -17,6 +17,7 @@
 #include "widgets/krnamedspinboxwidget.h"
 
 #include "answerquestion.h"
+#include "pageshot.h"
 #include "testregistry.h"
 
 #include <QAbstractSpinBox>
@@ -266,6 +267,7 @@ void tst_KRSettingsPage::stoppedFirstRead()
     QVERIFY(producer->enableTask(0));
     QVERIFY2(!producer->enableTask(1), "Write offered after a stopped first read");
     const Fields stopped = fieldsOf(page.get(), gated.ignored);
+    savePageShot(page.get(), QString("stopped %1").arg(gated.name));
 
     // A write made anyway, as by a Write the window had left enabled: the meter is not touched.
     gated.edit(page.get());
@@ -286,6 +288,7 @@ void tst_KRSettingsPage::stoppedFirstRead()
     QVERIFY2(served < fixture.requests().size(), "the first read was not cut short");
     QVERIFY(producer->enableTask(1));
     const Fields meter = fieldsOf(page.get(), gated.ignored);
+    savePageShot(page.get(), QString("read %1").arg(gated.name));
     QVERIFY2(shownWrongly(opened, meter).isEmpty(), qPrintable(shownWrongly(opened, meter).join("\n")));
     QVERIFY2(shownWrongly(stopped, meter).isEmpty(), qPrintable(shownWrongly(stopped, meter).join("\n")));
 
