@@ -50,6 +50,9 @@ private slots:
 
 private:
     ControlElectricParametersResult* read();
+    // Connects to the single-phase build-512 meter with the registers of objects (a JSON list) changed,
+    // and reads.
+    ControlElectricParametersResult* readPatched(const QByteArray& objects);
     std::unique_ptr<MeterFixture> fixture;
 };
 
@@ -74,6 +77,19 @@ ControlElectricParametersResult* tst_KRControlElectricityParameters::read()
     if (!fixture->runTask(&task) || fixture->results.isEmpty())
         return nullptr;
     return dynamic_cast<ControlElectricParametersResult*>(fixture->results.last());
+}
+
+ControlElectricParametersResult* tst_KRControlElectricityParameters::readPatched(const QByteArray& objects)
+{
+    QString error;
+    const MeterDescription meter = MeterDescription::fromJson(
+        QJsonDocument::fromJson(R"({"include": "single-fw512.json", "objects": )" + objects + "}").object(),
+        MeterDescription::meterDirectory(), error);
+    if (!meter.isValid()) {
+        qWarning("%s", qPrintable(error));
+        return nullptr;
+    }
+    return fixture->connectMeter(meter, 48) ? read() : nullptr;
 }
 
 void tst_KRControlElectricityParameters::readList()
@@ -269,15 +285,8 @@ void tst_KRControlElectricityParameters::writeBeforeAnyReadIsRefused()
 // At a scaler of +127 no threshold a user types has a count: it must not reach the meter as 0.
 void tst_KRControlElectricityParameters::valueTheScalerCannotCarryIsRefused()
 {
-    QString error;
-    const MeterDescription meter = MeterDescription::fromJson(
-        QJsonDocument::fromJson(R"({"include": "single-fw512.json", "objects": [
-            {"class": 3, "ln": "1.0.12.35.0.255", "patch": true, "scaler": 127}]})")
-            .object(),
-        MeterDescription::meterDirectory(), error);
-    QVERIFY2(meter.isValid(), qPrintable(error));
-    QVERIFY(fixture->connectMeter(meter, 48));
-    ControlElectricParametersResult* result = read();
+    ControlElectricParametersResult* result
+        = readPatched(R"([{"class": 3, "ln": "1.0.12.35.0.255", "patch": true, "scaler": 127}])");
     QVERIFY(result);
     ControlElectricParametersWriteTask task;
     static_cast<ControlElectricParameters&>(task) = *result;
@@ -308,16 +317,9 @@ void tst_KRControlElectricityParameters::offLimitsKeepTheirThreshold()
 {
     QFETCH(QString, change);
     QFETCH(QStringList, writes);
-    QString error;
-    const MeterDescription meter
-        = MeterDescription::fromJson(QJsonDocument::fromJson(R"({"include": "single-fw512.json", "objects": [
-            {"class": 3, "ln": "1.0.12.35.0.255", "patch": true, "value": {"type": "uint32", "value": 10000}},
-            {"class": 3, "ln": "1.0.14.35.0.255", "patch": true, "value": {"type": "uint32", "value": 1000}}]})")
-                                         .object(),
-                                     MeterDescription::meterDirectory(), error);
-    QVERIFY2(meter.isValid(), qPrintable(error));
-    QVERIFY(fixture->connectMeter(meter, 48));
-    ControlElectricParametersResult* result = read();
+    ControlElectricParametersResult* result = readPatched(R"([
+        {"class": 3, "ln": "1.0.12.35.0.255", "patch": true, "value": {"type": "uint32", "value": 10000}},
+        {"class": 3, "ln": "1.0.14.35.0.255", "patch": true, "value": {"type": "uint32", "value": 1000}}])");
     QVERIFY(result);
     QCOMPARE(result->voltageExcess.value, 1000.0);
     QVERIFY(!result->voltageExcess.enabled);
