@@ -30,6 +30,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -182,10 +183,15 @@ private slots:
     void unreadLook();
     void stoppedFirstRead_data();
     void stoppedFirstRead();
+    void stoppedRereadKeepsLists_data();
+    void stoppedRereadKeepsLists();
 
 private:
     // Waits until no batch runs and the dispatcher has taken in the last one's end.
     static void settle(MeterFixture& fixture);
+    // Reads through the page on a line that holds back the reply to the request stopAfter, and
+    // presses Stop while it waits; returns how many requests the meter took.
+    static int stoppedRead(MeterFixture& fixture, TaskProducer* producer, int stopAfter);
 };
 
 void tst_KRSettingsPage::settle(MeterFixture& fixture)
@@ -196,6 +202,30 @@ void tst_KRSettingsPage::settle(MeterFixture& fixture)
                                  && (fixture.device->GetStatus(current, previous), current == previous)
                                  && current == DeviceConnected,
                              20000);
+}
+
+int tst_KRSettingsPage::stoppedRead(MeterFixture& fixture, TaskProducer* producer, int stopAfter)
+{
+    // Every request brings at least one frame, so the reply to the last request let through is held
+    // back, well within the link's answer time, while Stop is pressed.
+    LineFaultPlan slow;
+    slow.delayMs = 1500;
+    slow.delayFromFrame = stopAfter;
+    fixture.server->setLineFaults(slow);
+    fixture.server->model().clearRequests();
+    fixture.manager->pullTask(producer->task(0));
+    // The user's Stop comes once the window shows the reading.
+    if (!QTest::qWaitFor(
+            [&fixture, stopAfter] {
+                return fixture.shownState() == DeviceReading && fixture.requests().size() >= stopAfter;
+            },
+            20000))
+        return -1;
+    StopReadWriteTask stop;
+    fixture.manager->pullTask(&stop);
+    settle(fixture);
+    fixture.server->setLineFaults(LineFaultPlan());
+    return fixture.requests().size();
 }
 
 // One look for a field the meter did not give, whatever its kind; a flag read again is a plain box.
@@ -248,22 +278,8 @@ void tst_KRSettingsPage::stoppedFirstRead()
                      [handler](AbstractResult* result) { handler->setResult(result); });
     const Fields opened = fieldsOf(page.get(), gated.ignored);
 
-    // Every request brings at least one frame, so the reply to the last request let through is held
-    // back, well within the link's answer time, while Stop is pressed.
-    LineFaultPlan slow;
-    slow.delayMs = 1500;
-    slow.delayFromFrame = gated.stopAfter;
-    fixture.server->setLineFaults(slow);
-    fixture.server->model().clearRequests();
-    fixture.manager->pullTask(producer->task(0));
-    // The user's Stop comes once the window shows the reading.
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.shownState() == DeviceReading && fixture.requests().size() >= gated.stopAfter,
-                             20000);
-    StopReadWriteTask stop;
-    fixture.manager->pullTask(&stop);
-    settle(fixture);
-    const int served = fixture.requests().size();
-    fixture.server->setLineFaults(LineFaultPlan());
+    const int served = stoppedRead(fixture, producer, gated.stopAfter);
+    QVERIFY(served > 0);
     QVERIFY(producer->enableTask(0));
     QVERIFY2(!producer->enableTask(1), "Write offered after a stopped first read");
     const Fields stopped = fieldsOf(page.get(), gated.ignored);
@@ -305,6 +321,68 @@ void tst_KRSettingsPage::stoppedFirstRead()
     QVERIFY(fixture.runTask(producer->task(0)));
     settle(fixture);
     QCOMPARE(written, fieldsOf(page.get(), gated.ignored));
+}
+
+void tst_KRSettingsPage::stoppedRereadKeepsLists_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("display lists") << "display lists"
+                                   << "tableDisplaySettings" << 0 << "Списки дисплея не прочитаны: списки не изменены";
+    QTest::newRow("push setup") << "push setup"
+                                << "tablePushSetup" << 1 << "список событий не прочитан";
+}
+
+// A second read stopped half way has put its marker into lists it never brought back: what the page
+// still shows is the first reading, but a list written now would lose the entries the page cannot
+// show. The tick is refused until a reading brings the lists again.
+void tst_KRSettingsPage::stoppedRereadKeepsLists()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, table);
+    QFETCH(int, column);
+    QFETCH(QString, refusal);
+    const auto found
+        = std::find_if(pages().begin(), pages().end(), [&page](const GatedPage& gated) { return page == gated.name; });
+    QVERIFY(found != pages().end());
+    MeterFixture fixture;
+    QVERIFY(fixture.connectMeter(found->meter, 48));
+    std::unique_ptr<QWidget> widget(found->make());
+    auto* producer = dynamic_cast<TaskProducer*>(widget.get());
+    auto* handler = dynamic_cast<ResultHandler*>(widget.get());
+    QObject::connect(fixture.manager.get(), &KRDLMSContainerManager::pushResult, widget.get(),
+                     [handler](AbstractResult* result) { handler->setResult(result); });
+    QVERIFY(fixture.runTask(producer->task(0)));
+    settle(fixture);
+    QVERIFY(stoppedRead(fixture, producer, 1) > 0);
+    QVERIFY(producer->enableTask(1));
+
+    const auto tick = [&widget, &table, column] {
+        QAbstractItemModel* model = child<QTableView>(widget.get(), table)->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex cell = model->index(row, column);
+            if (cell.data(Qt::CheckStateRole) == QVariant(Qt::Unchecked))
+                return model->setData(cell, Qt::Checked, Qt::CheckStateRole);
+        }
+        return false;
+    };
+    QVERIFY(tick());
+    fixture.server->model().clearRequests();
+    fixture.errors.clear();
+    fixture.manager->pullTask(producer->task(1));
+    settle(fixture);
+    QCOMPARE(fixture.writes(), QStringList());
+    QCOMPARE(fixture.errors.size(), 1);
+    QVERIFY2(fixture.errors.first().contains(refusal), qPrintable(fixture.errors.first()));
+
+    QVERIFY(fixture.runTask(producer->task(0)));
+    settle(fixture);
+    QVERIFY(tick());
+    QVERIFY(fixture.runTask(producer->task(1)));
+    QCOMPARE(fixture.errors, QStringList());
+    QCOMPARE(fixture.writes().size(), 1);
 }
 
 KORVANE_TEST(tst_KRSettingsPage)
