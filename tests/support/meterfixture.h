@@ -19,8 +19,8 @@ class KRContainerData;
 void writeSimulatorSettings(quint16 port, int association);
 
 // A device and a dispatcher with the program's routes, on a temporary working directory, connected
-// over loopback TCP to the in-process simulator with its clock stopped, so values can be compared
-// with the meter.
+// over loopback TCP (or a pseudo-terminal) to the in-process simulator with its clock stopped, so
+// values can be compared with the meter.
 class MeterFixture
 {
 public:
@@ -61,6 +61,10 @@ public:
     // A new device and dispatcher on the same meter, as a user connects again after a lost link.
     bool reconnectMeter();
 
+    // The line the next connectMeter opens: its pacing, and a pseudo-terminal instead of TCP.
+    LineSettings line;
+    bool overPty = false;
+
     std::unique_ptr<OrlitDLMSDevice> device;
     std::unique_ptr<KRDLMSContainerManager> manager;
     std::unique_ptr<MeterServer> server;
@@ -76,6 +80,7 @@ private:
     void makeDevice();
     void disconnectMeterOnly();
     void writeSettings(quint16 port);
+    void writeSerialSettings(const QString& portName);
     DeviceState state() const;
 
     QTemporaryDir workDir;
