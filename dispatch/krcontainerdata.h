@@ -1,8 +1,12 @@
 #pragma once
 
+#include "dlms/codec/cgxdlmsvariant.h"
+
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -10,6 +14,7 @@
 class AbstractResult;
 class CGXDLMSObject;
 class OrlitDLMSDevice;
+struct KRWriteOutcome;
 
 // Base of every meter-data container. A container owns its COSEM objects and its result, lists
 // the requests of its tasks (GUI thread), and decodes what a batch has read in RefreshData. The
@@ -38,17 +43,25 @@ public:
     // After a write whose values cannot all be read back: no read-back list is asked for.
     void DropReadAfterWriting() { needReadAfterWriting = false; }
 
-    // The result of the last refresh, null before the first: what the meter gave when the objects
-    // no longer hold only the meter's values.
-    AbstractResult* LastResult() const { return lastResult; }
     // Forgets what a write task handed over that must not outlive it (a password, say); called
     // between batches.
     virtual void ForgetWriteParameters();
 
-    // An attribute a batch of this container has read from the meter (told by the dispatcher, for
-    // reads whose request asks to be reported). Objects keep their defaults until read, so a value
-    // the meter never gave is told apart from one it did.
+    // The attributes the read list about to run asks for; their values are kept when it has ended.
+    void NoteReadRequests(const QList<QVariant>& list);
+    // One of them has been read (told by the dispatcher as the read ends, for requests that ask to be
+    // reported), also while the batch still runs.
     void NoteRead(const QString& logicalName, int attribute);
+    // That read batch has ended: the noted attributes hold what the meter gave.
+    void KeepMeterValues();
+    // A write batch has ended. Its objects hold the typed values wherever neither the meter's answer
+    // nor the read-back replaced them: a value the meter may not hold is put back to what the meter
+    // last gave, one it confirmed stays, so that decoding shows only the meter's values. Containers
+    // that write other objects than they decode carry the confirmed values over.
+    virtual void SettleWrite(const KRWriteOutcome& outcome);
+    // The meter has given this attribute a value: a read of it was answered, or a write of it seen
+    // through. Objects keep their defaults until then, so a value the meter never gave is told apart
+    // from one it did.
     bool WasRead(const CGXDLMSObject* object, int attribute) const;
 
 signals:
@@ -59,8 +72,16 @@ protected:
     OrlitDLMSDevice* meterDevice;
     bool needReadAfterWriting = false;
 
+    // What the meter last gave for an attribute; false when it was never read.
+    bool MeterValue(CGXDLMSObject* object, int attribute, CGXDLMSVariant& value) const;
+    // The meter gave the attribute otherwise than by a reported read (a method's read-back).
+    void NoteGiven(CGXDLMSObject* object, int attribute);
+
 private:
-    AbstractResult* lastResult = nullptr;
-    // "logical name/attribute" of every attribute read since the container was made.
-    QSet<QString> readAttributes;
+    using Attribute = QPair<CGXDLMSObject*, int>;
+
+    QSet<Attribute> readAttributes;
+    QHash<Attribute, CGXDLMSVariant> meterValues;
+    // Every attribute the meter has given a value, since the container was made.
+    QSet<Attribute> givenAttributes;
 };

@@ -3,8 +3,8 @@
 #include "dlms/codec/cgxdlmsvariant.h"
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsdata.h"
-#include "link/gxdlmsobjectwrite.h"
 #include "link/orlitdlmsdevice.h"
+#include "link/writeoutcome.h"
 #include "meter-settings/clocktime.h"
 #include "meter-settings/settingsrequests.h"
 
@@ -22,12 +22,6 @@ KRDateTime::KRDateTime(OrlitDLMSDevice* device)
       capturePeriod(new CGXDLMSData("1.0.0.8.4.255"))
 {
     markClockUnread(clock);
-    // The worker reports a shift the meter accepted; only then is the limit worth telling.
-    if (device)
-        connect(device, &OrlitDLMSDevice::signalAfterWrite, this, [this](const QString& logicalName, int) {
-            if (logicalName == QString::fromStdString(clock->GetLogicalName()))
-                shiftWritten = true;
-        });
 }
 
 KRDateTime::~KRDateTime()
@@ -59,6 +53,16 @@ bool KRDateTime::IsWritable()
 bool KRDateTime::ReadValuesOnCreate()
 {
     return true;
+}
+
+// Only a shift the meter took is worth telling about its limit.
+void KRDateTime::SettleWrite(const KRWriteOutcome& outcome)
+{
+    KRContainerData::SettleWrite(outcome);
+    for (const KRWriteOutcome::Entry& entry : outcome.entries) {
+        if (entry.object == clock && entry.isMethod() && entry.state == KRWriteOutcome::Written)
+            shiftWritten = true;
+    }
 }
 
 QList<QVariant> KRDateTime::GetObjectsForRead(QString& error)
@@ -134,9 +138,7 @@ QList<QVariant> KRDateTime::GetObjectsForWrite(QString& error, int taskId)
             limitedShift = shift;
         CGXDLMSVariant parameter;
         CGXDLMSClock::ShiftTimeParameter(shift, parameter);
-        GxDlmsObjectMethod method(clock, 6, parameter, 2, settingsRetries);
-        method.attributes.first().afterWrite = true;
-        return {QVariant::fromValue<GxDlmsObjectWrite>(method)};
+        return {settingsMethod(clock, 6, parameter, 2)};
     }
     const int period = capturePeriod->GetValue().ToInteger();
     if (period <= 0) {

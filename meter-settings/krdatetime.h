@@ -27,6 +27,7 @@ public:
     QList<QVariant> GetObjectsForWrite(QString& error, int taskId) override;
     bool IsWritable() override;
     bool ReadValuesOnCreate() override;
+    void SettleWrite(const KRWriteOutcome& outcome) override;
 
     // The next read list holds the clock only (the read queued ahead of a shift).
     void setOnlyReadTime(bool value);

@@ -9,6 +9,7 @@
 #include "link/gxdlmsobjectread.h"
 #include "link/gxdlmsobjectwrite.h"
 #include "link/orlitdlmsdevice.h"
+#include "link/writeoutcome.h"
 #include "meter-settings/settingsrequests.h"
 
 #include <QDebug>
@@ -109,10 +110,6 @@ QList<QVariant> KRLoadRelay_v5::GetObjectsForRead(QString& error)
 
 void KRLoadRelay_v5::RefreshData()
 {
-    // A relay command reads the state back; a refresh after it without a read between holds that answer.
-    if (relayCommanded)
-        NoteRead(QString::fromStdString(relay->GetLogicalName()), 3);
-    relayCommanded = false;
     readEnded = readEnded || readPending;
     readPending = false;
     result.read.ended = readEnded;
@@ -244,8 +241,8 @@ QList<QVariant> KRLoadRelay_v5::GetObjectsForWrite(QString& error, int taskId)
     error.clear();
     lastWriteList.clear();
     readPending = false;
-    if (taskId == TurnOnReleTask::Id || taskId == TurnOffReleTask::Id) {
-        relayCommanded = true;
+    relayCommanded = taskId == TurnOnReleTask::Id || taskId == TurnOffReleTask::Id;
+    if (relayCommanded) {
         lastWriteList.append(settingsMethod(relay, taskId == TurnOnReleTask::Id ? 2 : 1, CGXDLMSVariant(), 3));
         return lastWriteList;
     }
@@ -287,6 +284,24 @@ QList<QVariant> KRLoadRelay_v5::GetObjectsForWrite(QString& error, int taskId)
     if (lastWriteList.isEmpty())
         error = noChangesText();
     return lastWriteList;
+}
+
+void KRLoadRelay_v5::SettleWrite(const KRWriteOutcome& outcome)
+{
+    KRContainerData::SettleWrite(outcome);
+    for (const KRWriteOutcome::Entry& entry : outcome.entries) {
+        if (entry.attribute != 4 || entry.object == relay || (!entry.readBack && entry.state != KRWriteOutcome::Written))
+            continue;
+        CGXDLMSVariant threshold;
+        if (entry.object->GetValue(4, threshold) == 0) {
+            entry.object->SetValue(3, threshold);
+            NoteGiven(entry.object, 3);
+        }
+    }
+    // A relay command reads the state back, and a read-back seen through holds the meter's answer.
+    if (relayCommanded && outcome.readBackComplete && !outcome.linkLost)
+        NoteGiven(relay, 3);
+    relayCommanded = false;
 }
 
 QList<QVariant> KRLoadRelay_v5::GetListReadObjectsAfterWriting(QString& error)

@@ -29,6 +29,8 @@ public:
     QList<QVariant> GetObjectsForWrite(QString& error, int taskId) override;
     // The thresholds written by the last task 53, whose active value the meter may have adjusted.
     QList<QVariant> GetListReadObjectsAfterWriting(QString& error) override;
+    // A threshold the meter took is the one it acts on, until the read after the write says more.
+    void SettleWrite(const KRWriteOutcome& outcome) override;
     bool IsWritable() override;
     bool ReadValuesOnCreate() override;
 
@@ -56,7 +58,7 @@ private:
     bool readPending = false;
     // A read batch of this container has ended; a relay command's refresh alone is no reading.
     bool readEnded = false;
-    // A relay command was listed; its read-back of the state is in the next refresh.
+    // A relay command was listed; its read-back of the state comes with the write's outcome.
     bool relayCommanded = false;
     CGXDLMSDisconnectControl* relay;
     CGXDLMSData* caseCover;

@@ -1,5 +1,6 @@
 #include "settingspages/krsettingspage.h"
 
+#include "dispatch/abstractresult.h"
 #include "widgets/krdoublenamedspinboxwidget.h"
 #include "widgets/krgroupwidget.h"
 #include "widgets/krmessagebox.h"
@@ -215,6 +216,29 @@ bool flagOf(const QCheckBox* box, bool read)
     return box->checkState() == Qt::PartiallyChecked ? read : box->checkState() == Qt::Checked;
 }
 
+void UnsavedEdits::add(const QString& logicalName, int attribute, Typed typed, Retype retype)
+{
+    fields.append({logicalName, attribute, std::move(typed), std::move(retype)});
+}
+
+UnsavedEdits::Kept UnsavedEdits::keep(const AbstractResult* result) const
+{
+    Kept kept;
+    if (!result || result->write.isEmpty())
+        return kept;
+    for (const Field& field : fields) {
+        if (result->write.keepsTyped(field.logicalName, field.attribute))
+            kept.values.append({field.retype, field.typed()});
+    }
+    return kept;
+}
+
+void UnsavedEdits::Kept::restore() const
+{
+    for (const auto& value : values)
+        value.first(value.second);
+}
+
 void setCheckBoxReadOnly(QCheckBox* box, bool readOnly)
 {
     box->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly);
@@ -248,8 +272,8 @@ void inform(QWidget* parent, const QString& text)
 void announce(QWidget* parent, const QString& text)
 {
     // Over the page's window: the page's own style sheet would frame the box's text.
-    auto* box = new KRMessageBox(QMessageBox::Information, QMessageBox::Ok, parent ? parent->window() : nullptr,
-                                 dialogFlags);
+    auto* box
+        = new KRMessageBox(QMessageBox::Information, QMessageBox::Ok, parent ? parent->window() : nullptr, dialogFlags);
     box->setObjectName(QStringLiteral("writtenBox"));
     box->setText(text);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -220,7 +220,7 @@ void tst_KRDeviceParameters::refusedWrites()
         container.GetObjectsForRead(text);
     if (!QByteArray(QTest::currentDataTag()).startsWith("before")) {
         // As after a reading that ran to its end and gave the serial number.
-        container.GetObjectsForRead(text);
+        container.NoteReadRequests(container.GetObjectsForRead(text));
         container.NoteRead("0.0.96.1.0.255", 2);
         container.RefreshData();
     }

@@ -232,7 +232,7 @@ void tst_KRPushSetup::timingThatDoesNotFitIsRefused()
     KRPushSetup push(&device);
     // As after a reading that ran to its end and gave the RS-485 port's delay.
     QString text;
-    push.GetObjectsForRead(text);
+    push.NoteReadRequests(push.GetObjectsForRead(text));
     push.NoteRead("0.0.25.9.0.255", 5);
     push.RefreshData();
     PushSetupWriteTask task;
