@@ -2,16 +2,26 @@
 
 #include "app/krtaskroutes.h"
 #include "app/mainwindow.h"
+#include "app/xmlsettingshelper.h"
 #include "dispatch/krdlmscontainermanager.h"
 #include "link/orlitdlmsdevice.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QStyleFactory>
 #include <QSysInfo>
 #include <QTranslator>
 
+namespace {
+
+// Taken before main() runs: temporary files written before it are no write of this process.
+const QDateTime processStarted = QDateTime::currentDateTimeUtc();
+
+} // namespace
+
 KRStartup::KRStartup(QApplication& application) : application(application)
 {
+    XmlSettingsHelper().RemoveStaleTemporaryFiles(processStarted);
     if (QSysInfo::productVersion().toInt() == 10)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QCoreApplication::setAttribute(Qt::AA_DontShowIconsInMenus);

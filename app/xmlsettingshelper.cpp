@@ -5,7 +5,9 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextCodec>
@@ -14,6 +16,7 @@
 
 #include <openssl/evp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -467,6 +470,34 @@ void XmlSettingsHelper::write(AppSettings& settings)
         failure = file.errorString();
     if (!failure.isEmpty())
         qDebug().noquote() << QStringLiteral("Cannot write file %1(%2).").arg(fileName, failure);
+}
+
+QStringList XmlSettingsHelper::RemoveStaleTemporaryFiles(const QDateTime& startedAt)
+{
+    // QSaveFile names its temporary file after the target with a dot and six random letters.
+    const QFileInfo settingsFile(fileName);
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(settingsFile.fileName()) + QStringLiteral("\\.[A-Za-z]{6}")));
+    const QDir folder = settingsFile.absoluteDir();
+    const qint64 cutoff = startedAt.toMSecsSinceEpoch();
+    QStringList removed;
+    for (const QString& name :
+         folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        if (!temporary.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        // lstat: a symbolic link is no file the write made, and is never followed.
+        struct stat info = {};
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()
+            || info.st_nlink != 1)
+            continue;
+        const qint64 written = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+        if (written >= cutoff || ::unlink(path.constData()) != 0)
+            continue;
+        qDebug().noquote() << QStringLiteral("Removed %1, left by a settings write that did not finish.").arg(name);
+        removed.append(name);
+    }
+    return removed;
 }
 
 QString XmlSettingsHelper::EncryptData(const QString& text)

@@ -3,7 +3,9 @@
 #include "app/abstractdata.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class QXmlStreamReader;
 
@@ -37,6 +39,11 @@ public:
     QString KeepDamagedFile();
     // Writes the record as it is, also when no file exists yet.
     void write(AppSettings& settings) override;
+    // At start-up: removes the temporary files that a write cut short by a kill left beside the
+    // settings file (the file's name, a dot and six letters, as the write makes them). Only regular
+    // files of this user with no other link, last written before `startedAt` (another instance may
+    // be writing one now). Returns the names removed.
+    QStringList RemoveStaleTemporaryFiles(const QDateTime& startedAt);
 
     // Every field except ListDocuments, which stays as it is.
     void InitDefaultSettings(AppSettings& settings);

@@ -268,8 +268,11 @@ int GXCommunicator::InitializeConnection()
 
 bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries)
 {
+    const RequestBuilder build = [this, object, attribute](std::vector<CGXByteBuffer>& packets) {
+        return client->Read(object, attribute, packets);
+    };
     std::vector<CGXByteBuffer> packets;
-    int ret = client->Read(object, attribute, packets);
+    int ret = build(packets);
     if (ret != 0) {
         emit sendErrorMessage(tr(GetDLMSErrorMessage(ret)));
         emit signalReConnect();
@@ -282,6 +285,8 @@ bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries
     for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
         if (!permitReadWrite)
             return false;
+        if (rebuildIfAskedAgain(attempt, build, packets) != 0)
+            break;
         ret = ReadDataBlock(packets, reply);
         if (isAccessRefusal(ret))
             return true;
@@ -293,6 +298,8 @@ bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries
             emit signalReConnect();
             return false;
         }
+        if (LastAnswerAsksAgain())
+            continue;
         // Any other answer of the meter would only be given again; the line is alive.
         if (meterAnswer != 0) {
             emit sendErrorMessage(tr(readFailedText));
@@ -321,7 +328,8 @@ bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries
         }
     }
     emit sendErrorMessage(tr(readFailedText));
-    if (hasTransport())
+    // A meter still answering "temporary failure" after every try is there: the link stays.
+    if (hasTransport() && !LastAnswerAsksAgain())
         emit signalDisconnect();
     return false;
 }
@@ -355,18 +363,33 @@ int GXCommunicator::Read(CGXDLMSObject* object, int attribute, QString& value)
     return 0;
 }
 
-int GXCommunicator::runTries(std::vector<CGXByteBuffer>& packets, int retries)
+int GXCommunicator::rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets)
 {
+    if (attempt == 0 || !LastAnswerAsksAgain())
+        return 0;
+    packets.clear();
+    return build(packets);
+}
+
+int GXCommunicator::runTries(const RequestBuilder& build, int retries)
+{
+    std::vector<CGXByteBuffer> packets;
+    int ret = build(packets);
+    if (ret != 0)
+        return ret;
     CGXReplyData reply;
-    int ret = 0;
     for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
         if (!permitReadWrite)
             return StoppedBetweenTries;
+        const int built = rebuildIfAskedAgain(attempt, build, packets);
+        if (built != 0)
+            return built;
         ret = ReadDataBlock(packets, reply);
         if (ret == 0)
             return 0;
-        // Tries are for silence and damaged frames: a refusal would only be refused again.
-        if (meterAnswer != 0 || ret == CommunicationError || ret == DisconnectedMode)
+        // Tries are for silence, damaged frames and a meter asking to be asked again: a refusal
+        // would only be refused again.
+        if ((meterAnswer != 0 && !LastAnswerAsksAgain()) || ret == CommunicationError || ret == DisconnectedMode)
             return ret;
     }
     return ret;
@@ -374,13 +397,11 @@ int GXCommunicator::runTries(std::vector<CGXByteBuffer>& packets, int retries)
 
 int GXCommunicator::Write(CGXDLMSObject* object, int attribute, int retries)
 {
-    std::vector<CGXByteBuffer> packets;
-    const int ret = client->Write(object, attribute, packets);
-    if (ret != 0)
-        return ret;
     SecretScope scope(this, SecretScope::carriesSecret(object, attribute) ? SecretContext::SecretWrite
                                                                           : SecretContext::None);
-    return runTries(packets, retries);
+    return runTries([this, object, attribute](
+                        std::vector<CGXByteBuffer>& packets) { return client->Write(object, attribute, packets); },
+                    retries);
 }
 
 bool GXCommunicator::TryWrite(CGXDLMSObject* object, int attribute, int retries)
@@ -397,13 +418,13 @@ bool GXCommunicator::TryWrite(CGXDLMSObject* object, int attribute, int retries)
 
 int GXCommunicator::Method(CGXDLMSObject* object, int methodIndex, CGXDLMSVariant& parameter, int retries)
 {
-    std::vector<CGXByteBuffer> packets;
-    const int ret = client->Method(object, methodIndex, parameter, packets);
-    if (ret != 0)
-        return ret;
     SecretScope scope(this, SecretScope::carriesAnswer(object, methodIndex) ? SecretContext::HlsAnswer
                                                                              : SecretContext::None);
-    return runTries(packets, retries);
+    return runTries(
+        [this, object, methodIndex, &parameter](std::vector<CGXByteBuffer>& packets) {
+            return client->Method(object, methodIndex, parameter, packets);
+        },
+        retries);
 }
 
 int GXCommunicator::ReadRowsByRange(CGXDLMSProfileGeneric* profile, CGXDateTime from, CGXDateTime to,
@@ -412,9 +433,12 @@ int GXCommunicator::ReadRowsByRange(CGXDLMSProfileGeneric* profile, CGXDateTime 
     rows.Clear();
     if (!permitReadWrite)
         return RangeReadRefused;
-    std::vector<CGXByteBuffer> packets;
-    const int ret = client->ReadRowsByRange(profile, from, to, packets);
-    return ret != 0 ? ret : readRows(profile, packets, retries);
+    return readRows(
+        profile,
+        [this, profile, &from, &to](std::vector<CGXByteBuffer>& packets) {
+            return client->ReadRowsByRange(profile, from, to, packets);
+        },
+        retries);
 }
 
 int GXCommunicator::ReadRowsByRange(CGXDLMSProfileGeneric* profile, struct tm* from, struct tm* to,
@@ -423,19 +447,28 @@ int GXCommunicator::ReadRowsByRange(CGXDLMSProfileGeneric* profile, struct tm* f
     rows.Clear();
     if (!permitReadWrite)
         return RangeReadRefused;
-    std::vector<CGXByteBuffer> packets;
-    const int ret = client->ReadRowsByRange(profile, from, to, packets);
-    return ret != 0 ? ret : readRows(profile, packets, retries);
+    return readRows(
+        profile,
+        [this, profile, from, to](std::vector<CGXByteBuffer>& packets) {
+            return client->ReadRowsByRange(profile, from, to, packets);
+        },
+        retries);
 }
 
-int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, std::vector<CGXByteBuffer>& packets, int retries)
+int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, const RequestBuilder& build, int retries)
 {
+    std::vector<CGXByteBuffer> packets;
+    int ret = build(packets);
+    if (ret != 0)
+        return ret;
     CGXReplyData reply;
-    int ret = 0;
     bool lineFailed = false;
     for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
         if (!permitReadWrite)
             return 0;
+        const int built = rebuildIfAskedAgain(attempt, build, packets);
+        if (built != 0)
+            return built;
         ret = ReadDataBlock(packets, reply);
         lineFailed = false;
         if (isAccessRefusal(ret)) {
@@ -453,8 +486,11 @@ int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, std::vector<CGXByte
             return 0;
         }
         // The caller reports an answer; it would only be given again.
-        if (meterAnswer != 0)
+        if (meterAnswer != 0) {
+            if (LastAnswerAsksAgain())
+                continue;
             return ret;
+        }
         if (ret != 0) {
             lineFailed = true;
             if (ret == CommunicationError)
@@ -580,6 +616,8 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
         ret = ReadDLMSPacket(packets[i], reply, txMasks[i], rxScanner.get());
         if (ret != 0)
             return finish(ret);
+        if (reply.IsMoreData())
+            emit signalReplyInBlocks();
         // A long reply: ask for each further segment or block, three times at most each; a meter
         // that falls silent midway ends the reply with the last try's code.
         while (reply.IsMoreData()) {
@@ -864,6 +902,11 @@ void GXCommunicator::ControlSizeLogFile(QString fileName)
 int GXCommunicator::LastMeterAnswer() const
 {
     return meterAnswer;
+}
+
+bool GXCommunicator::LastAnswerAsksAgain() const
+{
+    return meterAnswer == DLMS_ERROR_CODE_TEMPORARY_FAILURE;
 }
 
 const char* GXCommunicator::GetDLMSErrorMessage(int code)

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <functional>
 #include <vector>
 
 class CGXByteBuffer;
@@ -83,8 +84,11 @@ public:
     static const char* GetDLMSErrorMessage(int code);
     // The result with which the meter refused the last request (its data-access-result or
     // action-result, or the code of its exception or service-error answer); 0 when the meter
-    // accepted it or did not answer. Such an answer is never sent again; meterAnswerText() words it.
+    // accepted it or did not answer. Such an answer is never sent again, but for "temporary
+    // failure"; meterAnswerText() words it.
     int LastMeterAnswer() const;
+    // The meter's last answer was "temporary failure": it asks to be asked again, within the tries.
+    bool LastAnswerAsksAgain() const;
     // Moves fileName aside to "<base name>_old.txt" once it is larger than 1 MiB.
     static void ControlSizeLogFile(QString fileName);
 
@@ -93,6 +97,8 @@ signals:
     void sendErrorMessage(QString text);
     void signalDisconnect();
     void signalReConnect();
+    // The reply to the request under way has begun and comes on in further blocks or segments.
+    void signalReplyInBlocks();
 
 private:
     friend class tst_GXCommunicator;
@@ -121,8 +127,13 @@ private:
     int SendData(CGXByteBuffer& packet);
     void DiscardStale();
     bool hasTransport() const;
-    int runTries(std::vector<CGXByteBuffer>& packets, int retries);
-    int readRows(CGXDLMSProfileGeneric* profile, std::vector<CGXByteBuffer>& packets, int retries);
+    // Builds a request's frames; every build takes the next HDLC sequence numbers.
+    using RequestBuilder = std::function<int(std::vector<CGXByteBuffer>& packets)>;
+    // Before a try that follows a "temporary failure", the request is built anew: the same frames
+    // again would pass for a repeat of a request whose answer was lost, and get the same answer.
+    int rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets);
+    int runTries(const RequestBuilder& build, int retries);
+    int readRows(CGXDLMSProfileGeneric* profile, const RequestBuilder& build, int retries);
 
     void writeTraceLine(const QString& stamp, const QString& text);
     static QString rxText(const CGXByteBuffer& buffer, const QVector<RxChunk>& chunks, const CGXByteBuffer& packet,

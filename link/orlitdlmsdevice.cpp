@@ -34,6 +34,9 @@ const char* const noSerialNumberText = QT_TRANSLATE_NOOP(
 
 const int tcpMedia = 1;
 const int identificationRetries = 3;
+// Pauses after a write or method the meter accepted, before the next request.
+const unsigned long writeSettleMs = 100;
+const unsigned long methodSettleMs = 1000;
 
 QString logicalNameOf(const CGXDLMSObject* object)
 {
@@ -321,6 +324,7 @@ bool OrlitDLMSDevice::ConfigureConnection()
     connect(dlmsCommunicator, &GXCommunicator::sendErrorMessage, this, &OrlitDLMSDevice::ReportError);
     connect(dlmsCommunicator, &GXCommunicator::signalDisconnect, this, &OrlitDevice::krSignalDisconnections);
     connect(dlmsCommunicator, &GXCommunicator::signalReConnect, this, &OrlitDLMSDevice::krReconnectConnection);
+    connect(dlmsCommunicator, &GXCommunicator::signalReplyInBlocks, this, &OrlitDLMSDevice::ProgressReplyInBlocks);
     return true;
 }
 
@@ -563,19 +567,29 @@ void OrlitDLMSDevice::krReconnectConnection()
         dlmsCommunicator->InitializeConnection();
 }
 
+// Called as each entry begins: the share shown counts only the entries whose answers are complete,
+// so a batch never shows 100 while its last request is still on the line.
 void OrlitDLMSDevice::ProgressStep(int& done, int total)
 {
+    // A single request has no share to show.
+    progressShown = total == 1 ? int(ProgressBusy) : done * 100 / total;
+    emit signalNotifyProgress(progressShown);
     ++done;
-    // A single request would show 100 % while it has only begun.
-    if (total == 1)
-        emit signalNotifyProgress(ProgressBusy);
-    else if (total > 0)
-        emit signalNotifyProgress(done * 100 / total);
+}
+
+// A long reply on a slow line may take minutes: no share moves meanwhile, so the bar says busy.
+void OrlitDLMSDevice::ProgressReplyInBlocks()
+{
+    if (progressShown == ProgressEnded || progressShown == ProgressBusy)
+        return;
+    progressShown = ProgressBusy;
+    emit signalNotifyProgress(progressShown);
 }
 
 void OrlitDLMSDevice::BeginOperation()
 {
     errorReported = false;
+    progressShown = ProgressEnded;
 }
 
 void OrlitDLMSDevice::ReportError(const QString& text)
@@ -763,9 +777,10 @@ void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, in
                             })
             : ExchangeTries(entry.retries, failure, outcome,
                             [&] { return dlmsCommunicator->Write(object, entry.attribute, 1); });
-        if (code == 0 && entry.isMethod) {
-            // The meter acts on a method a moment after it answers.
-            QThread::usleep(1000000);
+        if (code == 0) {
+            // The meter acts on a method (a relay switches) and stores a written value a moment
+            // after it answers; a meter may rely on the next request waiting for that.
+            QThread::msleep(entry.isMethod ? methodSettleMs : writeSettleMs);
         }
         if (code != 0) {
             qDebug().noquote() << GetErrorWriteDataFailedString();
@@ -805,8 +820,9 @@ void OrlitDLMSDevice::FailedExchange(int code, KRWriteOutcome::Failure& failure,
     }
 }
 
-// One request, asked again only while the meter stays silent: an answer, a lost line or a stop ends
-// the tries. A meter silent through every try is as good as gone.
+// One request, asked again only while the meter stays silent or answers "temporary failure": any
+// other answer, a lost line or a stop ends the tries. A meter silent through every try is as good
+// as gone.
 int OrlitDLMSDevice::ExchangeTries(int retries, KRWriteOutcome::Failure& failure, KRWriteOutcome& outcome,
                                    const std::function<int()>& exchange)
 {
@@ -816,7 +832,8 @@ int OrlitDLMSDevice::ExchangeTries(int retries, KRWriteOutcome::Failure& failure
         if (code == 0)
             return 0;
         FailedExchange(code, failure, outcome);
-        if (failure.reason != KRWriteOutcome::NoAnswer || outcome.linkLost || stopRequested)
+        const bool askAgain = failure.reason == KRWriteOutcome::NoAnswer || dlmsCommunicator->LastAnswerAsksAgain();
+        if (!askAgain || outcome.linkLost || stopRequested)
             break;
     }
     if (failure.reason == KRWriteOutcome::NoAnswer && !stopRequested)
@@ -826,7 +843,6 @@ int OrlitDLMSDevice::ExchangeTries(int retries, KRWriteOutcome::Failure& failure
 
 void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, KRWriteOutcome& outcome)
 {
-    QThread::usleep(100000);
     QSet<QPair<CGXDLMSObject*, int>> readBack;
     for (const GxDlmsObjectWrite& record : records) {
         if (!record.object)

@@ -165,6 +165,7 @@ private:
     bool ReadBackTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome& outcome);
     void EndLostLink();
     void ProgressStep(int& done, int total);
+    void ProgressReplyInBlocks();
     // Sets the cached scaler into a register, or reads and caches it; false when the read failed.
     bool EnsureScaler(CGXDLMSObject* object, int retries, bool throwException);
     void ReleaseCommunicator();
@@ -183,4 +184,6 @@ private:
     bool writeOutcomeReady = false;
     mutable std::atomic<unsigned> handOver{0};
     bool errorReported = false;
+    // The progress last sent in this operation; ProgressEnded outside a batch.
+    int progressShown = ProgressEnded;
 };

@@ -105,16 +105,22 @@ QByteArray MeterModel::secret(const QString& logicalName) const
     return objects[*it].entry.attributes.value(7).toBytes();
 }
 
-const ObjectFault* MeterModel::findFault(int client, const QString& logicalName, int index, int operation) const
+QString MeterModel::faultKeyFor(int client, const QString& logicalName, int index, int operation) const
 {
     // The most particular fault wins: this attribute for this client, then for all, then the object.
     for (const QString& key : {faultKey(logicalName, index, client), faultKey(logicalName, index, 0),
                                faultKey(logicalName, 0, client), faultKey(logicalName, 0, 0)}) {
         const auto it = faults.constFind(key);
         if (it != faults.constEnd() && (operation < 0 || it->operation < 0 || it->operation == operation))
-            return &*it;
+            return key;
     }
-    return nullptr;
+    return QString();
+}
+
+const ObjectFault* MeterModel::findFault(int client, const QString& logicalName, int index, int operation) const
+{
+    const auto it = faults.constFind(faultKeyFor(client, logicalName, index, operation));
+    return it == faults.constEnd() ? nullptr : &*it;
 }
 
 ObjectFault MeterModel::faultFor(int client, const QString& logicalName, int index, int operation) const
@@ -124,10 +130,16 @@ ObjectFault MeterModel::faultFor(int client, const QString& logicalName, int ind
     return fault ? *fault : ObjectFault();
 }
 
-int MeterModel::checkedFault(int client, const QString& logicalName, int index, int operation) const
+int MeterModel::checkedFault(int client, const QString& logicalName, int index, int operation)
 {
-    const ObjectFault* fault = findFault(client, logicalName, index, operation);
-    return fault ? fault->result : int(Success);
+    const auto it = faults.find(faultKeyFor(client, logicalName, index, operation));
+    if (it == faults.end())
+        return Success;
+    const int result = it->result;
+    // A request it answers is checked once, at its access; the fault goes once its count is answered.
+    if (result != Success && it->times > 0 && --it->times == 0)
+        faults.erase(it);
+    return result;
 }
 
 void MeterModel::setFault(const QString& logicalName, int index, int client, const ObjectFault& fault)
@@ -165,6 +177,7 @@ void MeterModel::log(RequestRecord::Service service, int client, int classId, co
     record.index = index;
     record.selector = selector;
     record.result = result;
+    record.at = std::chrono::steady_clock::now();
     if (value) {
         record.valueTag = value->tag();
         record.raw = value->encode();
@@ -194,7 +207,7 @@ int MeterModel::classOf(const QString& logicalName) const
     return object ? object->entry.classId : 0;
 }
 
-int MeterModel::allowed(const ObjectState& object, int client, Operation operation, int index) const
+int MeterModel::allowed(const ObjectState& object, int client, Operation operation, int index)
 {
     const int fault = checkedFault(client, object.entry.logicalName, index, operation);
     if (fault != Success)
@@ -206,7 +219,7 @@ int MeterModel::allowed(const ObjectState& object, int client, Operation operati
     return granted ? Success : ReadWriteDenied;
 }
 
-int MeterModel::access(int client, const QString& logicalName, Operation operation, int index) const
+int MeterModel::access(int client, const QString& logicalName, Operation operation, int index)
 {
     std::lock_guard<std::mutex> lock(mutex);
     const ObjectState* object = findLocked(logicalName);

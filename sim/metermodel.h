@@ -10,6 +10,7 @@
 #include <QSharedPointer>
 #include <QVector>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 
@@ -26,6 +27,7 @@ struct RequestRecord
     int valueTag = -1;         // tag of the written value or method parameter, -1 without one
     QByteArray raw;            // encoded value, parameter or selector parameters
     int result = 0;            // data-access-result or action-result answered
+    std::chrono::steady_clock::time_point at; // when the meter took the request
 };
 
 // A fault fixed on one attribute or method (index 0: every one of the object), for one client or
@@ -38,6 +40,8 @@ struct ObjectFault
     bool wrongCellCount = false; // first buffer row one cell short
     int operation = -1;        // the MeterModel::Operation it refuses, -1 every one (a write
                                // accepted and its read-back refused, say)
+    int times = 0;             // answer result to this many requests, then serve them (a meter
+                               // busy for a while); 0: until cleared
 };
 
 // The meter behind the protocol: the objects of a meter file with their running behaviour (the
@@ -64,7 +68,7 @@ public:
     // 0 for an object the meter lacks.
     int classOf(const QString& logicalName) const;
     // 0, or the result that refuses the operation (rights, unavailable object, a fault).
-    int access(int client, const QString& logicalName, Operation operation, int index) const;
+    int access(int client, const QString& logicalName, Operation operation, int index);
 
     // Each checks access itself, serves, logs, and returns 0 or the result to answer.
     int get(int client, int classId, const QString& logicalName, int attribute, AxdrValue& value);
@@ -103,13 +107,15 @@ private:
     int write(ObjectState& object, int attribute, const AxdrValue& value);
     int invoke(ObjectState& object, int method, const AxdrValue& parameter, AxdrValue& returned);
     void activateDueCalendar(ObjectState& object);
-    int allowed(const ObjectState& object, int client, Operation operation, int index) const;
+    int allowed(const ObjectState& object, int client, Operation operation, int index);
     const ObjectState* findLocked(const QString& logicalName) const;
     QVector<AxdrValue> rowValues(const ObjectState& object, const QVector<ProfileGenerator::Row>& rows) const;
     AxdrValue behaviourValue(const ObjectState& object, int attribute) const;
     AxdrValue objectList() const;
     const ObjectFault* findFault(int client, const QString& logicalName, int index, int operation) const;
-    int checkedFault(int client, const QString& logicalName, int index, int operation) const;
+    QString faultKeyFor(int client, const QString& logicalName, int index, int operation) const;
+    // The result a fault answers instead of serving, 0 for none; a request counts against its times.
+    int checkedFault(int client, const QString& logicalName, int index, int operation);
     void log(RequestRecord::Service service, int client, int classId, const QString& logicalName, int index,
              int selector, const AxdrValue* value, int result);
 

@@ -196,6 +196,11 @@ bool KRCompleteTariffScheduleWidget::askWriteParameters(KRTariffScheduleWritePar
     TariffSchedule edited;
     editor->currentSchedule(edited);
     dialog.setActivationDate(edited.passive.activationDate);
+    // Checked before the dialog says what will be written, so that it never promises a part the
+    // checks after it would drop together with the rest.
+    dialog.setRefusals(
+        ScheduleCheck::write(edited, TariffScheduleWriteTask::WritePassive, ScheduleCheck::PageWording),
+        ScheduleCheck::write(edited, TariffScheduleWriteTask::WriteSpecialDays, ScheduleCheck::PageWording));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.writeParameters(parameters);
@@ -204,6 +209,7 @@ bool KRCompleteTariffScheduleWidget::askWriteParameters(KRTariffScheduleWritePar
 
 QString KRCompleteTariffScheduleWidget::checkSchedule(const TariffSchedule& schedule, int taskId)
 {
-    const QString reason = ScheduleCheck::write(schedule, taskId - TariffScheduleWriteTask::Base);
+    const QString reason
+        = ScheduleCheck::write(schedule, taskId - TariffScheduleWriteTask::Base, ScheduleCheck::PageWording);
     return reason.isEmpty() ? reason : QLatin1Char('\n') + reason;
 }

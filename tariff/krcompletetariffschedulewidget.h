@@ -28,7 +28,7 @@ public:
     bool enableTask(int mode) override;
 
     KRScheduleWidget* scheduleWidget() const { return editor; }
-    // The first reason why `schedule` cannot be written with `taskId`, the container's text after a
+    // The first reason why `schedule` cannot be written with `taskId`, in the page's words after a
     // line break; empty when it can.
     static QString checkSchedule(const TariffSchedule& schedule, int taskId);
 

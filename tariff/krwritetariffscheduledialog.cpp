@@ -31,6 +31,11 @@ KRWriteTariffScheduleDialog::KRWriteTariffScheduleDialog(QWidget* parent) : QDia
     effect = new QLabel(this);
     effect->setWordWrap(true);
     effect->setMinimumWidth(320);
+    refusal = new QLabel(this);
+    refusal->setObjectName(QStringLiteral("refusal"));
+    refusal->setWordWrap(true);
+    refusal->setMinimumWidth(320);
+    refusal->hide();
     auto* buttonBox = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
 
     auto* layout = new QVBoxLayout(this);
@@ -40,6 +45,7 @@ KRWriteTariffScheduleDialog::KRWriteTariffScheduleDialog(QWidget* parent) : QDia
     layout->addWidget(writeSpecialDays);
     layout->addWidget(activationLabel);
     layout->addWidget(effect);
+    layout->addWidget(refusal);
     layout->addStretch();
     layout->addWidget(buttonBox);
     // Fixed, but at the size of what it says: the explanation grows by lines with the choice and the
@@ -83,9 +89,36 @@ void KRWriteTariffScheduleDialog::setActivationDate(const QDate& date, const QDa
     describe();
 }
 
+void KRWriteTariffScheduleDialog::setRefusals(const QString& passiveReason, const QString& specialDaysReason)
+{
+    const bool passiveRefused = !passiveReason.isEmpty();
+    if (passiveRefused && !activation->isChecked()) {
+        writePassiveSchedule->setChecked(false);
+        activation->setChecked(true);
+    }
+    write->setEnabled(!passiveRefused);
+    activationWrite->setEnabled(!passiveRefused);
+    if (!specialDaysReason.isEmpty())
+        writeSpecialDays->setChecked(false);
+    writeSpecialDays->setEnabled(specialDaysReason.isEmpty());
+
+    QStringList lines;
+    if (passiveRefused)
+        lines << tr("Пассивное расписание нельзя записать.") << passiveReason;
+    if (!specialDaysReason.isEmpty())
+        lines << tr("Особые дни нельзя записать.") << specialDaysReason;
+    refusal->setText(lines.join(QLatin1Char('\n')));
+    refusal->setVisible(!lines.isEmpty());
+}
+
 QString KRWriteTariffScheduleDialog::effectText() const
 {
     return effect->text();
+}
+
+QString KRWriteTariffScheduleDialog::refusalText() const
+{
+    return refusal->text();
 }
 
 void KRWriteTariffScheduleDialog::describe()

@@ -29,7 +29,12 @@ public:
     void writeParameters(KRTariffScheduleWriteParameters& parameters) const;
     // The activation date of the calendar to be written (null: none); `today` is the computer's.
     void setActivationDate(const QDate& date, const QDate& today = QDate::currentDate());
+    // Why the passive calendar or the special days cannot be written (empty: they can). What cannot
+    // be written is not offered, so the dialog never promises it: its choice is cleared and
+    // disabled and the dialog says why. Activating the calendar the meter already holds stays.
+    void setRefusals(const QString& passiveReason, const QString& specialDaysReason);
     QString effectText() const;
+    QString refusalText() const;
 
     QCheckBox* writePassiveSchedule;
     QGroupBox* groupBox;
@@ -46,6 +51,7 @@ private:
 
     QLabel* activationLabel;
     QLabel* effect;
+    QLabel* refusal;
     QDate activationDate;
     QDate today;
 };

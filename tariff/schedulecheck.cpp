@@ -5,6 +5,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 bool tooLong(const QString& name, const QByteArray& bytes = QByteArray())
@@ -44,7 +47,7 @@ QString checkDays(const QMap<int, DailySchedule>& days, ScheduleCheck::Use use)
     return QString();
 }
 
-QString checkWeeks(const Schedule& calendar, ScheduleCheck::Use use)
+QString checkWeeks(const Schedule& calendar, ScheduleCheck::Use use, ScheduleCheck::Wording wording)
 {
     for (auto week = calendar.weeks.cbegin(); week != calendar.weeks.cend(); ++week) {
         if (tooLong(week.key(), week->nameBytes))
@@ -52,11 +55,14 @@ QString checkWeeks(const Schedule& calendar, ScheduleCheck::Use use)
                 .arg(week.key()).arg(ScheduleCheck::nameLimit);
         const int ids[] = {week->monday, week->tuesday, week->wednesday, week->thursday,
                            week->friday, week->saturday, week->sunday};
-        for (int id : ids) {
-            if (id < 0 || (id == 0 && use == ScheduleCheck::Write) || id > ScheduleCheck::dayIdLimit)
-                return ScheduleCheck::tr("Неверно заданы категории дней для недельного расписания")
-                    + QStringLiteral(" \"%1\"").arg(week.key());
-        }
+        const bool wrongDay = std::any_of(std::begin(ids), std::end(ids), [use](int id) {
+            return id < 0 || (id == 0 && use == ScheduleCheck::Write) || id > ScheduleCheck::dayIdLimit;
+        });
+        if (wrongDay && wording == ScheduleCheck::PageWording)
+            return ScheduleCheck::tr("Неверно задана категория дней для недельного расписания \"%1\"").arg(week.key());
+        if (wrongDay)
+            return ScheduleCheck::tr("Неверно заданы категории дней для недельного расписания")
+                   + QStringLiteral(" \"%1\"").arg(week.key());
         // A file's references to day profiles it lacks are dropped by the editor's tables.
         if (use == ScheduleCheck::File)
             continue;
@@ -91,14 +97,14 @@ QString checkSeasons(const Schedule& calendar, ScheduleCheck::Use use)
 
 }
 
-QString ScheduleCheck::calendar(const Schedule& calendar, Use use)
+QString ScheduleCheck::calendar(const Schedule& calendar, Use use, Wording wording)
 {
     if (tooLong(calendar.calendarName, calendar.calendarNameBytes))
         return tr("Слишком длинное имя календаря \"%1\": счетчик принимает не более %2 байт")
             .arg(calendar.calendarName).arg(nameLimit);
     QString reason = checkDays(calendar.days, use);
     if (reason.isEmpty())
-        reason = checkWeeks(calendar, use);
+        reason = checkWeeks(calendar, use, wording);
     if (reason.isEmpty())
         reason = checkSeasons(calendar, use);
     if (!reason.isEmpty())
@@ -140,10 +146,10 @@ QString ScheduleCheck::specialDays(const QList<SpecialDay>& days, Use use)
     return QString();
 }
 
-QString ScheduleCheck::write(const TariffSchedule& schedule, int mask)
+QString ScheduleCheck::write(const TariffSchedule& schedule, int mask, Wording wording)
 {
     if (mask & TariffScheduleWriteTask::WritePassive) {
-        const QString reason = calendar(schedule.passive, Write);
+        const QString reason = calendar(schedule.passive, Write, wording);
         if (!reason.isEmpty())
             return reason;
     }

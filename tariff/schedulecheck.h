@@ -21,12 +21,15 @@ public:
     // A write needs every choice made; a file may hold a calendar still being made (a tariff, a day
     // or a week not yet chosen), which the editor shows as empty cells.
     enum Use { Write, File };
+    // Whose words a reason is given in: the tariff page has its own texts for the refusals it
+    // always made, the container (and a file) its own.
+    enum Wording { ContainerWording, PageWording };
 
     // The first reason why the meter would refuse the calendar, or an empty text. A calendar
     // written without day profiles or seasons would leave the meter without tariffs.
-    static QString calendar(const Schedule& calendar, Use use);
+    static QString calendar(const Schedule& calendar, Use use, Wording wording = ContainerWording);
     static QString specialDays(const QList<SpecialDay>& days, Use use);
     // The write of `mask` (bits of TariffScheduleWriteTask::Mask): the calendar for bit 2, the
     // special days for bit 1.
-    static QString write(const TariffSchedule& schedule, int mask);
+    static QString write(const TariffSchedule& schedule, int mask, Wording wording = ContainerWording);
 };

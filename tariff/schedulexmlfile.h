@@ -1,15 +1,14 @@
 #pragma once
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QString>
 #include <QTime>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <functional>
-#include <memory>
 
 // What the two schedule files share: the document frame, the value texts and a reader that refuses
 // a file instead of guessing. A file is taken whole or not at all, so a bad one changes nothing.
@@ -41,8 +40,9 @@ public:
     // Bytes of the largest file opened: a full meter's schedule takes well under half of it.
     static constexpr qint64 sizeLimit = 1024 * 1024;
 
-    // Opens the file and enters its root element; false and the reason when the file cannot be
-    // read or its root is not `root` (`kind` names the file in the message).
+    // Reads the file and enters its root element; false and the reason when it is no regular file,
+    // cannot be read, holds more than sizeLimit bytes or its root is not `root` (`kind` names the
+    // file in the message).
     bool open(const QString& path, const QString& root, const QString& kind, QString& error);
 
     // The next start element inside the open element `parent`, at any depth; false at its end tag
@@ -67,8 +67,10 @@ private:
     // empty text stands for 0, a null date or time.
     bool readValue(const std::function<bool(const QString&)>& take);
     bool badValue(const QString& text);
+    // At most sizeLimit + 1 bytes of a regular file.
+    bool readContent(QByteArray& content, QString& error);
 
     QString path;
-    std::unique_ptr<QFile> file;
+    QBuffer content;
     QXmlStreamReader xml;
 };

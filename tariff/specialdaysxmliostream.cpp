@@ -7,6 +7,11 @@
 
 bool SpecialDaysXmlIOStream::write(const QString& path, const QList<SpecialDay>& days, QString& error)
 {
+    // The program refuses to open a file without a special day; it does not write one either.
+    if (days.isEmpty()) {
+        error = tr("Нет особых дней для сохранения");
+        return false;
+    }
     return ScheduleXmlFile::save(path, QStringLiteral("SpecialDays"), [&](QXmlStreamWriter& writer) {
         for (const SpecialDay& day : days) {
             writer.writeStartElement(QStringLiteral("SpecialDay"));
@@ -24,10 +29,14 @@ bool SpecialDaysXmlIOStream::read(const QString& path, QList<SpecialDay>& days, 
         return false;
     // Read aside, so that a file refused half-way adds nothing.
     QList<SpecialDay> loaded;
-    while (reader.nextInside(QStringLiteral("SpecialDays"))) {
-        if (reader.isElement("SpecialDay") && !readSpecialDay(reader, loaded))
-            break;
+    bool sound = true;
+    while (sound && reader.nextInside(QStringLiteral("SpecialDays"))) {
+        if (reader.isElement("SpecialDay"))
+            sound = readSpecialDay(reader, loaded);
     }
+    // A file of nothing but its root, or of unknown elements, would empty the table.
+    if (sound && loaded.isEmpty())
+        reader.refuse(tr("в файле нет особых дней"));
     if (!reader.finish(error))
         return false;
     const QString reason = ScheduleCheck::specialDays(loaded, ScheduleCheck::File);

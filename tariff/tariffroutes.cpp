@@ -5,8 +5,27 @@
 #include "tariff/krtariffschedule.h"
 #include "tariff/tariffscheduletask.h"
 
+namespace {
+
+// The names the tariff page gives what its writes send, for the message of a write that did not go
+// through. The activation method is keyed by its index negated.
+void addTariffCaptions(KRDLMSContainerManager& manager)
+{
+    const QString calendar = QStringLiteral("0.0.13.0.0.255");
+    manager.SetWriteCaption(calendar, 6, KRTariffSchedule::tr("Пассивное расписание: имя календаря"));
+    manager.SetWriteCaption(calendar, 7, KRTariffSchedule::tr("Пассивное расписание: сезонные расписания"));
+    manager.SetWriteCaption(calendar, 8, KRTariffSchedule::tr("Пассивное расписание: недельные расписания"));
+    manager.SetWriteCaption(calendar, 9, KRTariffSchedule::tr("Пассивное расписание: суточные расписания"));
+    manager.SetWriteCaption(calendar, 10, KRTariffSchedule::tr("Пассивное расписание: дата активации"));
+    manager.SetWriteCaption(calendar, -1, KRTariffSchedule::tr("Активация пассивного расписания"));
+    manager.SetWriteCaption(QStringLiteral("0.0.11.0.0.255"), 2, KRTariffSchedule::tr("Особые дни"));
+}
+
+}
+
 void addTariffRoutes(KRDLMSContainerManager& manager)
 {
+    addTariffCaptions(manager);
     manager.SetTaskRoute(TariffScheduleTask::Id,
                          KRTaskRoute::read(SlotTariffSchedule, makeContainer<KRTariffSchedule>()));
     for (int id = TariffScheduleWriteTask::FirstId; id <= TariffScheduleWriteTask::LastId; ++id) {

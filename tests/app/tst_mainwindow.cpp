@@ -127,6 +127,7 @@ private slots:
     void saveKeepsConnectionSavedMeanwhile();
 
     void startupWiring();
+    void startRemovesStaleSettingsWrites();
     void connectAndDisconnectThroughActions();
     void exchangeLogAndTrace_data();
     void exchangeLogAndTrace();
@@ -736,6 +737,25 @@ void tst_MainWindow::startupWiring()
     // Window to dispatcher: a task and a closed tab's read-task id arrive without complaint.
     QSignalSpy states(dispatcher, &KRDLMSContainerManager::signalStateDeviceInfo);
     emit w->closeTabWindowWithIdTask(10);
+}
+
+// A settings write killed before its rename leaves the enciphered password in a temporary file
+// beside the settings file; the next start removes it, and only it.
+void tst_MainWindow::startRemovesStaleSettingsWrites()
+{
+    const auto makeFile = [](const QString& name, qint64 age) {
+        QFile file(name);
+        return file.open(QIODevice::WriteOnly) && file.write("<Settings/>") == 11 && file.flush()
+               && file.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime);
+    };
+    QVERIFY(makeFile(QStringLiteral("ConfigKorvane.xml.qWeRtY"), 3600));
+    QVERIFY(makeFile(QStringLiteral("ConfigKorvane.xml.old"), 3600));
+    // Written after this process started: another instance may be about to rename it.
+    QVERIFY(makeFile(QStringLiteral("ConfigKorvane.xml.aSdFgH"), 0));
+    makeStartup(4059);
+    QVERIFY(!QFile::exists(QStringLiteral("ConfigKorvane.xml.qWeRtY")));
+    QVERIFY(QFile::exists(QStringLiteral("ConfigKorvane.xml.old")));
+    QVERIFY(QFile::exists(QStringLiteral("ConfigKorvane.xml.aSdFgH")));
 }
 
 void tst_MainWindow::connectAndDisconnectThroughActions()

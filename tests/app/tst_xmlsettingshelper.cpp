@@ -1,9 +1,11 @@
 // Drives XmlSettingsHelper against real files in a temporary working directory: round trips, files
-// written by hand, damaged and odd values, failed writes, and the password cipher against answers
-// computed with the openssl command line.
+// written by hand, damaged and odd values, failed writes, the start-up removal of temporary files
+// left by a killed write, and the password cipher against answers computed with the openssl
+// command line.
 
 #include "app/xmlsettingshelper.h"
 
+#include "filesizelimit.h"
 #include "settingstexts.h"
 
 #include <QDir>
@@ -15,12 +17,9 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
-
-#ifdef Q_OS_UNIX
-#include <csignal>
-#include <sys/resource.h>
-#endif
+#include <unistd.h>
 
 #include <cstring>
 
@@ -207,6 +206,8 @@ private slots:
     void readOutcome();
     void damagedFileKeptBeforeSave_data();
     void damagedFileKeptBeforeSave();
+    void staleTemporaryFiles_data();
+    void staleTemporaryFiles();
 
 private:
     QTemporaryDir* dir = nullptr;
@@ -648,16 +649,12 @@ void TestXmlSettingsHelper::failedWriteKeepsOldFile()
 
     // With the file size limited below the document's size, every write fails part of the way.
     settings = everyFieldChanged();
-    rlimit previous{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    rlimit small = previous;
-    small.rlim_cur = 100;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot write file ConfigKorvane\\.xml")));
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    store.write(settings);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        FileSizeLimit limit(100);
+        QVERIFY(limit.isActive());
+        store.write(settings);
+    }
 
     QCOMPARE(readFile(), before);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{fileName});
@@ -834,6 +831,78 @@ void TestXmlSettingsHelper::damagedFileKeptBeforeSave()
     }
     QCOMPARE(QDir().entryList({fileName + QStringLiteral("*")}, QDir::Files).size(), kept ? 2 : 1);
     QCOMPARE(readFile(), content);
+}
+
+void TestXmlSettingsHelper::staleTemporaryFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    // "old" and "new": a file last written before or after the program started; the others are old.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("removed");
+
+    const QString temporary = fileName + QStringLiteral(".qWeRtY");
+    QTest::newRow("left by a killed write") << temporary << "old" << true;
+    QTest::newRow("written since the start: another instance's write") << temporary << "new" << false;
+    QTest::newRow("the settings file itself") << fileName << "old" << false;
+    QTest::newRow("kept copy of a damaged file") << fileName + QStringLiteral(".20250101-120000.bak") << "old" << false;
+    QTest::newRow("five letters") << fileName + QStringLiteral(".qWeRt") << "old" << false;
+    QTest::newRow("seven letters") << fileName + QStringLiteral(".qWeRtYu") << "old" << false;
+    QTest::newRow("a digit among the letters") << fileName + QStringLiteral(".qWe4tY") << "old" << false;
+    QTest::newRow("another case") << QStringLiteral("configkorvane.xml.qWeRtY") << "old" << false;
+    QTest::newRow("hidden") << QStringLiteral(".") + temporary << "old" << false;
+    QTest::newRow("another file's") << QStringLiteral("trace.txt.qWeRtY") << "old" << false;
+    QTest::newRow("symbolic link to a file elsewhere") << temporary << "symlink" << false;
+    QTest::newRow("folder") << temporary << "folder" << false;
+    QTest::newRow("second name of another file") << temporary << "hard link" << false;
+    QTest::newRow("another user's") << temporary << "foreign" << false;
+}
+
+void TestXmlSettingsHelper::staleTemporaryFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(bool, removed);
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto setWritten = [](const QString& path, const QDateTime& when) {
+        const timespec times[2] = {{when.toSecsSinceEpoch(), 0}, {when.toSecsSinceEpoch(), 0}};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
+    };
+    QTemporaryDir elsewhere;
+    const QString outside = elsewhere.filePath(QStringLiteral("outside.xml"));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(name));
+    } else if (kind == QLatin1String("symlink")) {
+        QVERIFY(QFile(outside).open(QIODevice::WriteOnly));
+        QVERIFY(setWritten(outside, now.addSecs(-3600)));
+        QVERIFY(QFile::link(outside, name));
+    } else if (kind == QLatin1String("hard link")) {
+        QVERIFY(QFile(QStringLiteral("keep.xml")).open(QIODevice::WriteOnly));
+        QCOMPARE(::link("keep.xml", QFile::encodeName(name).constData()), 0);
+    } else {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<Settings><Connection><Dlms><Password>c2VjcmV0</Password></Dlms></Connection></Settings>");
+    }
+    if (kind == QLatin1String("foreign")) {
+        if (::geteuid() != 0)
+            QSKIP("Only root can give a file to another user.");
+        QCOMPARE(::chown(QFile::encodeName(name).constData(), 4321, 4321), 0);
+    }
+    if (kind != QLatin1String("new"))
+        QVERIFY(setWritten(name, now.addSecs(-3600)));
+
+    if (removed)
+        QTest::ignoreMessage(
+            QtDebugMsg,
+            qPrintable(QStringLiteral("Removed %1, left by a settings write that did not finish.").arg(name)));
+    // The program started a minute ago.
+    const QStringList gone = XmlSettingsHelper().RemoveStaleTemporaryFiles(now.addSecs(-60));
+    QCOMPARE(gone, removed ? QStringList{name} : QStringList());
+    struct stat info = {};
+    QCOMPARE(::lstat(QFile::encodeName(name).constData(), &info) != 0, removed);
+    if (kind == QLatin1String("symlink"))
+        QVERIFY(QFile::exists(outside));
 }
 
 KORVANE_TEST(TestXmlSettingsHelper)

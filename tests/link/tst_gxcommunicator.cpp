@@ -933,7 +933,8 @@ void tst_GXCommunicator::readFaults_data()
     QTest::newRow("object unavailable") << int(None) << 11 << true << false << QString() << 0 << 0 << 1;
     // Any other answer is the meter's word: asked once, the line kept.
     QTest::newRow("hardware fault") << int(None) << 1 << false << false << readFailed << 0 << 0 << 1;
-    QTest::newRow("temporary failure") << int(None) << 2 << false << false << readFailed << 0 << 0 << 1;
+    // A meter asking to be asked again: every try, then one box; the line kept.
+    QTest::newRow("temporary failure") << int(None) << 2 << false << false << readFailed << 0 << 0 << 3;
     QTest::newRow("DM") << int(Dm) << 0 << false << false << readFailed << 0 << 1 << 1;
     QTest::newRow("FRMR") << int(Frmr) << 0 << false << false << readFailed << 0 << 1 << 1;
     QTest::newRow("RNR, then the answer") << int(Rnr) << 0 << true << true << QString() << 0 << 0 << 2;

@@ -15,6 +15,7 @@
 #include "link/gxdlmsobjectread.h"
 #include "link/gxdlmsobjectwrite.h"
 #include "sim/meterdescription.h"
+#include "sim/meterobjectmodel.h"
 #include "sim/meterserver.h"
 
 #include <QDir>
@@ -58,6 +59,13 @@ const QString readFailed = QStringLiteral("Ошибка чтения данны�
 const QDateTime rowsTo(QDate(2024, 2, 15), QTime(11, 0));
 const QDateTime rowsFrom = rowsTo.addSecs(-12 * 3600);
 
+// The value a write sends, as the meter's double-long-unsigned settings take it.
+void holdUint32(CGXDLMSData& object, unsigned int value)
+{
+    object.SetDataType(2, DLMS_DATA_TYPE_UINT32);
+    object.SetValue(CGXDLMSVariant(value));
+}
+
 QString requestText(const RequestRecord& r)
 {
     const char* service = r.service == RequestRecord::Get ? "get" : r.service == RequestRecord::Set ? "set" : "action";
@@ -85,7 +93,9 @@ private slots:
     void incorrectTcpParameters();
     void noAnswerAfterThreeAttempts();
 
+    void progressOfBatch_data();
     void progressOfBatch();
+    void progressBusyWhileReplyInBlocks();
     void scalerCacheFilledAndUsed();
     void demandRegisterScaler();
     void profileCaptureScalers();
@@ -105,6 +115,9 @@ private slots:
     void stopInsideLongReplyThenRead();
     void refusalNotRepeated_data();
     void refusalNotRepeated();
+    void temporaryFailure_data();
+    void temporaryFailure();
+    void writeBatchPaced();
     void destroyedDuringBatch();
     void destroyedWhileConnectedReleasesMeter();
     // Ends OpenSSL for the process: keep it last.
@@ -125,6 +138,9 @@ private:
     void runRead(const QList<QVariant>& list);
     void runWrite(const QList<QVariant>& list);
     QStringList requests() const;
+    // Requests of the service and attribute (or method; any, for an empty name) the server decoded
+    // since its log was cleared.
+    int decoded(dlms::server::Service service, const QString& logicalName, int index) const;
 
     QTemporaryDir workDir;
     QString previousDir;
@@ -267,6 +283,17 @@ QStringList tst_OrlitDLMSDevice::requests() const
     for (const RequestRecord& r : server->model().requests())
         texts.append(requestText(r));
     return texts;
+}
+
+int tst_OrlitDLMSDevice::decoded(dlms::server::Service service, const QString& logicalName, int index) const
+{
+    int count = 0;
+    for (const dlms::server::RequestRecord& r : server->sessions().requests()) {
+        if (r.service == service
+            && (logicalName.isEmpty() || (MeterObjectModel::nameText(r.name) == logicalName && r.index == index)))
+            ++count;
+    }
+    return count;
 }
 
 void tst_OrlitDLMSDevice::connectVariants_data()
@@ -436,33 +463,73 @@ void tst_OrlitDLMSDevice::noAnswerAfterThreeAttempts()
     QVERIFY(!device->dlmsCommunicator->IsOpenPort());
 }
 
+void tst_OrlitDLMSDevice::progressOfBatch_data()
+{
+    QTest::addColumn<QList<int>>("entries"); // attributes of each record
+    QTest::addColumn<QList<int>>("shown");
+
+    // A request counts once its answer is complete: the last one runs with its predecessors' share.
+    QTest::newRow("three records of 2, 1 and 1 entries")
+        << QList<int>{2, 1, 1} << QList<int>{0, 25, 50, 75, ProgressEnded};
+    QTest::newRow("two requests") << QList<int>{1, 1} << QList<int>{0, 50, ProgressEnded};
+    // One request has no share to show.
+    QTest::newRow("one request") << QList<int>{1} << QList<int>{ProgressBusy, ProgressEnded};
+    QTest::newRow("no request") << QList<int>{} << QList<int>{};
+}
+
 void tst_OrlitDLMSDevice::progressOfBatch()
 {
+    QFETCH(QList<int>, entries);
+    QFETCH(QList<int>, shown);
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(32));
+    CGXDLMSClock clock("0.0.1.0.0.255");
     CGXDLMSData serial("0.0.96.1.0.255");
     CGXDLMSData model("0.0.96.1.1.255");
-    CGXDLMSClock clock("0.0.1.0.0.255");
+    CGXDLMSObject* const objects[] = {&clock, &serial, &model};
     QList<QVariant> list;
-    list << QVariant::fromValue(GxDlmsObjectRead(&clock, QList<AttributesRead>{AttributesRead(2, 3, false, true),
-                                                                                  AttributesRead(3, 3, false, true)}))
-         << QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3)) << QVariant::fromValue(GxDlmsObjectRead(&model, 2, 3));
+    for (int record = 0; record < entries.size(); ++record) {
+        QList<AttributesRead> attributes;
+        for (int attribute = 2; attribute < 2 + entries[record]; ++attribute)
+            attributes.append(AttributesRead(attribute, 3, false, true));
+        list << QVariant::fromValue(GxDlmsObjectRead(objects[record], attributes));
+    }
     progress.clear();
     runRead(list);
-    QTRY_COMPARE(progress, (QList<int>{25, 50, 75, 100, ProgressEnded}));
     QCOMPARE(state(), DeviceConnected);
+    if (shown.isEmpty()) {
+        QTest::qWait(50);
+        QVERIFY(progress.isEmpty());
+        return;
+    }
+    QTRY_COMPARE(progress, shown);
+}
 
-    // One request has no share to show.
-    progress.clear();
-    runRead({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
-    QTRY_COMPARE(progress, (QList<int>{ProgressBusy, ProgressEnded}));
-    QCOMPARE(state(), DeviceConnected);
-
-    progress.clear();
-    runRead({});
-    QCOMPARE(state(), DeviceConnected);
-    QTest::qWait(50);
-    QVERIFY(progress.isEmpty());
+// A reply that comes in blocks moves no share for as long as it lasts: the bar is busy from its first
+// block on, and the request after it shows a share again.
+void tst_OrlitDLMSDevice::progressBusyWhileReplyInBlocks()
+{
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    connectPacedWithProfile(profile);
+    server->sessions().clearRequests();
+    // Taken on the worker as the busy bar is asked for: the next blocks requested by then.
+    std::atomic<int> nextBlocksAtBusy{-1};
+    QMetaObject::Connection watch = connect(
+        device.get(), &OrlitDLMSDevice::signalNotifyProgress, device.get(),
+        [&](int value) {
+            if (value == ProgressBusy && nextBlocksAtBusy < 0)
+                nextBlocksAtBusy = decoded(dlms::server::Service::GetNext, QString(), 0);
+        },
+        Qt::DirectConnection);
+    CGXDLMSData serial("0.0.96.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 1)),
+             QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 1))});
+    disconnect(watch);
+    QTRY_COMPARE(progress, (QList<int>{0, ProgressBusy, 50, ProgressEnded}));
+    QCOMPARE(nextBlocksAtBusy.load(), 0);
+    QVERIFY(decoded(dlms::server::Service::GetNext, QString(), 0) > 1);
+    QVERIFY(!profile.GetBuffer().empty());
+    QVERIFY(errors.isEmpty());
 }
 
 void tst_OrlitDLMSDevice::scalerCacheFilledAndUsed()
@@ -549,8 +616,7 @@ void tst_OrlitDLMSDevice::writeThenReadBack()
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(48));
     CGXDLMSData period("1.0.0.8.4.255");
-    period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
-    period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    holdUint32(period, 900);
     server->model().clearRequests();
     runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))});
     QCOMPARE(requests(), (QStringList{"set 1.0.0.8.4.255/2", "get 1.0.0.8.4.255/2"}));
@@ -563,11 +629,9 @@ void tst_OrlitDLMSDevice::failedWriteStopsBatch()
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(32));
     CGXDLMSData period("1.0.0.8.4.255");
-    period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
-    period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    holdUint32(period, 900);
     CGXDLMSData other("1.0.0.8.7.255");
-    other.SetDataType(2, DLMS_DATA_TYPE_UINT32);
-    other.SetValue(CGXDLMSVariant(static_cast<unsigned int>(300)));
+    holdUint32(other, 300);
     server->model().clearRequests();
     runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 1)), QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 1))});
     QTRY_VERIFY(state() == DeviceConnected);
@@ -805,8 +869,7 @@ void tst_OrlitDLMSDevice::refusalNotRepeated()
     server->sessions().setFaults(faults);
     CGXDLMSClock clock("0.0.1.0.0.255");
     CGXDLMSData period("1.0.0.8.4.255");
-    period.SetDataType(2, DLMS_DATA_TYPE_UINT32);
-    period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+    holdUint32(period, 900);
     server->clearExchanges();
     if (method)
         runWrite({QVariant::fromValue<GxDlmsObjectWrite>(
@@ -828,6 +891,135 @@ void tst_OrlitDLMSDevice::refusalNotRepeated()
     QCOMPARE(meterAnswerText(3), QStringLiteral("чтение или запись запрещены (3)"));
     QVERIFY(errors.isEmpty());
     QCOMPARE(state(), DeviceConnected);
+}
+
+void tst_OrlitDLMSDevice::temporaryFailure_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<int>("times"); // answers of "temporary failure" before the meter serves; 0: every one
+    QTest::addColumn<int>("sent");
+
+    enum { Read, Write, Method, Rows };
+    QTest::newRow("read, answered once") << int(Read) << 1 << 2;
+    QTest::newRow("write, answered once") << int(Write) << 1 << 2;
+    QTest::newRow("method, answered once") << int(Method) << 1 << 2;
+    QTest::newRow("profile rows, answered once") << int(Rows) << 1 << 2;
+    QTest::newRow("read, every time") << int(Read) << 0 << 3;
+    QTest::newRow("write, every time") << int(Write) << 0 << 3;
+    QTest::newRow("method, every time") << int(Method) << 0 << 3;
+    QTest::newRow("profile rows, every time") << int(Rows) << 0 << 3;
+}
+
+// A meter answering "temporary failure" asks to be asked again: the request's tries go on, with no box
+// while one is left, and one box (or, for a write, one refusal in the outcome) once none is; the link
+// stays.
+void tst_OrlitDLMSDevice::temporaryFailure()
+{
+    QFETCH(int, request);
+    QFETCH(int, times);
+    QFETCH(int, sent);
+    enum { Read, Write, Method, Rows };
+    const bool served = times > 0;
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(48));
+
+    CGXDLMSData model("0.0.96.1.1.255");
+    CGXDLMSData period("1.0.0.8.4.255");
+    holdUint32(period, 900);
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    struct Target
+    {
+        QString logicalName;
+        int index;
+        MeterModel::Operation operation;
+        dlms::server::Service service;
+        QVariant batch;
+    };
+    const Target targets[] = {
+        {"0.0.96.1.1.255", 2, MeterModel::Read, dlms::server::Service::Get,
+         QVariant::fromValue(GxDlmsObjectRead(&model, 2, 3))},
+        {"1.0.0.8.4.255", 2, MeterModel::Write, dlms::server::Service::Set,
+         QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))},
+        {"0.0.1.0.0.255", 6, MeterModel::Invoke, dlms::server::Service::Action,
+         QVariant::fromValue<GxDlmsObjectWrite>(
+             GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(30)), 2, 3))},
+        {"1.0.99.1.0.255", 2, MeterModel::Read, dlms::server::Service::Get,
+         QVariant::fromValue(
+             GxDlmsObjectRead(&profile, QList<AttributesRead>{AttributesRead(3, 3, false, true),
+                                                              AttributesRead(2, 3, rowsFrom, rowsTo)}))},
+    };
+    const Target& target = targets[request];
+    ObjectFault busy;
+    busy.result = MeterModel::TemporaryFailure;
+    busy.operation = target.operation;
+    busy.times = times;
+    server->model().setFault(target.logicalName, target.index, 0, busy);
+    server->sessions().clearRequests();
+
+    if (request == Write || request == Method)
+        runWrite({target.batch});
+    else
+        runRead({target.batch});
+    QCOMPARE(decoded(target.service, target.logicalName, target.index), sent);
+    QCOMPARE(state(), DeviceConnected);
+    QVERIFY(device->dlmsCommunicator->IsOpenPort());
+    switch (request) {
+    case Read:
+        QCOMPARE(model.GetValue().vt != DLMS_DATA_TYPE_NONE, served);
+        break;
+    case Rows:
+        QCOMPARE(!profile.GetBuffer().empty(), served);
+        break;
+    case Write:
+        // Read back: what the meter holds.
+        QCOMPARE(period.GetValue().ToInteger() == 900, served);
+        break;
+    }
+    if (request == Write || request == Method) {
+        // The worker leaves the write's one message to the dispatcher.
+        QVERIFY(errors.isEmpty());
+        KRWriteOutcome outcome;
+        QVERIFY(device->TakeWriteOutcome(outcome));
+        QCOMPARE(outcome.notWritten.size(), served ? 0 : 1);
+        if (!served) {
+            QCOMPARE(outcome.notWritten[0].reason, KRWriteOutcome::Refused);
+            QCOMPARE(outcome.notWritten[0].code, 2);
+        }
+        QVERIFY(outcome.readBackComplete);
+    } else {
+        QCoreApplication::processEvents();
+        QCOMPARE(errors, served ? QStringList() : QStringList{readFailed});
+    }
+}
+
+// A meter may rely on a pause after each request that changes it: 100 ms after a write and 1 s after
+// a method (a relay switching) before the next request; the read-back still comes at the end.
+void tst_OrlitDLMSDevice::writeBatchPaced()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(48));
+    CGXDLMSData period("1.0.0.8.4.255");
+    holdUint32(period, 900);
+    CGXDLMSData periodAgain("1.0.0.8.4.255");
+    holdUint32(periodAgain, 1200);
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    server->model().clearRequests();
+    runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3)),
+              QVariant::fromValue<GxDlmsObjectWrite>(
+                  GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(30)), 2, 3)),
+              QVariant::fromValue(GxDlmsObjectWrite(&periodAgain, 2, 3))});
+    QCOMPARE(requests(), (QStringList{"set 1.0.0.8.4.255/2", "action 0.0.1.0.0.255/6", "set 1.0.0.8.4.255/2",
+                                      "get 1.0.0.8.4.255/2", "get 0.0.1.0.0.255/2", "get 1.0.0.8.4.255/2"}));
+    // Only lower bounds: the meter's own timestamps, a busy machine can only lengthen the gaps.
+    const QVector<RequestRecord> log = server->model().requests();
+    const auto gapMs = [&log](int after) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(log[after + 1].at - log[after].at).count();
+    };
+    QVERIFY2(gapMs(0) >= 100, qPrintable(QString::number(gapMs(0))));
+    QVERIFY2(gapMs(1) >= 1000, qPrintable(QString::number(gapMs(1))));
+    QVERIFY2(gapMs(2) >= 100, qPrintable(QString::number(gapMs(2))));
+    QCOMPARE(periodAgain.GetValue().ToInteger(), 1200);
 }
 
 // The end of the program: the device stops the batch, closes the link and joins its thread.

@@ -78,6 +78,8 @@ private slots:
     void listNotReadIsNotRewritten();
     void accessLevels_data();
     void accessLevels();
+    void temporaryFailure_data();
+    void temporaryFailure();
 
 private:
     PushSetupResult* run(AbstractTask* task);
@@ -442,6 +444,53 @@ void tst_KRPushSetup::accessLevels()
     QCOMPARE(fixture->errorLeads(), errors);
     if (errors.isEmpty())
         QCOMPARE(fixture->requests().first(), QStringLiteral("set 0.1.25.9.0.255/6"));
+}
+
+void tst_KRPushSetup::temporaryFailure_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<int>("times");       // answers of "temporary failure" before the meter serves; 0: every one
+    QTest::addColumn<QString>("message"); // the lead of the one box, empty for none
+
+    QTest::newRow("read, answered once") << false << 1 << QString();
+    QTest::newRow("read, every time") << false << 0 << QStringLiteral("Ошибка чтения данных");
+    QTest::newRow("write, answered once") << true << 1 << QString();
+    QTest::newRow("write, every time") << true << 0 << QStringLiteral("Ошибка записи данных");
+}
+
+// A meter answering "temporary failure" is asked again within the request's tries: once is no
+// fault at all, every time is one box and the link kept. Any page would do; push setup reads and
+// writes plain attributes.
+void tst_KRPushSetup::temporaryFailure()
+{
+    QFETCH(bool, write);
+    QFETCH(int, times);
+    QFETCH(QString, message);
+    const QString logicalName = QStringLiteral("0.0.25.9.0.255");
+    const int repeatCount = 6;
+    QVERIFY(fixture->connectMeter("single-fw417.json", 48));
+    const int held = fixture->meterRaw(logicalName, repeatCount).toInt();
+    PushSetupTask read;
+    PushSetupWriteTask change;
+    if (write) {
+        PushSetupResult* before = run(&read);
+        QVERIFY(before);
+        static_cast<PushSetupParameters&>(change) = *before;
+        change.ports[0].repeatCount = held + 1;
+    }
+    fixture->answerTemporaryFailure(logicalName, repeatCount, times, write);
+    PushSetupResult* shown = run(write ? static_cast<AbstractTask*>(&change) : &read);
+    QCOMPARE(fixture->shownState(), DeviceConnected);
+    QCOMPARE(fixture->errorLeads(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (times == 0) {
+        if (write)
+            QVERIFY2(fixture->errors.first().contains("временный отказ (2)"), qPrintable(fixture->errors.first()));
+        return;
+    }
+    QVERIFY(shown);
+    const int expected = write ? held + 1 : held;
+    QCOMPARE(shown->ports[0].repeatCount, expected);
+    QCOMPARE(fixture->meterRaw(logicalName, repeatCount).toInt(), expected);
 }
 
 KORVANE_TEST(tst_KRPushSetup)

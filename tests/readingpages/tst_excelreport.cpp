@@ -7,6 +7,7 @@
 #include "readingpages/exceltablereport.h"
 #include "reportcheck.h"
 
+#include "filesizelimit.h"
 #include "testregistry.h"
 
 #include <QDir>
@@ -80,6 +81,18 @@ bool makeFile(const QString& name)
     return file.open(QIODevice::WriteOnly);
 }
 
+bool writeBytes(const QString& name, const QByteArray& bytes)
+{
+    QFile file(name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QJsonObject cell(const QJsonObject& book, const QString& name)
 {
     return book.value("cells").toObject().value(name).toObject();
@@ -110,6 +123,7 @@ private slots:
     void noModelSavesNothing();
     void modelWithoutColumns();
     void failedSaveIsReported();
+    void failedSaveKeepsOlderFile_data();
     void failedSaveKeepsOlderFile();
     void reportsFolderThatCannotBeMade();
     void realDialogAndSuccessText();
@@ -421,18 +435,40 @@ void tst_ExcelReport::failedSaveIsReported()
              qPrintable(user.boxTexts.first()));
 }
 
-// A folder in the way of the target: the workbook cannot replace it, and nothing is left behind.
+void tst_ExcelReport::failedSaveKeepsOlderFile_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::newRow("a folder in the way: the workbook cannot replace it") << false;
+    QTest::newRow("disk full half-way") << true;
+}
+
+// Whatever makes the save fail, the older file stays and the hidden temporary file goes.
 void tst_ExcelReport::failedSaveKeepsOlderFile()
 {
-    QVERIFY(QDir(workDir->path()).mkpath("taken.xlsx"));
-    auto model = sampleModel(1);
+    QFETCH(bool, diskFull);
+    if (diskFull)
+        QVERIFY(writeBytes(path("taken.xlsx"), "older file"));
+    else
+        QVERIFY(QDir(workDir->path()).mkpath("taken.xlsx"));
+    auto model = sampleModel(50);
     ModalAnswers user;
     Answered<ExcelTableReport> report(model.get());
     report.answer = path("taken.xlsx");
-    report.create();
+    if (diskFull) {
+        // Every file of the process stops growing at 1000 bytes.
+        FileSizeLimit limit(1000);
+        QVERIFY(limit.isActive());
+        report.create();
+    } else {
+        report.create();
+    }
     QCOMPARE(user.boxTitles, QStringList({QStringLiteral("Ошибка")}));
-    QVERIFY(QFileInfo(path("taken.xlsx")).isDir());
-    QCOMPARE(QDir(workDir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    if (diskFull)
+        QCOMPARE(readBytes(path("taken.xlsx")), QByteArray("older file"));
+    else
+        QVERIFY(QFileInfo(path("taken.xlsx")).isDir());
+    QCOMPARE(QDir(workDir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList(diskFull ? QStringList{"taken.xlsx"} : QStringList()));
 }
 
 void tst_ExcelReport::reportsFolderThatCannotBeMade()

@@ -218,6 +218,15 @@ void MeterFixture::refuseAllWrites()
         server->model().setFault(object.logicalName, 0, 0, denied);
 }
 
+void MeterFixture::answerTemporaryFailure(const QString& logicalName, int attribute, int times, bool writesOnly)
+{
+    ObjectFault busy;
+    busy.result = MeterModel::TemporaryFailure;
+    busy.times = times;
+    busy.operation = attribute < 0 ? MeterModel::Invoke : writesOnly ? MeterModel::Write : -1;
+    server->model().setFault(logicalName, std::abs(attribute), 0, busy);
+}
+
 void MeterFixture::cutLineAtResponse(int n)
 {
     LineFaultPlan plan;

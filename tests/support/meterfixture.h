@@ -55,6 +55,10 @@ public:
     void refuseWrite(const QString& logicalName, int attribute);
     // Every write of the association is refused, every read served.
     void refuseAllWrites();
+    // The meter answers "temporary failure" to the next `times` requests for this attribute (0: to
+    // every one until clearFaults()) and then serves them; a method by its index negated. With
+    // writesOnly its reads are served all along, so a write's read-back shows what the meter holds.
+    void answerTemporaryFailure(const QString& logicalName, int attribute, int times, bool writesOnly = false);
     // The meter serves the n-th request from now and the line drops instead of its answer.
     void cutLineAtResponse(int n);
     void clearFaults();

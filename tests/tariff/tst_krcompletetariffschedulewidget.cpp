@@ -1,6 +1,7 @@
 // The tariff page: the write dialog's choices and what it says they do, the checks before a write
-// with their warnings, reader level, and the page against the simulated meter through the
-// dispatcher: read, edit, write with and without activation, read back.
+// with their warnings and what the dialog offers after them, reader level, and the page against
+// the simulated meter through the dispatcher: read, edit, write with and without activation, read
+// back, and special days written alone to a meter whose passive calendar is empty.
 #include "tariff/krcompletetariffschedulewidget.h"
 
 #include "dispatch/abstracttask.h"
@@ -70,11 +71,80 @@ std::function<void(KRWriteTariffScheduleDialog*)> choice(const QString& passive,
     };
 }
 
+// What the dialog showed as it opened, before any choice.
+struct DialogOffer
+{
+    bool passive = false;
+    bool passiveWritable = false;
+    bool specialDays = false;
+    bool specialDaysWritable = false;
+    QString effect;
+    QString refusal;
+};
+
+std::function<void(KRWriteTariffScheduleDialog*)> keepOffer(DialogOffer* offer)
+{
+    return [offer](KRWriteTariffScheduleDialog* dialog) {
+        offer->passive = dialog->writePassiveSchedule->isChecked();
+        offer->passiveWritable = dialog->write->isEnabled() && dialog->activationWrite->isEnabled();
+        offer->specialDays = dialog->writeSpecialDays->isChecked();
+        offer->specialDaysWritable = dialog->writeSpecialDays->isEnabled();
+        offer->effect = dialog->effectText();
+        offer->refusal = dialog->refusalText();
+    };
+}
+
+// Answers every message box while it lives and keeps their texts.
+struct BoxWatch
+{
+    BoxWatch()
+    {
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box->objectName() == QLatin1String("writtenBox"))
+                return;
+            texts << box->text();
+            box->defaultButton()->click();
+        });
+        timer.start(10);
+    }
+    QTimer timer;
+    QStringList texts;
+};
+
 TariffSchedule sound()
 {
     TariffSchedule schedule;
     schedule.passive = passiveCalendar();
     schedule.specialDays = specialDays();
+    return schedule;
+}
+
+// The sound schedule with faults joined by "+": "tariff", "week", "season", "special", "special every
+// year", "same time", "empty" (passive calendar), "no seasons".
+TariffSchedule withFaults(const QString& faults)
+{
+    TariffSchedule schedule = sound();
+    for (const QString& fault : faults.split(QLatin1Char('+'), Qt::SkipEmptyParts)) {
+        if (fault == QLatin1String("tariff"))
+            schedule.passive.days[2].rows[0].tariff = 0;
+        else if (fault == QLatin1String("week"))
+            schedule.passive.weeks[QStringLiteral("Будни")].sunday = 0;
+        else if (fault == QLatin1String("season"))
+            schedule.passive.seasons[QStringLiteral("Лето")].weekName.clear();
+        else if (fault == QLatin1String("special"))
+            schedule.specialDays[0].dayId = 0;
+        else if (fault == QLatin1String("special every year"))
+            schedule.specialDays[1].dayId = 0;
+        else if (fault == QLatin1String("same time"))
+            schedule.passive.days[2].rows.append({QTime(0, 0), 1});
+        else if (fault == QLatin1String("empty"))
+            schedule.passive = PassiveSchedule();
+        else if (fault == QLatin1String("no seasons"))
+            schedule.passive.seasons.clear();
+        else
+            qFatal("unknown fault %s", qPrintable(fault));
+    }
     return schedule;
 }
 
@@ -118,10 +188,13 @@ private slots:
     void dialogSaysWhatHappens();
     void refusals_data();
     void refusals();
+    void dialogOffersWhatCanBeWritten_data();
+    void dialogOffersWhatCanBeWritten();
     void otherResultsIgnored();
     void readerLevel();
     void againstTheMeter();
     void refusedByTheMeter();
+    void specialDaysAloneOnAnEmptyCalendar();
 };
 
 void tst_KRCompleteTariffScheduleWidget::writeChoices_data()
@@ -240,8 +313,10 @@ void tst_KRCompleteTariffScheduleWidget::refusals_data()
                                         << "\nНе выбран тариф для категории дня 2 и времени 00:00:00";
     QTest::newRow("tariff before the week's unchosen day") << "tariff+week" << "write"
                                                            << "\nНе выбран тариф для категории дня 2 и времени 00:00:00";
-    QTest::newRow("week with an unchosen day") << "week" << "both"
-                                               << "\nНеверно заданы категории дней для недельного расписания \"Будни\"";
+    // The page's own words, not the container's.
+    QTest::newRow("week with an unchosen day") << "week"
+                                               << "both"
+                                               << "\nНеверно задана категория дней для недельного расписания \"Будни\"";
     QTest::newRow("season without a week") << "season" << "write"
                                            << "\nНе задано недельное расписание для сезонного расписания \"Лето\"";
     QTest::newRow("special day without a day") << "special" << "off" << "\nНе выбрана категория дня для даты \"01.01.2025\"";
@@ -266,25 +341,8 @@ void tst_KRCompleteTariffScheduleWidget::refusals()
     QFETCH(QString, fault);
     QFETCH(QString, passive);
     QFETCH(QString, message);
-    TariffSchedule schedule = sound();
-    if (fault.contains(QLatin1String("tariff")))
-        schedule.passive.days[2].rows[0].tariff = 0;
-    if (fault.contains(QLatin1String("week")))
-        schedule.passive.weeks[QStringLiteral("Будни")].sunday = 0;
-    if (fault == QLatin1String("season"))
-        schedule.passive.seasons[QStringLiteral("Лето")].weekName.clear();
-    if (fault == QLatin1String("special"))
-        schedule.specialDays[0].dayId = 0;
-    if (fault == QLatin1String("special every year"))
-        schedule.specialDays[1].dayId = 0;
-    if (fault == QLatin1String("same time"))
-        schedule.passive.days[2].rows.append({QTime(0, 0), 1});
-    if (fault == QLatin1String("empty"))
-        schedule.passive = PassiveSchedule();
-    if (fault == QLatin1String("no seasons"))
-        schedule.passive.seasons.clear();
     KRCompleteTariffScheduleWidget page(48);
-    TariffScheduleResult result = resultOf(schedule);
+    TariffScheduleResult result = resultOf(withFaults(fault));
     page.setResult(&result);
 
     QString shown;
@@ -294,6 +352,91 @@ void tst_KRCompleteTariffScheduleWidget::refusals()
     AbstractTask* made = page.task(1);
     QCOMPARE(shown, message);
     QCOMPARE(made == nullptr, !message.isEmpty());
+}
+
+void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("passive"); // offered to be written, and chosen as it opens
+    QTest::addColumn<bool>("specialDays");
+    QTest::addColumn<QStringList>("effect"); // among the lines of what the dialog says will happen
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("task"); // with the dialog's choices as it opens; 0: none
+
+    const QString calendar = QStringLiteral("Пассивное расписание нельзя записать.\n");
+    const QString days = QStringLiteral("Особые дни нельзя записать.\n");
+    const QString unchanged = QStringLiteral("Пассивное расписание не изменится.");
+    QTest::newRow("both can be written") << "" << true << true << QStringList{"Особые дни будут записаны."} << "" << 63;
+    // A new user's meter: the passive calendar is empty, the dialog's defaults used to promise it.
+    QTest::newRow("empty passive calendar")
+        << "empty" << false << true << QStringList{unchanged, "Особые дни будут записаны."}
+        << calendar
+               + "В пассивном расписании нет ни одного суточного расписания. Счетчик с таким расписанием "
+                 "остался бы без тарифов, оно не будет записано."
+        << 61;
+    QTest::newRow("row without tariff") << "tariff" << false << true << QStringList{unchanged}
+                                        << calendar + "Не выбран тариф для категории дня 2 и времени 00:00:00" << 61;
+    QTest::newRow("week with an unchosen day")
+        << "week" << false << true << QStringList{unchanged}
+        << calendar + "Неверно задана категория дней для недельного расписания \"Будни\"" << 61;
+    QTest::newRow("season without a week")
+        << "season" << false << true << QStringList{unchanged}
+        << calendar + "Не задано недельное расписание для сезонного расписания \"Лето\"" << 61;
+    QTest::newRow("special day without a day") << "special" << true << false << QStringList{"Особые дни не изменятся."}
+                                               << days + "Не выбрана категория дня для даты \"01.01.2025\"" << 62;
+    QTest::newRow("neither") << "empty+special" << false << false << QStringList{"Ничего не будет записано."}
+                             << calendar
+                                    + "В пассивном расписании нет ни одного суточного расписания. Счетчик с "
+                                      "таким расписанием остался бы без тарифов, оно не будет записано.\n"
+                                    + days + "Не выбрана категория дня для даты \"01.01.2025\""
+                             << 0;
+}
+
+void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, passive);
+    QFETCH(bool, specialDays);
+    QFETCH(QStringList, effect);
+    QFETCH(QString, refusal);
+    QFETCH(int, task);
+    KRCompleteTariffScheduleWidget page(48);
+    TariffScheduleResult result = resultOf(withFaults(fault));
+    page.setResult(&result);
+
+    BoxWatch boxes;
+    DialogOffer offer;
+    answerWriteDialog(keepOffer(&offer), true, nullptr);
+    AbstractTask* made = page.task(1);
+    // What the dialog offers is what goes out: no box after it drops a part it promised.
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(made ? made->id() : 0, task);
+    QCOMPARE(offer.passive, passive);
+    QCOMPARE(offer.passiveWritable, passive);
+    QCOMPARE(offer.specialDays, specialDays);
+    QCOMPARE(offer.specialDaysWritable, specialDays);
+    const QStringList said = offer.effect.split(QLatin1Char('\n'));
+    for (const QString& line : effect)
+        QVERIFY2(said.contains(line), qPrintable(offer.effect));
+    QCOMPARE(offer.refusal, refusal);
+
+    // A calendar that cannot be written can still be activated as the meter holds it.
+    if (passive)
+        return;
+    DialogOffer activated;
+    const auto keepActivated = keepOffer(&activated);
+    answerWriteDialog(
+        [keepActivated](KRWriteTariffScheduleDialog* dialog) {
+            dialog->writePassiveSchedule->setChecked(true);
+            keepActivated(dialog);
+        },
+        true, nullptr);
+    made = page.task(1);
+    QCOMPARE(boxes.texts, QStringList());
+    QCOMPARE(made ? made->id() : 0, specialDays ? 65 : 64);
+    QVERIFY2(activated.effect.startsWith(QStringLiteral("Пассивное расписание, уже записанное в счетчик, сразу станет "
+                                                        "активным.")),
+             qPrintable(activated.effect));
 }
 
 void tst_KRCompleteTariffScheduleWidget::otherResultsIgnored()
@@ -407,6 +550,45 @@ void tst_KRCompleteTariffScheduleWidget::refusedByTheMeter()
     QString difference;
     QVERIFY2(sameCalendar(shown.passive, expected, difference), qPrintable(difference));
     QVERIFY(!page.findChild<QMessageBox*>(QStringLiteral("writtenBox")));
+    fixture.disconnectMeter();
+}
+
+// The shipped meter's passive calendar is empty: the dialog's defaults write the edited special
+// days alone, say so before OK, and the meter holds them afterwards.
+void tst_KRCompleteTariffScheduleWidget::specialDaysAloneOnAnEmptyCalendar()
+{
+    PageOnMeter meter;
+    QVERIFY(meter.start());
+    MeterFixture& fixture = meter.fixture;
+    KRCompleteTariffScheduleWidget& page = meter.page;
+    KRTariffScheduleTabWidget* tabs = page.scheduleWidget()->tabs();
+    TariffSchedule shown;
+    page.scheduleWidget()->currentSchedule(shown);
+    QVERIFY(shown.passive.days.isEmpty());
+    const QByteArray passiveDays = fixture.meterBytes(QStringLiteral("0.0.13.0.0.255"), 9);
+    tabs->specialDaysPage()->setSpecialDays(specialDays());
+
+    BoxWatch boxes;
+    DialogOffer offer;
+    answerWriteDialog(keepOffer(&offer), true, nullptr);
+    QVERIFY(meter.run(page.task(1)));
+    QCOMPARE(boxes.texts, QStringList());
+    QVERIFY2(fixture.errors.isEmpty(), qPrintable(fixture.errors.join(QLatin1Char('\n'))));
+    QCOMPARE(offer.effect, QStringLiteral("Пассивное расписание не изменится.\nОсобые дни будут записаны."));
+    QVERIFY2(offer.refusal.contains(QStringLiteral("нет ни одного суточного расписания")), qPrintable(offer.refusal));
+    QCOMPARE(fixture.writes().size(), 1);
+    QVERIFY2(fixture.writes().first().startsWith(QStringLiteral("set 0.0.11.0.0.255/2 ")),
+             qPrintable(fixture.writes().first()));
+    QCOMPARE(fixture.meterBytes(QStringLiteral("0.0.13.0.0.255"), 9), passiveDays);
+    auto* written = page.findChild<QMessageBox*>(QStringLiteral("writtenBox"));
+    QVERIFY(written);
+    QCOMPARE(written->text(), QStringLiteral("Особые дни записаны в счетчик."));
+    written->close();
+    // The page shows the special days as the meter returned them.
+    page.scheduleWidget()->currentSchedule(shown);
+    QString difference;
+    QVERIFY2(sameSpecialDays(shown.specialDays, specialDays(), difference), qPrintable(difference));
+    QVERIFY(shown.passive.days.isEmpty());
     fixture.disconnectMeter();
 }
 

@@ -42,8 +42,8 @@ class tst_SpecialDaysXmlIOStream : public QObject
 private slots:
     void init();
 
-    void roundTrip_data();
     void roundTrip();
+    void emptyListIsNotWritten();
     void handWrittenLayout();
     void nestedEntriesAreRead();
     void refusedFile_data();
@@ -62,25 +62,26 @@ void tst_SpecialDaysXmlIOStream::init()
     QVERIFY(dir->isValid());
 }
 
-void tst_SpecialDaysXmlIOStream::roundTrip_data()
-{
-    QTest::addColumn<bool>("filled");
-    QTest::newRow("empty list") << false;
-    QTest::newRow("same date twice, a date of every year") << true;
-}
-
+// The same date twice and a date of every year.
 void tst_SpecialDaysXmlIOStream::roundTrip()
 {
-    QFETCH(bool, filled);
-    const QList<SpecialDay> days = filled ? specialDays() : QList<SpecialDay>();
     QString error;
-    QVERIFY2(stream.write(path("days.xml"), days, error), qPrintable(error));
+    QVERIFY2(stream.write(path("days.xml"), specialDays(), error), qPrintable(error));
     QList<SpecialDay> read;
     QVERIFY2(stream.read(path("days.xml"), read, error), qPrintable(error));
     QString difference;
-    QVERIFY2(sameSpecialDays(read, days, difference), qPrintable(difference));
-    if (days.isEmpty())
-        QVERIFY(fileBytes(path("days.xml")).endsWith("\n<SpecialDays/>\n"));
+    QVERIFY2(sameSpecialDays(read, specialDays(), difference), qPrintable(difference));
+}
+
+// A file without a special day is refused on opening, so none is written: it used to be written as
+// <SpecialDays/> and, opened, emptied the table.
+void tst_SpecialDaysXmlIOStream::emptyListIsNotWritten()
+{
+    QVERIFY(writeFile(path("days.xml"), "earlier file"));
+    QString error;
+    QVERIFY(!stream.write(path("days.xml"), QList<SpecialDay>(), error));
+    QCOMPARE(error, QStringLiteral("Нет особых дней для сохранения"));
+    QCOMPARE(fileBytes(path("days.xml")), QByteArray("earlier file"));
 }
 
 void tst_SpecialDaysXmlIOStream::handWrittenLayout()
@@ -138,6 +139,12 @@ void tst_SpecialDaysXmlIOStream::refusedFile_data()
         many += "<SpecialDay><Date>" + QDate(2025, 1, 1).addDays(i).toString("dd.MM.yyyy").toLatin1()
             + "</Date><DayCategory>1</DayCategory></SpecialDay>";
     QTest::newRow("551 special days") << many + "</SpecialDays>" << "Превышен максимальный размер специальных дней!";
+    // These used to load as an empty list.
+    QTest::newRow("nothing but the root")
+        << QByteArray("<?xml version=\"1.0\"?>\n<SpecialDays/>\n") << "строка 2: в файле нет особых дней";
+    QTest::newRow("only unknown elements")
+        << QByteArray("<SpecialDays>\n<Day><Date>01.01.2025</Date><DayCategory>1</DayCategory></Day>\n</SpecialDays>")
+        << "строка 3: в файле нет особых дней";
     QTest::newRow("a day category beyond 255")
         << QByteArray("<SpecialDays><SpecialDay><Date>01.01.2025</Date><DayCategory>300</DayCategory></SpecialDay>"
                       "</SpecialDays>")

@@ -1,6 +1,6 @@
 // The tariff tasks through the dispatcher with the program's routes against the simulated meter
 // at the configurator level: read, write, activate, and writes that the container or the meter
-// refuses.
+// refuses, named in the message by the page's words.
 #include "tariff/krtariffschedule.h"
 
 #include "dispatch/abstracttask.h"
@@ -48,6 +48,8 @@ private slots:
     void readShippedSchedule();
     void writeReadBackActivate();
     void refusedByTheMeter();
+    void refusalNamesTheField_data();
+    void refusalNamesTheField();
     void refusedByTheContainer();
 
 private:
@@ -157,6 +159,42 @@ void tst_TariffRoutes::refusedByTheMeter()
     result = run(&read);
     QVERIFY(result);
     QCOMPARE(describe(result->schedule), shown);
+}
+
+void tst_TariffRoutes::refusalNamesTheField_data()
+{
+    QTest::addColumn<QString>("logicalName");
+    QTest::addColumn<int>("attribute"); // the activation method by its index negated
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("calendar name") << calendarName << 6 << "Пассивное расписание: имя календаря";
+    QTest::newRow("seasons") << calendarName << 7 << "Пассивное расписание: сезонные расписания";
+    QTest::newRow("weeks") << calendarName << 8 << "Пассивное расписание: недельные расписания";
+    QTest::newRow("day profiles") << calendarName << 9 << "Пассивное расписание: суточные расписания";
+    QTest::newRow("activation date") << calendarName << 10 << "Пассивное расписание: дата активации";
+    QTest::newRow("activation") << calendarName << -1 << "Активация пассивного расписания";
+    QTest::newRow("special days") << "0.0.11.0.0.255" << 2 << "Особые дни";
+}
+
+void tst_TariffRoutes::refusalNamesTheField()
+{
+    QFETCH(QString, logicalName);
+    QFETCH(int, attribute);
+    QFETCH(QString, caption);
+    TariffScheduleTask read;
+    QVERIFY(run(&read));
+    fixture->refuseWrite(logicalName, attribute);
+
+    // Everything at once, so that whatever the refusal leaves unsent is named too.
+    TariffScheduleWriteTask write = newSchedule(67);
+    QVERIFY(fixture->runTask(&write));
+    QCOMPARE(fixture->errors.size(), 1);
+    const QString message = fixture->errors.first();
+    const QStringList refused = message.split(QLatin1Char('\n')).filter(QStringLiteral("прибор учета отказал"));
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused.first().contains(caption), qPrintable(message));
+    QVERIFY2(!message.contains(calendarName) && !message.contains(QStringLiteral("0.0.11.0.0.255")),
+             qPrintable(message));
 }
 
 void tst_TariffRoutes::refusedByTheContainer()

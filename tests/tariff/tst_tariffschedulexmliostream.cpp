@@ -4,13 +4,11 @@
 
 #include "tariffsamples.h"
 
+#include "filesizelimit.h"
 #include "testregistry.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace tariffsamples;
 
@@ -331,15 +329,12 @@ void tst_TariffScheduleXmlIOStream::saveFails()
     QString target = path("calendar.xml");
     if (diskFull) {
         QVERIFY(writeFile(target, "earlier file"));
-        rlimit previous{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
-        rlimit small = previous;
-        small.rlim_cur = 100;
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const bool saved = stream.write(target, &calendar, error);
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
+        bool saved = false;
+        {
+            FileSizeLimit limit(100);
+            QVERIFY(limit.isActive());
+            saved = stream.write(target, &calendar, error);
+        }
         QVERIFY(!saved);
         QCOMPARE(fileBytes(target), QByteArray("earlier file"));
     } else {
@@ -350,6 +345,9 @@ void tst_TariffScheduleXmlIOStream::saveFails()
     }
     QVERIFY2(error.startsWith(QStringLiteral("Не удалось сохранить файл \"%1\"").arg(target)), qPrintable(error));
     QVERIFY2(error.endsWith(reason), qPrintable(error));
+    // No temporary file is left beside the target.
+    QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList(diskFull ? QStringLiteral("calendar.xml") : QStringLiteral("plain")));
 }
 
 void tst_TariffScheduleXmlIOStream::controlCharacterInName()

@@ -1,0 +1,228 @@
+// Opens what is no schedule file through the calendar and special-days editors, as their Open
+// buttons do: FIFOs, devices, folders, a file that states 0 bytes and holds megabytes, and a
+// special-days file without a special day. Each is refused at once with its reason, and the
+// editor keeps what it showed. A reader stuck on a FIFO is set free by a watchdog, which counts as
+// the failure.
+#include "tariff/krschedulewidget.h"
+#include "tariff/krspecialdayswidget.h"
+#include "tariff/krtariffscheduletabwidget.h"
+#include "tariff/krtariffschedulewidget.h"
+
+#include "tariffsamples.h"
+
+#include "testregistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <poll.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace tariffsamples;
+
+namespace {
+
+// A FIFO, and with `streaming` a writer that pours XML comments into it for as long as it lives.
+// A reader blocked on it (in open() without a writer, in read() with one) is set free after
+// `patience` by a watchdog, which remembers that it had to.
+class Fifo
+{
+public:
+    Fifo(const QString& path, bool streaming)
+        : path(QFile::encodeName(path))
+        , streaming(streaming)
+    {
+        created = ::mkfifo(this->path.constData(), 0600) == 0 && ::pipe(stopWriter) == 0 && ::pipe(stopWatchdog) == 0;
+        if (!created)
+            return;
+        if (streaming) {
+            // Read and write: the open does not wait for a reader, and the FIFO always has a writer.
+            writeEnd = ::open(this->path.constData(), O_RDWR | O_NONBLOCK);
+            writer = std::thread([this] { stream(); });
+        }
+        watchdog = std::thread([this] { watch(); });
+    }
+
+    ~Fifo()
+    {
+        if (!created)
+            return;
+        stop(stopWatchdog);
+        if (watchdog.joinable())
+            watchdog.join();
+        stop(stopWriter);
+        if (writer.joinable())
+            writer.join();
+        for (int end : {stopWriter[0], stopWriter[1], stopWatchdog[0], stopWatchdog[1]})
+            ::close(end);
+    }
+
+    bool isValid() const { return created && (!streaming || writeEnd >= 0); }
+    bool hadToFreeReader() const { return freed; }
+
+private:
+    static constexpr int patience = 20000;
+
+    static void stop(int (&pipe)[2])
+    {
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t written = ::write(pipe[1], &byte, 1);
+    }
+
+    void stream()
+    {
+        const QByteArray comment = QByteArray("<!-- ") + QByteArray(1000, 'x') + " -->\n";
+        pollfd waits[2] = {{writeEnd, POLLOUT, 0}, {stopWriter[0], POLLIN, 0}};
+        while (::poll(waits, 2, -1) >= 0 && !(waits[1].revents & POLLIN)) {
+            // A full FIFO refuses more (EAGAIN) until someone reads.
+            if ((waits[0].revents & POLLOUT) && ::write(writeEnd, comment.constData(), size_t(comment.size())) < 0
+                && errno != EAGAIN)
+                break;
+        }
+        ::close(writeEnd);
+    }
+
+    void watch()
+    {
+        pollfd wait = {stopWatchdog[0], POLLIN, 0};
+        if (::poll(&wait, 1, patience) != 0)
+            return;
+        freed = true;
+        if (streaming) {
+            // The last writer gone, the reader reads the end of the file.
+            stop(stopWriter);
+            return;
+        }
+        // A writer that comes and goes at once: the open() waiting for it returns, and the read ends.
+        while (::poll(&wait, 1, 100) == 0) {
+            const int end = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
+            if (end >= 0) {
+                ::close(end);
+                return;
+            }
+        }
+    }
+
+    QByteArray path;
+    bool streaming;
+    bool created = false;
+    int writeEnd = -1;
+    int stopWriter[2] = {-1, -1};
+    int stopWatchdog[2] = {-1, -1};
+    std::thread writer;
+    std::thread watchdog;
+    std::atomic<bool> freed{false};
+};
+
+TariffSchedule sampleSchedule()
+{
+    TariffSchedule schedule;
+    schedule.passive = passiveCalendar();
+    schedule.specialDays = specialDays();
+    return schedule;
+}
+
+} // namespace
+
+class tst_ScheduleXmlFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refusedOnOpen_data();
+    void refusedOnOpen();
+};
+
+void tst_ScheduleXmlFile::refusedOnOpen_data()
+{
+    QTest::addColumn<bool>("specialDaysPage");
+    // "file" (of `content`), "fifo", "streaming fifo", "device", "folder" or "proc".
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+
+    const QString notRegular = QStringLiteral("это не обычный файл (канал, устройство или папка)");
+    for (bool specialDaysPage : {false, true}) {
+        const QString page = specialDaysPage ? QStringLiteral("special days: ") : QStringLiteral("calendar: ");
+        QTest::newRow(qPrintable(page + "FIFO without a writer"))
+            << specialDaysPage << "fifo" << QByteArray() << notRegular;
+        QTest::newRow(qPrintable(page + "FIFO with a writer streaming comments"))
+            << specialDaysPage << "streaming fifo" << QByteArray() << notRegular;
+        QTest::newRow(qPrintable(page + "character device"))
+            << specialDaysPage << "device" << QByteArray() << notRegular;
+        QTest::newRow(qPrintable(page + "folder")) << specialDaysPage << "folder" << QByteArray() << notRegular;
+        QTest::newRow(qPrintable(page + "states 0 bytes, holds megabytes"))
+            << specialDaysPage << "proc" << QByteArray() << QStringLiteral("слишком велик для расписания счетчика");
+    }
+    // These used to empty the special-days table.
+    QTest::newRow("special days: nothing but the root")
+        << true << "file" << QByteArray("<?xml version=\"1.0\"?>\n<SpecialDays/>\n")
+        << QStringLiteral("строка 2: в файле нет особых дней");
+    QTest::newRow("special days: only unknown elements")
+        << true << "file"
+        << QByteArray(
+               "<SpecialDays><Day><Date>01.01.2025</Date><DayCategory>1</DayCategory></Day><Note/></SpecialDays>")
+        << QStringLiteral("строка 1: в файле нет особых дней");
+}
+
+void tst_ScheduleXmlFile::refusedOnOpen()
+{
+    QFETCH(bool, specialDaysPage);
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath(QStringLiteral("schedule.xml"));
+    std::unique_ptr<Fifo> fifo;
+    if (kind == QLatin1String("file")) {
+        QVERIFY(writeFile(path, content));
+    } else if (kind.endsWith(QLatin1String("fifo"))) {
+        fifo = std::make_unique<Fifo>(path, kind.startsWith(QLatin1String("streaming")));
+        QVERIFY(fifo->isValid());
+    } else if (kind == QLatin1String("device")) {
+        path = QStringLiteral("/dev/null");
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        // The kernel's symbol list says 0 bytes and holds several megabytes.
+        path = QStringLiteral("/proc/kallsyms");
+        QFile file(path);
+        if (QFileInfo(path).size() != 0 || !file.open(QIODevice::ReadOnly)
+            || file.read(2 * 1024 * 1024).size() <= 1024 * 1024)
+            QSKIP("No file here states 0 bytes and holds more than 1 MB.");
+    }
+
+    KRScheduleWidget editor;
+    editor.setCurrentSchedule(sampleSchedule());
+    TariffSchedule before;
+    editor.currentSchedule(before);
+    int announcements = 0;
+    connect(editor.tabs(), &KRTariffScheduleTabWidget::scheduleChanged, this, [&announcements] { ++announcements; });
+
+    QString error;
+    const bool opened = specialDaysPage ? editor.tabs()->specialDaysPage()->openFile(path, error)
+                                        : editor.tabs()->passivePage()->openFile(path, error);
+    const bool blocked = fifo && fifo->hadToFreeReader();
+    fifo.reset();
+    QVERIFY2(!blocked, "the reader waited on the FIFO until the watchdog set it free");
+    QVERIFY(!opened);
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("\"%1\"").arg(path)), qPrintable(error));
+    TariffSchedule after;
+    editor.currentSchedule(after);
+    QCOMPARE(describe(after), describe(before));
+    QCOMPARE(announcements, 0);
+}
+
+KORVANE_TEST(tst_ScheduleXmlFile)
+#include "tst_schedulexmlfile.moc"
