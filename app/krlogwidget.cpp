@@ -12,7 +12,7 @@ namespace {
 
 const int defaultLineLimit = 1000;
 
-}  // namespace
+} // namespace
 
 KRLogWidget::KRLogWidget(QWidget* parent) : QPlainTextEdit(parent)
 {

@@ -18,7 +18,7 @@ class KRLogWidget : public QPlainTextEdit
 public:
     enum TypeInformation { NoDirection = 0, Transmitted = 1, Received = 2 };
 
-    static const int appendInterval = 100;  // ms
+    static const int appendInterval = 100; // ms
 
     explicit KRLogWidget(QWidget* parent = nullptr);
 

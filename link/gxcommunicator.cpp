@@ -418,8 +418,8 @@ bool GXCommunicator::TryWrite(CGXDLMSObject* object, int attribute, int retries)
 
 int GXCommunicator::Method(CGXDLMSObject* object, int methodIndex, CGXDLMSVariant& parameter, int retries)
 {
-    SecretScope scope(this, SecretScope::carriesAnswer(object, methodIndex) ? SecretContext::HlsAnswer
-                                                                             : SecretContext::None);
+    SecretScope scope(this,
+                      SecretScope::carriesAnswer(object, methodIndex) ? SecretContext::HlsAnswer : SecretContext::None);
     return runTries(
         [this, object, methodIndex, &parameter](std::vector<CGXByteBuffer>& packets) {
             return client->Method(object, methodIndex, parameter, packets);

@@ -12,12 +12,12 @@ class SecretScanner
 {
 public:
     enum Kind {
-        CallingAuthentication,     // the AARQ's calling-authentication-value (password or client challenge)
-        RespondingAuthentication,  // the AARE's responding-authentication-value (meter challenge)
-        SecretWrite,               // the string of a SET-Request (Association LN attribute 7)
-        SecretRead,                // the string of a GET-Response
-        ActionParameter,           // the parameter of an ACTION-Request (the answer to the meter challenge)
-        ActionReturn               // the return data of an ACTION-Response (the meter's answer)
+        CallingAuthentication,    // the AARQ's calling-authentication-value (password or client challenge)
+        RespondingAuthentication, // the AARE's responding-authentication-value (meter challenge)
+        SecretWrite,              // the string of a SET-Request (Association LN attribute 7)
+        SecretRead,               // the string of a GET-Response
+        ActionParameter,          // the parameter of an ACTION-Request (the answer to the meter challenge)
+        ActionReturn              // the return data of an ACTION-Response (the meter's answer)
     };
 
     explicit SecretScanner(Kind kind);

@@ -49,7 +49,8 @@ double threadCpuSeconds()
 
 QString frameText(int index)
 {
-    QString text = index % 2 == 0 ? QStringLiteral(" Tx: 7E_A0_07_03_41_B1_E2_4C_7E_") : QStringLiteral(" Rx: 7E_A8_89_41_03_52_");
+    QString text = index % 2 == 0 ? QStringLiteral(" Tx: 7E_A0_07_03_41_B1_E2_4C_7E_")
+                                  : QStringLiteral(" Rx: 7E_A8_89_41_03_52_");
     if (index % 2 == 1) {
         for (int i = 0; i < 128; ++i)
             text += QString::asprintf("%02X_", (index + i) & 0xFF);
@@ -81,6 +82,14 @@ public:
 signals:
     void frame(QString text);
 };
+
+// 100,000 frames as fast as the worker can, and at 5000 and 1000 a second.
+void frameRates(benchmark::internal::Benchmark* run)
+{
+    for (int perSecond : {0, 5000, 1000})
+        run->Args({100000, perSecond});
+    run->ArgNames({"frames", "per_s"})->Iterations(1)->Unit(benchmark::kSecond);
+}
 
 void BM_LogTakesFrames(benchmark::State& state)
 {
@@ -123,13 +132,7 @@ void BM_LogTakesFrames(benchmark::State& state)
         worker.wait();
     }
 }
-BENCHMARK(BM_LogTakesFrames)
-    ->Args({100000, 0})
-    ->Args({100000, 5000})
-    ->Args({100000, 1000})
-    ->ArgNames({"frames", "per_s"})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_LogTakesFrames)->Apply(frameRates);
 
 // What a queued frame text costs the GUI thread before any log sees it: the same frames to a
 // receiver that only counts them.
@@ -157,15 +160,9 @@ void BM_QueuedFramesAlone(benchmark::State& state)
         worker.wait();
     }
 }
-BENCHMARK(BM_QueuedFramesAlone)
-    ->Args({100000, 0})
-    ->Args({100000, 5000})
-    ->Args({100000, 1000})
-    ->ArgNames({"frames", "per_s"})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_QueuedFramesAlone)->Apply(frameRates);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

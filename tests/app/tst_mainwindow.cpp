@@ -870,14 +870,15 @@ void tst_MainWindow::exchangeLogAndTrace()
     if (association == 48) {
         const QString shown = log->toPlainText();
         const QString stars = QStringLiteral("**_").repeated(16);
-        for (const QString& field : {QStringLiteral("_AC_12_80_10_"), QStringLiteral("_AA_12_80_10_"),
-                                     QStringLiteral("_00_00_28_00_00_FF_01_01_09_10_"),
-                                     QStringLiteral("_C7_01_C1_00_01_00_09_10_")})
+        for (const QString& field :
+             {QStringLiteral("_AC_12_80_10_"), QStringLiteral("_AA_12_80_10_"),
+              QStringLiteral("_00_00_28_00_00_FF_01_01_09_10_"), QStringLiteral("_C7_01_C1_00_01_00_09_10_")})
             QVERIFY2(shown.contains(field + stars), qPrintable(field));
         QByteArray answer;
         for (const dlms::server::RequestRecord& request : server->sessions().requests()) {
             if (request.service == dlms::server::Service::Action && request.classId == 15)
-                answer = QByteArray(reinterpret_cast<const char*>(request.value.data()), int(request.value.size())).mid(2);
+                answer
+                    = QByteArray(reinterpret_cast<const char*>(request.value.data()), int(request.value.size())).mid(2);
         }
         QCOMPARE(answer.size(), 16);
         const QString trace = traced().join(QLatin1Char('\n'));

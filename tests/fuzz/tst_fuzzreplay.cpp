@@ -19,7 +19,8 @@ private slots:
 
 namespace {
 
-const QStringList targets{"getdata", "server", "settings", "schedule", "specialdays", "modem", "containers", "tracemask"};
+const QStringList targets{"getdata",     "server", "settings",   "schedule",
+                          "specialdays", "modem",  "containers", "tracemask"};
 
 QString corpusRoot()
 {

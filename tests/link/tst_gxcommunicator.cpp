@@ -40,8 +40,8 @@
 #include <fcntl.h>
 #include <memory>
 #include <openssl/evp.h>
-#include <sys/stat.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -308,7 +308,8 @@ MeterDescription tst_GXCommunicator::meterWithSecret(const QByteArray& secret)
       ]})";
     meter.replace("SECRET", secret);
     QString error;
-    const MeterDescription made = MeterDescription::fromJson(QJsonDocument::fromJson(meter).object(), workDir.path(), error);
+    const MeterDescription made
+        = MeterDescription::fromJson(QJsonDocument::fromJson(meter).object(), workDir.path(), error);
     if (!made.isValid())
         qWarning().noquote() << error;
     return made;
@@ -872,7 +873,8 @@ void tst_GXCommunicator::maskedHighLevelAuthentication()
     QByteArray sentAnswer;
     for (const dlms::server::RequestRecord& request : server->sessions().requests()) {
         if (request.service == dlms::server::Service::Action)
-            sentAnswer = QByteArray(reinterpret_cast<const char*>(request.value.data()), int(request.value.size())).mid(2);
+            sentAnswer
+                = QByteArray(reinterpret_cast<const char*>(request.value.data()), int(request.value.size())).mid(2);
     }
     QCOMPARE(sentAnswer.size(), 16);
     const QByteArray serverChallenge = aesBlocks(secret, sentAnswer, true);
