@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dispatch/writereport.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -13,6 +15,8 @@ public:
     // The task whose batch filled the record, stamped by the dispatcher as it pushes it, so that the
     // result reaches the page that asked even when another page has become current meanwhile.
     int taskId = 0;
+    // For the result that follows a write, the fields it left to the user; empty for every other.
+    WriteReport write;
 };
 
 // The connected meter, refilled and pushed by the dispatcher once per completed connect.

@@ -1,10 +1,11 @@
 #include "dispatch/krcontainerdata.h"
 
-#include "dispatch/abstractresult.h"
+#include "dlms/objects/cgxdlmsobject.h"
+#include "link/gxdlmsobjectread.h"
+#include "link/writeoutcome.h"
 
 KRContainerData::KRContainerData(OrlitDLMSDevice* device) : QObject(nullptr), meterDevice(device)
 {
-    connect(this, &KRContainerData::signalUpdateData, this, [this](AbstractResult* result) { lastResult = result; });
 }
 
 void KRContainerData::ForgetWriteParameters()
@@ -63,4 +64,56 @@ bool KRContainerData::ReadValuesOnCreate()
 bool KRContainerData::IsNeedReadDataAfterWriting()
 {
     return needReadAfterWriting;
+}
+
+void KRContainerData::NoteReadRequests(const QList<QVariant>& list)
+{
+    // Only the batch about to run: a container may free the objects of an earlier list.
+    readAttributes.clear();
+    for (const QVariant& element : list) {
+        const GxDlmsObjectRead record = qvariant_cast<GxDlmsObjectRead>(element);
+        if (!record.object)
+            continue;
+        // A profile's rows are never written, and may be many.
+        const bool profile = record.object->GetObjectType() == DLMS_OBJECT_TYPE_PROFILE_GENERIC;
+        for (const AttributesRead& entry : record.attributes) {
+            if (!(profile && entry.attribute == 2))
+                readAttributes.insert({record.object, entry.attribute});
+        }
+    }
+}
+
+void KRContainerData::KeepMeterValues()
+{
+    for (const Attribute& attribute : qAsConst(readAttributes)) {
+        CGXDLMSVariant value;
+        if (attribute.first->GetValue(attribute.second, value) == 0)
+            meterValues.insert(attribute, value);
+    }
+    readAttributes.clear();
+}
+
+bool KRContainerData::MeterValue(CGXDLMSObject* object, int attribute, CGXDLMSVariant& value) const
+{
+    const auto found = meterValues.constFind({object, attribute});
+    if (found == meterValues.constEnd())
+        return false;
+    value = found.value();
+    return true;
+}
+
+void KRContainerData::SettleWrite(const KRWriteOutcome& outcome)
+{
+    for (const KRWriteOutcome::Entry& entry : outcome.entries) {
+        if (!entry.object || entry.isMethod())
+            continue;
+        const Attribute attribute{entry.object, entry.attribute};
+        CGXDLMSVariant value;
+        if (entry.readBack || entry.state == KRWriteOutcome::Written) {
+            if (entry.object->GetValue(entry.attribute, value) == 0)
+                meterValues.insert(attribute, value);
+        } else if (MeterValue(entry.object, entry.attribute, value)) {
+            entry.object->SetValue(entry.attribute, value);
+        }
+    }
 }

@@ -1,13 +1,20 @@
 #pragma once
 
+#include "dlms/codec/cgxdlmsvariant.h"
+
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
 class AbstractResult;
+class CGXDLMSObject;
 class OrlitDLMSDevice;
+struct KRWriteOutcome;
 
 // Base of every meter-data container. A container owns its COSEM objects and its result, lists
 // the requests of its tasks (GUI thread), and decodes what a batch has read in RefreshData. The
@@ -36,12 +43,19 @@ public:
     // After a write whose values cannot all be read back: no read-back list is asked for.
     void DropReadAfterWriting() { needReadAfterWriting = false; }
 
-    // The result of the last refresh, null before the first: what the meter gave when the objects
-    // no longer hold only the meter's values.
-    AbstractResult* LastResult() const { return lastResult; }
     // Forgets what a write task handed over that must not outlive it (a password, say); called
     // between batches.
     virtual void ForgetWriteParameters();
+
+    // The attributes the read list about to run asks for; their values are kept when it has ended.
+    void NoteReadRequests(const QList<QVariant>& list);
+    // That read batch has ended: the noted attributes hold what the meter gave.
+    void KeepMeterValues();
+    // A write batch has ended. Its objects hold the typed values wherever neither the meter's answer
+    // nor the read-back replaced them: a value the meter may not hold is put back to what the meter
+    // last gave, one it confirmed stays, so that decoding shows only the meter's values. Containers
+    // that write other objects than they decode carry the confirmed values over.
+    virtual void SettleWrite(const KRWriteOutcome& outcome);
 
 signals:
     // The result stays the container's.
@@ -51,6 +65,12 @@ protected:
     OrlitDLMSDevice* meterDevice;
     bool needReadAfterWriting = false;
 
+    // What the meter last gave for an attribute; false when it was never read.
+    bool MeterValue(CGXDLMSObject* object, int attribute, CGXDLMSVariant& value) const;
+
 private:
-    AbstractResult* lastResult = nullptr;
+    using Attribute = QPair<CGXDLMSObject*, int>;
+
+    QSet<Attribute> readAttributes;
+    QHash<Attribute, CGXDLMSVariant> meterValues;
 };

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QThread>
 #include <QTimerEvent>
 
@@ -42,6 +43,9 @@ void KRDLMSContainerManager::WaitForBatchEnd()
     if (!device->IsBatchRunning())
         return;
     device->StopReadWrite();
+    // The program ends: a write's exchange in flight is not waited for either.
+    if (device->dlmsCommunicator)
+        device->dlmsCommunicator->PermitOperationReadWrite(false);
     while (device->IsBatchRunning()) {
         // An early refresh the worker waits for would never run now; dropping it lets the worker on.
         QCoreApplication::removePostedEvents(this, QEvent::MetaCall);
@@ -209,8 +213,13 @@ bool KRDLMSContainerManager::BatchOutstanding() const
 
 void KRDLMSContainerManager::forwardResult(AbstractResult* result)
 {
-    if (result)
+    if (result) {
         result->taskId = batchTaskId;
+        result->write = writeReport;
+    }
+    // The report goes with the one result that shows the write.
+    writeReport.clear();
+    writeFollowUp = false;
     emit pushResult(result);
 }
 
@@ -229,10 +238,13 @@ void KRDLMSContainerManager::RunReadingTask()
     connect(currentContainer, &KRContainerData::signalUpdateData, this, &KRDLMSContainerManager::forwardResult,
             Qt::UniqueConnection);
     batchTaskId = currentTaskId;
+    writeReport.clear();
+    writeFollowUp = false;
     QString error;
     const QList<QVariant> list = !periodStart.isValid() && !periodEnd.isValid()
                                      ? currentContainer->GetObjectsForRead(error)
                                      : currentContainer->GetObjectsForRead(error, periodStart, periodEnd);
+    currentContainer->NoteReadRequests(list);
     device->ReadObjects(list);
     if (!error.isEmpty())
         emit signalErrorMessage(error);
@@ -247,6 +259,8 @@ void KRDLMSContainerManager::RunRecordingTask(int id)
     connect(currentContainer, &KRContainerData::signalUpdateData, this, &KRDLMSContainerManager::forwardResult,
             Qt::UniqueConnection);
     batchTaskId = currentTaskId;
+    writeReport.clear();
+    writeFollowUp = false;
     QString error;
     const QList<QVariant> list = currentContainer->GetObjectsForWrite(error, id);
     // The user's edits stay on the page: no result follows a write that never left.
@@ -261,8 +275,10 @@ void KRDLMSContainerManager::ReadingData(bool afterWriting)
     if (!currentContainer)
         return;
     QString error;
-    device->ReadObjects(afterWriting ? currentContainer->TakeListReadObjectsAfterWriting(error)
-                                     : currentContainer->GetObjectsForRead(error));
+    const QList<QVariant> list = afterWriting ? currentContainer->TakeListReadObjectsAfterWriting(error)
+                                              : currentContainer->GetObjectsForRead(error);
+    currentContainer->NoteReadRequests(list);
+    device->ReadObjects(list);
     if (!error.isEmpty())
         emit signalErrorMessage(error);
 }
@@ -306,6 +322,11 @@ void KRDLMSContainerManager::timerEvent(QTimerEvent* event)
 
 void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
 {
+    // A write's message box runs an event loop of its own: the poll it lets in would handle the same
+    // transition again and, with the link lost, close the page behind the box.
+    if (polling)
+        return;
+    const QScopedValueRollback<bool> inPoll(polling, true);
     if (!retiredContainers.isEmpty() && !device->IsBatchRunning())
         DeleteRetiredContainers();
     if (forgetWriteParameters && !device->IsBatchRunning())
@@ -322,7 +343,11 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
     } else if (previousDeviceState == DeviceWriting && deviceState == DeviceConnected) {
         EndWriteBatch(false);
     } else if (previousDeviceState == DeviceReading && deviceState == DeviceConnected) {
+        if (currentContainer)
+            currentContainer->KeepMeterValues();
         RefreshData();
+    } else if (previousDeviceState == DeviceStopping && deviceState == DeviceConnected) {
+        EndStoppedBatch();
     } else if (deviceState == DeviceDisconnected) {
         EndWriteBatch(true);
         // Also when the link was lost without the disconnecting step (an adapter pulled out).
@@ -340,42 +365,72 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
 
 void KRDLMSContainerManager::EndWriteBatch(bool linkGone)
 {
+    if (EndWrite(linkGone))
+        return;
+    if (!linkGone)
+        RefreshData();
+    else
+        ShowWriteFollowUp();
+}
+
+bool KRDLMSContainerManager::EndWrite(bool linkGone)
+{
     KRWriteOutcome outcome;
-    const bool wrote = device->TakeWriteOutcome(outcome);
+    if (!device->TakeWriteOutcome(outcome))
+        return false;
     const bool refused = writeRefused;
     writeRefused = false;
-    if (!wrote) {
-        if (!linkGone)
-            RefreshData();
-        return;
-    }
-    if (outcome.stopped)
-        return;
     const QString text = WriteOutcomeText(outcome);
     if (refused) {
         if (currentContainer)
             currentContainer->DropReadAfterWriting();
-    } else if (linkGone) {
-        if (currentContainer)
+    } else if (currentContainer) {
+        currentContainer->SettleWrite(outcome);
+        writeReport = ReportOf(outcome);
+        writeFollowUp = true;
+        if (linkGone) {
+            // The last the page sees before the containers go: what the meter confirmed or last gave.
             currentContainer->DropReadAfterWriting();
-        PushLastResult();
-    } else if (!outcome.readBackComplete) {
-        // Some written attribute would not be read back: the page's whole read tells what the meter holds.
-        if (currentContainer)
+            currentContainer->RefreshData();
+        } else if (!outcome.readBackComplete) {
+            // Some listed attribute would not be read back: the page's whole read tells what the meter holds.
             currentContainer->DropReadAfterWriting();
-        ReadingData(false);
-    } else {
-        RefreshData();
+            ReadingData(false);
+        } else {
+            RefreshData();
+        }
     }
     if (!text.isEmpty())
         emit signalErrorMessage(text);
+    return true;
 }
 
-// The objects hold typed values the meter did not confirm; the page gets back what was last read.
-void KRDLMSContainerManager::PushLastResult()
+// A stopped write still ends as every write does.
+void KRDLMSContainerManager::EndStoppedBatch()
 {
-    if (currentContainer && currentContainer->LastResult())
-        forwardResult(currentContainer->LastResult());
+    if (!EndWrite(false))
+        ShowWriteFollowUp();
+}
+
+// The read that followed a write was stopped or lost its line: the page is shown what its objects
+// hold, the meter's values as far as they were read and the ones the write confirmed.
+void KRDLMSContainerManager::ShowWriteFollowUp()
+{
+    if (!writeFollowUp || !currentContainer)
+        return;
+    currentContainer->DropReadAfterWriting();
+    currentContainer->RefreshData();
+}
+
+WriteReport KRDLMSContainerManager::ReportOf(const KRWriteOutcome& outcome)
+{
+    WriteReport report;
+    for (const KRWriteOutcome::Entry& entry : outcome.entries) {
+        const bool unanswered = entry.state == KRWriteOutcome::Unknown || entry.state == KRWriteOutcome::NotSent;
+        if (!entry.isMethod() && unanswered && !entry.stored())
+            report.keepTyped(entry.logicalName, entry.attribute);
+    }
+    return report;
 }
 
 void KRDLMSContainerManager::ForgetWriteParametersBetweenBatches()
@@ -387,45 +442,117 @@ void KRDLMSContainerManager::ForgetWriteParametersBetweenBatches()
     }
 }
 
+QString KRDLMSContainerManager::Caption(const KRWriteOutcome::Entry& entry) const
+{
+    const int key = entry.isMethod() ? -entry.method : entry.attribute;
+    const QString caption = writeCaptions.value(entry.logicalName + QLatin1Char('/') + QString::number(key));
+    if (!caption.isEmpty())
+        return caption;
+    return entry.isMethod() ? tr("%1, метод %2").arg(entry.logicalName).arg(entry.method)
+                            : tr("%1, атрибут %2").arg(entry.logicalName).arg(entry.attribute);
+}
+
+// Each request in exactly one list, each claim made only where it holds: what was written, what
+// the meter refused, what may or may not have reached it, what never left, and what the page shows.
 QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome) const
 {
-    if (outcome.notWritten.isEmpty() && outcome.readBackComplete && !outcome.linkLost)
+    if (outcome.allStored() && outcome.readBackComplete && !outcome.linkLost && !outcome.disconnected)
         return QString();
-    QStringList lines{device->GetErrorWriteDataFailedString()};
+    QStringList unchecked;
+    QStringList changedByMeter;
+    QStringList notWritten;
+    QStringList unconfirmed;
+    QStringList notSent;
     bool secretUnanswered = false;
-    if (!outcome.notWritten.isEmpty()) {
-        lines << tr("Не записано:");
-        for (const KRWriteOutcome::Failure& failure : outcome.notWritten) {
-            const int key = failure.method > 0 ? -failure.method : failure.attribute;
-            QString caption = writeCaptions.value(failure.logicalName + QLatin1Char('/') + QString::number(key));
-            if (caption.isEmpty())
-                caption = failure.method > 0 ? tr("%1, метод %2").arg(failure.logicalName).arg(failure.method)
-                                             : tr("%1, атрибут %2").arg(failure.logicalName).arg(failure.attribute);
-            switch (failure.reason) {
-            case KRWriteOutcome::Refused:
-                lines << tr("• %1 — прибор учета отказал: %2").arg(caption, meterAnswerText(failure.code));
-                break;
-            case KRWriteOutcome::NoAnswer:
-                lines << tr("• %1 — прибор учета не ответил").arg(caption);
-                secretUnanswered = secretUnanswered || failure.secret;
-                break;
-            case KRWriteOutcome::NotSent:
-                lines << tr("• %1 — запрос не отправлен: %2")
-                             .arg(caption, QCoreApplication::translate(
-                                               "GXCommunicator", GXCommunicator::GetDLMSErrorMessage(failure.code)));
-                break;
-            case KRWriteOutcome::NotTried:
-                lines << tr("• %1 — запись прервана до него").arg(caption);
-                break;
+    bool shownUnchecked = false;
+    bool shownRefused = false;
+    bool shownKept = false;
+    bool anyUnsent = false;
+    for (const KRWriteOutcome::Entry& entry : outcome.entries) {
+        const QString caption = Caption(entry);
+        const bool shown = !entry.secret && !entry.isMethod();
+        const QString answer = entry.code != 0 ? meterAnswerText(entry.code) : QString();
+        switch (entry.state) {
+        case KRWriteOutcome::Written:
+            if (entry.readBack && !entry.holdsSent) {
+                changedByMeter << tr("• %1").arg(caption);
+            } else if (!entry.readBack && shown) {
+                unchecked << tr("• %1").arg(caption);
+                shownUnchecked = true;
             }
+            break;
+        case KRWriteOutcome::Refused:
+            notWritten << tr("• %1 — прибор учета отказал: %2").arg(caption, answer);
+            shownRefused = shownRefused || shown;
+            break;
+        case KRWriteOutcome::Unknown:
+            anyUnsent = true;
+            if (entry.readBack && !entry.holdsSent) {
+                notWritten << (answer.isEmpty() ? tr("• %1 — прибор учета не ответил и хранит другое значение").arg(caption)
+                                                : tr("• %1 — прибор учета ответил: %2, и хранит другое значение")
+                                                      .arg(caption, answer));
+                shownKept = shownKept || shown;
+            } else if (entry.readBack) {
+                unconfirmed << (answer.isEmpty()
+                                    ? tr("• %1 — прибор учета не ответил, но хранит записанное значение").arg(caption)
+                                    : tr("• %1 — прибор учета ответил: %2, но хранит записанное значение")
+                                          .arg(caption, answer));
+            } else {
+                unconfirmed << (answer.isEmpty() ? tr("• %1 — прибор учета не ответил").arg(caption)
+                                                 : tr("• %1 — прибор учета ответил: %2").arg(caption, answer));
+                secretUnanswered = secretUnanswered || entry.secret;
+                shownKept = shownKept || shown;
+            }
+            break;
+        case KRWriteOutcome::NotSent:
+            anyUnsent = true;
+            shownKept = shownKept || (shown && !entry.stored());
+            notSent << (entry.code == 0 ? tr("• %1 — запись прервана до него").arg(caption)
+                                        : tr("• %1 — запрос не отправлен: %2")
+                                              .arg(caption, QCoreApplication::translate(
+                                                                "GXCommunicator",
+                                                                GXCommunicator::GetDLMSErrorMessage(entry.code))));
+            break;
         }
     }
-    if (outcome.linkLost)
-        lines << tr("Запись не завершена: связь с прибором учета потеряна. На странице оставлены значения, "
-                    "прочитанные с прибора учета до записи.");
-    else if (!outcome.readBackComplete)
-        lines << tr("Записанные значения не удалось прочитать с прибора учета: на странице оставлены значения, "
-                    "прочитанные до записи.");
+
+    QStringList lines;
+    if (outcome.stopped)
+        lines << tr("Запись остановлена");
+    else if (!outcome.allStored())
+        lines << device->GetErrorWriteDataFailedString();
+    else
+        lines << tr("Все значения записаны: прибор учета подтвердил каждую запись, но проверить их чтением не удалось.");
+    const auto section = [&lines](const QString& title, const QStringList& entries) {
+        if (!entries.isEmpty())
+            lines << title << entries;
+    };
+    section(tr("Записано, но не проверено чтением:"), unchecked);
+    section(tr("Записано, но прибор учета хранит другое значение (оно показано на странице):"), changedByMeter);
+    section(tr("Не записано:"), notWritten);
+    section(tr("Не подтверждено:"), unconfirmed);
+    section(tr("Не отправлено:"), notSent);
+
+    const bool gone = outcome.linkLost || outcome.disconnected;
+    if (gone) {
+        if (outcome.disconnected)
+            lines << tr("Запись прервана отключением от прибора учета.");
+        else
+            lines << (anyUnsent ? tr("Запись прервана: связь с прибором учета потеряна.")
+                                : tr("Чтение записанных значений прервано: связь с прибором учета потеряна."));
+        if (shownUnchecked)
+            lines << tr("Записанные значения показаны на странице такими, какими их принял прибор учета.");
+        if (shownRefused)
+            lines << tr("Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета до "
+                        "записи.");
+    } else if (!outcome.readBackComplete) {
+        lines << tr("Не все записанные значения удалось прочитать с прибора учета: страница читается заново.");
+    }
+    // With the link gone the page goes too, once the user has read this.
+    if (shownKept)
+        lines << (gone ? tr("Не записанные изменения выделены на странице.")
+                                   : tr("Не записанные изменения оставлены на странице и выделены: запись можно "
+                                        "повторить."));
     if (secretUnanswered)
         lines << tr("Ответ на запись пароля не получен: прибор учета мог уже принять новый пароль. Следующее "
                     "подключение может не удаться, пока в параметрах подключения не указан новый пароль.");

@@ -73,9 +73,15 @@ protected:
 
 private:
     void StartTask(int taskId);
-    // A batch ended that was a write: report it once and show only what the meter gave.
+    // A batch ended that was a write: report it once and show only what the meter gave, with the
+    // user's values kept where the meter may not hold them. EndWrite is false when no write had ended.
     void EndWriteBatch(bool linkGone);
-    void PushLastResult();
+    bool EndWrite(bool linkGone);
+    void EndStoppedBatch();
+    void ShowWriteFollowUp();
+    static WriteReport ReportOf(const KRWriteOutcome& outcome);
+    // The name the user knows a written attribute or method by.
+    QString Caption(const KRWriteOutcome::Entry& entry) const;
     void ForgetWriteParametersBetweenBatches();
     void forwardResult(AbstractResult* result);
     std::function<void()> TakeTask(AbstractTask* task);
@@ -101,6 +107,10 @@ private:
     bool writeRefused = false;
     // A stop or a dropped task asked containers to forget what their write tasks handed over.
     bool forgetWriteParameters = false;
+    bool polling = false;
+    // A write has ended and the result that shows it is still to come, with this report.
+    bool writeFollowUp = false;
+    WriteReport writeReport;
     QHash<QString, QString> writeCaptions;
     ConnectResult connectResult;
     DeviceState deviceState = DeviceNone;

@@ -107,6 +107,11 @@ bool isSecret(const CGXDLMSObject* object, int attribute)
     return object->GetObjectType() == DLMS_OBJECT_TYPE_ASSOCIATION_LOGICAL_NAME && attribute == 7;
 }
 
+bool movesOnItsOwn(const CGXDLMSObject* object, int attribute)
+{
+    return object->GetObjectType() == DLMS_OBJECT_TYPE_CLOCK && attribute == 2;
+}
+
 void debugReadFailed(bool throwException)
 {
     if (throwException)
@@ -367,12 +372,14 @@ void OrlitDLMSDevice::Disconnect()
 void OrlitDLMSDevice::StopReadWrite()
 {
     stopRequested = true;
+    // A write ends once the exchange in flight has: cut off, its request might reach the meter
+    // with no one left to hear the answer. A stop that arrives after the batch has ended must not
+    // leave "stopping" behind: nothing would end it, and a disconnect is not taken while stopping.
+    if (UpdateStatusIf(DeviceWriting, DeviceStopping))
+        return;
     if (dlmsCommunicator)
         dlmsCommunicator->PermitOperationReadWrite(false);
-    // A stop that arrives after the batch has ended must not leave "stopping" behind: nothing
-    // would end it, and a disconnect is not taken while stopping.
-    if (!UpdateStatusIf(DeviceReading, DeviceStopping))
-        UpdateStatusIf(DeviceWriting, DeviceStopping);
+    UpdateStatusIf(DeviceReading, DeviceStopping);
 }
 
 void OrlitDLMSDevice::KeepAlive()
@@ -729,17 +736,19 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
         total += records.last().attributes.size();
     }
     KRWriteOutcome outcome;
+    SentValues sent;
     int done = 0;
     bool ended = false;
     for (const GxDlmsObjectWrite& record : records) {
         if (record.object)
-            WriteRecord(record, done, total, ended, outcome);
+            WriteRecord(record, done, total, ended, sent, outcome);
     }
-    outcome.stopped = stopRequested && !outcome.linkLost;
+    outcome.disconnected = DisconnectAsked();
+    outcome.stopped = stopRequested && !outcome.linkLost && !outcome.disconnected;
     // The container's objects hold what was typed; only what the meter answers now may reach a
-    // result, whatever became of the writes.
-    if (!outcome.stopped && !outcome.linkLost && !records.isEmpty())
-        ReadBackWritten(records, outcome);
+    // result, whatever became of the writes. A stop ends the writes, not this.
+    if (!records.isEmpty())
+        ReadBackWritten(records, sent, outcome);
     {
         std::lock_guard<std::mutex> locker(writeOutcomeMutex);
         writeOutcome = outcome;
@@ -755,27 +764,33 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
 }
 
 void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, int total, bool& ended,
-                                  KRWriteOutcome& outcome)
+                                  SentValues& sent, KRWriteOutcome& outcome)
 {
     CGXDLMSObject* object = record.object;
     for (const GxAttributeWrite& entry : record.attributes) {
         ProgressStep(done, total);
-        KRWriteOutcome::Failure failure;
-        failure.logicalName = logicalNameOf(object);
-        failure.attribute = entry.isMethod ? 0 : entry.attribute;
-        failure.method = entry.isMethod ? entry.methodIndex : 0;
-        failure.secret = !entry.isMethod && isSecret(object, entry.attribute);
+        KRWriteOutcome::Entry written;
+        written.object = object;
+        written.logicalName = logicalNameOf(object);
+        written.attribute = entry.isMethod ? 0 : entry.attribute;
+        written.method = entry.isMethod ? entry.methodIndex : 0;
+        written.secret = !entry.isMethod && isSecret(object, entry.attribute);
         if (ended || stopRequested || outcome.linkLost) {
-            outcome.notWritten.append(failure);
+            outcome.entries.append(written);
             continue;
         }
+        if (!entry.isMethod) {
+            CGXDLMSVariant value;
+            if (object->GetValue(entry.attribute, value) == 0)
+                sent.insert({object, entry.attribute}, value);
+        }
         const int code = entry.isMethod
-            ? ExchangeTries(entry.retries, failure, outcome,
+            ? ExchangeTries(entry.retries, true, written, outcome,
                             [&] {
                                 CGXDLMSVariant parameter = entry.value;
                                 return dlmsCommunicator->Method(object, entry.methodIndex, parameter, 1);
                             })
-            : ExchangeTries(entry.retries, failure, outcome,
+            : ExchangeTries(entry.retries, true, written, outcome,
                             [&] { return dlmsCommunicator->Write(object, entry.attribute, 1); });
         if (code == 0) {
             // The meter acts on a method (a relay switches) and stores a written value a moment
@@ -784,93 +799,130 @@ void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, in
         }
         if (code != 0) {
             qDebug().noquote() << GetErrorWriteDataFailedString();
-            outcome.notWritten.append(failure);
+            outcome.entries.append(written);
             // The later writes of a list may make sense only together with this one.
             if (!entry.isMethod || entry.stopOnFailure)
                 ended = true;
             continue;
         }
+        written.state = KRWriteOutcome::Written;
+        outcome.entries.append(written);
         if (entry.afterWrite)
             emit signalAfterWrite(logicalNameOf(object), entry.attribute);
     }
 }
 
-// Tells why an exchange of the write road failed: stopped, the line gone, the meter's refusal or
-// its silence.
-void OrlitDLMSDevice::FailedExchange(int code, KRWriteOutcome::Failure& failure, KRWriteOutcome& outcome)
+// Tells why an exchange of the write road failed: the line gone, the meter's refusal, its silence,
+// or a request that never left.
+void OrlitDLMSDevice::FailedExchange(int code, bool triedBefore, KRWriteOutcome::Entry& entry, KRWriteOutcome& outcome)
 {
-    if (stopRequested)
-        return;
+    entry.code = 0;
     // A closed line is noticed at the first missing answer, not after every try has waited.
     if (!dlmsCommunicator->IsOpenPort()) {
         outcome.linkLost = true;
-        failure.reason = KRWriteOutcome::NoAnswer;
+        entry.state = KRWriteOutcome::Unknown;
         return;
     }
     // The communicator knows a complete reply that carried the meter's result from a failed exchange.
     if (const int answer = dlmsCommunicator->LastMeterAnswer()) {
-        failure.reason = KRWriteOutcome::Refused;
-        failure.code = answer;
+        // "Temporary failure" asks to be asked again; the meter may have acted all the same.
+        entry.state = dlmsCommunicator->LastAnswerAsksAgain() ? KRWriteOutcome::Unknown : KRWriteOutcome::Refused;
+        entry.code = answer;
+    } else if (code == GXCommunicator::StoppedBetweenTries) {
+        // Cut off before this try left: an earlier try may have reached the meter.
+        entry.state = triedBefore ? KRWriteOutcome::Unknown : KRWriteOutcome::NotSent;
+        entry.code = triedBefore ? 0 : code;
     } else if (code == GXCommunicator::NoReply || code == GXCommunicator::DisconnectedMode
-               || (code & GXCommunicator::CommunicationError) != 0) {
-        failure.reason = KRWriteOutcome::NoAnswer;
+               || code == GXCommunicator::StoppedInExchange || (code & GXCommunicator::CommunicationError) != 0) {
+        entry.state = KRWriteOutcome::Unknown;
     } else {
-        failure.reason = KRWriteOutcome::NotSent;
-        failure.code = code;
+        entry.state = KRWriteOutcome::NotSent;
+        entry.code = code;
     }
 }
 
 // One request, asked again only while the meter stays silent or answers "temporary failure": any
-// other answer, a lost line or a stop ends the tries. A meter silent through every try is as good
-// as gone.
-int OrlitDLMSDevice::ExchangeTries(int retries, KRWriteOutcome::Failure& failure, KRWriteOutcome& outcome,
-                                   const std::function<int()>& exchange)
+// other answer, a lost line or (where the request may be stopped) a stop ends the tries. A meter
+// silent through every try is as good as gone.
+int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::Entry& entry,
+                                   KRWriteOutcome& outcome, const std::function<int()>& exchange)
 {
+    const int tries = std::max(1, retries);
     int code = 0;
-    for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
+    int attempt = 0;
+    for (; attempt < tries; ++attempt) {
         code = exchange();
-        if (code == 0)
+        if (code == 0) {
+            // Answered at last: an earlier try's answer no longer stands.
+            entry.code = 0;
             return 0;
-        FailedExchange(code, failure, outcome);
-        const bool askAgain = failure.reason == KRWriteOutcome::NoAnswer || dlmsCommunicator->LastAnswerAsksAgain();
-        if (!askAgain || outcome.linkLost || stopRequested)
+        }
+        FailedExchange(code, attempt > 0, entry, outcome);
+        const bool silent = entry.state == KRWriteOutcome::Unknown && entry.code == 0;
+        if (!(silent || dlmsCommunicator->LastAnswerAsksAgain()) || outcome.linkLost || (stoppable && stopRequested)
+            || !dlmsCommunicator->IsPermitReadWrite())
             break;
     }
-    if (failure.reason == KRWriteOutcome::NoAnswer && !stopRequested)
+    if (entry.state == KRWriteOutcome::Unknown && entry.code == 0 && attempt == tries)
         outcome.linkLost = true;
     return code;
 }
 
-void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, KRWriteOutcome& outcome)
+// Reads every attribute the batch listed, written or not, and tells of each whether the meter holds
+// what was sent. Secrets stay unread: meters keep them write-only.
+void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, const SentValues& sent,
+                                      KRWriteOutcome& outcome)
 {
+    QSet<QPair<CGXDLMSObject*, int>> listed;
     QSet<QPair<CGXDLMSObject*, int>> readBack;
+    bool waited = false;
     for (const GxDlmsObjectWrite& record : records) {
         if (!record.object)
             continue;
         for (const GxAttributeWrite& entry : record.attributes) {
-            // A secret is never shown, and meters keep it write-only.
-            if (entry.attribute <= 0 || isSecret(record.object, entry.attribute)
-                || readBack.contains({record.object, entry.attribute}))
+            const QPair<CGXDLMSObject*, int> key{record.object, entry.attribute};
+            if (entry.attribute <= 0 || isSecret(record.object, entry.attribute) || listed.contains(key))
                 continue;
-            if (stopRequested || outcome.linkLost) {
-                outcome.readBackComplete = false;
-                return;
+            listed.insert(key);
+            // A disconnect asked for ends the batch here; a stop does not.
+            if (outcome.linkLost || DisconnectAsked())
+                continue;
+            if (!waited) {
+                QThread::usleep(100000);
+                waited = true;
             }
-            readBack.insert({record.object, entry.attribute});
-            if (!ReadBackTries(record.object, entry.attribute, entry.retries, outcome))
-                outcome.readBackComplete = false;
+            if (ReadBackTries(record.object, entry.attribute, entry.retries, outcome))
+                readBack.insert(key);
         }
+    }
+    outcome.readBackComplete = readBack.size() == listed.size();
+    for (KRWriteOutcome::Entry& entry : outcome.entries) {
+        const QPair<CGXDLMSObject*, int> key{entry.object, entry.attribute};
+        if (entry.isMethod() || !readBack.contains(key))
+            continue;
+        entry.readBack = true;
+        CGXDLMSVariant held;
+        // A clock has moved on since its time was sent.
+        entry.holdsSent = movesOnItsOwn(entry.object, entry.attribute)
+            || (sent.contains(key) && entry.object->GetValue(entry.attribute, held) == 0 && held == sent.value(key));
     }
 }
 
 bool OrlitDLMSDevice::ReadBackTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome& outcome)
 {
-    KRWriteOutcome::Failure failure;
+    KRWriteOutcome::Entry entry;
     QString text;
-    if (ExchangeTries(retries, failure, outcome, [&] { return dlmsCommunicator->Read(object, attribute, text); }) == 0)
+    if (ExchangeTries(retries, false, entry, outcome, [&] { return dlmsCommunicator->Read(object, attribute, text); })
+        == 0)
         return true;
     qDebug().noquote() << GetErrorReadDataFailedString();
     return false;
+}
+
+bool OrlitDLMSDevice::DisconnectAsked() const
+{
+    const DeviceState state = CurrentStatus();
+    return state == DeviceDisconnecting || state == DeviceDisconnected;
 }
 
 // The line went down under a write: the link ends here, not at the next keep-alive.

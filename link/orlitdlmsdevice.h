@@ -1,12 +1,15 @@
 #pragma once
 
 #include "app/appsettings.h"
+#include "dlms/codec/cgxdlmsvariant.h"
 #include "link/orlitdevice.h"
 #include "link/writeoutcome.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -64,7 +67,8 @@ public:
     void InitConnection() override;
     void Disconnect() override;
     bool InitDevice() override;
-    // Ends the running batch at its next step; only a reading or writing state becomes stopping.
+    // Ends the running batch at its next step; only a reading or writing state becomes stopping. A
+    // write's exchange in flight is finished first, and what it listed is still read back.
     void StopReadWrite() override;
     ConnectionParams* GetConnectionParams() override;
 
@@ -156,13 +160,16 @@ private:
     void EndConnectWithoutSerialNumber();
     void ReadRecord(const GxDlmsObjectRead& record, int& done, int total);
     void ReadProfileRecord(const GxDlmsObjectRead& record, int& done, int total);
-    void WriteRecord(const GxDlmsObjectWrite& record, int& done, int total, bool& ended, KRWriteOutcome& outcome);
-    void FailedExchange(int code, KRWriteOutcome::Failure& failure, KRWriteOutcome& outcome);
-    int ExchangeTries(int retries, KRWriteOutcome::Failure& failure, KRWriteOutcome& outcome,
+    // What each written attribute's object held when it was sent, for the read-back to compare.
+    using SentValues = QHash<QPair<CGXDLMSObject*, int>, CGXDLMSVariant>;
+    void WriteRecord(const GxDlmsObjectWrite& record, int& done, int total, bool& ended, SentValues& sent,
+                     KRWriteOutcome& outcome);
+    void FailedExchange(int code, bool triedBefore, KRWriteOutcome::Entry& entry, KRWriteOutcome& outcome);
+    int ExchangeTries(int retries, bool stoppable, KRWriteOutcome::Entry& entry, KRWriteOutcome& outcome,
                       const std::function<int()>& exchange);
-    // Reads every attribute the batch listed; false in the outcome for any it could not.
-    void ReadBackWritten(const QList<GxDlmsObjectWrite>& records, KRWriteOutcome& outcome);
+    void ReadBackWritten(const QList<GxDlmsObjectWrite>& records, const SentValues& sent, KRWriteOutcome& outcome);
     bool ReadBackTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome& outcome);
+    bool DisconnectAsked() const;
     void EndLostLink();
     void ProgressStep(int& done, int total);
     void ProgressReplyInBlocks();

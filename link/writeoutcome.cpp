@@ -2,6 +2,25 @@
 
 #include <QCoreApplication>
 
+bool KRWriteOutcome::allStored() const
+{
+    for (const Entry& entry : entries) {
+        if (entry.state != Written || (entry.readBack && !entry.holdsSent))
+            return false;
+    }
+    return true;
+}
+
+QList<KRWriteOutcome::Entry> KRWriteOutcome::inState(State state) const
+{
+    QList<Entry> found;
+    for (const Entry& entry : entries) {
+        if (entry.state == state)
+            found.append(entry);
+    }
+    return found;
+}
+
 QString meterAnswerText(int code)
 {
     static const struct

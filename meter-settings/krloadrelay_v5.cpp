@@ -9,6 +9,7 @@
 #include "link/gxdlmsobjectread.h"
 #include "link/gxdlmsobjectwrite.h"
 #include "link/orlitdlmsdevice.h"
+#include "link/writeoutcome.h"
 #include "meter-settings/settingsrequests.h"
 
 #include <QDebug>
@@ -262,6 +263,18 @@ QList<QVariant> KRLoadRelay_v5::GetObjectsForWrite(QString& error, int taskId)
     if (lastWriteList.isEmpty())
         error = noChangesText();
     return lastWriteList;
+}
+
+void KRLoadRelay_v5::SettleWrite(const KRWriteOutcome& outcome)
+{
+    KRContainerData::SettleWrite(outcome);
+    for (const KRWriteOutcome::Entry& entry : outcome.entries) {
+        if (entry.attribute != 4 || entry.object == relay || (!entry.readBack && entry.state != KRWriteOutcome::Written))
+            continue;
+        CGXDLMSVariant threshold;
+        if (entry.object->GetValue(4, threshold) == 0)
+            entry.object->SetValue(3, threshold);
+    }
 }
 
 QList<QVariant> KRLoadRelay_v5::GetListReadObjectsAfterWriting(QString& error)

@@ -29,6 +29,8 @@ public:
     QList<QVariant> GetObjectsForWrite(QString& error, int taskId) override;
     // The thresholds written by the last task 53, whose active value the meter may have adjusted.
     QList<QVariant> GetListReadObjectsAfterWriting(QString& error) override;
+    // A threshold the meter took is the one it acts on, until the read after the write says more.
+    void SettleWrite(const KRWriteOutcome& outcome) override;
     bool IsWritable() override;
     bool ReadValuesOnCreate() override;
 

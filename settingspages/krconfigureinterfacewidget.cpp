@@ -85,11 +85,13 @@ void KRConfigureInterfaceWidget::setBoldTextLabel(QLabel* label, bool bold)
 
 void KRConfigureInterfaceWidget::setTitle(QString text) { titleLabel->setText(text); }
 
-// The reference goes first so that the spin box's change signal judges the caption against it.
+// The reference goes first so that the spin box's change signal judges the caption against it; a
+// box that already showed the value sends no signal, so the caption is judged here too.
 void KRConfigureInterfaceWidget::setValue(int row, int value)
 {
     references[row] = value;
     spinBoxes[row]->setValue(value);
+    setBoldTextLabel(captions[row], spinBoxes[row]->value() != references[row]);
 }
 
 void KRConfigureInterfaceWidget::setValueOutputDelayInterval(int value) { setValue(OutputDelay, value); }

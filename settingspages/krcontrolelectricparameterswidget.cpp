@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -90,6 +91,33 @@ KRControlElectricParametersWidget::KRControlElectricParametersWidget(int accessL
     }
     connect(voltageOutputBeyondWidget, &KRDumpLineEditWidget::pressedDump, this,
             &KRControlElectricParametersWidget::emitDumpTask);
+    connect(voltageWidget->spinBox, qOverload<int>(&QSpinBox::valueChanged), this,
+            &KRControlElectricParametersWidget::markNominalVoltage);
+
+    // The meter attribute each field writes: a limit's check box and threshold share the threshold,
+    // which holds the "off" value of a switched-off limit.
+    unsaved.add(QStringLiteral("1.0.0.6.0.255"), 2, [this] { return QVariant(voltageWidget->value()); },
+                [this](const QVariant& typed) { voltageWidget->spinBox->setValue(typed.toInt()); });
+    const struct
+    {
+        KRDoubleNamedSpinBoxWidget* box;
+        const char* threshold;
+        const char* time;
+    } limits[] = {{fixingExcessVoltageWidget, "1.0.12.35.0.255", "1.0.12.44.0.255"},
+                  {fixingDropVoltageWidget, "1.0.12.31.0.255", "1.0.12.43.0.255"},
+                  {fixingExcessFrequencyWidget, "1.0.14.35.0.255", "1.0.14.44.0.255"},
+                  {fixingDropFrequencyWidget, "1.0.14.31.0.255", "1.0.14.43.0.255"}};
+    for (const auto& limit : limits) {
+        KRDoubleNamedSpinBoxWidget* box = limit.box;
+        unsaved.add(
+            QLatin1String(limit.threshold), 2, [box] { return QVariant(QVariantList{box->checked(), box->valueTop()}); },
+            [box](const QVariant& typed) {
+                box->checkBox->setChecked(typed.toList().value(0).toBool());
+                box->topSpinBox->setValue(typed.toList().value(1).toDouble());
+            });
+        unsaved.add(QLatin1String(limit.time), 2, [box] { return QVariant(box->valueBottom()); },
+                    [box](const QVariant& typed) { box->bottomSpinBox->setValue(typed.toDouble()); });
+    }
 }
 
 KRControlElectricParametersWidget::~KRControlElectricParametersWidget() = default;
@@ -137,6 +165,7 @@ void KRControlElectricParametersWidget::setResult(AbstractResult* result)
     const auto* limits = KRSettingsPage::resultOf<ControlElectricParametersResult>(result);
     if (!limits)
         return;
+    const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
     readGate.passed();
     read = *limits;
     voltageWidget->setValue(limits->nominalVoltage);
@@ -154,7 +183,14 @@ void KRControlElectricParametersWidget::setResult(AbstractResult* result)
     shown.frequencyExcess = showing(fixingExcessFrequencyWidget);
     shown.frequencyDrop = showing(fixingDropFrequencyWidget);
     hasReading = true;
+    markNominalVoltage();
+    kept.restore();
     currentTaskClear();
+}
+
+void KRControlElectricParametersWidget::markNominalVoltage()
+{
+    KRSettingsPage::markChanged(voltageWidget->label, hasReading && voltageWidget->value() != shown.nominalVoltage);
 }
 
 bool KRControlElectricParametersWidget::enableTask(int mode)

@@ -44,9 +44,11 @@ public slots:
 private:
     FixingOutputLimits editedLimits(KRDoubleNamedSpinBoxWidget* widget, FixingOutputLimits read,
                                     FixingOutputLimits shown) const;
+    void markNominalVoltage();
 
     bool hasReading = false;
     ControlElectricParameters read;   // as the meter gave them
     ControlElectricParameters shown;  // as the boxes showed them, clamped to their ranges
     KRSettingsPage::ReadGate readGate;
+    KRSettingsPage::UnsavedEdits unsaved;
 };

@@ -231,6 +231,24 @@ KRDeviceParametersWidget::KRDeviceParametersWidget(int accessLevel, QWidget* par
     connect(cbLoadIndicatorMode, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &KRDeviceParametersWidget::setBoldTextIndicatorMode);
     connect(sbAddres, qOverload<int>(&QSpinBox::valueChanged), this, &KRDeviceParametersWidget::setBoldTextAddres);
+
+    // The meter attribute each field writes.
+    unsaved.add(QStringLiteral("0.0.96.1.0.255"), 2, [this] { return QVariant(leSerialNumber->text()); },
+                [this](const QVariant& typed) { leSerialNumber->setText(typed.toString()); });
+    const auto addSpinBox = [this](const char* logicalName, int attribute, QSpinBox* box) {
+        unsaved.add(QLatin1String(logicalName), attribute, [box] { return QVariant(box->value()); },
+                    [box](const QVariant& typed) { box->setValue(typed.toInt()); });
+    };
+    addSpinBox("1.0.0.4.2.255", 2, sbCurrentTransCoefficient);
+    addSpinBox("0.1.22.0.0.255", 9, sbAddres);
+    const auto addChoice = [this](const char* logicalName, int attribute, QComboBox* box) {
+        unsaved.add(QLatin1String(logicalName), attribute, [box] { return QVariant(box->currentIndex()); },
+                    [box](const QVariant& typed) { box->setCurrentIndex(typed.toInt()); });
+    };
+    addChoice("1.0.0.8.4.255", 2, cbLoadProfile);
+    addChoice("0.0.22.0.0.255", 2, cbOptoportExchangeRate);
+    addChoice("0.1.22.0.0.255", 2, cbRS485ExchangeRate);
+    addChoice("0.0.96.4.2.255", 2, cbLoadIndicatorMode);
 }
 
 KRDeviceParametersWidget::~KRDeviceParametersWidget() = default;
@@ -269,6 +287,7 @@ void KRDeviceParametersWidget::setResult(AbstractResult* result)
     const auto* device = KRSettingsPage::resultOf<DeviceParametersResult>(result);
     if (!device)
         return;
+    const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
     readGate.passed();
     reference = *device;
     leSerialNumber->setText(device->serialNumber);
@@ -311,6 +330,7 @@ void KRDeviceParametersWidget::setResult(AbstractResult* result)
     currentTaskClear();
     for (QLabel* label : {labelKTT, labelKTN, labelLoadProfile, labelMode, labelOptoportRate, labelRS485Rate, labelAddres})
         setBoldTextLabel(label, false);
+    kept.restore();
 }
 
 DeviceParameters KRDeviceParametersWidget::edited() const

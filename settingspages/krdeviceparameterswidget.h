@@ -86,4 +86,5 @@ private:
     QList<QLabel*> identityLabels;
     DeviceParameters reference;  // as last read; before that, what the form shows
     KRSettingsPage::ReadGate readGate;
+    KRSettingsPage::UnsavedEdits unsaved;
 };

@@ -1,5 +1,7 @@
 #include "settingspages/krdisplaysettingsmodel.h"
 
+#include <QFont>
+
 KRDisplaySettingsModel::KRDisplaySettingsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int KRDisplaySettingsModel::rowCount(const QModelIndex& parent) const
@@ -35,6 +37,14 @@ QVariant KRDisplaySettingsModel::data(const QModelIndex& index, int role) const
         return QVariant();
     case Qt::DisplayRole:
         return index.column() == 2 ? QVariant(element->name) : QVariant();
+    case Qt::FontRole: {
+        if (index.column() != 2)
+            return QVariant();
+        const indicatorType meter = read.value((elements.constBegin() + index.row()).key());
+        QFont font;
+        font.setBold(meter.inList1 != element->inList1 || meter.inList2 != element->inList2);
+        return font;
+    }
     default:
         return QVariant();
     }
@@ -46,7 +56,7 @@ bool KRDisplaySettingsModel::setData(const QModelIndex& index, const QVariant& v
         return false;
     indicatorType& element = (elements.begin() + index.row()).value();
     (index.column() == 0 ? element.inList1 : element.inList2) = value.toInt() == Qt::Checked;
-    emit dataChanged(index, index);
+    emit dataChanged(index, index.sibling(index.row(), 2));
     return true;
 }
 
@@ -79,6 +89,7 @@ void KRDisplaySettingsModel::updateData(const QMap<IndicatorElements, indicatorT
 {
     beginResetModel();
     elements = newElements;
+    read = newElements;
     endResetModel();
 }
 
@@ -94,4 +105,23 @@ void KRDisplaySettingsModel::clear()
     beginRemoveRows(QModelIndex(), 0, elements.size() - 1);
     elements.clear();
     endRemoveRows();
+}
+
+QList<int> KRDisplaySettingsModel::shownIn(int list) const
+{
+    QList<int> shown;
+    for (auto element = elements.constBegin(); element != elements.constEnd(); ++element) {
+        if (list == 0 ? element.value().inList1 : element.value().inList2)
+            shown.append(element.key());
+    }
+    return shown;
+}
+
+void KRDisplaySettingsModel::editShownIn(int list, const QList<int>& shown)
+{
+    if (elements.isEmpty())
+        return;
+    for (auto element = elements.begin(); element != elements.end(); ++element)
+        (list == 0 ? element.value().inList1 : element.value().inList2) = shown.contains(element.key());
+    emit dataChanged(index(0, 0), index(elements.size() - 1, 2));
 }

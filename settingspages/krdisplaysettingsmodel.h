@@ -20,13 +20,18 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // The elements as the meter gave them: an element's name turns bold while its row differs.
     void updateData(const QMap<IndicatorElements, indicatorType>& elements);
     QMap<IndicatorElements, indicatorType> valueList() const;
     void clear();
+    // The elements a list shows (0 the cyclic, 1 the user list), and the same set as the user's change.
+    QList<int> shownIn(int list) const;
+    void editShownIn(int list, const QList<int>& shown);
 
 private:
     // Null for a row past the end.
     const indicatorType* elementAt(int row) const;
 
     QMap<IndicatorElements, indicatorType> elements;
+    QMap<IndicatorElements, indicatorType> read;
 };

@@ -37,6 +37,14 @@ KRDisplaySettingsWidget::KRDisplaySettingsWidget(int accessLevel, QWidget* paren
     }
     model->updateData(defaults);
     table->setEnabled(KRSettingsPage::editable(accessLevel));
+
+    // The meter attribute each list writes: a display profile's capture objects, named by firmware.
+    const char* const lists[2][2] = {{"0.0.15.0.1.255", "0.0.21.0.1.255"}, {"0.0.15.0.2.255", "0.0.21.0.2.255"}};
+    for (int list = 0; list < 2; ++list) {
+        for (const char* name : lists[list])
+            unsaved.add(QLatin1String(name), 3, [this, list] { return QVariant::fromValue(model->shownIn(list)); },
+                        [this, list](const QVariant& typed) { model->editShownIn(list, typed.value<QList<int>>()); });
+    }
 }
 
 KRDisplaySettingsWidget::~KRDisplaySettingsWidget() = default;
@@ -46,10 +54,12 @@ void KRDisplaySettingsWidget::setResult(AbstractResult* result)
     const auto* display = KRSettingsPage::resultOf<DisplaySettingsResult>(result);
     if (!display)
         return;
+    const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
     readGate.passed();
     model->clear();
     model->updateData(display->elements);
     KRCheckTable::fitHeight(table, display->elements.size());
+    kept.restore();
     currentTaskClear();
 }
 

@@ -31,4 +31,5 @@ private:
     KRDisplaySettingsModel* model;
     QTableView* table;
     KRSettingsPage::ReadGate readGate;
+    KRSettingsPage::UnsavedEdits unsaved;
 };

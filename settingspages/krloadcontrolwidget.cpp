@@ -178,6 +178,60 @@ KRLoadControlWidget::KRLoadControlWidget(int accessLevel, bool threePhase, QWidg
     connect(turnOnRele, &QPushButton::clicked, this, &KRLoadControlWidget::emitTurnOnRele);
     connect(turnOffRele, &QPushButton::clicked, this, &KRLoadControlWidget::emitTurnOffRele);
     setEnabledAllowMeterTurnOn(0);
+    for (QCheckBox* box : {alwaysOn, confirmOn, allowMeterTurnOn, openCaseCover, openTerminalCover})
+        connect(box, &QCheckBox::stateChanged, this, &KRLoadControlWidget::markFlags);
+
+    // The meter attribute each field writes: the three mode boxes make one control mode, a limiter's
+    // switch goes with the duration that stands for it.
+    const auto checked = [](QCheckBox* box) { return box->checkState() != Qt::Unchecked; };
+    const auto check = [](QCheckBox* box, const QVariant& typed) { box->setChecked(typed.toBool()); };
+    unsaved.add(
+        QStringLiteral("0.0.96.3.10.255"), 4,
+        [=] { return QVariant(QVariantList{checked(alwaysOn), checked(confirmOn), checked(allowMeterTurnOn)}); },
+        [=](const QVariant& typed) {
+            const QVariantList modes = typed.toList();
+            check(alwaysOn, modes.value(0));
+            check(confirmOn, modes.value(1));
+            check(allowMeterTurnOn, modes.value(2));
+        });
+    unsaved.add(QStringLiteral("0.1.96.11.98.255"), 2, [=] { return QVariant(checked(openCaseCover)); },
+                [=](const QVariant& typed) { check(openCaseCover, typed); });
+    unsaved.add(QStringLiteral("0.1.96.11.99.255"), 2, [=] { return QVariant(checked(openTerminalCover)); },
+                [=](const QVariant& typed) { check(openTerminalCover, typed); });
+    const QList<std::pair<const char*, KRLimiterWidget*>> panels{
+        {"0.0.17.0.0.255", powerLimiter},       {"0.0.17.0.1.255", currentLimiter},
+        {"0.0.17.0.2.255", voltageLimiter},     {"0.0.17.0.3.255", magnetFieldLimiter},
+        {"0.0.17.0.5.255", temperatureLimiter}, {"0.0.17.0.4.255", diffCurrentLimiter}};
+    for (const auto& limiter : panels) {
+        KRLimiterWidget* panel = limiter.second;
+        if (!panel)
+            continue;
+        const QString name = QLatin1String(limiter.first);
+        unsaved.add(name, 4, [panel] { return QVariant(panel->activeThresholdSpinBox->value()); },
+                    [panel](const QVariant& typed) { panel->activeThresholdSpinBox->setValue(typed.toDouble()); });
+        const auto addSwitched = [&](int attribute, QCheckBox* box, QSpinBox* duration) {
+            unsaved.add(
+                name, attribute, [=] { return QVariant(QVariantList{checked(box), duration->value()}); },
+                [=](const QVariant& typed) {
+                    check(box, typed.toList().value(0));
+                    if (typed.toList().value(0).toBool())
+                        duration->setValue(typed.toList().value(1).toInt());
+                });
+        };
+        addSwitched(6, panel->onCheckBox, panel->exceedingDurationSpinBox);
+        addSwitched(7, panel->onLoadCheckBox, panel->timeOnLoadSpinBox);
+    }
+}
+
+void KRLoadControlWidget::markFlags()
+{
+    const std::pair<QCheckBox*, bool> flags[] = {{alwaysOn, flagsRead.alwaysOn},
+                                                 {confirmOn, flagsRead.confirmOn},
+                                                 {allowMeterTurnOn, flagsRead.allowMeterTurnOn},
+                                                 {openCaseCover, flagsRead.openCaseCover},
+                                                 {openTerminalCover, flagsRead.openTerminalCover}};
+    for (const auto& flag : flags)
+        KRSettingsPage::markChanged(flag.first, hasReading && (flag.first->checkState() != Qt::Unchecked) != flag.second);
 }
 
 KRLoadControlWidget::~KRLoadControlWidget() = default;
@@ -202,7 +256,10 @@ void KRLoadControlWidget::setResult(AbstractResult* result)
     const auto* relay = KRSettingsPage::resultOf<LoadControlResult>(result);
     if (!relay)
         return;
+    const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
     readGate.passed();
+    flagsRead = *relay;
+    hasReading = true;
     switch (relay->controlState) {
     case 1:
         stateRele->setStyleSheet(QStringLiteral("QLabel {background-color: #32CD32;}"));
@@ -232,6 +289,8 @@ void KRLoadControlWidget::setResult(AbstractResult* result)
     setValueLimiterWidget(magnetFieldLimiter, relay->magneticField);
     if (diffCurrentLimiter)
         setValueLimiterWidget(diffCurrentLimiter, relay->differentialCurrent);
+    markFlags();
+    kept.restore();
     currentTaskClear();
 }
 

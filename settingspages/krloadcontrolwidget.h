@@ -66,10 +66,15 @@ private:
     // What the panel would write: a value the user left as shown goes back as the meter gave it,
     // though its box clamped or rounded it.
     LimiterAttribute limiterOf(KRLimiterWidget* panel) const;
+    // The mode and cover boxes turn bold while they differ from the last reading.
+    void markFlags();
 
     // Per panel, the limiter as last read and as its boxes then showed it.
     QHash<const KRLimiterWidget*, std::pair<LimiterAttribute, LimiterAttribute>> limiterReadings;
+    LoadControlParameters flagsRead;
+    bool hasReading = false;
     KRSettingsPage::ReadGate readGate;
+    KRSettingsPage::UnsavedEdits unsaved;
 };
 
 class KRLoadControl3PhaseWidget : public KRLoadControlWidget

@@ -1,5 +1,7 @@
 #include "settingspages/krpushsetupmodel.h"
 
+#include <QFont>
+
 #include <algorithm>
 #include <iterator>
 
@@ -46,6 +48,14 @@ QVariant KRPushSetupModel::data(const QModelIndex& index, int role) const
     }
     case Qt::DisplayRole:
         return index.column() == 0 ? QVariant(catalogue.FieldValue(entry.key())) : QVariant();
+    case Qt::FontRole: {
+        if (index.column() != 0)
+            return QVariant();
+        const portActiveForTransmit meter = read.value(entry.key());
+        QFont font;
+        font.setBold(!std::equal(std::begin(meter.active), std::end(meter.active), std::begin(entry.value().active)));
+        return font;
+    }
     default:
         return QVariant();
     }
@@ -59,7 +69,7 @@ bool KRPushSetupModel::setData(const QModelIndex& index, const QVariant& value, 
     if (channel < 0)
         return false;
     (events.begin() + index.row()).value().active[channel] = value.toInt() == Qt::Checked;
-    emit dataChanged(index, index);
+    emit dataChanged(index.sibling(index.row(), 0), index);
     return true;
 }
 
@@ -94,6 +104,7 @@ void KRPushSetupModel::updateData(const QMap<pushSetupElements, portActiveForTra
 {
     beginResetModel();
     events = newEvents;
+    read = newEvents;
     endResetModel();
 }
 
@@ -109,4 +120,23 @@ void KRPushSetupModel::clear()
     beginRemoveRows(QModelIndex(), 0, events.size() - 1);
     events.clear();
     endRemoveRows();
+}
+
+QList<int> KRPushSetupModel::eventsOf(int channel) const
+{
+    QList<int> active;
+    for (auto entry = events.constBegin(); entry != events.constEnd(); ++entry) {
+        if (channel >= 0 && channel < 4 && entry.value().active[channel])
+            active.append(entry.key());
+    }
+    return active;
+}
+
+void KRPushSetupModel::editEventsOf(int channel, const QList<int>& active)
+{
+    if (channel < 0 || channel > 3 || events.isEmpty())
+        return;
+    for (auto entry = events.begin(); entry != events.end(); ++entry)
+        entry.value().active[channel] = active.contains(entry.key());
+    emit dataChanged(index(0, 0), index(events.size() - 1, columnCount() - 1));
 }

@@ -27,9 +27,13 @@ public:
 
     // Takes the events and which channels are present; emits nothing, updateData follows.
     void setPushEventParam(const PushSettings& settings);
+    // The events as the meter gave them: an event's name turns bold while its row differs.
     void updateData(const QMap<pushSetupElements, portActiveForTransmit>& events);
     QMap<pushSetupElements, portActiveForTransmit> valueList() const;
     void clear();
+    // The events one channel pushes, and the same set as the user's change.
+    QList<int> eventsOf(int channel) const;
+    void editEventsOf(int channel, const QList<int>& active);
 
 private:
     // The channel of a check column, -1 for column 0 and columns past the present channels.
@@ -37,5 +41,6 @@ private:
 
     KRDescribePushSetupParameters catalogue;
     QMap<pushSetupElements, portActiveForTransmit> events;
+    QMap<pushSetupElements, portActiveForTransmit> read;
     SettingsPort ports[4];
 };

@@ -8,6 +8,7 @@
 #include "settingspages/krsettingspage.h"
 
 #include <QGridLayout>
+#include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -75,6 +76,19 @@ KRPushSetupWidget::KRPushSetupWidget(int accessLevel, QWidget* parent)
             panel->setReadOnly(true);
         table->setEnabled(false);
     }
+
+    // The meter attribute each field writes: the channel's push setup, its timing in attributes 5 to
+    // 7 and its column of events in the push object list.
+    for (int channel = 0; channel < 4; ++channel) {
+        const QString name = QStringLiteral("0.%1.25.9.0.255").arg(channel);
+        for (int row = 0; row < 3; ++row) {
+            QSpinBox* box = panels[channel]->spinBoxes[row];
+            unsaved.add(name, 5 + row, [box] { return QVariant(box->value()); },
+                        [box](const QVariant& typed) { box->setValue(typed.toInt()); });
+        }
+        unsaved.add(name, 2, [this, channel] { return QVariant::fromValue(model->eventsOf(channel)); },
+                    [this, channel](const QVariant& typed) { model->editEventsOf(channel, typed.value<QList<int>>()); });
+    }
 }
 
 KRPushSetupWidget::~KRPushSetupWidget() = default;
@@ -131,6 +145,7 @@ void KRPushSetupWidget::setResult(AbstractResult* result)
     const auto* push = KRSettingsPage::resultOf<PushSetupResult>(result);
     if (!push)
         return;
+    const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
     readGate.passed();
     model->clear();
     PushSettings settings;
@@ -142,6 +157,7 @@ void KRPushSetupWidget::setResult(AbstractResult* result)
     model->updateData(settings.events);
     applyColumnWidths();
     KRCheckTable::fitHeight(table, settings.events.size());
+    kept.restore();
     currentTaskClear();
 }
 

@@ -42,4 +42,5 @@ private:
     QTableView* table;
     KRPushSetupModel* model;
     KRSettingsPage::ReadGate readGate;
+    KRSettingsPage::UnsavedEdits unsaved;
 };

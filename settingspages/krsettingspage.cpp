@@ -1,5 +1,6 @@
 #include "settingspages/krsettingspage.h"
 
+#include "dispatch/abstractresult.h"
 #include "widgets/krdoublenamedspinboxwidget.h"
 #include "widgets/krgroupwidget.h"
 #include "widgets/krmessagebox.h"
@@ -178,6 +179,29 @@ bool sameValue(double a, double b, int digits)
 double unlessTouched(double edited, double shown, double read, int digits)
 {
     return sameValue(edited, shown, digits) ? read : edited;
+}
+
+void UnsavedEdits::add(const QString& logicalName, int attribute, Typed typed, Retype retype)
+{
+    fields.append({logicalName, attribute, std::move(typed), std::move(retype)});
+}
+
+UnsavedEdits::Kept UnsavedEdits::keep(const AbstractResult* result) const
+{
+    Kept kept;
+    if (!result || result->write.isEmpty())
+        return kept;
+    for (const Field& field : fields) {
+        if (result->write.keepsTyped(field.logicalName, field.attribute))
+            kept.values.append({field.retype, field.typed()});
+    }
+    return kept;
+}
+
+void UnsavedEdits::Kept::restore() const
+{
+    for (const auto& value : values)
+        value.first(value.second);
 }
 
 void setCheckBoxReadOnly(QCheckBox* box, bool readOnly)

@@ -1,8 +1,12 @@
 #pragma once
 
-#include <QString>
-
+#include <QList>
+#include <QPair>
 #include <QSize>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
 
 class AbstractResult;
 class KRGroupWidget;
@@ -64,6 +68,42 @@ public:
 
 private:
     bool decoded = false;
+};
+
+// The page's fields by the meter attribute each one writes. A write that could not be seen through
+// (the meter did not answer, or the request never left) brings the meter's values like any other
+// result; the fields it left to the user then get back the value the user typed, shown as a change
+// against the meter's value, so that the same write can be made again.
+class UnsavedEdits
+{
+public:
+    // typed: the field's value as it stands; retype: shows such a value as the user's change.
+    using Typed = std::function<QVariant()>;
+    using Retype = std::function<void(const QVariant&)>;
+    void add(const QString& logicalName, int attribute, Typed typed, Retype retype);
+
+    // The user's values that the result's write left unstored, taken before the result is shown.
+    class Kept
+    {
+    public:
+        // Puts them back over the meter's values the page has just shown.
+        void restore() const;
+
+    private:
+        friend class UnsavedEdits;
+        QList<QPair<Retype, QVariant>> values;
+    };
+    Kept keep(const AbstractResult* result) const;
+
+private:
+    struct Field
+    {
+        QString logicalName;
+        int attribute;
+        Typed typed;
+        Retype retype;
+    };
+    QList<Field> fields;
 };
 
 // Below the configurator level a check box keeps its state but ignores the user.

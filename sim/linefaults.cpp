@@ -2,6 +2,34 @@
 
 #include "sim/hdlcscanner.h"
 
+namespace {
+
+// The xDLMS request that opens an exchange, not the next block of one under way.
+bool opensRequest(const QByteArray& info)
+{
+    if (!info.startsWith(QByteArray::fromHex("E6E600")))
+        return false;
+    const quint8 service = info.size() > 3 ? quint8(info[3]) : 0;
+    const quint8 choice = info.size() > 4 ? quint8(info[4]) : 0;
+    return !((service == 0xC0 && choice == 2) || (service == 0xC1 && choice == 3)
+             || (service == 0xC3 && (choice == 2 || choice == 6)));
+}
+
+// The xDLMS response that ends an exchange, not a block of it or the acknowledgement of one.
+bool endsResponse(const QByteArray& info)
+{
+    if (!info.startsWith(QByteArray::fromHex("E6E700")))
+        return false;
+    const quint8 service = info.size() > 3 ? quint8(info[3]) : 0;
+    const quint8 choice = info.size() > 4 ? quint8(info[4]) : 0;
+    // GET with datablock and ACTION with pblock: <invoke-id> <last-block> ...
+    if ((service == 0xC4 || service == 0xC7) && choice == 2)
+        return info.size() > 6 && info[6] != 0;
+    return !((service == 0xC5 && choice == 2) || (service == 0xC7 && choice == 4));
+}
+
+}  // namespace
+
 
 void LineFaults::setPlan(const LineFaultPlan& plan)
 {
@@ -9,6 +37,7 @@ void LineFaults::setPlan(const LineFaultPlan& plan)
     current = plan;
     frameCount = 0;
     responseCount = 0;
+    requestCount = 0;
 }
 
 LineFaultPlan LineFaults::plan() const
@@ -24,23 +53,42 @@ int LineFaults::onFrame()
     return frameCount >= current.delayFromFrame ? current.delayMs : 0;
 }
 
-bool LineFaults::allowsReply(const QByteArray& bytes) const
+bool LineFaults::allowsRequest(const QByteArray& bytes)
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (current.dropAtBlock <= 0 && current.dropAtResponse <= 0)
+    if (current.dropAtRequest <= 0)
         return true;
+    // Every xDLMS request starts with the LLC bytes E6 E6 00; a request in segments only its first.
+    return !opensRequest(HdlcScanner::parse(bytes).information) || ++requestCount != current.dropAtRequest;
+}
+
+LineFaults::Reply LineFaults::replyFate(const QByteArray& bytes) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (current.dropAtBlock <= 0 && current.dropAtResponse <= 0 && current.holdFromResponse <= 0)
+        return Reply::Send;
     const HdlcScanner::Frame frame = HdlcScanner::parse(bytes);
     const QByteArray& info = frame.information;
-    // Every xDLMS response starts with the LLC bytes E6 E7 00.
-    if (current.dropAtResponse > 0 && info.startsWith(QByteArray::fromHex("E6E700"))
-        && ++responseCount == current.dropAtResponse)
-        return false;
+    // Counted by request: a reply in blocks counts once, with its last block.
+    if (endsResponse(info)) {
+        ++responseCount;
+        if (responseCount == current.dropAtResponse)
+            return Reply::Drop;
+        if (current.holdFromResponse > 0 && responseCount >= current.holdFromResponse)
+            return Reply::Hold;
+    }
     if (current.dropAtBlock <= 0)
-        return true;
+        return Reply::Send;
     // GET-Response-With-Datablock: E6 E7 00 C4 02 <invoke> <last> <block number, 4 bytes>.
     if (info.size() < 11 || !info.startsWith(QByteArray::fromHex("E6E700C402")))
-        return true;
+        return Reply::Send;
     const quint32 block = (quint32(quint8(info[7])) << 24) | (quint32(quint8(info[8])) << 16)
         | (quint32(quint8(info[9])) << 8) | quint8(info[10]);
-    return int(block) != current.dropAtBlock;
+    return int(block) == current.dropAtBlock ? Reply::Drop : Reply::Send;
+}
+
+void LineFaults::release()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    current.holdFromResponse = 0;
 }

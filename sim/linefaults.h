@@ -4,8 +4,10 @@
 
 #include <mutex>
 
-// Faults of the line itself, beside the protocol faults of the server core: late replies, and a
-// line that drops while a long reply is under way. Frames count from 1 since the plan was set.
+// Faults of the line itself, beside the protocol faults of the server core: late replies, a line
+// that drops while a long reply is under way, before a request or instead of its answer, and
+// answers held back. Frames count from 1 since the plan was set; requests and responses count one
+// per exchange, whatever blocks carry them.
 struct LineFaultPlan
 {
     int delayMs = 0;            // replies leave this late ...
@@ -13,6 +15,10 @@ struct LineFaultPlan
     int dropAtBlock = 0;        // drop the line instead of sending GET data block number n
     int dropAtResponse = 0;     // drop the line instead of sending the n-th xDLMS response: the
                                 // meter has served that request, the client never learns it
+    int dropAtRequest = 0;      // drop the line as the n-th xDLMS request arrives, before the meter
+                                // serves it
+    int holdFromResponse = 0;   // keep the n-th xDLMS response and all that follow back until they
+                                // are released: the meter has served those requests and stalls
 };
 
 class LineFaults
@@ -23,12 +29,18 @@ public:
 
     // Delay for the replies to the frame just received.
     int onFrame();
-    // False when the line must drop instead of sending this reply frame.
-    bool allowsReply(const QByteArray& frame) const;
+    // False when the line must drop instead of passing this received frame to the meter.
+    bool allowsRequest(const QByteArray& frame);
+    enum class Reply { Send, Drop, Hold };
+    // What becomes of this reply frame.
+    Reply replyFate(const QByteArray& frame) const;
+    // Held replies may leave now; later ones are no longer held.
+    void release();
 
 private:
     mutable std::mutex mutex;
     LineFaultPlan current;
     int frameCount = 0;
     mutable int responseCount = 0;
+    int requestCount = 0;
 };

@@ -42,6 +42,8 @@ public:
 
     void setDialAnswer(ModemFrontEnd::DialAnswer answer) { modem.setDialAnswer(answer); }
     void setBaudRate(int baud) { settings.baudRate = baud; }
+    // Sends the replies the line faults held back.
+    void releaseHeld();
 
 signals:
     void closed();
@@ -53,6 +55,7 @@ private:
     void sendReplies(const QVector<QByteArray>& frames);
     void pace();
     void writeNow(const QByteArray& bytes);
+    void put(const QByteArray& bytes);
     void cut();
     void readPty();
 
@@ -66,6 +69,7 @@ private:
     ModemFrontEnd modem;
     HdlcScanner scanner;
     QByteArray outgoing;
+    QVector<QByteArray> held;
     QTimer pacer;
     QElapsedTimer pacedFor;
     qint64 pacedBytes = 0;

@@ -133,7 +133,8 @@ ObjectFault MeterModel::faultFor(int client, const QString& logicalName, int ind
 int MeterModel::checkedFault(int client, const QString& logicalName, int index, int operation)
 {
     const auto it = faults.find(faultKeyFor(client, logicalName, index, operation));
-    if (it == faults.end())
+    // A write carried out anyway answers its result only once it is done.
+    if (it == faults.end() || (operation == Write && (it->servedAnyway || !it->storedInstead.isNull())))
         return Success;
     const int result = it->result;
     // A request it answers is checked once, at its access; the fault goes once its count is answered.
@@ -251,8 +252,11 @@ int MeterModel::set(int client, int classId, const QString& logicalName, int att
     if (found && found->entry.classId == classId) {
         ObjectState& object = objects[indexByName.value(logicalName)];
         result = allowed(object, client, Write, attribute);
+        const ObjectFault* fault = findFault(client, logicalName, attribute, Write);
         if (result == Success)
-            result = write(object, attribute, value);
+            result = write(object, attribute, fault && !fault->storedInstead.isNull() ? fault->storedInstead : value);
+        if (result == Success && fault && fault->servedAnyway)
+            result = fault->result;
     }
     log(RequestRecord::Set, client, classId, logicalName, attribute, 0, &value, result);
     return result;

@@ -42,6 +42,9 @@ struct ObjectFault
                                // accepted and its read-back refused, say)
     int times = 0;             // answer result to this many requests, then serve them (a meter
                                // busy for a while); 0: until cleared
+    bool servedAnyway = false; // a write is carried out and answered with `result` all the same
+                               // (applied, yet "temporary failure")
+    AxdrValue storedInstead;   // a write is answered with success and keeps this value instead
 };
 
 // The meter behind the protocol: the objects of a meter file with their running behaviour (the

@@ -78,6 +78,15 @@ std::unique_ptr<LineSession> MeterServer::makeSession()
     return std::unique_ptr<LineSession>(new DlmsLineSession(&meterModel, &board));
 }
 
+void MeterServer::releaseHeldReplies()
+{
+    runOnThread([this] {
+        faults.release();
+        for (MeterLine* line : context->findChildren<MeterLine*>())
+            line->releaseHeld();
+    });
+}
+
 void MeterServer::cutAfterFirstBlock(bool dropLine)
 {
     if (dropLine) {

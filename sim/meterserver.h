@@ -40,6 +40,8 @@ public:
 
     MeterModel& model() { return meterModel; }
     void setLineFaults(const LineFaultPlan& plan) { faults.setPlan(plan); }
+    // The replies that the plan's holdFromResponse kept back leave now, and no more are held.
+    void releaseHeldReplies();
     // A long GET reply broken after its first block, as by a meter that vanishes mid-read: the
     // line drops instead of sending block 2, or the meter falls silent for good.
     void cutAfterFirstBlock(bool dropLine);

@@ -91,6 +91,8 @@ void KRCompleteTariffScheduleWidget::setResult(AbstractResult* result)
     if (!schedule)
         return;
     currentTaskClear();
+    // What the meter holds, as read or as it confirmed a write: edits are told apart from it.
+    meterSchedule = schedule->schedule;
     if (schedule->writeMask != 0 && !schedule->written) {
         // What the meter did not take is still the user's only copy: only the active calendar,
         // which nobody edits, follows the meter.
@@ -101,7 +103,6 @@ void KRCompleteTariffScheduleWidget::setResult(AbstractResult* result)
         return;
     }
     // Every write is followed by a read, so after an activation this shows the new active calendar.
-    meterSchedule = schedule->schedule;
     editor->setCurrentSchedule(schedule->schedule);
     if (schedule->writeMask != 0)
         tellWritten(schedule->writeMask);

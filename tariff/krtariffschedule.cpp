@@ -6,6 +6,7 @@
 #include "link/gxdlmsobjectread.h"
 #include "link/gxdlmsobjectwrite.h"
 #include "link/orlitdlmsdevice.h"
+#include "link/writeoutcome.h"
 #include "tariff/schedulecheck.h"
 #include "tariff/tariffscheduletask.h"
 
@@ -326,6 +327,33 @@ QList<QVariant> KRTariffSchedule::GetObjectsForWrite(QString& error, int taskId)
     refusedWrite = false;
     writtenMask = mask;
     return requests;
+}
+
+void KRTariffSchedule::SettleWrite(const KRWriteOutcome& outcome)
+{
+    KRContainerData::SettleWrite(outcome);
+    const auto carryOver = [](CGXDLMSObject* from, int fromAttribute, CGXDLMSObject* to, int toAttribute) {
+        CGXDLMSVariant value;
+        if (from->GetValue(fromAttribute, value) == 0)
+            to->SetValue(toAttribute, value);
+    };
+    for (const KRWriteOutcome::Entry& entry : outcome.entries) {
+        if (entry.isMethod()) {
+            // An activation the meter confirmed made the passive calendar, as the meter now holds
+            // it, the active one.
+            if (entry.method == activationMethod && entry.state == KRWriteOutcome::Written) {
+                for (int attribute = 2; attribute <= 5; ++attribute)
+                    carryOver(calendar.get(), attribute + 4, calendar.get(), attribute);
+            }
+            continue;
+        }
+        if (!entry.readBack && entry.state != KRWriteOutcome::Written)
+            continue;
+        if (entry.object == writeCalendar.get())
+            carryOver(writeCalendar.get(), entry.attribute, calendar.get(), entry.attribute);
+        else if (entry.object == writeSpecialDaysTable.get())
+            carryOver(writeSpecialDaysTable.get(), entry.attribute, specialDaysTable.get(), entry.attribute);
+    }
 }
 
 // Untouched, a date read from the meter goes back as its wire bytes.

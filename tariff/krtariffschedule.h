@@ -40,6 +40,9 @@ public:
 
     // Takes the passive calendar and the special days of a TariffScheduleWriteTask.
     void setParametersForWrite(AbstractTask* task);
+    // What the meter took of a write, by its answer or its read-back, passes into the objects a read
+    // fills, so that the refresh shows it where the read after the write never comes (a lost line).
+    void SettleWrite(const KRWriteOutcome& outcome) override;
 
     // The reason the meter cannot take `schedule` for the write of `mask`, or an empty text. Checks
     // the passive calendar for bit 2 and the special days for bit 1 (ScheduleCheck::write).

@@ -644,11 +644,12 @@ void tst_OrlitDLMSDevice::failedWriteStopsBatch()
     QVERIFY(errors.isEmpty());
     KRWriteOutcome outcome;
     QVERIFY(device->TakeWriteOutcome(outcome));
-    QCOMPARE(outcome.notWritten.size(), 2);
-    QCOMPARE(outcome.notWritten[0].logicalName, QStringLiteral("1.0.0.8.4.255"));
-    QCOMPARE(outcome.notWritten[0].reason, KRWriteOutcome::Refused);
-    QCOMPARE(outcome.notWritten[0].code, 3);
-    QCOMPARE(outcome.notWritten[1].reason, KRWriteOutcome::NotTried);
+    QCOMPARE(outcome.entries.size(), 2);
+    QCOMPARE(outcome.entries[0].logicalName, QStringLiteral("1.0.0.8.4.255"));
+    QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Refused);
+    QCOMPARE(outcome.entries[0].code, 3);
+    QCOMPARE(outcome.entries[1].state, KRWriteOutcome::NotSent);
+    QCOMPARE(outcome.entries[1].code, 0);
     QVERIFY(outcome.readBackComplete);
     QVERIFY(!outcome.linkLost);
 }
@@ -679,10 +680,10 @@ void tst_OrlitDLMSDevice::failedMethodReported()
     QVERIFY(errors.isEmpty());
     KRWriteOutcome outcome;
     QVERIFY(device->TakeWriteOutcome(outcome));
-    QCOMPARE(outcome.notWritten.size(), 2);
-    for (const KRWriteOutcome::Failure& failure : outcome.notWritten) {
+    QCOMPARE(outcome.entries.size(), 2);
+    for (const KRWriteOutcome::Entry& failure : outcome.entries) {
         QCOMPARE(failure.method, 6);
-        QCOMPARE(failure.reason, KRWriteOutcome::Refused);
+        QCOMPARE(failure.state, KRWriteOutcome::Refused);
     }
 }
 
@@ -885,9 +886,9 @@ void tst_OrlitDLMSDevice::refusalNotRepeated()
     // The meter's answer reaches the write's one message, which the dispatcher composes.
     KRWriteOutcome outcome;
     QVERIFY(device->TakeWriteOutcome(outcome));
-    QCOMPARE(outcome.notWritten.size(), 1);
-    QCOMPARE(outcome.notWritten[0].reason, KRWriteOutcome::Refused);
-    QCOMPARE(outcome.notWritten[0].code, 3);
+    QCOMPARE(outcome.entries.size(), 1);
+    QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Refused);
+    QCOMPARE(outcome.entries[0].code, 3);
     QCOMPARE(meterAnswerText(3), QStringLiteral("чтение или запись запрещены (3)"));
     QVERIFY(errors.isEmpty());
     QCOMPARE(state(), DeviceConnected);
@@ -981,11 +982,12 @@ void tst_OrlitDLMSDevice::temporaryFailure()
         QVERIFY(errors.isEmpty());
         KRWriteOutcome outcome;
         QVERIFY(device->TakeWriteOutcome(outcome));
-        QCOMPARE(outcome.notWritten.size(), served ? 0 : 1);
-        if (!served) {
-            QCOMPARE(outcome.notWritten[0].reason, KRWriteOutcome::Refused);
-            QCOMPARE(outcome.notWritten[0].code, 2);
-        }
+        QCOMPARE(outcome.entries.size(), 1);
+        // "Temporary failure" to the last try: the meter may have acted, so unknown, not refused;
+        // the read-back tells that it did not.
+        QCOMPARE(outcome.entries[0].state, served ? KRWriteOutcome::Written : KRWriteOutcome::Unknown);
+        QCOMPARE(outcome.entries[0].code, served ? 0 : 2);
+        QCOMPARE(outcome.entries[0].stored(), served);
         QVERIFY(outcome.readBackComplete);
     } else {
         QCoreApplication::processEvents();

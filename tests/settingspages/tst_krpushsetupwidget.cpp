@@ -190,10 +190,11 @@ void tst_KRPushSetupWidget::panelMarks()
     QVERIFY(isBold(caption));
     panel.spinBoxes[0]->setValue(10);
     QVERIFY(!isBold(caption));
-    // The same value from the meter sends no change, so the mark stays.
+    // The meter's value that the box already shows (a write that went through) clears the mark,
+    // though the box sends no change.
     panel.spinBoxes[0]->setValue(30);
     panel.setValueOutputDelayInterval(30);
-    QVERIFY(isBold(caption));
+    QVERIFY(!isBold(caption));
     panel.spinBoxes[0]->setValue(31);
     panel.spinBoxes[0]->setValue(30);
     QVERIFY(!isBold(caption));

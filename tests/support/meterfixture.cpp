@@ -46,26 +46,45 @@ void MeterFixture::makeDevice()
     installTaskRoutes(*manager);
 }
 
-void writeSimulatorSettings(quint16 port, int association)
+namespace {
+
+AppSettings simulatorSettings(int association)
 {
     AppSettings settings;
     XmlSettingsHelper helper;
     helper.InitDefaultSettings(settings);
     settings.windowParams.Maximized = false;
-    settings.connectionParams.MediaType = 1;
-    settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
-    settings.connectionParams.netParams.Port = port;
     settings.connectionParams.dlmsParams.Association = association;
     settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
     settings.connectionParams.dlmsParams.MaxWaitTime = 2;
     settings.connectionParams.dlmsParams.PhysicalId = 16;  // the simulator's address
     settings.connectionParams.dlmsParams.LogicalId = 1;
-    helper.write(settings);
+    return settings;
+}
+
+}
+
+void writeSimulatorSettings(quint16 port, int association)
+{
+    AppSettings settings = simulatorSettings(association);
+    settings.connectionParams.MediaType = MediaNetwork;
+    settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
+    settings.connectionParams.netParams.Port = port;
+    XmlSettingsHelper().write(settings);
 }
 
 void MeterFixture::writeSettings(quint16 port)
 {
     writeSimulatorSettings(port, association);
+}
+
+void MeterFixture::writeSerialSettings(const QString& portName)
+{
+    AppSettings settings = simulatorSettings(association);
+    settings.connectionParams.MediaType = MediaSerial;
+    settings.connectionParams.serialParams.PortName = portName;
+    settings.connectionParams.serialParams.BaudRate = quint32(line.baudRate > 0 ? line.baudRate : 9600);
+    XmlSettingsHelper().write(settings);
 }
 
 DeviceState MeterFixture::state() const
@@ -92,11 +111,19 @@ bool MeterFixture::connectMeter(const MeterDescription& description, int associa
     disconnectMeter();
     server = std::make_unique<MeterServer>(description, meterTime);
     server->model().clock().setRunning(false);
-    const quint16 port = server->listenTcp();
-    if (port == 0)
-        return false;
+    server->setLineSettings(line);
     association = associationValue;
-    writeSettings(port);
+    if (overPty) {
+        const QString path = server->openPty();
+        if (path.isEmpty())
+            return false;
+        writeSerialSettings(path);
+    } else {
+        const quint16 port = server->listenTcp();
+        if (port == 0)
+            return false;
+        writeSettings(port);
+    }
     makeDevice();
     manager->ConnectPU();
     if (!QTest::qWaitFor([this] { return lastState == DeviceConnected || lastState == DeviceDisconnected; }, 30000))
@@ -126,11 +153,21 @@ void MeterFixture::disconnectMeter()
 
 bool MeterFixture::runTask(AbstractTask* task)
 {
+    startTask(task);
+    return waitTaskEnd();
+}
+
+void MeterFixture::startTask(AbstractTask* task)
+{
     results.clear();
     errors.clear();
     server->model().clearRequests();
     lastState = DeviceNone;
     manager->pullTask(task);
+}
+
+bool MeterFixture::waitTaskEnd()
+{
     // The dispatcher pushes the final result before it announces the connected state; a write may
     // be followed by a read of what the meter holds, which ends the same way.
     const auto settled = [this] {
@@ -141,6 +178,12 @@ bool MeterFixture::runTask(AbstractTask* task)
                    && (device->GetStatus(current, previous), current == previous));
     };
     return QTest::qWaitFor(settled, 60000) && lastState == DeviceConnected;
+}
+
+void MeterFixture::stop()
+{
+    StopReadWriteTask stopTask;
+    manager->pullTask(&stopTask);
 }
 
 QStringList MeterFixture::errorLeads() const
@@ -232,6 +275,42 @@ void MeterFixture::cutLineAtResponse(int n)
     LineFaultPlan plan;
     plan.dropAtResponse = n;
     server->setLineFaults(plan);
+}
+
+void MeterFixture::cutLineAtRequest(int n)
+{
+    LineFaultPlan plan;
+    plan.dropAtRequest = n;
+    server->setLineFaults(plan);
+}
+
+void MeterFixture::holdRepliesFrom(int n)
+{
+    LineFaultPlan plan;
+    plan.holdFromResponse = n;
+    server->setLineFaults(plan);
+}
+
+void MeterFixture::releaseHeldReplies()
+{
+    server->releaseHeldReplies();
+}
+
+void MeterFixture::answerAfterWrite(const QString& logicalName, int attribute, int result)
+{
+    ObjectFault fault;
+    fault.result = result;
+    fault.operation = MeterModel::Write;
+    fault.servedAnyway = true;
+    server->model().setFault(logicalName, attribute, 0, fault);
+}
+
+void MeterFixture::storeInstead(const QString& logicalName, int attribute, const AxdrValue& value)
+{
+    ObjectFault fault;
+    fault.operation = MeterModel::Write;
+    fault.storedInstead = value;
+    server->model().setFault(logicalName, attribute, 0, fault);
 }
 
 void MeterFixture::clearFaults()

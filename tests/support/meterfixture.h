@@ -19,8 +19,8 @@ class KRContainerData;
 void writeSimulatorSettings(quint16 port, int association);
 
 // A device and a dispatcher with the program's routes, on a temporary working directory, connected
-// over loopback TCP to the in-process simulator with its clock stopped, so values can be compared
-// with the meter.
+// over loopback TCP (or a pseudo-terminal) to the in-process simulator with its clock stopped, so
+// values can be compared with the meter.
 class MeterFixture
 {
 public:
@@ -36,6 +36,11 @@ public:
     // Hands the task to the dispatcher and waits until the batch ended and its result came back;
     // false also when the link ended instead.
     bool runTask(AbstractTask* task);
+    // The same in two steps, for a test that acts while the batch runs (a Stop, say).
+    void startTask(AbstractTask* task);
+    bool waitTaskEnd();
+    // Presses Stop, as the main window does.
+    void stop();
     // The last state the dispatcher announced.
     DeviceState shownState() const { return lastState; }
 
@@ -61,9 +66,23 @@ public:
     void answerTemporaryFailure(const QString& logicalName, int attribute, int times, bool writesOnly = false);
     // The meter serves the n-th request from now and the line drops instead of its answer.
     void cutLineAtResponse(int n);
+    // The line drops as the n-th request from now arrives; the meter never sees it.
+    void cutLineAtRequest(int n);
+    // The meter serves every request but keeps its answers back from the n-th from now on, until
+    // releaseHeldReplies(); never released, it has stopped answering.
+    void holdRepliesFrom(int n);
+    void releaseHeldReplies();
+    // A write of the attribute is carried out and answered with the meter's result all the same.
+    void answerAfterWrite(const QString& logicalName, int attribute, int result);
+    // A write of the attribute is answered with success and keeps this value instead.
+    void storeInstead(const QString& logicalName, int attribute, const AxdrValue& value);
     void clearFaults();
     // A new device and dispatcher on the same meter, as a user connects again after a lost link.
     bool reconnectMeter();
+
+    // The line the next connectMeter opens: its pacing, and a pseudo-terminal instead of TCP.
+    LineSettings line;
+    bool overPty = false;
 
     std::unique_ptr<OrlitDLMSDevice> device;
     std::unique_ptr<KRDLMSContainerManager> manager;
@@ -80,6 +99,7 @@ private:
     void makeDevice();
     void disconnectMeterOnly();
     void writeSettings(quint16 port);
+    void writeSerialSettings(const QString& portName);
     DeviceState state() const;
 
     QTemporaryDir workDir;

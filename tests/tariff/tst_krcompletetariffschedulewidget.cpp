@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -175,6 +176,31 @@ struct PageOnMeter
     KRCompleteTariffScheduleWidget page{48};
 };
 
+// A calendar as the meter keeps it: switching points in time order, no colours.
+Schedule asMeterKeepsIt(Schedule calendar)
+{
+    for (DailySchedule& day : calendar.days) {
+        day.colorName.clear();
+        std::sort(day.rows.begin(), day.rows.end(),
+                  [](const RowDailySchedule& a, const RowDailySchedule& b) { return a.start < b.start; });
+    }
+    return calendar;
+}
+
+// How many fields a write's message names under each heading ("Не отправлено:", say).
+QMap<QString, int> listedUnder(const QString& message)
+{
+    QMap<QString, int> counts;
+    QString heading;
+    for (const QString& line : message.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("• ")))
+            ++counts[heading];
+        else if (line.endsWith(QLatin1Char(':')))
+            heading = line;
+    }
+    return counts;
+}
+
 } // namespace
 
 class tst_KRCompleteTariffScheduleWidget : public QObject
@@ -195,6 +221,8 @@ private slots:
     void againstTheMeter();
     void refusedByTheMeter();
     void specialDaysAloneOnAnEmptyCalendar();
+    void cutShort_data();
+    void cutShort();
 };
 
 void tst_KRCompleteTariffScheduleWidget::writeChoices_data()
@@ -589,6 +617,118 @@ void tst_KRCompleteTariffScheduleWidget::specialDaysAloneOnAnEmptyCalendar()
     QString difference;
     QVERIFY2(sameSpecialDays(shown.specialDays, specialDays(), difference), qPrintable(difference));
     QVERIFY(shown.passive.days.isEmpty());
+    fixture.disconnectMeter();
+}
+
+// A write of the passive calendar (name, seasons, weeks, days, activation) and the special days cut
+// short: the line lost at the read-back after all six writes, the line lost after the name and the
+// seasons, a Stop while the seasons' answer is awaited. The editor keeps everything the user made;
+// what the meter took counts as the meter's, the rest stays an unwritten edit; the message lists
+// each write under what became of it; the same write made again stores everything.
+void tst_KRCompleteTariffScheduleWidget::cutShort_data()
+{
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<QString>("lead");
+    QTest::addColumn<int>("taken");
+    QTest::newRow("line lost at the read-back after every write") << 0 << "Все значения записаны" << 6;
+    QTest::newRow("line lost after the name and the seasons") << 1 << "Ошибка записи данных" << 2;
+    QTest::newRow("Stop while the seasons' answer is awaited") << 2 << "Запись остановлена" << 2;
+}
+
+void tst_KRCompleteTariffScheduleWidget::cutShort()
+{
+    QFETCH(int, cut);
+    QFETCH(QString, lead);
+    QFETCH(int, taken);
+    const bool lost = cut != 2;
+    PageOnMeter meter;
+    QVERIFY(meter.start());
+    MeterFixture& fixture = meter.fixture;
+    KRCompleteTariffScheduleWidget& page = meter.page;
+    KRTariffScheduleTabWidget* tabs = page.scheduleWidget()->tabs();
+    const QString calendarName = QStringLiteral("0.0.13.0.0.255");
+    const QString specialDaysName = QStringLiteral("0.0.11.0.0.255");
+    // In the order they are written: passive name, seasons, weeks, days, activation; special days.
+    const QList<QPair<QString, int>> attributes{{calendarName, 6}, {calendarName, 7}, {calendarName, 8},
+                                                {calendarName, 9}, {calendarName, 10}, {specialDaysName, 2}};
+    QList<QByteArray> before;
+    for (const auto& attribute : attributes)
+        before << fixture.meterBytes(attribute.first, attribute.second);
+
+    tabs->passivePage()->setSchedule(&static_cast<const Schedule&>(passiveCalendar()));
+    tabs->passivePage()->nameField()->clear();
+    QTest::keyClicks(tabs->passivePage()->nameField(), QStringLiteral("Summer-2"));
+    tabs->specialDaysPage()->setSpecialDays({{QDate(2031, 5, 1), 2, false},
+                                             {QDate(2031, 5, 9), 2, false},
+                                             {QDate(2031, 6, 12), 1, false},
+                                             {QDate(2031, 11, 4), 1, false}});
+    TariffSchedule typed;
+    page.scheduleWidget()->currentSchedule(typed);
+
+    // The window hands every result to the page as it comes.
+    const auto toPage = [&page](AbstractResult* result) { page.setResult(result); };
+    QObject::connect(fixture.manager.get(), &KRDLMSContainerManager::pushResult, &page, toPage);
+    if (cut == 0)
+        fixture.cutLineAtRequest(7);
+    else if (cut == 1)
+        fixture.cutLineAtRequest(3);
+    else
+        fixture.holdRepliesFrom(2);
+    answerWriteDialog(choice(QStringLiteral("write"), true), true, nullptr);
+    fixture.startTask(page.task(1));
+    if (cut == 2) {
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.writes().size() == 2 && fixture.shownState() == DeviceWriting, 20000);
+        fixture.stop();
+        fixture.releaseHeldReplies();
+    }
+    QCOMPARE(fixture.waitTaskEnd(), !lost);
+
+    // The editor holds what the user made; it is unwritten where the meter did not take it.
+    TariffSchedule shown;
+    page.scheduleWidget()->currentSchedule(shown);
+    QString difference;
+    const Schedule typedPassive = asMeterKeepsIt(typed.passive);
+    QVERIFY2(sameCalendar(asMeterKeepsIt(shown.passive), typedPassive, difference), qPrintable(difference));
+    QVERIFY2(sameSpecialDays(shown.specialDays, typed.specialDays, difference), qPrintable(difference));
+    bool passiveUnwritten = false;
+    bool specialDaysUnwritten = false;
+    page.hasUnwrittenEdits(&passiveUnwritten, &specialDaysUnwritten);
+    QCOMPARE(passiveUnwritten, taken < 5);
+    QCOMPARE(specialDaysUnwritten, taken < 6);
+    for (int i = 0; i < attributes.size(); ++i)
+        QCOMPARE(fixture.meterBytes(attributes[i].first, attributes[i].second) != before[i], i < taken);
+    // A confirmed write is told as written, and nothing else is.
+    QCOMPARE(page.findChild<QMessageBox*>(QStringLiteral("writtenBox")) != nullptr, taken == 6);
+
+    const QStringList messages = fixture.errors;
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(lead), qPrintable(messages.first()));
+    const QMap<QString, int> listed = listedUnder(messages.first());
+    if (cut == 0)
+        QCOMPARE(listed, (QMap<QString, int>{{QStringLiteral("Записано, но не проверено чтением:"), 6}}));
+    else if (cut == 1)
+        QCOMPARE(listed, (QMap<QString, int>{{QStringLiteral("Записано, но не проверено чтением:"), 2},
+                                             {QStringLiteral("Не подтверждено:"), 1},
+                                             {QStringLiteral("Не отправлено:"), 3}}));
+    else
+        QCOMPARE(listed, (QMap<QString, int>{{QStringLiteral("Не отправлено:"), 4}}));
+    QCOMPARE(messages.first().contains(QStringLiteral("связь с прибором учета потеряна")), lost);
+
+    // The same write with the line back stores everything.
+    fixture.clearFaults();
+    if (lost) {
+        QVERIFY(fixture.reconnectMeter());
+        QObject::connect(fixture.manager.get(), &KRDLMSContainerManager::pushResult, &page, toPage);
+    }
+    answerWriteDialog(choice(QStringLiteral("write"), true), true, nullptr);
+    fixture.startTask(page.task(1));
+    QVERIFY(fixture.waitTaskEnd());
+    QVERIFY2(fixture.errors.isEmpty(), qPrintable(fixture.errors.join(QLatin1Char('\n'))));
+    QVERIFY(!page.hasUnwrittenEdits());
+    for (int i = 0; i < attributes.size(); ++i)
+        QVERIFY(fixture.meterBytes(attributes[i].first, attributes[i].second) != before[i]);
+    page.scheduleWidget()->currentSchedule(shown);
+    QVERIFY2(sameCalendar(asMeterKeepsIt(shown.passive), typedPassive, difference), qPrintable(difference));
     fixture.disconnectMeter();
 }
 
