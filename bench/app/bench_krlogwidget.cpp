@@ -164,13 +164,4 @@ BENCHMARK(BM_QueuedFramesAlone)->Apply(frameRates);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
-
 #include "bench_krlogwidget.moc"
