@@ -272,7 +272,7 @@ bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries
         return client->Read(object, attribute, packets);
     };
     std::vector<CGXByteBuffer> packets;
-    int ret = build(packets);
+    int ret = buildRequest(build, packets);
     if (ret != 0) {
         emit sendErrorMessage(tr(GetDLMSErrorMessage(ret)));
         emit signalReConnect();
@@ -363,6 +363,14 @@ int GXCommunicator::Read(CGXDLMSObject* object, int attribute, QString& value)
     return 0;
 }
 
+int GXCommunicator::buildRequest(const RequestBuilder& build, std::vector<CGXByteBuffer>& packets)
+{
+    // A new request: the meter's answer to the one before is not its answer, also when this one
+    // cannot be made.
+    meterAnswer = 0;
+    return build(packets);
+}
+
 int GXCommunicator::rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets)
 {
     if (attempt == 0 || !LastAnswerAsksAgain())
@@ -374,7 +382,7 @@ int GXCommunicator::rebuildIfAskedAgain(int attempt, const RequestBuilder& build
 int GXCommunicator::runTries(const RequestBuilder& build, int retries)
 {
     std::vector<CGXByteBuffer> packets;
-    int ret = build(packets);
+    int ret = buildRequest(build, packets);
     if (ret != 0)
         return ret;
     CGXReplyData reply;
@@ -458,7 +466,7 @@ int GXCommunicator::ReadRowsByRange(CGXDLMSProfileGeneric* profile, struct tm* f
 int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, const RequestBuilder& build, int retries)
 {
     std::vector<CGXByteBuffer> packets;
-    int ret = build(packets);
+    int ret = buildRequest(build, packets);
     if (ret != 0)
         return ret;
     CGXReplyData reply;

@@ -129,6 +129,7 @@ private:
     bool hasTransport() const;
     // Builds a request's frames; every build takes the next HDLC sequence numbers.
     using RequestBuilder = std::function<int(std::vector<CGXByteBuffer>& packets)>;
+    int buildRequest(const RequestBuilder& build, std::vector<CGXByteBuffer>& packets);
     // Before a try that follows a "temporary failure", the request is built anew: the same frames
     // again would pass for a repeat of a request whose answer was lost, and get the same answer.
     int rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets);
