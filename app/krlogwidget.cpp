@@ -1,14 +1,32 @@
 #include "app/krlogwidget.h"
 
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTime>
+
+namespace {
+
+const int defaultLineLimit = 1000;
+
+} // namespace
 
 KRLogWidget::KRLogWidget(QWidget* parent) : QPlainTextEdit(parent)
 {
     setReadOnly(true);
     setFocusPolicy(Qt::NoFocus);
     setStyleSheet(QStringLiteral("QPlainTextEdit{background-color: white;color: black;}"));
+    setMaximumBlockCount(defaultLineLimit);
+    appendTimer.setInterval(appendInterval);
+    connect(&appendTimer, &QTimer::timeout, this, [this] {
+        // A quiet spell: the next row shows at once again.
+        if (waiting.isEmpty())
+            appendTimer.stop();
+        appendWaitingRows();
+    });
 }
 
 QSize KRLogWidget::sizeHint() const
@@ -18,12 +36,55 @@ QSize KRLogWidget::sizeHint() const
 
 void KRLogWidget::addRow(const QString& text, KRLogWidget::TypeInformation type)
 {
-    QString line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    // The local time's text once a second: reading the time zone for every row of a long read
+    // costs more than the row.
+    const qint64 second = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (second != stampSecond) {
+        stampSecond = second;
+        stamp = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    }
+    QString line = stamp;
     if (type == Transmitted)
         line += QStringLiteral(" Tx");
     else if (type == Received)
         line += QStringLiteral(" Rx");
-    appendPlainText(line + QLatin1Char(' ') + text);
+    line += QLatin1Char(' ');
+    line += text;
+    waiting.append(line);
+    // Rows the line limit would drop on arrival need not wait to be laid out.
+    const int limit = maximumBlockCount();
+    while (limit > 0 && waiting.size() > limit)
+        waiting.removeFirst();
+    if (!appendTimer.isActive()) {
+        appendWaitingRows();
+        appendTimer.start();
+    }
+}
+
+void KRLogWidget::appendWaitingRows()
+{
+    if (waiting.isEmpty())
+        return;
+    QScrollBar* bar = verticalScrollBar();
+    const bool atBottom = bar->value() == bar->maximum();
+    const int top = bar->value();
+    // The oldest lines go before the new ones come, selected by position: the document would
+    // step over them one by one, laying each out on the way.
+    const int limit = maximumBlockCount();
+    const int shown = document()->isEmpty() ? 0 : document()->blockCount();
+    const int leaving = limit > 0 ? qMin(shown, shown + waiting.size() - limit) : 0;
+    if (leaving > 0) {
+        QTextCursor cursor(document());
+        if (leaving < shown)
+            cursor.setPosition(document()->findBlockByNumber(leaving).position(), QTextCursor::KeepAnchor);
+        else
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    appendPlainText(waiting.join(QLatin1Char('\n')));
+    waiting.clear();
+    // The rows in view stay in view, or the newest when the view was following them.
+    bar->setValue(atBottom ? bar->maximum() : qMax(0, top - leaving));
 }
 
 void KRLogWidget::contextMenuEvent(QContextMenuEvent* event)
@@ -34,7 +95,10 @@ void KRLogWidget::contextMenuEvent(QContextMenuEvent* event)
     menu.addSeparator();
     QAction* copyAction = menu.addAction(tr("Копировать"), this, &QPlainTextEdit::copy);
     copyAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
-    QAction* clearAction = menu.addAction(tr("Очистить"), this, &QPlainTextEdit::clear);
+    QAction* clearAction = menu.addAction(tr("Очистить"), this, [this] {
+        waiting.clear();
+        clear();
+    });
     clearAction->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
     menu.exec(event->globalPos());
 }

@@ -83,6 +83,25 @@ void KRContainerData::NoteReadRequests(const QList<QVariant>& list)
     }
 }
 
+void KRContainerData::NoteRead(const QString& logicalName, int attribute)
+{
+    // The worker names what it read; the batch's own list tells which object that was.
+    for (const Attribute& listed : qAsConst(readAttributes)) {
+        if (listed.second == attribute && QString::fromStdString(listed.first->GetLogicalName()) == logicalName)
+            givenAttributes.insert(listed);
+    }
+}
+
+bool KRContainerData::WasRead(const CGXDLMSObject* object, int attribute) const
+{
+    return givenAttributes.contains({const_cast<CGXDLMSObject*>(object), attribute});
+}
+
+void KRContainerData::NoteGiven(CGXDLMSObject* object, int attribute)
+{
+    givenAttributes.insert({object, attribute});
+}
+
 void KRContainerData::KeepMeterValues()
 {
     for (const Attribute& attribute : qAsConst(readAttributes)) {
@@ -110,6 +129,7 @@ void KRContainerData::SettleWrite(const KRWriteOutcome& outcome)
         const Attribute attribute{entry.object, entry.attribute};
         CGXDLMSVariant value;
         if (entry.readBack || entry.state == KRWriteOutcome::Written) {
+            givenAttributes.insert(attribute);
             if (entry.object->GetValue(entry.attribute, value) == 0)
                 meterValues.insert(attribute, value);
         } else if (MeterValue(entry.object, entry.attribute, value)) {

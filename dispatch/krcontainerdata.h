@@ -49,6 +49,9 @@ public:
 
     // The attributes the read list about to run asks for; their values are kept when it has ended.
     void NoteReadRequests(const QList<QVariant>& list);
+    // One of them has been read (told by the dispatcher as the read ends, for requests that ask to be
+    // reported), also while the batch still runs.
+    void NoteRead(const QString& logicalName, int attribute);
     // That read batch has ended: the noted attributes hold what the meter gave.
     void KeepMeterValues();
     // A write batch has ended. Its objects hold the typed values wherever neither the meter's answer
@@ -56,6 +59,10 @@ public:
     // last gave, one it confirmed stays, so that decoding shows only the meter's values. Containers
     // that write other objects than they decode carry the confirmed values over.
     virtual void SettleWrite(const KRWriteOutcome& outcome);
+    // The meter has given this attribute a value: a read of it was answered, or a write of it seen
+    // through. Objects keep their defaults until then, so a value the meter never gave is told apart
+    // from one it did.
+    bool WasRead(const CGXDLMSObject* object, int attribute) const;
 
 signals:
     // The result stays the container's.
@@ -67,10 +74,14 @@ protected:
 
     // What the meter last gave for an attribute; false when it was never read.
     bool MeterValue(CGXDLMSObject* object, int attribute, CGXDLMSVariant& value) const;
+    // The meter gave the attribute otherwise than by a reported read (a method's read-back).
+    void NoteGiven(CGXDLMSObject* object, int attribute);
 
 private:
     using Attribute = QPair<CGXDLMSObject*, int>;
 
     QSet<Attribute> readAttributes;
     QHash<Attribute, CGXDLMSVariant> meterValues;
+    // Every attribute the meter has given a value, since the container was made.
+    QSet<Attribute> givenAttributes;
 };

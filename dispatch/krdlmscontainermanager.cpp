@@ -23,6 +23,11 @@ KRDLMSContainerManager::KRDLMSContainerManager(OrlitDLMSDevice* device) : QObjec
     connect(device, &OrlitDLMSDevice::onTrace, this, &KRDLMSContainerManager::signalOnTrace);
     connect(device, &OrlitDLMSDevice::signalNotifyProgress, this, &KRDLMSContainerManager::signalNotifyProgress);
     connect(device, &OrlitDLMSDevice::signalErrorMessage, this, &KRDLMSContainerManager::signalErrorMessage);
+    // Queued ahead of the refresh each read triggers, so it reaches the container whose batch it is.
+    connect(device, &OrlitDLMSDevice::signalAfterRead, this, [this](const QString& logicalName, int attribute) {
+        if (currentContainer)
+            currentContainer->NoteRead(logicalName, attribute);
+    });
     // The worker waits while a container decodes early, so the decoding never overlaps the worker
     // filling the next object.
     connect(device, &OrlitDLMSDevice::signalUpdateData, this, &KRDLMSContainerManager::updatePartOfData,

@@ -90,6 +90,13 @@ public:
     {
         return object && object->GetObjectType() == DLMS_OBJECT_TYPE_ASSOCIATION_LOGICAL_NAME && attribute == 7;
     }
+    // Its method 1 (reply_to_HLS_authentication) carries a challenge's answer each way, method 2
+    // (change_HLS_secret) a new secret.
+    static bool carriesAnswer(CGXDLMSObject* object, int method)
+    {
+        return object && object->GetObjectType() == DLMS_OBJECT_TYPE_ASSOCIATION_LOGICAL_NAME
+               && (method == 1 || method == 2);
+    }
 
 private:
     GXCommunicator* owner;
@@ -223,9 +230,7 @@ int GXCommunicator::InitializeConnection()
     CGXReplyData reply;
     ret = client->AARQRequest(packets);
     if (ret == 0) {
-        // With high-level security the AARQ carries a challenge, not the password.
-        SecretScope scope(this, client->GetAuthentication() == DLMS_AUTHENTICATION_LOW ? SecretContext::Password
-                                                                                       : SecretContext::None);
+        SecretScope scope(this, SecretContext::Association);
         ret = ReadDataBlock(packets, reply);
     }
     if (ret == 0)
@@ -246,8 +251,10 @@ int GXCommunicator::InitializeConnection()
         packets.clear();
         reply.Clear();
         ret = client->GetApplicationAssociationRequest(packets);
-        if (ret == 0)
+        if (ret == 0) {
+            SecretScope scope(this, SecretContext::HlsAnswer);
             ret = ReadDataBlock(packets, reply);
+        }
         if (ret == 0)
             ret = client->ParseApplicationAssociationResponse(reply.GetData());
         if (ret != 0) {
@@ -265,7 +272,7 @@ bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries
         return client->Read(object, attribute, packets);
     };
     std::vector<CGXByteBuffer> packets;
-    int ret = build(packets);
+    int ret = buildRequest(build, packets);
     if (ret != 0) {
         emit sendErrorMessage(tr(GetDLMSErrorMessage(ret)));
         emit signalReConnect();
@@ -356,6 +363,14 @@ int GXCommunicator::Read(CGXDLMSObject* object, int attribute, QString& value)
     return 0;
 }
 
+int GXCommunicator::buildRequest(const RequestBuilder& build, std::vector<CGXByteBuffer>& packets)
+{
+    // A new request: the meter's answer to the one before is not its answer, also when this one
+    // cannot be made.
+    meterAnswer = 0;
+    return build(packets);
+}
+
 int GXCommunicator::rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets)
 {
     if (attempt == 0 || !LastAnswerAsksAgain())
@@ -367,7 +382,7 @@ int GXCommunicator::rebuildIfAskedAgain(int attempt, const RequestBuilder& build
 int GXCommunicator::runTries(const RequestBuilder& build, int retries)
 {
     std::vector<CGXByteBuffer> packets;
-    int ret = build(packets);
+    int ret = buildRequest(build, packets);
     if (ret != 0)
         return ret;
     CGXReplyData reply;
@@ -411,6 +426,8 @@ bool GXCommunicator::TryWrite(CGXDLMSObject* object, int attribute, int retries)
 
 int GXCommunicator::Method(CGXDLMSObject* object, int methodIndex, CGXDLMSVariant& parameter, int retries)
 {
+    SecretScope scope(this,
+                      SecretScope::carriesAnswer(object, methodIndex) ? SecretContext::HlsAnswer : SecretContext::None);
     return runTries(
         [this, object, methodIndex, &parameter](std::vector<CGXByteBuffer>& packets) {
             return client->Method(object, methodIndex, parameter, packets);
@@ -449,7 +466,7 @@ int GXCommunicator::ReadRowsByRange(CGXDLMSProfileGeneric* profile, struct tm* f
 int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, const RequestBuilder& build, int retries)
 {
     std::vector<CGXByteBuffer> packets;
-    int ret = build(packets);
+    int ret = buildRequest(build, packets);
     if (ret != 0)
         return ret;
     CGXReplyData reply;
@@ -563,19 +580,34 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
     if (!hasTransport())
         return NoTransport;
 
+    std::unique_ptr<SecretScanner> txScanner;
+    std::unique_ptr<SecretScanner> rxScanner;
+    switch (secretContext) {
+    case SecretContext::None:
+        break;
+    case SecretContext::Association:
+        txScanner = std::make_unique<SecretScanner>(SecretScanner::CallingAuthentication);
+        rxScanner = std::make_unique<SecretScanner>(SecretScanner::RespondingAuthentication);
+        break;
+    case SecretContext::SecretWrite:
+        txScanner = std::make_unique<SecretScanner>(SecretScanner::SecretWrite);
+        break;
+    case SecretContext::SecretRead:
+        rxScanner = std::make_unique<SecretScanner>(SecretScanner::SecretRead);
+        break;
+    case SecretContext::HlsAnswer:
+        txScanner = std::make_unique<SecretScanner>(SecretScanner::ActionParameter);
+        rxScanner = std::make_unique<SecretScanner>(SecretScanner::ActionReturn);
+        break;
+    }
     std::vector<std::vector<bool>> txMasks(packets.size());
-    if (secretContext == SecretContext::Password || secretContext == SecretContext::SecretWrite) {
-        SecretScanner txScanner(secretContext == SecretContext::Password ? SecretScanner::CallingAuthentication
-                                                                         : SecretScanner::SecretWrite);
+    if (txScanner) {
         for (size_t i = 0; i < packets.size(); ++i) {
             txMasks[i].assign(packets[i].GetSize(), false);
             if (packets[i].GetSize() > 0)
-                txScanner.scanFrame(packets[i].GetData(), packets[i].GetSize(), txMasks[i], 0);
+                txScanner->scanFrame(packets[i].GetData(), packets[i].GetSize(), txMasks[i], 0);
         }
     }
-    std::unique_ptr<SecretScanner> rxScanner;
-    if (secretContext == SecretContext::SecretRead)
-        rxScanner = std::make_unique<SecretScanner>(SecretScanner::SecretRead);
 
     // A complete reply that carries an error code is the meter's answer, not a failed exchange.
     const auto finish = [this, &reply](int code) {

@@ -35,8 +35,9 @@ class SecretScanner;
 // borrowed from the device. Codes: 0 success, the library's DLMS_ERROR_CODE values unchanged, the
 // flag 0x20000000 for a lost line, and the link's own 1, 3, 251, 252, 253, -2 and -3.
 //
-// Secrets never reach the trace in clear: the low-level password in the AARQ and the secret of an
-// Association LN object (attribute 7) written or read are shown as "**_" per byte.
+// Secrets never reach the trace in clear: the low-level password in the AARQ, both challenges and
+// both answers of the high-level authentication, and the secret of an Association LN object
+// (attribute 7) written or read are shown as "**_" per byte, with the checksums of their frames.
 class GXCommunicator : public QObject
 {
     Q_OBJECT
@@ -102,9 +103,11 @@ signals:
 private:
     friend class tst_GXCommunicator;
 
-    // Which secret the frames of the current request carry: the low-level password in the AARQ,
-    // an Association LN secret sent by SET, or one coming back in a GET reply.
-    enum class SecretContext { None, Password, SecretWrite, SecretRead };
+    // Which secret the frames of the current request carry: the password or the challenges in the
+    // AARQ and the AARE, an Association LN secret sent by SET or coming back in a GET reply, or the
+    // answers to the challenges in an ACTION on its method 1 and in the reply (for method 2, the
+    // new secret).
+    enum class SecretContext { None, Association, SecretWrite, SecretRead, HlsAnswer };
     class SecretScope;
 
     // One read of the transport into the reply buffer: where its bytes landed and whether the Rx
@@ -126,6 +129,7 @@ private:
     bool hasTransport() const;
     // Builds a request's frames; every build takes the next HDLC sequence numbers.
     using RequestBuilder = std::function<int(std::vector<CGXByteBuffer>& packets)>;
+    int buildRequest(const RequestBuilder& build, std::vector<CGXByteBuffer>& packets);
     // Before a try that follows a "temporary failure", the request is built anew: the same frames
     // again would pass for a repeat of a request whose answer was lost, and get the same answer.
     int rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets);

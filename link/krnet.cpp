@@ -31,7 +31,12 @@ bool krNet::Connect(const QString& host, int port)
     if (socket->state() != QAbstractSocket::UnconnectedState)
         socket->abort();
     socket->connectToHost(address, quint16(port), QIODevice::ReadWrite);
-    return socket->waitForConnected(connectWaitMs);
+    if (!socket->waitForConnected(connectWaitMs))
+        return false;
+    // Each request is one short write answered before the next: none may wait for the
+    // acknowledgement of an earlier segment, as a converter to a serial line would not.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    return true;
 }
 
 void krNet::Disconnect()

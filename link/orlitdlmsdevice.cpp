@@ -869,13 +869,13 @@ int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::
 }
 
 // Reads every attribute the batch listed, written or not, and tells of each whether the meter holds
-// what was sent. Secrets stay unread: meters keep them write-only.
+// what was sent. Secrets stay unread: meters keep them write-only. No pause of its own: the last
+// accepted write's pause already lies behind.
 void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, const SentValues& sent,
                                       KRWriteOutcome& outcome)
 {
     QSet<QPair<CGXDLMSObject*, int>> listed;
     QSet<QPair<CGXDLMSObject*, int>> readBack;
-    bool waited = false;
     for (const GxDlmsObjectWrite& record : records) {
         if (!record.object)
             continue;
@@ -887,10 +887,6 @@ void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, c
             // A disconnect asked for ends the batch here; a stop does not.
             if (outcome.linkLost || DisconnectAsked())
                 continue;
-            if (!waited) {
-                QThread::usleep(100000);
-                waited = true;
-            }
             if (ReadBackTries(record.object, entry.attribute, entry.retries, outcome))
                 readBack.insert(key);
         }

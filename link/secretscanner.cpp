@@ -3,8 +3,12 @@
 #include "dlms/codec/enums.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
+
+// A region that runs to the APDU's end, whatever its length turns out to be.
+const unsigned long toApduEnd = std::numeric_limits<unsigned long>::max();
 
 // IEC 62056-46 frame layout, counted from the opening flag.
 struct FrameLayout {
@@ -146,11 +150,17 @@ int SecretScanner::locate()
 {
     switch (kind) {
     case CallingAuthentication:
-        return locateCallingAuthentication();
+        return locateAuthenticationValue(DLMS_COMMAND_AARQ, 0xAC);
+    case RespondingAuthentication:
+        return locateAuthenticationValue(DLMS_COMMAND_AARE, 0xAA);
     case SecretWrite:
         return locateSetValue();
     case SecretRead:
         return locateGetValue();
+    case ActionParameter:
+        return locateActionParameter();
+    case ActionReturn:
+        return locateActionReturn();
     }
     return -1;
 }
@@ -168,6 +178,21 @@ int SecretScanner::locateString(int pos)
         return r;
     regionStart = static_cast<unsigned long>(pos);
     regionLength = length;
+    return 1;
+}
+
+int SecretScanner::locateData(int pos)
+{
+    if (pos >= apdu.size())
+        return 0;
+    // An answer in a form other than a string is hidden whole rather than guessed at.
+    return isStringTag(at(pos)) ? locateString(pos) : locateRest(pos);
+}
+
+int SecretScanner::locateRest(int pos)
+{
+    regionStart = static_cast<unsigned long>(pos);
+    regionLength = toApduEnd;
     return 1;
 }
 
@@ -198,18 +223,19 @@ int SecretScanner::locateBlock(int rawLengthPos)
     return locateRawBlock(rawLengthPos);
 }
 
-int SecretScanner::locateCallingAuthentication()
+// IEC 62056-53 ACSE: the authentication value is normally a GraphicString ([0], tag 80) inside the field.
+int SecretScanner::locateAuthenticationValue(unsigned char apduTag, unsigned char fieldTag)
 {
     if (apdu.isEmpty())
         return 0;
-    if (at(0) != DLMS_COMMAND_AARQ)
+    if (at(0) != apduTag)
         return -1;
     int pos = 1;
-    unsigned long aarqLength = 0;
-    int r = readLength(apdu, pos, aarqLength);
+    unsigned long apduLength = 0;
+    int r = readLength(apdu, pos, apduLength);
     if (r != 1)
         return r;
-    const unsigned long end = static_cast<unsigned long>(pos) + aarqLength;
+    const unsigned long end = static_cast<unsigned long>(pos) + apduLength;
     while (static_cast<unsigned long>(pos) < end) {
         if (pos >= apdu.size())
             return 0;
@@ -218,11 +244,15 @@ int SecretScanner::locateCallingAuthentication()
         r = readLength(apdu, pos, length);
         if (r != 1)
             return r;
-        if (tag == 0xAC) {
+        if (tag == fieldTag) {
             if (pos >= apdu.size())
                 return 0;
-            if (at(pos) != 0x80)
-                return -1;
+            // Another choice than the GraphicString is hidden whole, its own tag and length too.
+            if (at(pos) != 0x80) {
+                regionStart = static_cast<unsigned long>(pos);
+                regionLength = length;
+                return 1;
+            }
             ++pos;
             unsigned long valueLength = 0;
             r = readLength(apdu, pos, valueLength);
@@ -232,6 +262,9 @@ int SecretScanner::locateCallingAuthentication()
             regionLength = valueLength;
             return 1;
         }
+        // A length past what an APDU can hold ends the search rather than the position's range.
+        if (length > static_cast<unsigned long>(std::numeric_limits<int>::max() - pos))
+            return -1;
         pos += static_cast<int>(length);
     }
     return -1;
@@ -275,4 +308,40 @@ int SecretScanner::locateGetValue()
     default:
         return -1;
     }
+}
+
+int SecretScanner::locateActionParameter()
+{
+    if (apdu.size() < 2)
+        return 0;
+    if (at(0) != DLMS_COMMAND_METHOD_REQUEST)
+        return -1;
+    // ACTION-Request-Normal: invoke id, class, logical name, method, then the optional parameter.
+    if (at(1) == 1) {
+        if (apdu.size() < 13)
+            return 0;
+        return at(12) == 0 ? -1 : locateData(13);
+    }
+    // The other forms (parameter blocks, lists) are not parsed: all after the invoke id is hidden.
+    return locateRest(3);
+}
+
+int SecretScanner::locateActionReturn()
+{
+    if (apdu.size() < 2)
+        return 0;
+    if (at(0) != DLMS_COMMAND_METHOD_RESPONSE)
+        return -1;
+    // ACTION-Response-Normal: invoke id, action-result, then the optional return parameters, whose
+    // choice 0 is Data and 1 a data-access-result.
+    if (at(1) == 1) {
+        if (apdu.size() < 5)
+            return 0;
+        if (at(4) == 0)
+            return -1;
+        if (apdu.size() < 6)
+            return 0;
+        return at(5) == 0 ? locateData(6) : -1;
+    }
+    return locateRest(3);
 }

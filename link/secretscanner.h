@@ -12,9 +12,12 @@ class SecretScanner
 {
 public:
     enum Kind {
-        CallingAuthentication,  // the AARQ's calling-authentication-value (low-level password)
-        SecretWrite,            // the string of a SET-Request (Association LN attribute 7)
-        SecretRead              // the string of a GET-Response
+        CallingAuthentication,    // the AARQ's calling-authentication-value (password or client challenge)
+        RespondingAuthentication, // the AARE's responding-authentication-value (meter challenge)
+        SecretWrite,              // the string of a SET-Request (Association LN attribute 7)
+        SecretRead,               // the string of a GET-Response
+        ActionParameter,          // the parameter of an ACTION-Request (the answer to the meter challenge)
+        ActionReturn              // the return data of an ACTION-Response (the meter's answer)
     };
 
     explicit SecretScanner(Kind kind);
@@ -35,11 +38,15 @@ private:
     int locate();
     unsigned char at(int i) const { return static_cast<unsigned char>(apdu[i]); }
     int locateString(int pos);
+    int locateData(int pos);
+    int locateRest(int pos);
     int locateRawBlock(int pos);
     int locateBlock(int rawLengthPos);
-    int locateCallingAuthentication();
+    int locateAuthenticationValue(unsigned char apduTag, unsigned char fieldTag);
     int locateSetValue();
     int locateGetValue();
+    int locateActionParameter();
+    int locateActionReturn();
 
     Kind kind;
     QByteArray apdu;

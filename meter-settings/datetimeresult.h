@@ -13,4 +13,7 @@ public:
 
     QDateTime meterTime;
     QDateTime computerTime;
+    // A smooth correction the meter limits shifted the clock by this many seconds, not by the whole
+    // difference; 0 after any other reading.
+    int limitedShift = 0;
 };

@@ -35,6 +35,7 @@ KRIndicatorRow KRIndicatorRow::Tariffs(int firstElement, const char* pattern, Co
 KRBaseDeviceIndicators::KRBaseDeviceIndicators(OrlitDLMSDevice* device)
     : KRContainerData(device), unreadMarkerDescriptor(std::make_unique<CGXDLMSCaptureObject>(2, 0))
 {
+    result.read.clear();
     CreateDictonaryElementsDisplay();
 }
 
@@ -133,6 +134,8 @@ QList<QVariant> KRBaseDeviceIndicators::GetObjectsForRead(QString& error)
 {
     error.clear();
     readListBuilt = true;
+    // The marker replaces what a list held: until the read brings the list again, it is not known.
+    listRead[0] = listRead[1] = false;
     QList<QVariant> list;
     for (CGXDLMSProfileGeneric* profile : {cyclicListProfile, userListProfile}) {
         if (!profile)
@@ -148,6 +151,7 @@ void KRBaseDeviceIndicators::RefreshData()
 {
     if (!cyclicListProfile || !userListProfile)
         return;
+    result.read.clear();
     if (!readListBuilt) {
         // A refused write before any read: the page gets its own table back, not empty lists.
         result.elements = wantedElements;
@@ -158,6 +162,8 @@ void KRBaseDeviceIndicators::RefreshData()
         const auto& entries = Profile(list)->GetCaptureObjects();
         listRead[list] = std::none_of(entries.begin(), entries.end(),
                                       [this](const auto& entry) { return entry.first == &unreadMarker; });
+        result.read.set(list == 0 ? DisplaySettingsResult::CyclicList : DisplaySettingsResult::UserList,
+                        listRead[list]);
     }
     readElements.clear();
     for (auto it = knownObjects.constBegin(); it != knownObjects.constEnd(); ++it)

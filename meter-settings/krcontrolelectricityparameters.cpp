@@ -45,6 +45,7 @@ double valueOf(CGXDLMSRegister* object)
 KRControlElectricityParameters::KRControlElectricityParameters(OrlitDLMSDevice* device)
     : KRContainerData(device), scalerTable(device->scalerByLogicalName)
 {
+    result.read.clear();
     for (const char* name : registerNames) {
         auto* object = new CGXDLMSRegister(name);
         // The nominal voltage too: without its scaler a cached name would read ten times too high.
@@ -99,8 +100,11 @@ QList<QVariant> KRControlElectricityParameters::GetObjectsForRead(QString& error
 
 void KRControlElectricityParameters::RefreshData()
 {
+    result.read.clear();
+    for (int index = 0; index < registers.size(); ++index)
+        result.read.set(index, WasRead(registers.at(index), 2));
     readComplete = std::all_of(registers.begin(), registers.end(),
-                               [](CGXDLMSRegister* object) { return object->GetValue().IsNumber(); });
+                               [this](CGXDLMSRegister* object) { return WasRead(object, 2); });
     lastRead.nominalVoltage = roundedToTenth(valueOf(registers.at(0)));
     lastRead.counter = int(valueOf(registers.at(1)));
     const auto fields = limitFields();
@@ -126,6 +130,7 @@ void KRControlElectricityParameters::setParametersForWrite(AbstractTask* task)
     const auto fields = limitFields();
     for (int limit = 0; limit < LimitCount; ++limit) {
         const FixingOutputLimits& given = parameters->*fields[limit];
+        switchedOn[limit] = given.enabled;
         toWrite.thresholds[limit] = given.enabled ? given.value : offThresholds[limit];
         toWrite.times[limit] = given.time;
     }
@@ -157,8 +162,11 @@ QList<QVariant> KRControlElectricityParameters::GetObjectsForWrite(QString& erro
     const bool nominalChanged = toWrite.nominalVoltage != double(int(lastRead.nominalVoltage));
     QList<Item> items{{registers.at(0), toWrite.nominalVoltage, nominalChanged, false}};
     for (int limit = 0; limit < LimitCount; ++limit) {
-        items.append({thresholdRegister(limit), toWrite.thresholds[limit],
-                      toWrite.thresholds[limit] != lastRead.thresholds[limit], false});
+        // A limit left off keeps the threshold the meter holds, which need not be the off value we
+        // write (1000 V is as unreachable as 999 V); only switching a limit off writes that value.
+        const bool thresholdChanged = switchedOn[limit] ? toWrite.thresholds[limit] != lastRead.thresholds[limit]
+                                                        : limitEnabled(limit, lastRead.thresholds[limit]);
+        items.append({thresholdRegister(limit), toWrite.thresholds[limit], thresholdChanged, false});
         items.append({timeRegister(limit), double(toWrite.times[limit]), toWrite.times[limit] != lastRead.times[limit],
                       true});
     }

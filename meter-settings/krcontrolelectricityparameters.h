@@ -51,6 +51,8 @@ private:
     // compared with the page's values, would pass for changes.
     bool readComplete = false;
     Values toWrite;
+    // Per limit, whether the write task has it on.
+    std::array<bool, LimitCount> switchedOn{};
     ControlElectricParametersResult result;
     // Nominal voltage, counter, then threshold and time of each limit.
     QList<CGXDLMSRegister*> registers;

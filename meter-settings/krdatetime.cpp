@@ -4,6 +4,7 @@
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsdata.h"
 #include "link/orlitdlmsdevice.h"
+#include "link/writeoutcome.h"
 #include "meter-settings/clocktime.h"
 #include "meter-settings/settingsrequests.h"
 
@@ -54,10 +55,21 @@ bool KRDateTime::ReadValuesOnCreate()
     return true;
 }
 
+// Only a shift the meter took is worth telling about its limit.
+void KRDateTime::SettleWrite(const KRWriteOutcome& outcome)
+{
+    KRContainerData::SettleWrite(outcome);
+    for (const KRWriteOutcome::Entry& entry : outcome.entries) {
+        if (entry.object == clock && entry.isMethod() && entry.state == KRWriteOutcome::Written)
+            shiftWritten = true;
+    }
+}
+
 QList<QVariant> KRDateTime::GetObjectsForRead(QString& error)
 {
     error.clear();
     readRequested = true;
+    readingUnchanged = false;
     readRequestTime = now();
     QList<QVariant> list;
     if (meterDevice->accessLevelIndex > 0 && !onlyReadTime)
@@ -69,6 +81,16 @@ QList<QVariant> KRDateTime::GetObjectsForRead(QString& error)
 
 void KRDateTime::RefreshData()
 {
+    result.limitedShift = shiftWritten ? limitedShift : 0;
+    limitedShift = 0;
+    shiftWritten = false;
+    // Nothing was read or written: the page gets its reading again, not the old meter time against a
+    // new computer time.
+    if (readingUnchanged) {
+        readingUnchanged = false;
+        emit signalUpdateData(&result);
+        return;
+    }
     const QDateTime current = now();
     if (readRequested) {
         readDelay = readRequestTime.secsTo(current);
@@ -97,21 +119,23 @@ void KRDateTime::profileInterval(const QDateTime& time, int period, QDateTime& s
 QList<QVariant> KRDateTime::GetObjectsForWrite(QString& error, int taskId)
 {
     error.clear();
+    limitedShift = 0;
+    shiftWritten = false;
     if (!meterTimeKnown) {
         error = tr("Время прибора учета не прочитано: часы не изменены");
         return {};
     }
     if (clockDifference == 0) {
-        error = tr("Время прибора учета совпадает со временем компьютера: коррекция не требуется");
+        // A clock in step needs nothing; the empty write still refreshes the page. A shift reads the
+        // clock ahead of it, and that reading is then the one to show.
+        readingUnchanged = !readRequested;
         return {};
     }
     if (taskId > 0) {
         const int shift = int(std::clamp<qint64>(-clockDifference, -maxShift, maxShift));
-        // The meter shifts its clock by 15 minutes at most; the user must know the rest stays.
+        // The meter shifts its clock by 15 minutes at most; the page tells the user the rest stays.
         if (shift != -clockDifference)
-            error = tr("Плавная коррекция сдвигает время прибора учета не более чем на %1 минут за одну запись. "
-                       "Оставшееся расхождение устранит установка времени без плавной коррекции")
-                        .arg(maxShift / 60);
+            limitedShift = shift;
         CGXDLMSVariant parameter;
         CGXDLMSClock::ShiftTimeParameter(shift, parameter);
         return {settingsMethod(clock, 6, parameter, 2)};

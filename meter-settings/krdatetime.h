@@ -27,6 +27,7 @@ public:
     QList<QVariant> GetObjectsForWrite(QString& error, int taskId) override;
     bool IsWritable() override;
     bool ReadValuesOnCreate() override;
+    void SettleWrite(const KRWriteOutcome& outcome) override;
 
     // The next read list holds the clock only (the read queued ahead of a shift).
     void setOnlyReadTime(bool value);
@@ -45,6 +46,11 @@ private:
     qint64 readDelay = 0;
     qint64 clockDifference = 0;
     bool meterTimeKnown = false;
+    // A clock in step was asked to be set: the next refresh repeats the last reading.
+    bool readingUnchanged = false;
+    // The shift of the last write when the meter's limit cut it short, and whether the meter took it.
+    int limitedShift = 0;
+    bool shiftWritten = false;
     QDateTime readRequestTime;
     CGXDLMSClock* clock;
     CGXDLMSData* capturePeriod;

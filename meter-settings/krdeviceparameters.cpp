@@ -66,6 +66,7 @@ KRDeviceParameters::KRDeviceParameters(OrlitDLMSDevice* device)
     : KRContainerData(device)
     , readTracker(device)
 {
+    result.read.clear();
     const bool firmware5 = device && device->firmwareV5;
     for (int i = 0; i < ObjectCount; ++i) {
         const std::string name = firmware5 ? objectNames[i].firmware5 : objectNames[i].older;
@@ -92,7 +93,6 @@ void KRDeviceParameters::FreeObjects()
 QList<QVariant> KRDeviceParameters::GetObjectsForRead(QString& error)
 {
     readRequests = GetGxDlmsReadObjectsList(error);
-    readListBuilt = true;
     readTracker.Restart();
     serialNumberWritten = false;
     optoportRateWritten = false;
@@ -132,13 +132,24 @@ QList<GxDlmsObjectRead> KRDeviceParameters::GetGxDlmsReadObjectsList(QString& er
     return list;
 }
 
+// While the batch runs, only what it has finished reading; afterwards every object the meter ever
+// gave a value, which a write's read-back keeps the meter's.
 bool KRDeviceParameters::Decodable(ObjectIndex index, int attribute) const
 {
-    return readTracker.Finished(objects[index], attribute);
+    if (readTracker.BatchRunning())
+        return readTracker.Finished(objects[index], attribute);
+    return WasRead(objects[index], attribute);
 }
 
 void KRDeviceParameters::RefreshData()
 {
+    static_assert(int(ObjectCount) == int(DeviceParametersResult::FieldCount), "one field per object");
+    result.read.clear();
+    for (int index = 0; index < ObjectCount; ++index)
+        result.read.set(index, WasRead(objects[index], attributeOf(ObjectIndex(index))));
+    result.read.ended = !readTracker.BatchRunning();
+    readingDecoded = readingDecoded || result.read.decoded();
+
     const auto text = [this](ObjectIndex index, QString& field) {
         if (Decodable(index, 2))
             field = GetStringFromHexData(static_cast<CGXDLMSData*>(objects[index]));
@@ -256,7 +267,7 @@ QList<QVariant> KRDeviceParameters::GetObjectsForWrite(QString& error, int taskI
         error = tr("Запись параметров прибора учета доступна только на уровне доступа «Конфигуратор»");
         return list;
     }
-    if (!readListBuilt) {
+    if (!readingDecoded) {
         error = notReadText();
         return list;
     }

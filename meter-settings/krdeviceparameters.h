@@ -87,7 +87,8 @@ private:
     bool optoportRateWritten = false;
     bool rs485RateWritten = false;
     bool deviceAddressWritten = false;
-    bool readListBuilt = false;
+    // A reading ran to its end and gave values; a stopped one, or one still running, gives no write.
+    bool readingDecoded = false;
     bool currentRatioRead = false;
     KRReadTracker readTracker;
 };

@@ -33,6 +33,7 @@ KRLoadRelay_v5::KRLoadRelay_v5(OrlitDLMSDevice* device)
       caseCover(new CGXDLMSData("0.1.96.11.98.255")),
       terminalCover(new CGXDLMSData("0.1.96.11.99.255"))
 {
+    result.read.clear();
     for (const char* name : {"1.0.1.7.0.255", "1.0.11.7.0.255", "1.0.12.7.0.255", "0.0.96.9.0.255", "1.0.91.7.131.255"})
         scalerRegisters.append(new CGXDLMSRegister(name));
     limiters = {{&LoadControlParameters::power, new CGXDLMSLimiter("0.0.17.0.0.255"), scalerRegisters[0], false},
@@ -86,7 +87,8 @@ int KRLoadRelay_v5::controlModeOf(const LoadControlParameters& parameters)
 QList<QVariant> KRLoadRelay_v5::GetObjectsForRead(QString& error)
 {
     error.clear();
-    readListBuilt = true;
+    readPending = true;
+    relayCommanded = false;
     QList<QVariant> list{settingsRead(relay, 3), settingsRead(relay, 4), settingsRead(caseCover, 2),
                          settingsRead(terminalCover, 2)};
     for (CGXDLMSRegister* scaler : scalerRegisters) {
@@ -99,7 +101,7 @@ QList<QVariant> KRLoadRelay_v5::GetObjectsForRead(QString& error)
         QList<AttributesRead> attributes;
         for (int attribute : {3, 6, 7}) {
             if (attribute != 3 || limiter.scaler)
-                attributes.append(AttributesRead(attribute, settingsRetries, false, true));
+                attributes.append(settingsReadOf(attribute));
         }
         list.append(QVariant::fromValue(GxDlmsObjectRead(limiter.object, attributes)));
     }
@@ -108,6 +110,23 @@ QList<QVariant> KRLoadRelay_v5::GetObjectsForRead(QString& error)
 
 void KRLoadRelay_v5::RefreshData()
 {
+    readEnded = readEnded || readPending;
+    readPending = false;
+    result.read.ended = readEnded;
+    result.read.clear();
+    result.read.set(LoadControlResult::ControlState, WasRead(relay, 3));
+    result.read.set(LoadControlResult::ControlMode, WasRead(relay, 4));
+    result.read.set(LoadControlResult::CaseCover, WasRead(caseCover, 2));
+    result.read.set(LoadControlResult::TerminalCover, WasRead(terminalCover, 2));
+    for (const Limiter& limiter : limiters) {
+        result.read.set(LoadControlResult::limiterField(limiter.field, LoadControlResult::Threshold),
+                        WasRead(limiter.object, 3));
+        result.read.set(LoadControlResult::limiterField(limiter.field, LoadControlResult::OverDuration),
+                        WasRead(limiter.object, 6));
+        result.read.set(LoadControlResult::limiterField(limiter.field, LoadControlResult::UnderDuration),
+                        WasRead(limiter.object, 7));
+    }
+
     const int state = relay->GetControlState();
     if (state >= 0 && state <= 2) {
         result.controlState = state;
@@ -221,12 +240,14 @@ QList<QVariant> KRLoadRelay_v5::GetObjectsForWrite(QString& error, int taskId)
 {
     error.clear();
     lastWriteList.clear();
-    if (taskId == TurnOnReleTask::Id || taskId == TurnOffReleTask::Id) {
+    readPending = false;
+    relayCommanded = taskId == TurnOnReleTask::Id || taskId == TurnOffReleTask::Id;
+    if (relayCommanded) {
         lastWriteList.append(settingsMethod(relay, taskId == TurnOnReleTask::Id ? 2 : 1, CGXDLMSVariant(), 3));
         return lastWriteList;
     }
-    // The relay commands above need no reading; the settings do.
-    if (!readListBuilt) {
+    // The relay commands above need no reading; the settings need one that ran to its end.
+    if (!result.read.decoded()) {
         needReadAfterWriting = true;
         error = notReadText();
         return lastWriteList;
@@ -272,9 +293,15 @@ void KRLoadRelay_v5::SettleWrite(const KRWriteOutcome& outcome)
         if (entry.attribute != 4 || entry.object == relay || (!entry.readBack && entry.state != KRWriteOutcome::Written))
             continue;
         CGXDLMSVariant threshold;
-        if (entry.object->GetValue(4, threshold) == 0)
+        if (entry.object->GetValue(4, threshold) == 0) {
             entry.object->SetValue(3, threshold);
+            NoteGiven(entry.object, 3);
+        }
     }
+    // A relay command reads the state back, and a read-back seen through holds the meter's answer.
+    if (relayCommanded && outcome.readBackComplete && !outcome.linkLost)
+        NoteGiven(relay, 3);
+    relayCommanded = false;
 }
 
 QList<QVariant> KRLoadRelay_v5::GetListReadObjectsAfterWriting(QString& error)

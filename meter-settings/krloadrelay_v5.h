@@ -54,7 +54,12 @@ private:
     LoadControlResult result;
     LoadControlParameters toWrite;
     QList<QVariant> lastWriteList;
-    bool readListBuilt = false;
+    // A read list was handed out and no refresh has followed it yet.
+    bool readPending = false;
+    // A read batch of this container has ended; a relay command's refresh alone is no reading.
+    bool readEnded = false;
+    // A relay command was listed; its read-back of the state comes with the write's outcome.
+    bool relayCommanded = false;
     CGXDLMSDisconnectControl* relay;
     CGXDLMSData* caseCover;
     CGXDLMSData* terminalCover;

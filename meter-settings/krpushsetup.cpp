@@ -5,7 +5,7 @@
 #include "link/gxdlmsobjectwrite.h"
 #include "link/orlitdlmsdevice.h"
 #include "meter-settings/pushsetupwritetask.h"
-
+#include "meter-settings/settingsrequests.h"
 
 namespace {
 
@@ -136,6 +136,7 @@ KRPushSetup::KRPushSetup(OrlitDLMSDevice* device, int portCount)
     , pushObjectLists(portCount)
     , keptEntries(portCount)
 {
+    pushSetupResult.read.clear();
     for (int port = 0; port < portCount; ++port)
         pushSetupObjects.append(new CGXDLMSPushSetup(PushSetupLogicalName(port).toStdString()));
 }
@@ -226,10 +227,12 @@ QList<QVariant> KRPushSetup::GetObjectsForRead(QString& error)
     for (int port = 0; port < 4; ++port)
         readParameters.ports[port].present = ports.contains(port);
     for (int port : ports) {
+        // The marker replaces what the list held: until the read brings it again, it is not known.
         pushSetupObjects.at(port)->GetPushObjectList().assign(1, {&unreadMarker, CGXDLMSCaptureObject(2, 0)});
+        pushListRead[port] = false;
         QList<AttributesRead> attributes;
         for (int attribute : {2, 5, 6, 7})
-            attributes.append(AttributesRead(attribute, retries, false, true));
+            attributes.append(settingsReadOf(attribute));
         list.append(QVariant::fromValue(GxDlmsObjectRead(PushSetupObject(port), attributes)));
     }
     return list;
@@ -238,6 +241,7 @@ QList<QVariant> KRPushSetup::GetObjectsForRead(QString& error)
 void KRPushSetup::RefreshData()
 {
     readParameters.events.clear();
+    pushSetupResult.read.clear();
     eventLogicalNames = GetEventsList();
     for (int port = 0; port < portCount; ++port) {
         if (!readParameters.ports[port].present)
@@ -260,6 +264,10 @@ void KRPushSetup::RefreshData()
                 kept.append(KeptEntry{*entry.first, entry.second});
         }
         keptEntries[port] = kept;
+        pushSetupResult.read.set(PushSetupResult::field(port, PushSetupResult::PushList), pushListRead[port]);
+        pushSetupResult.read.set(PushSetupResult::field(port, PushSetupResult::OutputDelay), WasRead(setup, 5));
+        pushSetupResult.read.set(PushSetupResult::field(port, PushSetupResult::RepeatCount), WasRead(setup, 6));
+        pushSetupResult.read.set(PushSetupResult::field(port, PushSetupResult::RepeatDelay), WasRead(setup, 7));
     }
     static_cast<PushSetupParameters&>(pushSetupResult) = readParameters;
     emit signalUpdateData(&pushSetupResult);
@@ -347,6 +355,11 @@ QList<QVariant> KRPushSetup::GetObjectsForWrite(QString& error, int mode)
     Q_UNUSED(mode)
     error.clear();
     QList<QVariant> list;
+    // Without a reading the page's values are its own, and written they would change what the user never saw.
+    if (!pushSetupResult.read.decoded()) {
+        error = notReadText();
+        return list;
+    }
     // A write to a push setup the meter lacks would fail and stop every write after it.
     const QList<int> ports = PortsOfMeter();
     QString refusal = CheckTiming();

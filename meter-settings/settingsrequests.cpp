@@ -11,7 +11,12 @@
 
 QVariant settingsRead(CGXDLMSObject* object, int attribute)
 {
-    return QVariant::fromValue(GxDlmsObjectRead(object, attribute, settingsRetries));
+    return QVariant::fromValue(GxDlmsObjectRead(object, {settingsReadOf(attribute)}));
+}
+
+AttributesRead settingsReadOf(int attribute)
+{
+    return AttributesRead(attribute, settingsRetries, true, true);
 }
 
 QVariant settingsWrite(CGXDLMSObject* object, int attribute)

@@ -8,12 +8,15 @@
 
 class CGXDLMSObject;
 class CGXDLMSVariant;
+struct AttributesRead;
 
 // The request records of the settings containers: every read, write and method call gets the same
 // three tries.
 constexpr int settingsRetries = 3;
 
+// Reads are reported as they end, so the container knows which of its values the meter gave.
 QVariant settingsRead(CGXDLMSObject* object, int attribute);
+AttributesRead settingsReadOf(int attribute);
 QVariant settingsWrite(CGXDLMSObject* object, int attribute);
 QVariant settingsMethod(CGXDLMSObject* object, int method, const CGXDLMSVariant& parameter, int attributeToReread);
 

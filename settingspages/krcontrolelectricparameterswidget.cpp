@@ -35,6 +35,8 @@ KRDoubleNamedSpinBoxWidget* limitBox(const QString& name, const QString& title, 
     box->setValueTop(1);
     box->setDecimalsBottom(0);
     box->setChecked(false);
+    // Until a reading comes, the limit is neither on nor off.
+    KRSettingsPage::showUnread(box->checkBox);
     box->topSpinBox->clear();
     box->bottomSpinBox->clear();
     box->setEnableHighlight(true);
@@ -148,7 +150,7 @@ FixingOutputLimits KRControlElectricParametersWidget::editedLimits(KRDoubleNamed
                                                                    FixingOutputLimits shown) const
 {
     FixingOutputLimits edited;
-    edited.enabled = widget->checked();
+    edited.enabled = KRSettingsPage::flagOf(widget->checkBox, read.enabled);
     edited.value = widget->valueTop();
     edited.time = static_cast<int>(widget->valueBottom());
     if (hasReading) {
@@ -166,22 +168,36 @@ void KRControlElectricParametersWidget::setResult(AbstractResult* result)
     if (!limits)
         return;
     const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
-    readGate.passed();
+    readGate.take(limits->read.decoded());
     read = *limits;
     voltageWidget->setValue(limits->nominalVoltage);
+    if (!limits->read.has(ControlElectricParametersResult::NominalVoltage))
+        KRSettingsPage::showUnread(voltageWidget->spinBox);
     voltageOutputBeyondWidget->setValue(limits->outOfLimitsCount);
-    setValueFixingParametersWidget(fixingExcessVoltageWidget, limits->voltageExcess);
-    setValueFixingParametersWidget(fixingDropVoltageWidget, limits->voltageDrop);
-    setValueFixingParametersWidget(fixingExcessFrequencyWidget, limits->frequencyExcess);
-    setValueFixingParametersWidget(fixingDropFrequencyWidget, limits->frequencyDrop);
+    if (!limits->read.has(ControlElectricParametersResult::OutOfLimitsCount))
+        KRSettingsPage::showUnread(voltageOutputBeyondWidget->lineEdit);
+    const QList<KRDoubleNamedSpinBoxWidget*> boxes{fixingExcessVoltageWidget, fixingDropVoltageWidget,
+                                                   fixingExcessFrequencyWidget, fixingDropFrequencyWidget};
+    const QList<FixingOutputLimits> values{limits->voltageExcess, limits->voltageDrop, limits->frequencyExcess,
+                                           limits->frequencyDrop};
+    for (int limit = 0; limit < boxes.size(); ++limit) {
+        setValueFixingParametersWidget(boxes.at(limit), values.at(limit));
+        if (!limits->read.has(ControlElectricParametersResult::valueField(limit))) {
+            KRSettingsPage::showUnread(boxes.at(limit)->checkBox);
+            KRSettingsPage::showUnread(boxes.at(limit)->topSpinBox);
+        }
+        if (!limits->read.has(ControlElectricParametersResult::timeField(limit)))
+            KRSettingsPage::showUnread(boxes.at(limit)->bottomSpinBox);
+    }
     shown.nominalVoltage = voltageWidget->value();
-    const auto showing = [](KRDoubleNamedSpinBoxWidget* box) {
-        return FixingOutputLimits{box->checked(), box->valueTop(), static_cast<int>(box->valueBottom())};
+    const auto showing = [](KRDoubleNamedSpinBoxWidget* box, const FixingOutputLimits& value) {
+        return FixingOutputLimits{KRSettingsPage::flagOf(box->checkBox, value.enabled), box->valueTop(),
+                                  static_cast<int>(box->valueBottom())};
     };
-    shown.voltageExcess = showing(fixingExcessVoltageWidget);
-    shown.voltageDrop = showing(fixingDropVoltageWidget);
-    shown.frequencyExcess = showing(fixingExcessFrequencyWidget);
-    shown.frequencyDrop = showing(fixingDropFrequencyWidget);
+    shown.voltageExcess = showing(fixingExcessVoltageWidget, limits->voltageExcess);
+    shown.voltageDrop = showing(fixingDropVoltageWidget, limits->voltageDrop);
+    shown.frequencyExcess = showing(fixingExcessFrequencyWidget, limits->frequencyExcess);
+    shown.frequencyDrop = showing(fixingDropFrequencyWidget, limits->frequencyDrop);
     hasReading = true;
     markNominalVoltage();
     kept.restore();
@@ -202,7 +218,7 @@ void KRControlElectricParametersWidget::setValueFixingParametersWidget(KRDoubleN
                                                                        const FixingOutputLimits& limits)
 {
     widget->storedChecked = limits.enabled;
-    widget->setChecked(limits.enabled);
+    KRSettingsPage::showFlag(widget->checkBox, limits.enabled);
     widget->highlightCheckBox(limits.enabled ? Qt::Checked : Qt::Unchecked);
     widget->setValueTop(limits.value);
     widget->highlightTopText(limits.value);

@@ -55,7 +55,7 @@ void KRDateTimeWidget::setResult(AbstractResult* result)
     const auto* clock = KRSettingsPage::resultOf<DateTimeResult>(result);
     if (!clock)
         return;
-    readGate.passed();
+    readGate.take(clock->meterTime.isValid());
     meterTime->setDateTime(clock->meterTime);
     localTime->setDateTime(clock->computerTime);
     if (clock->meterTime.isValid()) {
@@ -66,6 +66,11 @@ void KRDateTimeWidget::setResult(AbstractResult* result)
         label->setStyleSheet(QString());
     }
     currentTaskClear();
+    if (clock->limitedShift != 0)
+        KRSettingsPage::announce(this, tr("Время прибора учета сдвинуто на %1 мин: плавная коррекция сдвигает его не "
+                                          "более чем на %1 мин за одну запись. Оставшееся расхождение устранит "
+                                          "установка времени без плавной коррекции.")
+                                           .arg(std::abs(clock->limitedShift) / 60));
 }
 
 AbstractTask* KRDateTimeWidget::task(int mode)

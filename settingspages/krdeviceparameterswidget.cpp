@@ -60,7 +60,7 @@ void showValue(QComboBox* box, int listed, const QString& text)
 void showRate(QComboBox* box, int baud)
 {
     if (baud <= 0)
-        box->setCurrentIndex(-1);
+        KRSettingsPage::showUnread(box);
     else
         showValue(box, rateItems, QString::number(baud));
 }
@@ -211,14 +211,15 @@ KRDeviceParametersWidget::KRDeviceParametersWidget(int accessLevel, QWidget* par
             box->setEnabled(false);
         sbAddres->setReadOnly(true);
     }
-
-    reference.currentRatio = sbCurrentTransCoefficient->value();
-    reference.loadProfilePeriod = 60;
-    reference.optoportBaudRate = 9600;
-    reference.rs485BaudRate = 9600;
-    reference.deviceAddress = sbAddres->value();
-    shownAddress = reference.deviceAddress;
-    shownCurrentRatio = reference.currentRatio;
+    // Nothing is the meter's until a reading brings it, not even a designer's 9600.
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{sbCurrentTransCoefficient, sbViltageTransCoefficient, cbLoadProfile,
+                                         cbOptoportExchangeRate, cbRS485ExchangeRate, sbAddres, cbLoadIndicatorMode})
+        KRSettingsPage::showUnread(field);
+    shownAddress = sbAddres->value();
+    shownCurrentRatio = sbCurrentTransCoefficient->value();
+    reference.currentRatio = shownCurrentRatio;
+    reference.deviceAddress = shownAddress;
 
     connect(sbCurrentTransCoefficient, qOverload<int>(&QSpinBox::valueChanged), this,
             &KRDeviceParametersWidget::setBoldTextKTT);
@@ -288,9 +289,15 @@ void KRDeviceParametersWidget::setResult(AbstractResult* result)
     if (!device)
         return;
     const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
-    readGate.passed();
+    readGate.take(device->read.decoded());
     reference = *device;
-    leSerialNumber->setText(device->serialNumber);
+    // A field the reading did not give shows nothing; the value it then carries stays the record's, so
+    // a write leaves it as it is.
+    const auto read = [device](DeviceParametersResult::Field field) { return device->read.has(field); };
+    const auto showText = [&read](QLineEdit* box, DeviceParametersResult::Field field, const QString& text) {
+        box->setText(read(field) ? text : QString());
+    };
+    showText(leSerialNumber, DeviceParametersResult::SerialNumber, device->serialNumber);
     if (accessLevel == 16)
         return;
     if (accessLevel == KRSettingsPage::configuratorLevel) {
@@ -301,31 +308,50 @@ void KRDeviceParametersWidget::setResult(AbstractResult* result)
             sbCurrentTransCoefficient->setReadOnly(false);
         }
     }
-    showRatio(sbCurrentTransCoefficient, device->currentRatio);
-    showRatio(sbViltageTransCoefficient, device->voltageRatio);
+    if (read(DeviceParametersResult::CurrentRatio))
+        showRatio(sbCurrentTransCoefficient, device->currentRatio);
+    else
+        KRSettingsPage::showUnread(sbCurrentTransCoefficient);
+    if (read(DeviceParametersResult::VoltageRatio))
+        showRatio(sbViltageTransCoefficient, device->voltageRatio);
+    else
+        KRSettingsPage::showUnread(sbViltageTransCoefficient);
     shownCurrentRatio = sbCurrentTransCoefficient->value();
-    leModificationPU->setText(device->modification);
-    leIdNamedPO->setText(device->softwareName);
-    leNumVersionPO->setText(device->softwareVersion);
-    leIdPO->setText(device->softwareId);
-    leIdNonMetrologPO->setText(device->nonMetrologicalSoftwareId);
-    leAlgoritmIdPO->setText(device->softwareIdAlgorithm);
-    leManufacture->setText(device->manufacturer);
-    leLogicalNamePO->setText(device->logicalDeviceName);
-    leTransNumberPulses->setText(device->pulseRatio ? QString::number(device->pulseRatio) : QString());
-    showValue(cbLoadProfile, periodItems, periodMinutes(device->loadProfilePeriod));
-    leProfileInstantValues->setText(QString::number(device->instantProfilePeriod / 60));
-    showRate(cbOptoportExchangeRate, device->optoportBaudRate);
-    showRate(cbRS485ExchangeRate, device->rs485BaudRate);
-    // An HDLC address may lie beyond the box's range; the box then reaches as far as the meter's.
-    sbAddres->setMaximum(std::max(9999, device->deviceAddress));
-    sbAddres->setValue(device->deviceAddress);
+    showText(leModificationPU, DeviceParametersResult::Modification, device->modification);
+    showText(leIdNamedPO, DeviceParametersResult::SoftwareName, device->softwareName);
+    showText(leNumVersionPO, DeviceParametersResult::SoftwareVersion, device->softwareVersion);
+    showText(leIdPO, DeviceParametersResult::SoftwareId, device->softwareId);
+    showText(leIdNonMetrologPO, DeviceParametersResult::NonMetrologicalSoftwareId, device->nonMetrologicalSoftwareId);
+    showText(leAlgoritmIdPO, DeviceParametersResult::SoftwareIdAlgorithm, device->softwareIdAlgorithm);
+    showText(leManufacture, DeviceParametersResult::Manufacturer, device->manufacturer);
+    showText(leLogicalNamePO, DeviceParametersResult::LogicalDeviceName, device->logicalDeviceName);
+    showText(leTransNumberPulses, DeviceParametersResult::PulseRatio,
+             device->pulseRatio ? QString::number(device->pulseRatio) : QString());
+    if (read(DeviceParametersResult::LoadProfilePeriod))
+        showValue(cbLoadProfile, periodItems, periodMinutes(device->loadProfilePeriod));
+    else
+        KRSettingsPage::showUnread(cbLoadProfile);
+    showText(leProfileInstantValues, DeviceParametersResult::InstantProfilePeriod,
+             QString::number(device->instantProfilePeriod / 60));
+    showRate(cbOptoportExchangeRate, read(DeviceParametersResult::OptoportBaudRate) ? device->optoportBaudRate : 0);
+    showRate(cbRS485ExchangeRate, read(DeviceParametersResult::Rs485BaudRate) ? device->rs485BaudRate : 0);
+    if (read(DeviceParametersResult::DeviceAddress)) {
+        // An HDLC address may lie beyond the box's range; the box then reaches as far as the meter's.
+        sbAddres->setMaximum(std::max(9999, device->deviceAddress));
+        sbAddres->setValue(device->deviceAddress);
+    } else {
+        sbAddres->setValue(device->deviceAddress);
+        KRSettingsPage::showUnread(sbAddres);
+    }
     shownAddress = sbAddres->value();
     if (device->hasTestOutputMode) {
         frameLoadIndicatorMode->show();
-        showValue(cbLoadIndicatorMode, modeItems,
-                  device->testOutputMode < modeItems ? cbLoadIndicatorMode->itemText(device->testOutputMode)
-                                                     : QString::number(device->testOutputMode));
+        if (read(DeviceParametersResult::TestOutputMode))
+            showValue(cbLoadIndicatorMode, modeItems,
+                      device->testOutputMode < modeItems ? cbLoadIndicatorMode->itemText(device->testOutputMode)
+                                                         : QString::number(device->testOutputMode));
+        else
+            KRSettingsPage::showUnread(cbLoadIndicatorMode);
     }
     currentTaskClear();
     for (QLabel* label : {labelKTT, labelKTN, labelLoadProfile, labelMode, labelOptoportRate, labelRS485Rate, labelAddres})

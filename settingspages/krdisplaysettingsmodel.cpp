@@ -30,9 +30,9 @@ QVariant KRDisplaySettingsModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::CheckStateRole:
-        if (index.column() == 0 && element->availableInList1)
+        if (index.column() == 0 && element->availableInList1 && listRead[0])
             return element->inList1 ? Qt::Checked : Qt::Unchecked;
-        if (index.column() == 1 && element->availableInList2)
+        if (index.column() == 1 && element->availableInList2 && listRead[1])
             return element->inList2 ? Qt::Checked : Qt::Unchecked;
         return QVariant();
     case Qt::DisplayRole:
@@ -52,7 +52,8 @@ QVariant KRDisplaySettingsModel::data(const QModelIndex& index, int role) const
 
 bool KRDisplaySettingsModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::CheckStateRole || !index.isValid() || !elementAt(index.row()) || index.column() > 1)
+    if (role != Qt::CheckStateRole || !index.isValid() || !elementAt(index.row()) || index.column() > 1
+        || !listRead[index.column()])
         return false;
     indicatorType& element = (elements.begin() + index.row()).value();
     (index.column() == 0 ? element.inList1 : element.inList2) = value.toInt() == Qt::Checked;
@@ -80,7 +81,7 @@ Qt::ItemFlags KRDisplaySettingsModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return QAbstractTableModel::flags(index);
-    if (index.column() <= 1)
+    if (index.column() <= 1 && listRead[index.column()])
         return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
@@ -91,6 +92,14 @@ void KRDisplaySettingsModel::updateData(const QMap<IndicatorElements, indicatorT
     elements = newElements;
     read = newElements;
     endResetModel();
+}
+
+void KRDisplaySettingsModel::setListsRead(bool cyclic, bool user)
+{
+    listRead[0] = cyclic;
+    listRead[1] = user;
+    if (!elements.isEmpty())
+        emit dataChanged(index(0, 0), index(elements.size() - 1, 1));
 }
 
 QMap<IndicatorElements, indicatorType> KRDisplaySettingsModel::valueList() const

@@ -5,7 +5,8 @@
 #include <QAbstractTableModel>
 
 // The display elements as rows: column 0 the cyclic list, 1 the user list, 2 the caption. A list's
-// check box exists only where the element may be placed in that list.
+// check box exists only where the element may be placed in that list, and only once the list has
+// been read: a list the meter did not give has no ticks to show.
 class KRDisplaySettingsModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
 
     // The elements as the meter gave them: an element's name turns bold while its row differs.
     void updateData(const QMap<IndicatorElements, indicatorType>& elements);
+    void setListsRead(bool cyclic, bool user);
     QMap<IndicatorElements, indicatorType> valueList() const;
     void clear();
     // The elements a list shows (0 the cyclic, 1 the user list), and the same set as the user's change.
@@ -33,5 +35,6 @@ private:
     const indicatorType* elementAt(int row) const;
 
     QMap<IndicatorElements, indicatorType> elements;
+    bool listRead[2] = {false, false};
     QMap<IndicatorElements, indicatorType> read;
 };

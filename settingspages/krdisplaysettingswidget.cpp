@@ -55,8 +55,10 @@ void KRDisplaySettingsWidget::setResult(AbstractResult* result)
     if (!display)
         return;
     const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
-    readGate.passed();
+    readGate.take(display->read.decoded());
     model->clear();
+    model->setListsRead(display->read.has(DisplaySettingsResult::CyclicList),
+                        display->read.has(DisplaySettingsResult::UserList));
     model->updateData(display->elements);
     KRCheckTable::fitHeight(table, display->elements.size());
     kept.restore();

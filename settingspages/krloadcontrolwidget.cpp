@@ -221,6 +221,10 @@ KRLoadControlWidget::KRLoadControlWidget(int accessLevel, bool threePhase, QWidg
         addSwitched(6, panel->onCheckBox, panel->exceedingDurationSpinBox);
         addSwitched(7, panel->onLoadCheckBox, panel->timeOnLoadSpinBox);
     }
+    // Until a reading comes, neither the relay nor a flag is the meter's.
+    LoadControlResult nothingRead;
+    nothingRead.read.clear();
+    showReading(nothingRead);
 }
 
 void KRLoadControlWidget::markFlags()
@@ -231,7 +235,8 @@ void KRLoadControlWidget::markFlags()
                                                  {openCaseCover, flagsRead.openCaseCover},
                                                  {openTerminalCover, flagsRead.openTerminalCover}};
     for (const auto& flag : flags)
-        KRSettingsPage::markChanged(flag.first, hasReading && (flag.first->checkState() != Qt::Unchecked) != flag.second);
+        KRSettingsPage::markChanged(flag.first, hasReading && flag.first->checkState() != Qt::PartiallyChecked
+                                                    && (flag.first->checkState() != Qt::Unchecked) != flag.second);
 }
 
 KRLoadControlWidget::~KRLoadControlWidget() = default;
@@ -243,12 +248,38 @@ Qt::CheckState KRLoadControlWidget::transformationToQtCheckState(bool value)
 
 void KRLoadControlWidget::setValueLimiterWidget(KRLimiterWidget* panel, const LimiterAttribute& attribute)
 {
+    panel->onCheckBox->setTristate(false);
+    panel->onLoadCheckBox->setTristate(false);
     panel->setCheckStateOn(transformationToQtCheckState(attribute.limiterOn));
     panel->setCheckStateOnLoad(transformationToQtCheckState(attribute.loadOn));
     panel->setValueTimeOnLoad(attribute.timeOnLoad);
     panel->setValueActiveThreshold(attribute.activeThreshold);
     panel->setValueExceedingDuration(attribute.exceedingDuration);
-    limiterReadings.insert(panel, {attribute, shownLimiter(panel)});
+    limiterReadings.insert(panel, {attribute, shownLimiter(panel, attribute)});
+}
+
+// A limiter's flags live in its durations: an unread duration leaves its flag unread too.
+void KRLoadControlWidget::showLimiter(KRLimiterWidget* panel, const LoadControlResult& relay,
+                                      LimiterAttribute LoadControlParameters::*limiter)
+{
+    const LimiterAttribute& attribute = relay.*limiter;
+    setValueLimiterWidget(panel, attribute);
+    const auto has = [&relay, limiter](LoadControlResult::LimiterPart part) {
+        return relay.read.has(LoadControlResult::limiterField(limiter, part));
+    };
+    if (!has(LoadControlResult::OverDuration)) {
+        panel->storedOnState = Qt::PartiallyChecked;
+        KRSettingsPage::showUnread(panel->onCheckBox);
+        KRSettingsPage::showUnread(panel->exceedingDurationSpinBox);
+    }
+    if (!has(LoadControlResult::UnderDuration)) {
+        panel->storedOnLoadState = Qt::PartiallyChecked;
+        KRSettingsPage::showUnread(panel->onLoadCheckBox);
+        KRSettingsPage::showUnread(panel->timeOnLoadSpinBox);
+    }
+    if (!has(LoadControlResult::Threshold))
+        KRSettingsPage::showUnread(panel->activeThresholdSpinBox);
+    limiterReadings.insert(panel, {attribute, shownLimiter(panel, attribute)});
 }
 
 void KRLoadControlWidget::setResult(AbstractResult* result)
@@ -257,10 +288,18 @@ void KRLoadControlWidget::setResult(AbstractResult* result)
     if (!relay)
         return;
     const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
-    readGate.passed();
-    flagsRead = *relay;
+    readGate.take(relay->read.decoded());
     hasReading = true;
-    switch (relay->controlState) {
+    showReading(*relay);
+    markFlags();
+    kept.restore();
+    currentTaskClear();
+}
+
+void KRLoadControlWidget::showReading(const LoadControlResult& relay)
+{
+    flagsRead = relay;
+    switch (relay.controlState) {
     case 1:
         stateRele->setStyleSheet(QStringLiteral("QLabel {background-color: #32CD32;}"));
         stateRele->setText(tr("Включено"));
@@ -277,37 +316,43 @@ void KRLoadControlWidget::setResult(AbstractResult* result)
         stateRele->setText(QString());
         break;
     }
-    alwaysOn->setCheckState(transformationToQtCheckState(relay->alwaysOn));
-    confirmOn->setCheckState(transformationToQtCheckState(relay->confirmOn));
-    allowMeterTurnOn->setCheckState(transformationToQtCheckState(relay->allowMeterTurnOn));
-    openCaseCover->setCheckState(transformationToQtCheckState(relay->openCaseCover));
-    openTerminalCover->setCheckState(transformationToQtCheckState(relay->openTerminalCover));
-    setValueLimiterWidget(powerLimiter, relay->power);
-    setValueLimiterWidget(voltageLimiter, relay->voltage);
-    setValueLimiterWidget(temperatureLimiter, relay->temperature);
-    setValueLimiterWidget(currentLimiter, relay->current);
-    setValueLimiterWidget(magnetFieldLimiter, relay->magneticField);
+    if (!relay.read.has(LoadControlResult::ControlState))
+        KRSettingsPage::showUnread(stateRele);
+    const auto showFlag = [&relay](QCheckBox* box, LoadControlResult::Field field, bool on) {
+        if (relay.read.has(field))
+            KRSettingsPage::showFlag(box, on);
+        else
+            KRSettingsPage::showUnread(box);
+    };
+    showFlag(alwaysOn, LoadControlResult::ControlMode, relay.alwaysOn);
+    showFlag(confirmOn, LoadControlResult::ControlMode, relay.confirmOn);
+    showFlag(allowMeterTurnOn, LoadControlResult::ControlMode, relay.allowMeterTurnOn);
+    showFlag(openCaseCover, LoadControlResult::CaseCover, relay.openCaseCover);
+    showFlag(openTerminalCover, LoadControlResult::TerminalCover, relay.openTerminalCover);
+    showLimiter(powerLimiter, relay, &LoadControlParameters::power);
+    showLimiter(voltageLimiter, relay, &LoadControlParameters::voltage);
+    showLimiter(temperatureLimiter, relay, &LoadControlParameters::temperature);
+    showLimiter(currentLimiter, relay, &LoadControlParameters::current);
+    showLimiter(magnetFieldLimiter, relay, &LoadControlParameters::magneticField);
     if (diffCurrentLimiter)
-        setValueLimiterWidget(diffCurrentLimiter, relay->differentialCurrent);
-    markFlags();
-    kept.restore();
-    currentTaskClear();
+        showLimiter(diffCurrentLimiter, relay, &LoadControlParameters::differentialCurrent);
 }
 
-LimiterAttribute KRLoadControlWidget::shownLimiter(const KRLimiterWidget* panel)
+LimiterAttribute KRLoadControlWidget::shownLimiter(const KRLimiterWidget* panel, const LimiterAttribute& read)
 {
-    return LimiterAttribute{panel->on() != Qt::Unchecked, panel->onLoad() != Qt::Unchecked,
-                            panel->valueActiveThreshold(), panel->valueExceedingDuration(), panel->valueTimeOnLoad()};
+    return LimiterAttribute{KRSettingsPage::flagOf(panel->onCheckBox, read.limiterOn),
+                            KRSettingsPage::flagOf(panel->onLoadCheckBox, read.loadOn), panel->valueActiveThreshold(),
+                            panel->valueExceedingDuration(), panel->valueTimeOnLoad()};
 }
 
 LimiterAttribute KRLoadControlWidget::limiterOf(KRLimiterWidget* panel) const
 {
-    LimiterAttribute edited = shownLimiter(panel);
     const auto reading = limiterReadings.constFind(panel);
     if (reading == limiterReadings.constEnd())
-        return edited;
+        return shownLimiter(panel, LimiterAttribute());
     const LimiterAttribute& read = reading->first;
     const LimiterAttribute& shown = reading->second;
+    LimiterAttribute edited = shownLimiter(panel, read);
     edited.activeThreshold = KRSettingsPage::unlessTouched(edited.activeThreshold, shown.activeThreshold,
                                                            read.activeThreshold, panel->decimalsActiveThreshold());
     edited.exceedingDuration = static_cast<int>(
@@ -324,11 +369,11 @@ AbstractTask* KRLoadControlWidget::task(int mode)
         currentTask = new LoadControlTask();
     } else if (mode == 1) {
         auto* write = new LoadControlWriteTask();
-        write->alwaysOn = alwaysOn->checkState() != Qt::Unchecked;
-        write->confirmOn = confirmOn->checkState() != Qt::Unchecked;
-        write->allowMeterTurnOn = allowMeterTurnOn->checkState() != Qt::Unchecked;
-        write->openCaseCover = openCaseCover->checkState() != Qt::Unchecked;
-        write->openTerminalCover = openTerminalCover->checkState() != Qt::Unchecked;
+        write->alwaysOn = KRSettingsPage::flagOf(alwaysOn, flagsRead.alwaysOn);
+        write->confirmOn = KRSettingsPage::flagOf(confirmOn, flagsRead.confirmOn);
+        write->allowMeterTurnOn = KRSettingsPage::flagOf(allowMeterTurnOn, flagsRead.allowMeterTurnOn);
+        write->openCaseCover = KRSettingsPage::flagOf(openCaseCover, flagsRead.openCaseCover);
+        write->openTerminalCover = KRSettingsPage::flagOf(openTerminalCover, flagsRead.openTerminalCover);
         write->power = limiterOf(powerLimiter);
         write->voltage = limiterOf(voltageLimiter);
         write->temperature = limiterOf(temperatureLimiter);
@@ -349,8 +394,9 @@ bool KRLoadControlWidget::enableTask(int mode)
 
 void KRLoadControlWidget::setEnabledAllowMeterTurnOn(int state)
 {
-    allowMeterTurnOn->setEnabled(state != 0);
-    if (state == 0)
+    // Only a confirmation the meter asks for can let the meter switch on itself; an unread one cannot yet.
+    allowMeterTurnOn->setEnabled(state == Qt::Checked);
+    if (state == Qt::Unchecked)
         allowMeterTurnOn->setChecked(false);
 }
 

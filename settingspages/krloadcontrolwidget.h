@@ -3,8 +3,9 @@
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskclear.h"
 #include "dispatch/taskproducer.h"
-#include "settingspages/krsettingspage.h"
 #include "meter-settings/loadcontrolparameters.h"
+#include "meter-settings/loadcontrolresult.h"
+#include "settingspages/krsettingspage.h"
 
 #include <QHash>
 #include <QWidget>
@@ -66,7 +67,11 @@ protected:
     KRLoadControlWidget(int accessLevel, bool threePhase, QWidget* parent);
 
 private:
-    static LimiterAttribute shownLimiter(const KRLimiterWidget* panel);
+    void showReading(const LoadControlResult& relay);
+    void showLimiter(KRLimiterWidget* panel, const LoadControlResult& relay,
+                     LimiterAttribute LoadControlParameters::*limiter);
+    // As the panel shows the limiter; a flag still partly ticked is the one read.
+    static LimiterAttribute shownLimiter(const KRLimiterWidget* panel, const LimiterAttribute& read);
     // What the panel would write: a value the user left as shown goes back as the meter gave it,
     // though its box clamped or rounded it.
     LimiterAttribute limiterOf(KRLimiterWidget* panel) const;
@@ -75,6 +80,7 @@ private:
 
     // Per panel, the limiter as last read and as its boxes then showed it.
     QHash<const KRLimiterWidget*, std::pair<LimiterAttribute, LimiterAttribute>> limiterReadings;
+    // As last read: the marks compare with it, and a flag still partly ticked goes out as it.
     LoadControlParameters flagsRead;
     bool hasReading = false;
 };

@@ -42,7 +42,7 @@ QVariant KRPushSetupModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::CheckStateRole: {
         const int channel = channelOf(index.column());
-        if (channel < 0)
+        if (channel < 0 || !listRead[channel])
             return QVariant();
         return entry.value().active[channel] ? Qt::Checked : Qt::Unchecked;
     }
@@ -66,7 +66,7 @@ bool KRPushSetupModel::setData(const QModelIndex& index, const QVariant& value, 
     if (role != Qt::CheckStateRole || !index.isValid() || index.row() < 0 || index.row() >= events.size())
         return false;
     const int channel = channelOf(index.column());
-    if (channel < 0)
+    if (channel < 0 || !listRead[channel])
         return false;
     (events.begin() + index.row()).value().active[channel] = value.toInt() == Qt::Checked;
     emit dataChanged(index.sibling(index.row(), 0), index);
@@ -89,7 +89,8 @@ Qt::ItemFlags KRPushSetupModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return QAbstractTableModel::flags(index);
-    if (index.column() >= 1)
+    const int channel = channelOf(index.column());
+    if (channel >= 0 && listRead[channel])
         return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled;
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled;
 }
@@ -106,6 +107,12 @@ void KRPushSetupModel::updateData(const QMap<pushSetupElements, portActiveForTra
     events = newEvents;
     read = newEvents;
     endResetModel();
+}
+
+void KRPushSetupModel::setListRead(int channel, bool read)
+{
+    if (channel >= 0 && channel < 4)
+        listRead[channel] = read;
 }
 
 QMap<pushSetupElements, portActiveForTransmit> KRPushSetupModel::valueList() const

@@ -10,7 +10,7 @@ struct PushSettings : PushSetupParameters
 };
 
 // The push events as rows: column 0 the event's name, then one check column per channel the meter
-// has, in channel order.
+// has, in channel order. A channel whose push list was not read shows no ticks.
 class KRPushSetupModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -29,6 +29,7 @@ public:
     void setPushEventParam(const PushSettings& settings);
     // The events as the meter gave them: an event's name turns bold while its row differs.
     void updateData(const QMap<pushSetupElements, portActiveForTransmit>& events);
+    void setListRead(int channel, bool read);
     QMap<pushSetupElements, portActiveForTransmit> valueList() const;
     void clear();
     // The events one channel pushes, and the same set as the user's change.
@@ -43,4 +44,5 @@ private:
     QMap<pushSetupElements, portActiveForTransmit> events;
     QMap<pushSetupElements, portActiveForTransmit> read;
     SettingsPort ports[4];
+    bool listRead[4] = {false, false, false, false};
 };

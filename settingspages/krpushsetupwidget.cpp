@@ -70,6 +70,11 @@ KRPushSetupWidget::KRPushSetupWidget(int accessLevel, QWidget* parent)
         defaults.events.insert(static_cast<pushSetupElements>(number), portActiveForTransmit());
     model->updateData(defaults.events);
     applyColumnWidths();
+    // No timing is the meter's until a reading brings it.
+    for (KRConfigureInterfaceWidget* panel : panels) {
+        for (QSpinBox* box : panel->spinBoxes)
+            KRSettingsPage::showUnread(box);
+    }
 
     if (!KRSettingsPage::editable(accessLevel)) {
         for (KRConfigureInterfaceWidget* panel : panels)
@@ -146,13 +151,21 @@ void KRPushSetupWidget::setResult(AbstractResult* result)
     if (!push)
         return;
     const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
-    readGate.passed();
+    readGate.take(push->read.decoded());
     model->clear();
     PushSettings settings;
     static_cast<PushSetupParameters&>(settings) = *push;
     PushSetupWidgetSettings(settings, nameColumnWidth, checkColumnWidth);
-    for (int channel = 0; channel < 4; ++channel)
+    for (int channel = 0; channel < 4; ++channel) {
         setPortDataForWidget(panels[channel], settings.ports[channel]);
+        const PushSetupResult::PortPart timings[]
+            = {PushSetupResult::OutputDelay, PushSetupResult::RepeatCount, PushSetupResult::RepeatDelay};
+        for (int row = 0; row < 3; ++row) {
+            if (!push->read.has(PushSetupResult::field(channel, timings[row])))
+                KRSettingsPage::showUnread(panels[channel]->spinBoxes[row]);
+        }
+        model->setListRead(channel, push->read.has(PushSetupResult::field(channel, PushSetupResult::PushList)));
+    }
     model->setPushEventParam(settings);
     model->updateData(settings.events);
     applyColumnWidths();

@@ -5,7 +5,10 @@
 #include "widgets/krgroupwidget.h"
 #include "widgets/krmessagebox.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QLabel>
@@ -181,6 +184,38 @@ double unlessTouched(double edited, double shown, double read, int digits)
     return sameValue(edited, shown, digits) ? read : edited;
 }
 
+QString unreadText()
+{
+    return QCoreApplication::translate("KRSettingsPage", "не прочитано");
+}
+
+void showUnread(QWidget* field)
+{
+    if (auto* text = qobject_cast<QLineEdit*>(field)) {
+        text->clear();
+    } else if (auto* number = qobject_cast<QAbstractSpinBox*>(field)) {
+        number->clear();
+    } else if (auto* list = qobject_cast<QComboBox*>(field)) {
+        list->setCurrentIndex(-1);
+    } else if (auto* box = qobject_cast<QCheckBox*>(field)) {
+        box->setCheckState(Qt::PartiallyChecked);
+    } else if (auto* label = qobject_cast<QLabel*>(field)) {
+        label->setText(unreadText());
+        label->setStyleSheet(QString());
+    }
+}
+
+void showFlag(QCheckBox* box, bool on)
+{
+    box->setTristate(false);
+    box->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+}
+
+bool flagOf(const QCheckBox* box, bool read)
+{
+    return box->checkState() == Qt::PartiallyChecked ? read : box->checkState() == Qt::Checked;
+}
+
 void UnsavedEdits::add(const QString& logicalName, int attribute, Typed typed, Retype retype)
 {
     fields.append({logicalName, attribute, std::move(typed), std::move(retype)});
@@ -250,6 +285,17 @@ void warn(QWidget* parent, const QString& text)
 void inform(QWidget* parent, const QString& text)
 {
     tell(parent, QMessageBox::Information, text);
+}
+
+void announce(QWidget* parent, const QString& text)
+{
+    // Over the page's window: the page's own style sheet would frame the box's text.
+    auto* box
+        = new KRMessageBox(QMessageBox::Information, QMessageBox::Ok, parent ? parent->window() : nullptr, dialogFlags);
+    box->setObjectName(QStringLiteral("writtenBox"));
+    box->setText(text);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 bool confirm(QWidget* parent, const QString& text)

@@ -61,12 +61,13 @@ bool sameValue(double a, double b, int digits = 4);
 // meter gave is the one to write back, not the clamped one.
 double unlessTouched(double edited, double shown, double read, int digits = 4);
 
-// Reading is always offered, writing only once a reading of the meter has reached the page: until
-// then its fields hold the page's own defaults, and written they would change what the user never saw.
+// Reading is always offered, writing only once the page has shown a reading that ran to its end: a
+// reading stopped half way, or one still arriving, leaves fields the meter never gave, and a write
+// from them would change what the user never saw.
 class ReadGate
 {
 public:
-    void passed() { decoded = true; }
+    void take(bool decodedReading) { decoded = decoded || decodedReading; }
     // The page's values no longer stand for the meter: writing waits for the next reading.
     void close() { decoded = false; }
     bool offers(int mode) const { return mode == 0 || (mode == 1 && decoded); }
@@ -74,6 +75,16 @@ public:
 private:
     bool decoded = false;
 };
+
+// A field the meter did not give shows no value, the same way on every page: a text or number field
+// is empty, a list has nothing chosen, a check box is partly ticked, and a status line reads
+// "не прочитано" without colour.
+QString unreadText();
+void showUnread(QWidget* field);
+// A flag as read: a box that was partly ticked as unread becomes a plain two-state box again.
+void showFlag(QCheckBox* box, bool on);
+// What a write carries for a flag: a box still partly ticked keeps the value last read.
+bool flagOf(const QCheckBox* box, bool read);
 
 // The page's fields by the meter attribute each one writes. A write that could not be seen through
 // (the meter did not answer, or the request never left) brings the meter's values like any other
@@ -119,7 +130,7 @@ private:
     bool resuming = false;
 };
 
-// A page that writes what the user edits: it offers Write once a reading has reached it, and keeps
+// A page that writes what the user edits: it offers Write once a whole reading has reached it, and keeps
 // the edits a cut write left unwritten until the same meter is back.
 class EditingPage : public UnwrittenEdits
 {
@@ -141,6 +152,9 @@ bool confirm(QWidget* parent, const QString& text);
 void warn(QWidget* parent, const QString& text);
 // Advises the user before the page goes on.
 void inform(QWidget* parent, const QString& text);
+// Tells the user what a finished write did, in a box over the page's window that deletes itself. It
+// is not waited for: results come from the dispatcher, which must not be held up by the user.
+void announce(QWidget* parent, const QString& text);
 
 template <class Result>
 const Result* resultOf(AbstractResult* result)

@@ -101,39 +101,61 @@ qint64 LoadModel::energy(const QString& name, int tariff, const QDateTime& time)
     return total;
 }
 
+LoadModel::PhaseLoad LoadModel::phaseLoad(int phase, qint64 s) const
+{
+    const quint32 key = quint32(s);
+    const double w = 2 * M_PI / daySeconds;
+    const double shape = 1 + dailySwing * std::sin(w * double(s) - 2 * M_PI * 9.0 / 24.0);
+    PhaseLoad load;
+    load.voltage = 230.0 + 2.5 * std::sin(w * double(s) + phase) + 1.5 * noise(noiseKeyValue, key, 10 + phase);
+    const double pf = 0.93 + 0.04 * noise(noiseKeyValue, key, 20 + phase);
+    load.active
+        = meanPower(QStringLiteral("A+")) * shape / phaseCount * (1 + 0.05 * noise(noiseKeyValue, key, 30 + phase));
+    load.apparent = load.active / pf;
+    load.reactive = std::sqrt(qMax(0.0, load.apparent * load.apparent - load.active * load.active));
+    load.current = load.apparent / load.voltage;
+    return load;
+}
+
 double LoadModel::instant(const QString& q, int phase, const QDateTime& time) const
 {
     const qint64 s = wallSeconds(time);
     const quint32 key = quint32(s);
-    const double w = 2 * M_PI / daySeconds;
-    const double shape = 1 + dailySwing * std::sin(w * double(s) - 2 * M_PI * 9.0 / 24.0);
-    const int phases = phase == 0 ? phaseCount : 1;
-    const double voltage = 230.0 + 2.5 * std::sin(w * double(s) + phase) + 1.5 * noise(noiseKeyValue, key, 10 + phase);
-    const double pf = 0.93 + 0.04 * noise(noiseKeyValue, key, 20 + phase);
-    const double active = meanPower(QStringLiteral("A+")) * shape * phases / phaseCount
-        * (1 + 0.05 * noise(noiseKeyValue, key, 30 + phase));
-    const double apparent = active / pf;
-    const double reactive = std::sqrt(qMax(0.0, apparent * apparent - active * active));
+    // The total is made of the phases a meter serves, so that the phases add up to it; voltage and
+    // current stand for any phase, their mean.
+    PhaseLoad load;
+    if (phase == 0) {
+        for (int p = 1; p <= phaseCount; ++p) {
+            const PhaseLoad one = phaseLoad(p, s);
+            load.voltage += one.voltage / phaseCount;
+            load.current += one.current / phaseCount;
+            load.active += one.active;
+            load.reactive += one.reactive;
+            load.apparent += one.apparent;
+        }
+    } else {
+        load = phaseLoad(phase, s);
+    }
     if (q == QLatin1String("U"))
-        return voltage;
+        return load.voltage;
     if (q == QLatin1String("ULL"))
-        return voltage * std::sqrt(3.0);
+        return load.voltage * std::sqrt(3.0);
     if (q == QLatin1String("P"))
-        return active;
+        return load.active;
     if (q == QLatin1String("Q"))
-        return reactive;
+        return load.reactive;
     if (q == QLatin1String("S"))
-        return apparent;
+        return load.apparent;
     if (q == QLatin1String("PF"))
-        return pf;
+        return load.active / load.apparent;
     if (q == QLatin1String("TG"))
-        return reactive / active;
+        return load.reactive / load.active;
     if (q == QLatin1String("I"))
-        return apparent / voltage / (phase == 0 ? phaseCount : 1);
+        return load.current;
     if (q == QLatin1String("F"))
         return 50.0 + 0.03 * noise(noiseKeyValue, key, 40);
     if (q == QLatin1String("IN"))
-        return phaseCount == 3 ? 0.4 + 0.2 * noise(noiseKeyValue, key, 50) : apparent / voltage * 1.002;
+        return phaseCount == 3 ? 0.4 + 0.2 * noise(noiseKeyValue, key, 50) : load.current * 1.002;
     if (q == QLatin1String("IDIFF"))
         return 0.012 + 0.004 * noise(noiseKeyValue, key, 60);
     if (q == QLatin1String("IDIFFP"))

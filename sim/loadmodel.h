@@ -29,6 +29,17 @@ public:
     static double noise(quint32 a, quint32 b, quint32 c);
 
 private:
+    struct PhaseLoad
+    {
+        double voltage = 0;
+        double current = 0;
+        double active = 0;
+        double reactive = 0;
+        double apparent = 0;
+    };
+
+    // One phase, counted from 1.
+    PhaseLoad phaseLoad(int phase, qint64 seconds) const;
     double meanPower(const QString& quantity) const;
     double tariffShare(int tariff) const;
     double integral(const QString& quantity, qint64 seconds) const;

@@ -12,6 +12,9 @@ MeterLine::MeterLine(QTcpSocket* tcp, std::unique_ptr<LineSession> lineSession, 
       settings(lineSettings), observer(std::move(frameObserver))
 {
     socket->setParent(this);
+    // A paced reply leaves in writes of a byte or two; held back until the peer acknowledges the
+    // last one, a short reply would come tens of milliseconds late, which no serial line does.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     modem.setDialAnswer(settings.dialAnswer);
     connect(socket, &QTcpSocket::readyRead, this, [this] { received(socket->readAll()); });
     connect(socket, &QTcpSocket::disconnected, this, [this] {
@@ -129,10 +132,7 @@ void MeterLine::send(const QByteArray& bytes)
 void MeterLine::writeNow(const QByteArray& bytes)
 {
     if (settings.baudRate <= 0) {
-        if (socket)
-            socket->write(bytes);
-        else if (fd >= 0)
-            (void)::write(fd, bytes.constData(), size_t(bytes.size()));
+        put(bytes);
         return;
     }
     if (outgoing.isEmpty()) {
@@ -154,13 +154,22 @@ void MeterLine::pace()
         const QByteArray chunk = outgoing.left(count);
         outgoing.remove(0, count);
         pacedBytes += count;
-        if (socket)
-            socket->write(chunk);
-        else if (fd >= 0)
-            (void)::write(fd, chunk.constData(), size_t(chunk.size()));
+        put(chunk);
     }
     if (outgoing.isEmpty())
         pacer.stop();
+}
+
+void MeterLine::put(const QByteArray& bytes)
+{
+    if (socket) {
+        socket->write(bytes);
+        // Handed to the system now, as a write to the pseudo-terminal is, not at the event loop's
+        // next pass.
+        socket->flush();
+    } else if (fd >= 0) {
+        (void)::write(fd, bytes.constData(), size_t(bytes.size()));
+    }
 }
 
 void MeterLine::cut()

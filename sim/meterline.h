@@ -55,6 +55,7 @@ private:
     void sendReplies(const QVector<QByteArray>& frames);
     void pace();
     void writeNow(const QByteArray& bytes);
+    void put(const QByteArray& bytes);
     void cut();
     void readPty();
 

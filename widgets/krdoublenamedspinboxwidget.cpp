@@ -189,7 +189,8 @@ void KRDoubleNamedSpinBoxWidget::highlightBottomText(double value)
 
 void KRDoubleNamedSpinBoxWidget::highlightCheckBox(int state)
 {
-    setWeight(checkBox, (state != 0) != storedChecked);
+    // A partly ticked box shows a flag not read: there is no value yet to differ from.
+    setWeight(checkBox, state != Qt::PartiallyChecked && (state != Qt::Unchecked) != storedChecked);
 }
 
 void KRDoubleNamedSpinBoxWidget::setDecimalsTopProperty(double value)

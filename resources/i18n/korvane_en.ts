@@ -987,16 +987,88 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>• %1 — writing stopped before it</translation>
     </message>
     <message>
-        <source>Запись не завершена: связь с прибором учета потеряна. На странице оставлены значения, прочитанные с прибора учета до записи.</source>
-        <translation>Writing not completed: the connection to the meter was lost. The page keeps the values read from the meter before writing.</translation>
-    </message>
-    <message>
-        <source>Записанные значения не удалось прочитать с прибора учета: на странице оставлены значения, прочитанные до записи.</source>
-        <translation>The written values could not be read back from the meter: the page keeps the values read before writing.</translation>
-    </message>
-    <message>
         <source>Ответ на запись пароля не получен: прибор учета мог уже принять новый пароль. Следующее подключение может не удаться, пока в параметрах подключения не указан новый пароль.</source>
         <translation>No reply to the password write: the meter may already have accepted the new password. The next connection may fail until the new password is entered in the connection settings.</translation>
+    </message>
+    <message>
+        <source>• %1</source>
+        <translation>• %1</translation>
+    </message>
+    <message>
+        <source>• %1 — прибор учета не ответил и хранит другое значение</source>
+        <translation>• %1 — the meter did not answer and holds another value</translation>
+    </message>
+    <message>
+        <source>• %1 — прибор учета ответил: %2, и хранит другое значение</source>
+        <translation>• %1 — the meter answered: %2, and holds another value</translation>
+    </message>
+    <message>
+        <source>• %1 — прибор учета не ответил, но хранит записанное значение</source>
+        <translation>• %1 — the meter did not answer, but holds the written value</translation>
+    </message>
+    <message>
+        <source>• %1 — прибор учета ответил: %2, но хранит записанное значение</source>
+        <translation>• %1 — the meter answered: %2, but holds the written value</translation>
+    </message>
+    <message>
+        <source>• %1 — прибор учета ответил: %2</source>
+        <translation>• %1 — the meter answered: %2</translation>
+    </message>
+    <message>
+        <source>Запись остановлена</source>
+        <translation>Writing stopped</translation>
+    </message>
+    <message>
+        <source>Все значения записаны: прибор учета подтвердил каждую запись, но проверить их чтением не удалось.</source>
+        <translation>All values have been written: the meter confirmed each write, but they could not be checked by reading.</translation>
+    </message>
+    <message>
+        <source>Записано, но не проверено чтением:</source>
+        <translation>Written, but not checked by reading:</translation>
+    </message>
+    <message>
+        <source>Записано, но прибор учета хранит другое значение (оно показано на странице):</source>
+        <translation>Written, but the meter holds another value (shown on the page):</translation>
+    </message>
+    <message>
+        <source>Не подтверждено:</source>
+        <translation>Not confirmed:</translation>
+    </message>
+    <message>
+        <source>Не отправлено:</source>
+        <translation>Not sent:</translation>
+    </message>
+    <message>
+        <source>Запись прервана отключением от прибора учета.</source>
+        <translation>Writing was interrupted by disconnecting from the meter.</translation>
+    </message>
+    <message>
+        <source>Запись прервана: связь с прибором учета потеряна.</source>
+        <translation>Writing was interrupted: the connection to the meter was lost.</translation>
+    </message>
+    <message>
+        <source>Чтение записанных значений прервано: связь с прибором учета потеряна.</source>
+        <translation>Reading the written values was interrupted: the connection to the meter was lost.</translation>
+    </message>
+    <message>
+        <source>Записанные значения показаны на странице такими, какими их принял прибор учета.</source>
+        <translation>The written values are shown on the page as the meter accepted them.</translation>
+    </message>
+    <message>
+        <source>Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета до записи.</source>
+        <translation>In place of the refused values the page shows the values read from the meter before writing.</translation>
+    </message>
+    <message>
+        <source>Не все записанные значения удалось прочитать с прибора учета: страница читается заново.</source>
+        <translation>Not all written values could be read from the meter: the page is being read again.</translation>
+    </message>
+    <message>
+        <source>Не записанные изменения выделены на странице.</source>
+        <translation>The unwritten changes are highlighted on the page.</translation>
+    </message>
+    <message>
+        <source>Не записанные изменения оставлены на странице и выделены: запись можно повторить.</source>
+        <translation>The unwritten changes are kept on the page and highlighted: the write can be repeated.</translation>
     </message>
 </context>
 <context>
@@ -1081,14 +1153,6 @@ Date &quot;%1&quot; is already in use</translation>
         <source>Рекомендуется выполнить сброс профиля мощности!</source>
         <translation>Resetting the power profile is recommended!</translation>
     </message>
-    <message>
-        <source>Время прибора учета совпадает со временем компьютера: коррекция не требуется</source>
-        <translation>The meter time matches the computer time: no correction is needed</translation>
-    </message>
-    <message>
-        <source>Плавная коррекция сдвигает время прибора учета не более чем на %1 минут за одну запись. Оставшееся расхождение устранит установка времени без плавной коррекции</source>
-        <translation>Gradual correction shifts the meter time by no more than %1 minutes per write. The remaining difference will be removed by setting the time without gradual correction</translation>
-    </message>
 </context>
 <context>
     <name>KRDateTimeButton</name>
@@ -1138,6 +1202,10 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Время прибора учета не прочитано</source>
         <translation>The meter time has not been read</translation>
+    </message>
+    <message>
+        <source>Время прибора учета сдвинуто на %1 мин: плавная коррекция сдвигает его не более чем на %1 мин за одну запись. Оставшееся расхождение устранит установка времени без плавной коррекции.</source>
+        <translation>The meter time has been shifted by %1 min: gradual correction shifts it by no more than %1 min per write. The remaining difference will be removed by setting the time without gradual correction.</translation>
     </message>
 </context>
 <context>
@@ -2842,6 +2910,13 @@ Date &quot;%1&quot; is already in use</translation>
     </message>
 </context>
 <context>
+    <name>KRSettingsPage</name>
+    <message>
+        <source>не прочитано</source>
+        <translation>not read</translation>
+    </message>
+</context>
+<context>
     <name>KRSingleTypeTabWidget</name>
     <message>
         <source>Закрыть текущую вкладку</source>
@@ -2888,6 +2963,37 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Остановить сбор</source>
         <translation>Stop the exchange</translation>
+    </message>
+</context>
+<context>
+    <name>KRTariffSchedule</name>
+    <message>
+        <source>Пассивное расписание: имя календаря</source>
+        <translation>Passive schedule: calendar name</translation>
+    </message>
+    <message>
+        <source>Пассивное расписание: сезонные расписания</source>
+        <translation>Passive schedule: season profiles</translation>
+    </message>
+    <message>
+        <source>Пассивное расписание: недельные расписания</source>
+        <translation>Passive schedule: week profiles</translation>
+    </message>
+    <message>
+        <source>Пассивное расписание: суточные расписания</source>
+        <translation>Passive schedule: day profiles</translation>
+    </message>
+    <message>
+        <source>Пассивное расписание: дата активации</source>
+        <translation>Passive schedule: activation date</translation>
+    </message>
+    <message>
+        <source>Активация пассивного расписания</source>
+        <translation>Activation of the passive schedule</translation>
+    </message>
+    <message>
+        <source>Особые дни</source>
+        <translation>Special days</translation>
     </message>
 </context>
 <context>
@@ -3173,6 +3279,14 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Ничего не будет записано.</source>
         <translation>Nothing will be written.</translation>
+    </message>
+    <message>
+        <source>Пассивное расписание нельзя записать.</source>
+        <translation>The passive schedule cannot be written.</translation>
+    </message>
+    <message>
+        <source>Особые дни нельзя записать.</source>
+        <translation>Special days cannot be written.</translation>
     </message>
 </context>
 <context>
@@ -3730,6 +3844,10 @@ Date &quot;%1&quot; is already in use</translation>
         <source>Неверная категория дня %1 для даты &quot;%2&quot;: допустимы номера от 0 до %3</source>
         <translation>Invalid day category %1 for date &quot;%2&quot;: numbers from 0 to %3 are allowed</translation>
     </message>
+    <message>
+        <source>Неверно задана категория дней для недельного расписания &quot;%1&quot;</source>
+        <translation>Wrong day category set for week profile &quot;%1&quot;</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleXmlFile</name>
@@ -3772,6 +3890,10 @@ Date &quot;%1&quot; is already in use</translation>
         <source>элемент %1 внутри элемента %1</source>
         <translation>element %1 inside element %1</translation>
     </message>
+    <message>
+        <source>Не удалось открыть файл &quot;%1&quot;: это не обычный файл (канал, устройство или папка)</source>
+        <translation>Could not open file &quot;%1&quot;: it is not a regular file (a pipe, a device or a folder)</translation>
+    </message>
 </context>
 <context>
     <name>SeasonScheduleTableModel</name>
@@ -3808,6 +3930,14 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Файл &quot;%1&quot; не может быть загружен: %2</source>
         <translation>File &quot;%1&quot; cannot be loaded: %2</translation>
+    </message>
+    <message>
+        <source>Нет особых дней для сохранения</source>
+        <translation>No special days to save</translation>
+    </message>
+    <message>
+        <source>в файле нет особых дней</source>
+        <translation>the file holds no special days</translation>
     </message>
 </context>
 <context>

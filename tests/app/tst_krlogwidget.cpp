@@ -1,8 +1,11 @@
-// Drives the exchange log directly: the form of its rows and its line limit.
+// Drives the exchange log directly: the form of its rows, its line limit and how a burst of rows
+// goes in.
 #include "testregistry.h"
 #include "app/krlogwidget.h"
 
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 
@@ -13,8 +16,10 @@ class tst_KRLogWidget : public QObject
 private slots:
     void rowFormat_data();
     void rowFormat();
-    void lineLimit_data();
-    void lineLimit();
+    void burstKeepsNewestRows_data();
+    void burstKeepsNewestRows();
+    void viewAfterBurst_data();
+    void viewAfterBurst();
 };
 
 void tst_KRLogWidget::rowFormat_data()
@@ -43,27 +48,88 @@ void tst_KRLogWidget::rowFormat()
     QCOMPARE(log.document()->blockCount(), 1);
 }
 
-void tst_KRLogWidget::lineLimit_data()
+void tst_KRLogWidget::burstKeepsNewestRows_data()
 {
     QTest::addColumn<int>("limit");
     QTest::addColumn<int>("rows");
-    QTest::newRow("default limit, one line over") << 1000 << 1001;
-    QTest::newRow("small limit, many over") << 3 << 10;
-    QTest::newRow("under the limit") << 1000 << 5;
+    QTest::addColumn<int>("bursts");
+    QTest::newRow("default limit, one line over") << 1000 << 1001 << 1;
+    QTest::newRow("small limit, many over") << 3 << 10 << 1;
+    QTest::newRow("under the limit") << 1000 << 5 << 1;
+    QTest::newRow("a long read past a full log") << 1000 << 3000 << 3;
+    QTest::newRow("a few rows past a full log") << 1000 << 40 << 27;
 }
 
-void tst_KRLogWidget::lineLimit()
+// Bursts of rows, as a long read brings them: the first row shows at once, the others wait (never
+// more than the limit) and go into the document together; the newest rows of the limit stay, in
+// the order they came.
+void tst_KRLogWidget::burstKeepsNewestRows()
 {
     QFETCH(int, limit);
     QFETCH(int, rows);
+    QFETCH(int, bursts);
     KRLogWidget log;
     log.setMaximumBlockCount(limit);
-    for (int i = 1; i <= rows; ++i)
-        log.addRow(QStringLiteral("row %1").arg(i), KRLogWidget::NoDirection);
-    const int kept = qMin(limit, rows);
+    log.show();
+    QSignalSpy changes(log.document(), &QTextDocument::contentsChange);
+    int added = 0;
+    for (int burst = 0; burst < bursts; ++burst) {
+        for (int i = 0; i < rows; ++i) {
+            log.addRow(QStringLiteral("row %1").arg(++added), KRLogWidget::NoDirection);
+            QVERIFY(log.waitingRows() <= limit);
+        }
+        if (burst == 0) {
+            QCOMPARE(log.document()->blockCount(), 1);
+            QVERIFY(log.document()->firstBlock().text().endsWith(QStringLiteral(" row 1")));
+        }
+        // The last burst waits for the log's own timer; the earlier ones go in as it would take them.
+        if (burst + 1 < bursts)
+            log.appendWaitingRows();
+        QTRY_COMPARE(log.waitingRows(), 0);
+    }
+    const int kept = qMin(limit, added);
     QCOMPARE(log.document()->blockCount(), kept);
-    QVERIFY(log.document()->firstBlock().text().endsWith(QStringLiteral(" row %1").arg(rows - kept + 1)));
-    QVERIFY(log.document()->lastBlock().text().endsWith(QStringLiteral(" row %1").arg(rows)));
+    QCOMPARE(log.maximumBlockCount(), limit);
+    int expected = added - kept + 1;
+    for (QTextBlock block = log.document()->firstBlock(); block.isValid(); block = block.next(), ++expected)
+        QVERIFY2(block.text().endsWith(QStringLiteral(" row %1").arg(expected)), qPrintable(block.text()));
+    // Per burst: its first row, the rest together, the oldest rows leaving; not a layout per row.
+    QVERIFY2(changes.size() <= 3 * bursts, qPrintable(QString::number(changes.size())));
+}
+
+void tst_KRLogWidget::viewAfterBurst_data()
+{
+    QTest::addColumn<bool>("following");
+    QTest::newRow("following the newest rows") << true;
+    QTest::newRow("reading older rows") << false;
+}
+
+// A burst into a full log: a view at the end shows the newest rows after it, a view scrolled back
+// keeps the rows it showed, though older ones left.
+void tst_KRLogWidget::viewAfterBurst()
+{
+    QFETCH(bool, following);
+    KRLogWidget log;
+    log.setMaximumBlockCount(100);
+    log.resize(300, 200);
+    log.show();
+    int added = 0;
+    for (; added < 100; ++added)
+        log.addRow(QStringLiteral("row %1").arg(added + 1), KRLogWidget::NoDirection);
+    log.appendWaitingRows();
+    QScrollBar* bar = log.verticalScrollBar();
+    QCOMPARE(bar->value(), bar->maximum());
+    if (!following)
+        bar->setValue(50);
+    const QString top = log.cursorForPosition(QPoint(0, 0)).block().text();
+    for (int i = 0; i < 10; ++i, ++added)
+        log.addRow(QStringLiteral("row %1").arg(added + 1), KRLogWidget::NoDirection);
+    log.appendWaitingRows();
+    QVERIFY(log.document()->firstBlock().text().endsWith(QStringLiteral(" row 11")));
+    if (following)
+        QCOMPARE(bar->value(), bar->maximum());
+    else
+        QCOMPARE(log.cursorForPosition(QPoint(0, 0)).block().text(), top);
 }
 
 KORVANE_TEST(tst_KRLogWidget)

@@ -129,6 +129,8 @@ private slots:
     void startupWiring();
     void startRemovesStaleSettingsWrites();
     void connectAndDisconnectThroughActions();
+    void exchangeLogAndTrace_data();
+    void exchangeLogAndTrace();
     void errorTextReachesMessageBox();
     void portThatCannotOpenIsReported();
     void unopenedDocumentShownInBox();
@@ -773,6 +775,7 @@ void tst_MainWindow::connectAndDisconnectThroughActions()
     QVERIFY(!find<KRToolsAction>()->isEnabled());
 
     KRLogWidget* log = find<KRLogWidget>("log");
+    QTRY_COMPARE(log->waitingRows(), 0);
     QVERIFY(log->document()->blockCount() >= 4);
     // The window's stamp and a blank, then the trace text as it came (" Tx: 7E_..." and so on).
     const QRegularExpression row(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d  [TR]x: 7E_"));
@@ -793,6 +796,97 @@ void tst_MainWindow::connectAndDisconnectThroughActions()
     QCOMPARE(find<KRConnectAction>()->text(), QStringLiteral("Подключить"));
     QCOMPARE(find<KRSingleTypeTabWidget>("windowContainer")->count(), 0);
     QVERIFY(find<KRToolsAction>()->isEnabled());
+    QCOMPARE(closer.texts, QStringList());
+}
+
+void tst_MainWindow::exchangeLogAndTrace_data()
+{
+    QTest::addColumn<int>("association");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("reader, three rows kept") << 32 << 3;
+    QTest::newRow("configurator, high-level authentication") << 48 << 1000;
+}
+
+// A connect fills the log and the trace: the log shows the newest rows of its limit in the order
+// they came, the trace keeps every frame the log was handed, and at level 48 neither shows the
+// challenges or their answers.
+void tst_MainWindow::exchangeLogAndTrace()
+{
+    QFETCH(int, association);
+    QFETCH(int, limit);
+    startMeter();
+    KRStartup* s = makeStartup(port, [association, limit](AppSettings& settings) {
+        settings.connectionParams.dlmsParams.Association = association;
+        settings.windowParams.MaxCountRowsLog = quint32(limit);
+    });
+    s->dispatcher()->EnableDisableDeviceKeepAlive(false);
+    QSignalSpy handed(s->dispatcher(), &KRDLMSContainerManager::signalOnTrace);
+    MessageBoxCloser closer;
+    s->window()->show();
+    find<KRConnectAction>()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(s->window()->currentMeterState(), DeviceConnected, 30000);
+
+    // A reply that came in several reads was handed over growing; the trace has its whole text once.
+    const auto handedTexts = [&handed] {
+        QStringList texts;
+        for (const QList<QVariant>& args : handed)
+            texts << args.at(0).toString();
+        return texts;
+    };
+    const auto traced = [] {
+        QFile file(QStringLiteral("trace.txt"));
+        QStringList texts;
+        if (!file.open(QIODevice::ReadOnly))
+            return texts;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            const QString text = line.mid(line.indexOf(QStringLiteral(": ")) + 2);
+            if (!text.isEmpty())
+                texts << text;
+        }
+        return texts;
+    };
+    const auto collapsed = [](const QStringList& texts) {
+        QStringList whole;
+        for (const QString& text : texts) {
+            if (!whole.isEmpty() && text.startsWith(QStringLiteral(" Rx: ")) && text.startsWith(whole.last()))
+                whole.last() = text;
+            else
+                whole << text;
+        }
+        return whole;
+    };
+    QTRY_COMPARE(collapsed(handedTexts()), traced());
+    KRLogWidget* log = find<KRLogWidget>("log");
+    QTRY_COMPARE(log->waitingRows(), 0);
+    const QStringList texts = handedTexts();
+    if (limit < 1000)
+        QVERIFY(texts.size() > limit);
+    const int kept = qMin(limit, texts.size());
+    QCOMPARE(log->document()->blockCount(), kept);
+    int index = texts.size() - kept;
+    for (QTextBlock row = log->document()->firstBlock(); row.isValid(); row = row.next(), ++index)
+        QCOMPARE(row.text().mid(9), texts.at(index));
+
+    if (association == 48) {
+        const QString shown = log->toPlainText();
+        const QString stars = QStringLiteral("**_").repeated(16);
+        for (const QString& field :
+             {QStringLiteral("_AC_12_80_10_"), QStringLiteral("_AA_12_80_10_"),
+              QStringLiteral("_00_00_28_00_00_FF_01_01_09_10_"), QStringLiteral("_C7_01_C1_00_01_00_09_10_")})
+            QVERIFY2(shown.contains(field + stars), qPrintable(field));
+        QByteArray answer;
+        for (const dlms::server::RequestRecord& request : server->sessions().requests()) {
+            if (request.service == dlms::server::Service::Action && request.classId == 15)
+                answer
+                    = QByteArray(reinterpret_cast<const char*>(request.value.data()), int(request.value.size())).mid(2);
+        }
+        QCOMPARE(answer.size(), 16);
+        const QString trace = traced().join(QLatin1Char('\n'));
+        for (int i = 0; i + 4 <= answer.size(); ++i) {
+            const QString run = QString::fromLatin1(answer.mid(i, 4).toHex('_').toUpper()) + QLatin1Char('_');
+            QVERIFY2(!shown.contains(run) && !trace.contains(run), qPrintable(run));
+        }
+    }
     QCOMPARE(closer.texts, QStringList());
 }
 

@@ -8,6 +8,7 @@
 #include "link/gxdlmsobjectread.h"
 #include "link/krterminal.h"
 #include "link/orlitdlmsdevice.h"
+#include "link/secretscanner.h"
 #include "meter-settings/krcontrolelectricityparameters.h"
 #include "meter-settings/krdatetime.h"
 #include "meter-settings/krdeviceparameters.h"
@@ -29,6 +30,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace fuzz {
 
@@ -119,6 +121,35 @@ int FuzzModemAnswer(const std::uint8_t* data, std::size_t size)
     const QByteArray answer = bytesOf(data, size);
     for (bool withTail : {false, true})
         krTerminal::FailureText(krTerminal::FinalResultCode(answer, withTail));
+    return 0;
+}
+
+int FuzzTraceMask(const std::uint8_t* data, std::size_t size)
+{
+    const unsigned long length = static_cast<unsigned long>(size);
+    for (SecretScanner::Kind kind :
+         {SecretScanner::CallingAuthentication, SecretScanner::RespondingAuthentication, SecretScanner::SecretWrite,
+          SecretScanner::SecretRead, SecretScanner::ActionParameter, SecretScanner::ActionReturn}) {
+        SecretScanner scanner(kind);
+        std::vector<bool> mask(size, false);
+        unsigned long i = 0;
+        while (i < length) {
+            const long frame = data[i] == 0x7E ? SecretScanner::frameLength(data + i, length - i) : -1;
+            if (frame < 0) {
+                ++i;
+                continue;
+            }
+            if (frame == 0)
+                break;
+            const unsigned long total = static_cast<unsigned long>(frame);
+            SecretScanner partial(scanner);
+            partial.scanFrame(data + i, std::min(length - i, total / 2), mask, i);
+            scanner.scanFrame(data + i, length - i, mask, i);
+            if (i + total > length)
+                break;
+            i += total - 1;
+        }
+    }
     return 0;
 }
 

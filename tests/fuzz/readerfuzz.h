@@ -22,5 +22,8 @@ int FuzzModemAnswer(const std::uint8_t* data, std::size_t size);
 // container's read list takes in its order, as the meter's replies would. The container then makes
 // its result, twice, with a second read list in between.
 int FuzzContainerDecode(const std::uint8_t* data, std::size_t size);
+// The bytes as what came from the line in one exchange, masked for the frame trace by each kind of
+// secret scanner, frame by frame as the reads complete them and each frame also cut short.
+int FuzzTraceMask(const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzz

@@ -19,7 +19,8 @@ private slots:
 
 namespace {
 
-const QStringList targets{"getdata", "server", "settings", "schedule", "specialdays", "modem", "containers"};
+const QStringList targets{"getdata",     "server", "settings",   "schedule",
+                          "specialdays", "modem",  "containers", "tracemask"};
 
 QString corpusRoot()
 {
@@ -62,7 +63,8 @@ void TestFuzzReplay::replay()
                                        {"schedule", fuzz::FuzzScheduleFile},
                                        {"specialdays", fuzz::FuzzSpecialDaysFile},
                                        {"modem", fuzz::FuzzModemAnswer},
-                                       {"containers", fuzz::FuzzContainerDecode}};
+                                       {"containers", fuzz::FuzzContainerDecode},
+                                       {"tracemask", fuzz::FuzzTraceMask}};
     QCOMPARE(entries.value(target)(data, std::size_t(bytes.size())), 0);
 }
 

@@ -39,8 +39,9 @@
 #include <atomic>
 #include <fcntl.h>
 #include <memory>
-#include <sys/stat.h>
+#include <openssl/evp.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -107,6 +108,66 @@ QString hexOf(const QByteArray& bytes)
     return text;
 }
 
+// The runs of bytes a trace text shows in clear, a masked byte ending a run.
+QVector<QByteArray> clearRuns(const QString& text)
+{
+    QVector<QByteArray> runs(1);
+    QString bytes = text.mid(text.indexOf(QStringLiteral("x: ")) + 3);
+    bytes.remove(QLatin1Char(' '));
+    for (const QString& byte : bytes.split(QLatin1Char('_'), Qt::SkipEmptyParts)) {
+        if (byte == QLatin1String("**"))
+            runs.append(QByteArray());
+        else
+            runs.last().append(char(byte.toInt(nullptr, 16)));
+    }
+    return runs;
+}
+
+// HLS mechanism 2 with a secret of at most 16 bytes and a 16-byte challenge: one AES-128-ECB block
+// per 16 bytes of blocks, under the secret padded with zero bytes.
+QByteArray aesBlocks(const QByteArray& secret, const QByteArray& blocks, bool decrypt = false)
+{
+    QByteArray key = secret.left(16);
+    key.append(QByteArray(16 - key.size(), '\0'));
+    QByteArray out(blocks.size() + 16, '\0');
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    int length = 0;
+    EVP_CipherInit_ex(context, EVP_aes_128_ecb(), nullptr, reinterpret_cast<const unsigned char*>(key.constData()),
+                      nullptr, decrypt ? 0 : 1);
+    EVP_CIPHER_CTX_set_padding(context, 0);
+    EVP_CipherUpdate(context, reinterpret_cast<unsigned char*>(out.data()), &length,
+                     reinterpret_cast<const unsigned char*>(blocks.constData()), blocks.size());
+    EVP_CIPHER_CTX_free(context);
+    out.resize(length);
+    return out;
+}
+
+// Every four-digit secret under which some 16 bytes shown in clear encipher to 16 others shown:
+// the offline search a trace with a challenge and its answer allows.
+QStringList fourDigitSecrets(const QVector<QByteArray>& runs)
+{
+    QSet<QByteArray> windows;
+    for (const QByteArray& run : runs) {
+        for (int i = 0; i + 16 <= run.size(); ++i)
+            windows.insert(run.mid(i, 16));
+    }
+    QByteArray blocks;
+    for (const QByteArray& window : windows)
+        blocks += window;
+    QStringList found;
+    for (int n = 0; n < 10000 && !blocks.isEmpty(); ++n) {
+        const QByteArray secret = QByteArray::number(n).rightJustified(4, '0');
+        const QByteArray out = aesBlocks(secret, blocks);
+        for (int i = 0; i < out.size(); i += 16) {
+            if (windows.contains(QByteArray::fromRawData(out.constData() + i, 16))) {
+                found << QString::fromLatin1(secret);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
 // An optical head hears its own frames: every frame sent comes back ahead of the meter's answer.
 class EchoingSession : public LineSession
 {
@@ -162,6 +223,8 @@ private slots:
     void maskedPassword();
     void maskedSecret_data();
     void maskedSecret();
+    void maskedHighLevelAuthentication_data();
+    void maskedHighLevelAuthentication();
     void readFaults_data();
     void readFaults();
     void rangeReadDenied();
@@ -188,6 +251,7 @@ private:
     void makeLink(int clientAddress, const QByteArray& password = QByteArray(), bool limitPacket = false,
                   quint8 packetSize = 128, quint32 waitSeconds = 1);
     int connectTcp();
+    MeterDescription meterWithSecret(const QByteArray& secret);
     void stopAfter(int ms);
     void joinStopper();
 
@@ -207,10 +271,16 @@ void tst_GXCommunicator::initTestCase()
     QVERIFY(workDir.isValid());
     previousDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(workDir.path()));
-    // A meter of just the objects these tests use.
-    const char* const meter = R"({
+    description = meterWithSecret("12345678");
+    QVERIFY(description.isValid());
+}
+
+// A meter of just the objects these tests use, both associations with the one secret.
+MeterDescription tst_GXCommunicator::meterWithSecret(const QByteArray& secret)
+{
+    QByteArray meter = R"({
       "name": "link test meter",
-      "parameters": {"secret": "12345678"},
+      "parameters": {"secret": "SECRET"},
       "defaultAccess": {"16": "", "32": "r", "48": "rw"},
       "objects": [
         {"class": 8, "ln": "0.0.1.0.0.255", "access": {"16": "r", "32": "r", "48": "rw"}, "methods": {"48": [6]}},
@@ -236,9 +306,13 @@ void tst_GXCommunicator::initTestCase()
            {"class": 3, "ln": "1.0.3.29.0.255", "gen": "interval", "q": 3},
            {"class": 3, "ln": "1.0.4.29.0.255", "gen": "interval", "q": 4}]}}
       ]})";
+    meter.replace("SECRET", secret);
     QString error;
-    description = MeterDescription::fromJson(QJsonDocument::fromJson(meter).object(), workDir.path(), error);
-    QVERIFY2(description.isValid(), qPrintable(error));
+    const MeterDescription made
+        = MeterDescription::fromJson(QJsonDocument::fromJson(meter).object(), workDir.path(), error);
+    if (!made.isValid())
+        qWarning().noquote() << error;
+    return made;
 }
 
 void tst_GXCommunicator::cleanupTestCase()
@@ -749,6 +823,98 @@ void tst_GXCommunicator::maskedSecret()
         maskedMessages += text.count(QStringLiteral("**_"));
     }
     QVERIFY(maskedMessages >= 2 * secret.size());
+}
+
+void tst_GXCommunicator::maskedHighLevelAuthentication_data()
+{
+    QTest::addColumn<bool>("limitPacket");
+    QTest::addColumn<bool>("echo");
+    QTest::addColumn<qint64>("traceBefore");
+
+    QTest::newRow("one frame each way") << false << false << qint64(0);
+    // Packets of 32 bytes split the AARQ, the AARE and both answers over several frames; the trace
+    // passes 1 MiB during the association and goes on in a new file.
+    QTest::newRow("over HDLC segments, trace moved aside midway") << true << false << qint64(1048576 - 700);
+    QTest::newRow("optical head echoing the frames sent") << false << true << qint64(0);
+}
+
+// A level-48 connect with a four-digit secret: neither challenge nor either answer shows in
+// trace.txt, trace_old.txt or the texts for the exchange log, and nothing left there gives the
+// secret to a search of every four-digit secret.
+void tst_GXCommunicator::maskedHighLevelAuthentication()
+{
+    QFETCH(bool, limitPacket);
+    QFETCH(bool, echo);
+    QFETCH(qint64, traceBefore);
+
+    const QByteArray secret = "4831";
+    server = std::make_unique<MeterServer>(meterWithSecret(secret), QDateTime(QDate(2024, 2, 15), QTime(12, 0)));
+    tcpPort = server->listenTcp();
+    QVERIFY(tcpPort != 0);
+    if (echo) {
+        SessionBoard* board = &server->sessions();
+        server->setSessionFactory([board](MeterModel* model) -> std::unique_ptr<LineSession> {
+            return std::make_unique<EchoingSession>(model, board);
+        });
+    }
+    if (traceBefore > 0) {
+        QFile filler(QStringLiteral("trace.txt"));
+        QVERIFY(filler.open(QIODevice::WriteOnly));
+        filler.write(QByteArray(int(traceBefore) - 1, 'x') + '\n');
+    }
+    makeLink(48, secret, limitPacket, 32);
+    QSignalSpy messages(link.get(), &GXCommunicator::regMessage);
+    QCOMPARE(connectTcp(), 0);
+
+    // The four values: the client challenge and the meter's answer to it, the meter challenge
+    // (recovered from the answer the meter was sent) and that answer.
+    const CGXByteBuffer& ctos = client->GetClientChallenge();
+    const QByteArray clientChallenge(reinterpret_cast<const char*>(ctos.GetData()), int(ctos.GetSize()));
+    QByteArray sentAnswer;
+    for (const dlms::server::RequestRecord& request : server->sessions().requests()) {
+        if (request.service == dlms::server::Service::Action)
+            sentAnswer
+                = QByteArray(reinterpret_cast<const char*>(request.value.data()), int(request.value.size())).mid(2);
+    }
+    QCOMPARE(sentAnswer.size(), 16);
+    const QByteArray serverChallenge = aesBlocks(secret, sentAnswer, true);
+    const QList<QByteArray> values{clientChallenge, aesBlocks(secret, clientChallenge), serverChallenge, sentAnswer};
+    QCOMPARE(clientChallenge.size(), 16);
+
+    QStringList texts;
+    if (traceBefore > 0) {
+        const QStringList old = traceLines(QStringLiteral("trace_old.txt"));
+        QVERIFY2(old.size() > 1, "the trace was not moved aside during the association");
+        texts << old.mid(1);
+    }
+    const QStringList lines = texts + traceLines();
+    int masked = 0;
+    for (const QString& line : lines) {
+        const int secretBytes = maskedSecretBytes(line);
+        QVERIFY2(secretBytes >= 0, qPrintable(line));
+        masked += secretBytes;
+    }
+    // Sent once and received once each; an echo brings what was sent back once more.
+    QCOMPARE(masked, 4 * 16 + (echo ? 2 * 16 : 0));
+    QStringList logTexts;
+    for (const QList<QVariant>& args : messages)
+        logTexts << args.at(0).toString();
+    for (const QString& line : lines) {
+        const QString text = QString(line).remove(stampPrefix);
+        QVERIFY2(text.isEmpty() || logTexts.contains(text), qPrintable(line));
+    }
+    QVector<QByteArray> runs;
+    for (const QString& text : lines + logTexts) {
+        QVERIFY2(maskedSecretBytes(text) >= 0, qPrintable(text));
+        for (const QByteArray& value : values) {
+            for (int i = 0; i + 4 <= value.size(); ++i)
+                QVERIFY2(!text.contains(hexOf(value.mid(i, 4))), qPrintable(text));
+        }
+        runs += clearRuns(text);
+    }
+    QCOMPARE(fourDigitSecrets(runs), QStringList());
+    // The search itself finds a secret from one challenge and its answer in clear.
+    QCOMPARE(fourDigitSecrets({serverChallenge, sentAnswer}), QStringList{QString::fromLatin1(secret)});
 }
 
 void tst_GXCommunicator::readFaults_data()

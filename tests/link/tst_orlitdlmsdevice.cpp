@@ -104,6 +104,7 @@ private slots:
     void failedWriteStopsBatch();
     void methodWithReadBack();
     void failedMethodReported();
+    void unmadeRequestAfterRefusal();
     void stopDuringBatch();
     void stopAfterBatchEnded();
     void disconnectDuringBatch();
@@ -685,6 +686,27 @@ void tst_OrlitDLMSDevice::failedMethodReported()
         QCOMPARE(failure.method, 6);
         QCOMPARE(failure.state, KRWriteOutcome::Refused);
     }
+}
+
+// A request that cannot even be made after a refusal was never sent: the earlier answer is not its own.
+void tst_OrlitDLMSDevice::unmadeRequestAfterRefusal()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    CGXDLMSData serial("0.0.96.1.0.255");
+    const QVariant shift =
+        QVariant::fromValue<GxDlmsObjectWrite>(GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(30)), 0, 1));
+    // A Data object has no attribute 9 to encode.
+    const QVariant unmade = QVariant::fromValue(GxDlmsObjectWrite(&serial, 9, 1));
+    runWrite({shift, unmade});
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QCOMPARE(outcome.entries.size(), 2);
+    QCOMPARE(outcome.entries.at(0).state, KRWriteOutcome::Refused);
+    QVERIFY(outcome.entries.at(0).code != 0);
+    QCOMPARE(outcome.entries.at(1).state, KRWriteOutcome::NotSent);
+    QVERIFY(outcome.entries.at(1).code != outcome.entries.at(0).code);
 }
 
 void tst_OrlitDLMSDevice::stopDuringBatch()

@@ -126,6 +126,63 @@ void tst_SecretScanner::scan_data()
         << QList<QByteArray>{frame(firstBlock, false, true, false), frame(lastBlock, false, true, false)}
         << QStringList{checksumsMasked(hex(frame(firstBlock, false, true, false)).replace(hex("1234"), QString(8, QLatin1Char('*')))),
                        checksumsMasked(hex(frame(lastBlock, false, true, false)).replace(hex("5678"), QString(8, QLatin1Char('*'))))};
+
+    // High-level authentication: both challenges and both answers.
+    const QByteArray clientChallenge = QByteArray::fromHex("C0C1C2C3C4C5C6C7C8C9CACBCCCDCECF");
+    const QByteArray serverChallenge = QByteArray::fromHex("D0D1D2D3D4D5D6D7D8D9DADBDCDDDEDF");
+    const QByteArray answer = QByteArray::fromHex("E0E1E2E3E4E5E6E7E8E9EAEBECEDEEEF");
+    const QString sixteen(32, QLatin1Char('*'));
+    const QString eight(16, QLatin1Char('*'));
+    const QByteArray hlsAarq = QByteArray::fromHex("603EA109060760857405080101"
+                                                   "8A0207808B0760857405080202"
+                                                   "AC128010")
+                               + clientChallenge + aarqTail;
+    QTest::newRow("AARQ with the client challenge")
+        << int(SecretScanner::CallingAuthentication) << QList<QByteArray>{frame(hlsAarq)}
+        << QStringList{checksumsMasked(hex(frame(hlsAarq)).replace(hex(clientChallenge), sixteen))};
+    const QByteArray aare = QByteArray::fromHex("614AA109060760857405080101"
+                                                "A203020100"
+                                                "A305A10302010E"
+                                                "88020780890760857405080202"
+                                                "AA128010")
+                            + serverChallenge + QByteArray::fromHex("BE10040E0800065F1F040000181D01000007");
+    QTest::newRow("AARE with the meter challenge")
+        << int(SecretScanner::RespondingAuthentication) << QList<QByteArray>{frame(aare, false, true, false)}
+        << QStringList{checksumsMasked(hex(frame(aare, false, true, false)).replace(hex(serverChallenge), sixteen))};
+    const int cut = aare.indexOf(serverChallenge) + 8;
+    const QByteArray aareHead = aare.left(cut);
+    const QByteArray aareRest = aare.mid(cut);
+    QTest::newRow("AARE over two segments, the challenge cut")
+        << int(SecretScanner::RespondingAuthentication)
+        << QList<QByteArray>{frame(aareHead, true, true, false), frame(aareRest, false, false, false)}
+        << QStringList{
+               checksumsMasked(hex(frame(aareHead, true, true, false)).replace(hex(serverChallenge.left(8)), eight)),
+               checksumsMasked(hex(frame(aareRest, false, false, false)).replace(hex(serverChallenge.mid(8)), eight))};
+    const QByteArray lowAare = QByteArray::fromHex("6129A109060760857405080101A203020100A305A103020100"
+                                                   "BE10040E0800065F1F040000181D01000007");
+    QTest::newRow("AARE without a challenge")
+        << int(SecretScanner::RespondingAuthentication) << QList<QByteArray>{frame(lowAare, false, true, false)}
+        << QStringList{hex(frame(lowAare, false, true, false))};
+    const QByteArray action = QByteArray::fromHex("C301C1000F0000280000FF01010910") + answer;
+    QTest::newRow("ACTION with the answer to the meter challenge")
+        << int(SecretScanner::ActionParameter) << QList<QByteArray>{frame(action)}
+        << QStringList{checksumsMasked(hex(frame(action)).replace(hex(answer), sixteen))};
+    const QByteArray actionReply = QByteArray::fromHex("C701C10001000910") + answer;
+    QTest::newRow("ACTION reply with the meter's answer")
+        << int(SecretScanner::ActionReturn) << QList<QByteArray>{frame(actionReply, false, true, false)}
+        << QStringList{checksumsMasked(hex(frame(actionReply, false, true, false)).replace(hex(answer), sixteen))};
+    const QByteArray structured = QByteArray::fromHex("C701C100010002010910") + answer;
+    QTest::newRow("ACTION reply with an answer not a string, hidden whole")
+        << int(SecretScanner::ActionReturn) << QList<QByteArray>{frame(structured, false, true, false)}
+        << QStringList{checksumsMasked(
+               hex(frame(structured, false, true, false))
+                   .replace(hex(QByteArray::fromHex("02010910") + answer), QString(40, QLatin1Char('*'))))};
+    for (const char* refusal : {"C701C10000", "C701C100010103", "C701C10300"}) {
+        const QByteArray reply = QByteArray::fromHex(refusal);
+        QTest::addRow("ACTION reply %s, nothing returned", refusal)
+            << int(SecretScanner::ActionReturn) << QList<QByteArray>{frame(reply, false, true, false)}
+            << QStringList{hex(frame(reply, false, true, false))};
+    }
 }
 
 void tst_SecretScanner::scan()

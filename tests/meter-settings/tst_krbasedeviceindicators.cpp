@@ -475,7 +475,7 @@ void tst_KRBaseDeviceIndicators::dataIndexWrite()
     QVERIFY(fixture->requests().isEmpty());
 
     // Element 35 on and element 3 off in list 0; an element the list does not capture cannot be added,
-    // and the entries no element stands for (a poly-phase voltage, the modification) stay as they are.
+    // and the entries no element stands for (the neutral current, the modification) stay as they are.
     DisplaySettingsWriteTask task;
     static_cast<DisplayParameters&>(task) = *before;
     task.elements[static_cast<IndicatorElements>(35)].inList1 = true;
@@ -486,7 +486,7 @@ void tst_KRBaseDeviceIndicators::dataIndexWrite()
     QVERIFY(fixture->errors.isEmpty());
     QCOMPARE(fixture->requests(), (QStringList{"set 0.0.15.0.1.255/3", "get 0.0.15.0.1.255/3"}));
     const QString expected = "0108" + entryHex(8, "0.0.1.0.0.255", 1) + entryHex(1, "0.0.96.1.0.255", 0)
-                             + entryHex(3, "1.0.12.7.0.255", 0) + entryHex(3, "1.0.32.7.0.255", 1)
+                             + entryHex(3, "1.0.12.7.0.255", 0) + entryHex(3, "1.0.91.7.0.255", 1)
                              + entryHex(3, "1.0.1.8.0.255", 1) + entryHex(3, "1.0.1.8.1.255", 1)
                              + entryHex(1, "0.0.96.1.1.255", 1) + entryHex(3, "1.0.14.7.0.255", 1);
     for (const RequestRecord& r : fixture->server->model().requests()) {

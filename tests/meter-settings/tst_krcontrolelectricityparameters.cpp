@@ -45,9 +45,14 @@ private slots:
     void counterReset();
     void writeBeforeAnyReadIsRefused();
     void valueTheScalerCannotCarryIsRefused();
+    void offLimitsKeepTheirThreshold_data();
+    void offLimitsKeepTheirThreshold();
 
 private:
     ControlElectricParametersResult* read();
+    // Connects to the single-phase build-512 meter with the registers of objects (a JSON list) changed,
+    // and reads.
+    ControlElectricParametersResult* readPatched(const QByteArray& objects);
     std::unique_ptr<MeterFixture> fixture;
 };
 
@@ -72,6 +77,19 @@ ControlElectricParametersResult* tst_KRControlElectricityParameters::read()
     if (!fixture->runTask(&task) || fixture->results.isEmpty())
         return nullptr;
     return dynamic_cast<ControlElectricParametersResult*>(fixture->results.last());
+}
+
+ControlElectricParametersResult* tst_KRControlElectricityParameters::readPatched(const QByteArray& objects)
+{
+    QString error;
+    const MeterDescription meter = MeterDescription::fromJson(
+        QJsonDocument::fromJson(R"({"include": "single-fw512.json", "objects": )" + objects + "}").object(),
+        MeterDescription::meterDirectory(), error);
+    if (!meter.isValid()) {
+        qWarning("%s", qPrintable(error));
+        return nullptr;
+    }
+    return fixture->connectMeter(meter, 48) ? read() : nullptr;
 }
 
 void tst_KRControlElectricityParameters::readList()
@@ -267,15 +285,8 @@ void tst_KRControlElectricityParameters::writeBeforeAnyReadIsRefused()
 // At a scaler of +127 no threshold a user types has a count: it must not reach the meter as 0.
 void tst_KRControlElectricityParameters::valueTheScalerCannotCarryIsRefused()
 {
-    QString error;
-    const MeterDescription meter = MeterDescription::fromJson(
-        QJsonDocument::fromJson(R"({"include": "single-fw512.json", "objects": [
-            {"class": 3, "ln": "1.0.12.35.0.255", "patch": true, "scaler": 127}]})")
-            .object(),
-        MeterDescription::meterDirectory(), error);
-    QVERIFY2(meter.isValid(), qPrintable(error));
-    QVERIFY(fixture->connectMeter(meter, 48));
-    ControlElectricParametersResult* result = read();
+    ControlElectricParametersResult* result
+        = readPatched(R"([{"class": 3, "ln": "1.0.12.35.0.255", "patch": true, "scaler": 127}])");
     QVERIFY(result);
     ControlElectricParametersWriteTask task;
     static_cast<ControlElectricParameters&>(task) = *result;
@@ -285,6 +296,53 @@ void tst_KRControlElectricityParameters::valueTheScalerCannotCarryIsRefused()
     QCOMPARE(fixture->errors, QStringList{"Значение 1.0.12.35.0.255 (253) не может быть записано в прибор учета: при "
                                           "его масштабе (1e+127) наименьшее ненулевое значение равно 1e+127"});
     QCOMPARE(fixture->writes(), QStringList());
+}
+
+void tst_KRControlElectricityParameters::offLimitsKeepTheirThreshold_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("writes");
+
+    QTest::newRow("nominal voltage only: both off limits stay as the meter has them")
+        << "nominal 220" << QStringList{"set 1.0.0.6.0.255/2 0600000898"};
+    QTest::newRow("voltage excess switched on at 260 V: its threshold alone")
+        << "ve on 260" << QStringList{"set 1.0.12.35.0.255/2 0600000A28"};
+    QTest::newRow("frequency drop switched off: the off value goes out")
+        << "fd off" << QStringList{"set 1.0.14.31.0.255/2 0600000000"};
+}
+
+// A meter may keep a limit off at a threshold beyond the one we write for off (1000.0 V against
+// 999 V, 100.0 Hz against 99.9 Hz). Left off, it is no change; switching a limit off writes ours.
+void tst_KRControlElectricityParameters::offLimitsKeepTheirThreshold()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, writes);
+    ControlElectricParametersResult* result = readPatched(R"([
+        {"class": 3, "ln": "1.0.12.35.0.255", "patch": true, "value": {"type": "uint32", "value": 10000}},
+        {"class": 3, "ln": "1.0.14.35.0.255", "patch": true, "value": {"type": "uint32", "value": 1000}}])");
+    QVERIFY(result);
+    QCOMPARE(result->voltageExcess.value, 1000.0);
+    QVERIFY(!result->voltageExcess.enabled);
+    QCOMPARE(result->frequencyExcess.value, 100.0);
+    QVERIFY(!result->frequencyExcess.enabled);
+
+    ControlElectricParametersWriteTask task;
+    static_cast<ControlElectricParameters&>(task) = *result;
+    if (change == "nominal 220") {
+        task.nominalVoltage = 220;
+    } else if (change == "ve on 260") {
+        task.voltageExcess.enabled = true;
+        task.voltageExcess.value = 260;
+    } else if (change == "fd off") {
+        QVERIFY(task.frequencyDrop.enabled);
+        task.frequencyDrop.enabled = false;
+    }
+    QVERIFY(fixture->runTask(&task));
+    QCOMPARE(fixture->errors, QStringList());
+    QCOMPARE(fixture->writes(), writes);
+    if (change != "ve on 260")
+        QCOMPARE(fixture->meterValue("1.0.12.35.0.255"), 1000.0);
+    QCOMPARE(fixture->meterValue("1.0.14.35.0.255"), 100.0);
 }
 
 KORVANE_TEST(tst_KRControlElectricityParameters)

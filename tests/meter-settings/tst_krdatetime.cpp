@@ -46,6 +46,8 @@ private slots:
     void setClock();
     void shiftClock_data();
     void shiftClock();
+    void clockInStepIsSetWithNothing();
+    void refusedShiftTellsNoLimit();
     void writeBeforeReadIsIgnored();
 
 private:
@@ -181,26 +183,25 @@ void tst_KRDateTime::shiftClock_data()
     QTest::addColumn<int>("meterAhead");
     QTest::addColumn<QStringList>("writes");
     QTest::addColumn<int>("moved");
-    QTest::addColumn<QString>("error");
+    QTest::addColumn<int>("limited");
 
-    const QString limited = "Плавная коррекция сдвигает время прибора учета не более чем на 15 минут за одну запись. "
-                            "Оставшееся расхождение устранит установка времени без плавной коррекции";
-    QTest::newRow("30 s ahead") << 30 << QStringList{"action 0.0.1.0.0.255/6 10FFE2"} << -30 << QString();
-    QTest::newRow("900 s ahead: all of it") << 900 << QStringList{"action 0.0.1.0.0.255/6 10FC7C"} << -900 << QString();
-    QTest::newRow("1000 s behind: +900, the limit told") << -1000 << QStringList{"action 0.0.1.0.0.255/6 100384"} << 900
-                                                         << limited;
-    QTest::newRow("two hours ahead: -900, the limit told")
-        << 7200 << QStringList{"action 0.0.1.0.0.255/6 10FC7C"} << -900 << limited;
-    QTest::newRow("on time: nothing, and said so")
-        << 0 << QStringList() << 0 << "Время прибора учета совпадает со временем компьютера: коррекция не требуется";
+    QTest::newRow("30 s ahead") << 30 << QStringList{"action 0.0.1.0.0.255/6 10FFE2"} << -30 << 0;
+    QTest::newRow("900 s ahead: all of it") << 900 << QStringList{"action 0.0.1.0.0.255/6 10FC7C"} << -900 << 0;
+    QTest::newRow("1000 s behind: +900, the limit in the result")
+        << -1000 << QStringList{"action 0.0.1.0.0.255/6 100384"} << 900 << 900;
+    QTest::newRow("two hours ahead: -900, the limit in the result")
+        << 7200 << QStringList{"action 0.0.1.0.0.255/6 10FC7C"} << -900 << -900;
+    QTest::newRow("on time: nothing sent, the reading shown") << 0 << QStringList() << 0 << 0;
 }
 
+// A shift is no error: it is written, and a shift the meter's limit cut short comes back in the
+// result for the page to tell, not as an error box.
 void tst_KRDateTime::shiftClock()
 {
     QFETCH(int, meterAhead);
     QFETCH(QStringList, writes);
     QFETCH(int, moved);
-    QFETCH(QString, error);
+    QFETCH(int, limited);
     QVERIFY(fixture->connectMeter("three-fw920.json", 48));
     const QDateTime computer(day, QTime(12, 0));
     const QDateTime meter = computer.addSecs(meterAhead);
@@ -209,21 +210,57 @@ void tst_KRDateTime::shiftClock()
     DateTimeWriteTask write;
     write.smoothCorrection = true;
     QVERIFY(fixture->runTask(&write));
-    QCOMPARE(fixture->errors, error.isEmpty() ? QStringList() : QStringList{error});
+    QCOMPARE(fixture->errors, QStringList());
     QCOMPARE(fixture->writes(), writes);
-    if (writes.isEmpty()) {
-        // Nothing to send: the clock is only read, and the page keeps what it shows.
-        QCOMPARE(fixture->requests(), QStringList{"get 0.0.1.0.0.255/2"});
-        QVERIFY(fixture->results.isEmpty());
-        QCOMPARE(fixture->server->model().clock().now(), meter);
-        return;
-    }
     // The clock alone is read ahead of the shift, and read back after it.
     QCOMPARE(fixture->requests().first(), QString("get 0.0.1.0.0.255/2"));
+    if (writes.isEmpty())
+        QCOMPARE(fixture->requests(), QStringList{"get 0.0.1.0.0.255/2"});
     QCOMPARE(fixture->server->model().clock().now(), meter.addSecs(moved));
+    QCOMPARE(fixture->results.size(), 1);
     auto* result = dynamic_cast<DateTimeResult*>(fixture->results.value(0));
     QVERIFY(result);
     QCOMPARE(result->meterTime, meter.addSecs(moved));
+    QCOMPARE(result->limitedShift, limited);
+}
+
+// Setting a clock already in step sends nothing and says nothing; the page is refreshed with the
+// reading it has, not with its meter time against a later computer time.
+void tst_KRDateTime::clockInStepIsSetWithNothing()
+{
+    QVERIFY(fixture->connectMeter("three-fw920.json", 48));
+    const QDateTime computer(day, QTime(12, 10));
+    KRDateTime* clock = readAt(computer, computer);
+    QVERIFY(clock);
+    clock->setTimeSource([computer] { return computer.addSecs(40); });
+
+    DateTimeWriteTask write;
+    QVERIFY(fixture->runTask(&write));
+    QCOMPARE(fixture->errors, QStringList());
+    QCOMPARE(fixture->requests(), QStringList());
+    QCOMPARE(fixture->results.size(), 1);
+    auto* result = dynamic_cast<DateTimeResult*>(fixture->results.value(0));
+    QVERIFY(result);
+    QCOMPARE(result->meterTime, computer);
+    QCOMPARE(result->computerTime, computer);
+    QCOMPARE(result->limitedShift, 0);
+}
+
+// A shift the meter refuses was not made: the write's message says so, and no result tells of a limit.
+void tst_KRDateTime::refusedShiftTellsNoLimit()
+{
+    QVERIFY(fixture->connectMeter("three-fw920.json", 48));
+    const QDateTime computer(day, QTime(12, 0));
+    QVERIFY(readAt(computer.addSecs(-1000), computer));
+    fixture->refuseWrite("0.0.1.0.0.255", -6);
+
+    DateTimeWriteTask write;
+    write.smoothCorrection = true;
+    QVERIFY(fixture->runTask(&write));
+    QCOMPARE(fixture->errorLeads(), QStringList{"Ошибка записи данных"});
+    QCOMPARE(fixture->server->model().clock().now(), computer.addSecs(-1000));
+    for (AbstractResult* shown : fixture->results)
+        QCOMPARE(dynamic_cast<DateTimeResult*>(shown)->limitedShift, 0);
 }
 
 void tst_KRDateTime::writeBeforeReadIsIgnored()

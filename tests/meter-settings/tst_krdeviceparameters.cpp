@@ -195,6 +195,9 @@ void tst_KRDeviceParameters::refusedWrites_data()
     // The page's defaults (9600 bit/s, 60 s) would otherwise go to the meter as if the user set them.
     QTest::newRow("before any read") << 2 << false << "" << 0 << 9600 << 0
                                      << "Параметры не прочитаны с прибора учета: изменения не записаны";
+    // A read list alone is no reading: it may have been stopped before anything came.
+    QTest::newRow("before a reading that ran to its end, with a read list built")
+        << 2 << false << "" << 0 << 9600 << 0 << "Параметры не прочитаны с прибора учета: изменения не записаны";
 }
 
 void tst_KRDeviceParameters::refusedWrites()
@@ -213,8 +216,14 @@ void tst_KRDeviceParameters::refusedWrites()
     device.modelListFlags[1] = true;
     KRDeviceParameters container(&device);
     QString text;
-    if (!QByteArray(QTest::currentDataTag()).startsWith("before"))
+    if (QByteArray(QTest::currentDataTag()).startsWith("before a reading"))
         container.GetObjectsForRead(text);
+    if (!QByteArray(QTest::currentDataTag()).startsWith("before")) {
+        // As after a reading that ran to its end and gave the serial number.
+        container.NoteReadRequests(container.GetObjectsForRead(text));
+        container.NoteRead("0.0.96.1.0.255", 2);
+        container.RefreshData();
+    }
     DeviceParametersWriteTask task;
     task.serialNumber = serial;
     task.currentRatio = ratio;

@@ -230,12 +230,16 @@ void tst_KRPushSetup::timingThatDoesNotFitIsRefused()
     QFETCH(QString, error);
     OrlitDLMSDevice device;
     KRPushSetup push(&device);
+    // As after a reading that ran to its end and gave the RS-485 port's delay.
+    QString text;
+    push.NoteReadRequests(push.GetObjectsForRead(text));
+    push.NoteRead("0.0.25.9.0.255", 5);
+    push.RefreshData();
     PushSetupWriteTask task;
     task.ports[port].outputDelayInterval = delay;
     task.ports[port].repeatCount = count;
     task.ports[port].repeatDelay = repeat;
     push.setParametersForWrite(&task);
-    QString text;
     const QList<QVariant> list = push.GetObjectsForWrite(text, 0);
     QCOMPARE(text, error);
     QCOMPARE(list.isEmpty(), !error.isEmpty());
@@ -397,7 +401,9 @@ void tst_KRPushSetup::listNotReadIsNotRewritten()
     task.events[PushReverseConnectionStart].active[0] = true;
     QVERIFY(fixture->runTask(&task));
     QVERIFY(fixture->results.isEmpty());
-    QCOMPARE(fixture->errors, QStringList{"RS-485: список событий не прочитан, настройки не изменены"});
+    // Before any reading nothing at all is written; after one, only the port whose list was not read is kept.
+    QCOMPARE(fixture->errors, QStringList{readFirst ? "RS-485: список событий не прочитан, настройки не изменены"
+                                                    : "Параметры не прочитаны с прибора учета: изменения не записаны"});
     QVERIFY(fixture->requests().isEmpty());
     QCOMPARE(fixture->meterBytes("0.0.25.9.0.255", 2), port0);
 

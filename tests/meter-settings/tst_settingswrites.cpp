@@ -690,7 +690,7 @@ void tst_SettingsWrites::cutShort()
     const int n = fields.size();
     // The write whose answer a stop or a silent meter meets.
     const int k = std::max(1, n / 2);
-    fixture->baud = cut == StopSlow ? 1200 : 0;
+    fixture->line.baudRate = cut == StopSlow ? 1200 : 0;
     QVERIFY(fixture->connectMeter(w.meter, 48));
     watchFields(fields);
 

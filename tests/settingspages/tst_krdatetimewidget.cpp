@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QtTest>
 
 class tst_KRDateTimeWidget : public QObject
@@ -28,6 +29,7 @@ private slots:
     void setsMeterClock_data();
     void setsMeterClock();
     void refusedClockRead();
+    void limitedShiftIsTold();
 };
 
 void tst_KRDateTimeWidget::status_data()
@@ -151,6 +153,34 @@ void tst_KRDateTimeWidget::refusedClockRead()
     QCOMPARE(page.label->styleSheet(), QString());
     QVERIFY(page.meterTime->lineEdit->text().isEmpty());
     QVERIFY(!page.localTime->lineEdit->text().isEmpty());
+    // Nothing of the meter's clock came: nothing to set it from.
+    QVERIFY(!page.enableTask(1));
+}
+
+// The meter two hours late: a smooth correction shifts it by its 15 minutes, and the page tells so
+// as the information it is, once the shifted clock is shown; no error box comes.
+void tst_KRDateTimeWidget::limitedShiftIsTold()
+{
+    MeterFixture fixture;
+    QVERIFY(fixture.connectMeter("single-fw512.json", 48));
+    const QDateTime late = QDateTime::currentDateTime().addSecs(-7200);
+    fixture.server->model().clock().set(late);
+    KRDateTimeWidget page;
+    QVERIFY(fixture.runTask(page.task(0)));
+    page.setResult(fixture.results.last());
+    QVERIFY(!page.findChild<QMessageBox*>("writtenBox"));
+
+    QVERIFY(fixture.runTask(page.task(1)));
+    QCOMPARE(fixture.errors, QStringList());
+    QCOMPARE(fixture.results.size(), 1);
+    page.setResult(fixture.results.last());
+    QVERIFY(qAbs(fixture.server->model().clock().now().secsTo(late.addSecs(900))) <= 1);
+    auto* told = page.findChild<QMessageBox*>("writtenBox");
+    QVERIFY(told);
+    QCOMPARE(told->text(), QString("Время прибора учета сдвинуто на 15 мин: плавная коррекция сдвигает его не более "
+                                   "чем на 15 мин за одну запись. Оставшееся расхождение устранит установка времени "
+                                   "без плавной коррекции."));
+    QCOMPARE(told->windowTitle(), QString("Информация"));
 }
 
 KORVANE_TEST(tst_KRDateTimeWidget)

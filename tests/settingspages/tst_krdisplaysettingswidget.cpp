@@ -125,15 +125,14 @@ void tst_KRDisplaySettingsWidget::defaultTable()
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString("Циклич."));
     QCOMPARE(model->headerData(1, Qt::Horizontal).toString(), QString("Польз."));
     QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QString("Наименование"));
+    // No list is read yet: the catalogue shows no ticks, neither set nor clear, and takes none.
     for (int row = 0; row < 112; ++row) {
-        QCOMPARE(model->index(row, 0).data(Qt::CheckStateRole), QVariant(Qt::Unchecked));
-        QCOMPARE(model->index(row, 1).data(Qt::CheckStateRole), QVariant(Qt::Unchecked));
+        QVERIFY(!model->index(row, 0).data(Qt::CheckStateRole).isValid());
+        QVERIFY(!model->index(row, 1).data(Qt::CheckStateRole).isValid());
     }
     QCOMPARE(model->index(109, 2).data().toString(), QString("Дата и время последнего отклонения напряжения"));
-    // A second page starts from the same untouched table.
-    model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole);
-    KRDisplaySettingsWidget second(48);
-    QCOMPARE(tableOf(second)->model()->index(0, 0).data(Qt::CheckStateRole), QVariant(Qt::Unchecked));
+    QVERIFY(!model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable));
 }
 
 void tst_KRDisplaySettingsWidget::resultShown()

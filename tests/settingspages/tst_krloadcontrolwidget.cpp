@@ -127,7 +127,9 @@ void tst_KRLoadControlWidget::relayState()
     QFETCH(QString, text);
     QFETCH(QString, style);
     KRLoadControlWidget page(48);
-    QCOMPARE(page.stateRele->text(), "Отключено");
+    // Before a reading the relay is neither on nor off.
+    QCOMPARE(page.stateRele->text(), "не прочитано");
+    QCOMPARE(page.stateRele->styleSheet(), QString());
     LoadControlResult ready = reading(2);
     page.setResult(&ready);
     LoadControlResult result = reading(state);

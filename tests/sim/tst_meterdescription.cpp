@@ -15,11 +15,11 @@ QString text(const MeterDescription& meter, const QString& ln)
     return entry ? QString::fromLatin1(entry->attributes.value(2).toBytes()) : QString();
 }
 
-int count(const MeterDescription& meter, const QString& prefix)
+int count(const MeterDescription& meter, const QString& prefix, const QString& suffix = QString())
 {
     int n = 0;
     for (const ObjectDescription& entry : meter.objects())
-        n += entry.logicalName.startsWith(prefix) ? 1 : 0;
+        n += entry.logicalName.startsWith(prefix) && entry.logicalName.endsWith(suffix) ? 1 : 0;
     return n;
 }
 
@@ -37,8 +37,8 @@ class TestMeterDescription : public QObject
 private slots:
     void shipped_data();
     void shipped();
-    void captureObjectsExist_data();
-    void captureObjectsExist();
+    void listedObjectsExist_data();
+    void listedObjectsExist();
     void combine();
     void refuse_data();
     void refuse();
@@ -94,8 +94,8 @@ void TestMeterDescription::shipped()
     QCOMPARE(text(meter, "0.0.42.0.0.255"), deviceName);
     QCOMPARE(meter.find("1.0.52.7.0.255") != nullptr, threePhase);
     QCOMPARE(meter.find("1.0.32.7.0.255") != nullptr, threePhase);
-    QCOMPARE(count(meter, "1.0.1.8."), importRegisters);
-    QCOMPARE(count(meter, "1.0.15.8."), importRegisters);
+    QCOMPARE(count(meter, "1.0.1.8.", ".255"), importRegisters);
+    QCOMPARE(count(meter, "1.0.15.8.", ".255"), importRegisters);
     QCOMPARE(meter.find("1.2.3.4.5.255")->attributes.value(2).toInteger(), factoryMode);
     QCOMPARE(meter.find("1.0.94.7.5.255") != nullptr, profile5);
     QVERIFY(meter.find("1.0.94.7.0.255"));
@@ -104,32 +104,54 @@ void TestMeterDescription::shipped()
         QVERIFY2(meter.find(QString("0.0.99.98.%1.255").arg(journal)), qPrintable(QString::number(journal)));
 }
 
-void TestMeterDescription::captureObjectsExist_data()
+void TestMeterDescription::listedObjectsExist_data()
 {
     QTest::addColumn<QString>("file");
     for (const QString& file : QDir(MeterDescription::meterDirectory()).entryList({"*.json"}, QDir::Files))
         QTest::newRow(qPrintable(file)) << file;
 }
 
-// The client reads the scaler of every register it finds among the capture objects.
-void TestMeterDescription::captureObjectsExist()
+// Every object a list names (a profile's capture objects, display lists among them, and a push
+// setup's object list) is one the meter holds, of the class the list gives: the client reads the
+// scaler of every register it finds there, and an object the meter lacks costs an exchange that
+// only brings a refusal.
+void TestMeterDescription::listedObjectsExist()
 {
     QFETCH(QString, file);
     QString error;
     const MeterDescription meter = MeterDescription::load(MeterDescription::meterDirectory() + "/" + file, error);
     QVERIFY2(meter.isValid(), qPrintable(error));
+    QStringList faults;
+    const auto check = [&](const QString& list, int classId, const QString& ln) {
+        const ObjectDescription* target = meter.find(ln);
+        if (!target)
+            faults << QString("%1 names %2, which the meter lacks").arg(list, ln);
+        else if (target->classId != classId)
+            faults << QString("%1 names %2 as class %3, the meter holds class %4")
+                          .arg(list, ln)
+                          .arg(classId)
+                          .arg(target->classId);
+        else if (classId == 3 && !target->attributes.contains(3))
+            faults << QString("%1 names %2, which has no scaler").arg(list, ln);
+    };
+    const auto checkEntries = [&](const QString& list, const AxdrValue& entries) {
+        for (const AxdrValue& item : entries.items())
+            check(list, int(item.items().value(0).toInteger()),
+                  AxdrValue::logicalNameText(item.items().value(1).toBytes()));
+    };
     for (const ObjectDescription& entry : meter.objects()) {
-        for (const QJsonValue& column : entry.behaviour.value("profile").toObject().value("columns").toArray()) {
-            const QJsonObject c = column.toObject();
-            const int classId = c.value("class").toInt();
-            if (classId != 3)
-                continue;
-            const ObjectDescription* target = meter.find(c.value("ln").toString());
-            QVERIFY2(target, qPrintable(entry.logicalName + " captures missing " + c.value("ln").toString()));
-            QCOMPARE(target->classId, classId);
-            QVERIFY2(target->attributes.contains(3), qPrintable(target->logicalName));
-        }
+        for (const QJsonValue& column : entry.behaviour.value("profile").toObject().value("columns").toArray())
+            check(entry.logicalName, column.toObject().value("class").toInt(),
+                  column.toObject().value("ln").toString());
+        if (entry.classId == 7 && entry.attributes.contains(3))
+            checkEntries(entry.logicalName, entry.attributes.value(3));
+        if (entry.classId == 40 && entry.attributes.contains(2))
+            checkEntries(entry.logicalName, entry.attributes.value(2));
     }
+    for (const QString& fault : faults)
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QString("%1 listed objects amiss, the first: %2").arg(faults.size()).arg(faults.value(0))));
 }
 
 void TestMeterDescription::combine()

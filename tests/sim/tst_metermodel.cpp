@@ -20,6 +20,18 @@ const QDateTime start(QDate(2024, 3, 13), QTime(15, 20, 30));
 
 AxdrValue uint32(qint64 v) { return AxdrValue::integer(AxdrValue::UInt32, v); }
 
+// A register's value as a client reads it: attribute 2 scaled by attribute 3, and the unit of its
+// last digit.
+bool served(MeterModel& model, const QString& ln, double& value, double& digit)
+{
+    AxdrValue raw;
+    AxdrValue scalerUnit;
+    if (model.get(48, 3, ln, 2, raw) != 0 || model.get(48, 3, ln, 3, scalerUnit) != 0)
+        return false;
+    digit = std::pow(10.0, double(scalerUnit.items().value(0).toInteger()));
+    value = raw.toDouble() * digit;
+    return true;
+}
 }
 
 class TestMeterModel : public QObject
@@ -47,6 +59,8 @@ private slots:
     void requestLog();
     void capturedRegisterKeepsItsScale_data();
     void capturedRegisterKeepsItsScale();
+    void phasesAddUpToTheTotal_data();
+    void phasesAddUpToTheTotal();
 
 private:
     std::unique_ptr<MeterModel> model;
@@ -390,6 +404,71 @@ void TestMeterModel::capturedRegisterKeepsItsScale()
         }
     }
     QVERIFY(checked > 0);
+}
+
+enum Combine { Sum, Mean, Ratio };
+
+void TestMeterModel::phasesAddUpToTheTotal_data()
+{
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<int>("combine");
+    QTest::addColumn<QStringList>("parts"); // the phases; for a ratio, its two totals
+
+    QTest::newRow("active power") << "1.0.1.7.0.255" << int(Sum)
+                                  << QStringList{"1.0.21.7.0.255", "1.0.41.7.0.255", "1.0.61.7.0.255"};
+    QTest::newRow("reactive power") << "1.0.3.7.0.255" << int(Sum)
+                                    << QStringList{"1.0.23.7.0.255", "1.0.43.7.0.255", "1.0.63.7.0.255"};
+    QTest::newRow("apparent power") << "1.0.9.7.0.255" << int(Sum)
+                                    << QStringList{"1.0.29.7.0.255", "1.0.49.7.0.255", "1.0.69.7.0.255"};
+    QTest::newRow("voltage") << "1.0.12.7.0.255" << int(Mean)
+                             << QStringList{"1.0.32.7.0.255", "1.0.52.7.0.255", "1.0.72.7.0.255"};
+    QTest::newRow("current") << "1.0.11.7.0.255" << int(Mean)
+                             << QStringList{"1.0.31.7.0.255", "1.0.51.7.0.255", "1.0.71.7.0.255"};
+    QTest::newRow("power factor") << "1.0.13.7.0.255" << int(Ratio) << QStringList{"1.0.1.7.0.255", "1.0.9.7.0.255"};
+    QTest::newRow("tangent") << "1.0.131.7.0.255" << int(Ratio) << QStringList{"1.0.3.7.0.255", "1.0.1.7.0.255"};
+}
+
+// The page's "Сумма фаз" column shows the meter's totals beside its phases: the totals must be
+// made of the phases served, within the rounding of the registers' last digits.
+void TestMeterModel::phasesAddUpToTheTotal()
+{
+    QFETCH(QString, total);
+    QFETCH(int, combine);
+    QFETCH(QStringList, parts);
+    QString error;
+    const MeterDescription meter
+        = MeterDescription::load(MeterDescription::meterDirectory() + "/three-fw450.json", error);
+    QVERIFY2(meter.isValid(), qPrintable(error));
+    MeterModel threePhase(meter, start);
+    threePhase.clock().setRunning(false);
+    for (int hour = 0; hour < 24; hour += 5) {
+        threePhase.clock().set(start.addSecs(hour * 3600 + 17));
+        double value = 0;
+        double digit = 0;
+        QVERIFY2(served(threePhase, total, value, digit), qPrintable(total));
+        QVector<double> partValues;
+        double rounding = digit / 2;
+        for (const QString& part : parts) {
+            double partValue = 0;
+            double partDigit = 0;
+            QVERIFY2(served(threePhase, part, partValue, partDigit), qPrintable(part));
+            partValues << partValue;
+            rounding += combine == Sum ? partDigit / 2 : combine == Mean ? partDigit / 2 / parts.size() : 0;
+        }
+        double expected = 0;
+        if (combine == Ratio) {
+            expected = partValues[0] / partValues[1];
+            rounding += digit; // the rounding of the two totals moves their ratio by far less
+        } else {
+            for (double part : partValues)
+                expected += combine == Sum ? part : part / parts.size();
+        }
+        QVERIFY2(std::abs(value - expected) <= rounding + 1e-9,
+                 qPrintable(QString("at %1: %2 against %3")
+                                .arg(threePhase.clock().now().toString(Qt::ISODate))
+                                .arg(value)
+                                .arg(expected)));
+    }
 }
 
 KORVANE_TEST(TestMeterModel)

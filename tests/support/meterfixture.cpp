@@ -46,26 +46,45 @@ void MeterFixture::makeDevice()
     installTaskRoutes(*manager);
 }
 
-void writeSimulatorSettings(quint16 port, int association)
+namespace {
+
+AppSettings simulatorSettings(int association)
 {
     AppSettings settings;
     XmlSettingsHelper helper;
     helper.InitDefaultSettings(settings);
     settings.windowParams.Maximized = false;
-    settings.connectionParams.MediaType = 1;
-    settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
-    settings.connectionParams.netParams.Port = port;
     settings.connectionParams.dlmsParams.Association = association;
     settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
     settings.connectionParams.dlmsParams.MaxWaitTime = 2;
     settings.connectionParams.dlmsParams.PhysicalId = 16;  // the simulator's address
     settings.connectionParams.dlmsParams.LogicalId = 1;
-    helper.write(settings);
+    return settings;
+}
+
+}
+
+void writeSimulatorSettings(quint16 port, int association)
+{
+    AppSettings settings = simulatorSettings(association);
+    settings.connectionParams.MediaType = MediaNetwork;
+    settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
+    settings.connectionParams.netParams.Port = port;
+    XmlSettingsHelper().write(settings);
 }
 
 void MeterFixture::writeSettings(quint16 port)
 {
     writeSimulatorSettings(port, association);
+}
+
+void MeterFixture::writeSerialSettings(const QString& portName)
+{
+    AppSettings settings = simulatorSettings(association);
+    settings.connectionParams.MediaType = MediaSerial;
+    settings.connectionParams.serialParams.PortName = portName;
+    settings.connectionParams.serialParams.BaudRate = quint32(line.baudRate > 0 ? line.baudRate : 9600);
+    XmlSettingsHelper().write(settings);
 }
 
 DeviceState MeterFixture::state() const
@@ -92,14 +111,19 @@ bool MeterFixture::connectMeter(const MeterDescription& description, int associa
     disconnectMeter();
     server = std::make_unique<MeterServer>(description, meterTime);
     server->model().clock().setRunning(false);
-    LineSettings line;
-    line.baudRate = baud;
     server->setLineSettings(line);
-    const quint16 port = server->listenTcp();
-    if (port == 0)
-        return false;
     association = associationValue;
-    writeSettings(port);
+    if (overPty) {
+        const QString path = server->openPty();
+        if (path.isEmpty())
+            return false;
+        writeSerialSettings(path);
+    } else {
+        const quint16 port = server->listenTcp();
+        if (port == 0)
+            return false;
+        writeSettings(port);
+    }
     makeDevice();
     manager->ConnectPU();
     if (!QTest::qWaitFor([this] { return lastState == DeviceConnected || lastState == DeviceDisconnected; }, 30000))

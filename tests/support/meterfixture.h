@@ -19,8 +19,8 @@ class KRContainerData;
 void writeSimulatorSettings(quint16 port, int association);
 
 // A device and a dispatcher with the program's routes, on a temporary working directory, connected
-// over loopback TCP to the in-process simulator with its clock stopped, so values can be compared
-// with the meter.
+// over loopback TCP (or a pseudo-terminal) to the in-process simulator with its clock stopped, so
+// values can be compared with the meter.
 class MeterFixture
 {
 public:
@@ -80,6 +80,10 @@ public:
     // A new device and dispatcher on the same meter, as a user connects again after a lost link.
     bool reconnectMeter();
 
+    // The line the next connectMeter opens: its pacing, and a pseudo-terminal instead of TCP.
+    LineSettings line;
+    bool overPty = false;
+
     std::unique_ptr<OrlitDLMSDevice> device;
     std::unique_ptr<KRDLMSContainerManager> manager;
     std::unique_ptr<MeterServer> server;
@@ -89,14 +93,13 @@ public:
     // The first line of each error: a write's message goes on to name what was not written.
     QStringList errorLeads() const;
     int association = 32;
-    // The line's speed for the next connectMeter; 0 sends at once.
-    int baud = 0;
     static const QDateTime meterTime;
 
 private:
     void makeDevice();
     void disconnectMeterOnly();
     void writeSettings(quint16 port);
+    void writeSerialSettings(const QString& portName);
     DeviceState state() const;
 
     QTemporaryDir workDir;
