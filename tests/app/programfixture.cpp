@@ -100,25 +100,6 @@ void ProgramFixture::setAccessLevel(int accessLevel)
     writeSimulatorSettings(port, accessLevel);
 }
 
-void ProgramFixture::cutLineAtRequest(int n)
-{
-    LineFaultPlan plan;
-    plan.dropAtRequest = n;
-    server->setLineFaults(plan);
-}
-
-void ProgramFixture::holdRepliesFrom(int n)
-{
-    LineFaultPlan plan;
-    plan.holdFromResponse = n;
-    server->setLineFaults(plan);
-}
-
-void ProgramFixture::releaseHeldReplies()
-{
-    server->releaseHeldReplies();
-}
-
 MainWindow* ProgramFixture::window() const
 {
     return startup ? startup->window() : nullptr;

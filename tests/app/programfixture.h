@@ -54,12 +54,6 @@ public:
     bool replaceMeter(const QString& meterFile);
     // The settings file names this access level for the next connect.
     void setAccessLevel(int accessLevel);
-    // The line drops as the n-th request from now arrives; the meter never sees it.
-    void cutLineAtRequest(int n);
-    // The meter serves every request but keeps its answers back from the n-th from now on, until
-    // releaseHeldReplies().
-    void holdRepliesFrom(int n);
-    void releaseHeldReplies();
 
     MainWindow* window() const;
     KRStartup* program() const { return startup.get(); }

@@ -323,7 +323,9 @@ void tst_WholeProgramKeptEdits::editAndCutWrite(ProgramFixture& program, const P
     typed = shownOf(edits, page);
     QVERIFY(typed != before);
 
-    program.cutLineAtRequest(2);
+    LineFaultPlan cut;
+    cut.dropAtRequest = 2;
+    program.meter()->setLineFaults(cut);
     program.window()->findChild<KRWriteAction*>()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(program.window()->currentMeterState(), DeviceDisconnected, 60000);
 }
@@ -518,12 +520,14 @@ void tst_WholeProgramKeptEdits::userDisconnect()
     edits.edit(limits);
     const QStringList typed = shownOf(edits, limits);
     if (stopped) {
-        program.holdRepliesFrom(1);
+        LineFaultPlan stall;
+        stall.holdFromResponse = 1;
+        program.meter()->setLineFaults(stall);
         program.window()->findChild<KRWriteAction*>()->trigger();
         QAction* stop = program.window()->findChild<KRStopAction*>();
         QTRY_VERIFY_WITH_TIMEOUT(stop->isEnabled(), 20000);
         stop->trigger();
-        program.releaseHeldReplies();
+        program.meter()->releaseHeldReplies();
         QTRY_VERIFY_WITH_TIMEOUT(!program.boxes.texts.isEmpty() && program.idle(), 60000);
         QVERIFY2(program.boxes.texts.first().startsWith(QStringLiteral("Запись остановлена")),
                  qPrintable(program.boxes.texts.first()));
