@@ -221,7 +221,7 @@ void UnsavedEdits::add(const QString& logicalName, int attribute, Typed typed, R
     fields.append({logicalName, attribute, std::move(typed), std::move(retype)});
 }
 
-UnsavedEdits::Kept UnsavedEdits::keep(const AbstractResult* result)
+UnsavedEdits::Kept UnsavedEdits::keep(const AbstractResult* result, bool wholeReading)
 {
     Kept kept;
     if (!result)
@@ -230,8 +230,9 @@ UnsavedEdits::Kept UnsavedEdits::keep(const AbstractResult* result)
         left = result->write;
         resuming = false;
     } else if (resuming) {
-        // The reading made when the meter came back: the edits stay over its values.
-        resuming = false;
+        // The reading made when the meter came back: the edits stay over its values, over each part
+        // of it as it arrives.
+        resuming = !wholeReading;
     } else {
         // A reading the user asked for, or a write the meter took whole: its values stand.
         left.clear();
@@ -255,6 +256,12 @@ void EditingPage::resumeAfterReconnect()
 {
     unsaved.resume();
     readGate.close();
+}
+
+UnsavedEdits::Kept EditingPage::takeResult(const AbstractResult* result, bool wholeReading)
+{
+    readGate.take(wholeReading);
+    return unsaved.keep(result, wholeReading);
 }
 
 void setCheckBoxReadOnly(QCheckBox* box, bool readOnly)

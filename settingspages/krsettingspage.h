@@ -110,11 +110,13 @@ public:
         friend class UnsavedEdits;
         QList<QPair<Retype, QVariant>> values;
     };
-    Kept keep(const AbstractResult* result);
+    // `wholeReading`: the result ends a reading that ran to its end.
+    Kept keep(const AbstractResult* result, bool wholeReading);
 
     // Fields a write left to the user are on the page.
     bool pending() const { return !left.isEmpty(); }
-    // The meter is back: the next whole reading keeps the fields left to the user over its values.
+    // The meter is back: its next reading, each part of it up to the whole, keeps the fields left to
+    // the user over its values.
     void resume() { resuming = pending(); }
 
 private:
@@ -139,6 +141,10 @@ public:
     void resumeAfterReconnect() override;
 
 protected:
+    // What each result does first: Write opens on a reading that ran to its end, and the fields left
+    // to the user are kept.
+    UnsavedEdits::Kept takeResult(const AbstractResult* result, bool wholeReading);
+
     ReadGate readGate;
     UnsavedEdits unsaved;
 };
