@@ -20,8 +20,8 @@
 #include "dispatch/report.h"
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskproducer.h"
+#include "dispatch/unwrittenedits.h"
 #include "settingspages/krdatetimewidget.h"
-#include "tariff/krcompletetariffschedulewidget.h"
 #include "widgets/krmessagebox.h"
 #include "ui_mainwindow.h"
 
@@ -36,6 +36,9 @@
 #include <iterator>
 
 namespace {
+// The level that writes settings; the clock's page alone lets the meter reader set it too.
+constexpr int configuratorLevel = 48;
+
 const Qt::WindowFlags dialogFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint
                                     | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
 
@@ -200,6 +203,8 @@ void MainWindow::pullResult(AbstractResult* result)
         deleteActionPanel();
         createActionPanel();
         createButtonsActionPanel();
+        // Kept pages are looked at once the window shows the meter as connected.
+        meterArrived = true;
         return;
     }
     // A result whose page has closed meanwhile is nobody's; one of a task the window did not see
@@ -251,6 +256,8 @@ void MainWindow::pullConnectionTask()
 {
     if (state < DeviceConnecting) {
         connectFailure.clear();
+        // The level of this connect decides at once what the pages kept over a lost link may do.
+        readConnectionSettings();
         emit task(&connectTask);
         return;
     }
@@ -300,7 +307,79 @@ void MainWindow::setCurrentMeterState(DeviceState deviceState)
 {
     state = deviceState;
     showStateText();
+    if (deviceState == DeviceConnected && meterArrived) {
+        meterArrived = false;
+        resumeKeptPages();
+    }
     setEnabledWidget(deviceState);
+    // Told once the tabs are settled: whether some were kept.
+    if (deviceState == DeviceDisconnected)
+        showStateText();
+}
+
+void MainWindow::sendFor(QWidget* page, AbstractTask* sent)
+{
+    emit task(sent);
+    requesters.insert(sent->id(), page);
+}
+
+// Every tab left open is a page kept over the lost link. With the meter its edits were made for,
+// and a level that may write them, each page reads the meter at once under its edits; otherwise
+// they could only go to another meter, and the pages close.
+void MainWindow::resumeKeptPages()
+{
+    if (!keptFor)
+        return;
+    const QString editedFor = *keptFor;
+    keptFor.reset();
+    KRSingleTypeTabWidget* tabs = ui->windowContainer;
+    QList<QWidget*> kept;
+    for (int i = 0; i < tabs->count(); ++i)
+        kept << tabs->widget(i);
+    const bool sameMeter = meterIdentity.serialNumber == editedFor;
+    const bool writable = settings.connectionParams.dlmsParams.Association == configuratorLevel;
+    if (sameMeter && writable) {
+        for (QWidget* page : qAsConst(kept)) {
+            auto* edits = dynamic_cast<UnwrittenEdits*>(page);
+            auto* producer = dynamic_cast<TaskProducer*>(page);
+            if (!edits || !producer)
+                continue;
+            edits->resumeAfterReconnect();
+            if (AbstractTask* read = producer->task(0))
+                sendFor(page, read);
+        }
+        return;
+    }
+    QStringList captions;
+    for (QWidget* page : qAsConst(kept))
+        captions << tr("• %1").arg(tabs->tabText(tabs->indexOf(page)));
+    closeTabs(kept);
+    QString text = sameMeter ? tr("Уровень доступа подключения не позволяет записывать параметры.")
+                             : tr("Подключен другой прибор учета (%1), а изменения были сделаны для прибора учета %2.")
+                                   .arg(meterIdentity.serialNumber, editedFor);
+    text += QLatin1Char('\n') + tr("Закрыты не записанные изменения:") + QLatin1Char('\n')
+            + captions.join(QLatin1Char('\n'));
+    KRMessageBox box(QMessageBox::Information, QMessageBox::Ok, this, dialogFlags);
+    box.setObjectName(QStringLiteral("keptEditsClosedBox"));
+    box.setText(text);
+    box.exec();
+}
+
+void MainWindow::closeTabs(const QList<QWidget*>& pages)
+{
+    KRSingleTypeTabWidget* tabs = ui->windowContainer;
+    // Edits not yet written would go with their tab: a page may offer to save them first.
+    for (QWidget* page : pages) {
+        if (auto* edits = dynamic_cast<UnwrittenEdits*>(page))
+            edits->offerToSaveEdits();
+    }
+    disconnect(tabs, &QTabWidget::currentChanged, this, &MainWindow::changeEnabledWidget);
+    for (QWidget* page : pages) {
+        const int index = tabs->indexOf(page);
+        if (index >= 0)
+            tabs->removeTab(index);
+    }
+    connect(tabs, &QTabWidget::currentChanged, this, &MainWindow::changeEnabledWidget);
 }
 
 void MainWindow::showStateText()
@@ -308,6 +387,10 @@ void MainWindow::showStateText()
     QString text = GetStateString(state);
     if (state < DeviceConnecting && !connectFailure.isEmpty())
         text += tr("— %1").arg(connectFailure);
+    if (state < DeviceConnecting && keptFor)
+        text += tr("— не записанные изменения оставлены на странице: запись можно повторить после подключения к "
+                   "прибору учета %1")
+                    .arg(*keptFor);
     stateLabel->setText(text);
 }
 
@@ -345,6 +428,28 @@ void MainWindow::updateDisplayParameters(int index)
     settingsChanged = true;
 }
 
+// The pages go with the meter, except those holding edits a cut write left unwritten: they stay,
+// disabled with the rest of the window, until a meter is connected again.
+void MainWindow::closeTabsWithoutMeter()
+{
+    KRSingleTypeTabWidget* tabs = ui->windowContainer;
+    QList<QWidget*> closing;
+    bool anyKept = false;
+    for (int i = 0; i < tabs->count(); ++i) {
+        auto* edits = dynamic_cast<UnwrittenEdits*>(tabs->widget(i));
+        if (edits && edits->holdsUnwrittenEdits())
+            anyKept = true;
+        else
+            closing << tabs->widget(i);
+    }
+    closeTabs(closing);
+    // A connect that failed since leaves the edits to the meter they were made for.
+    if (!anyKept)
+        keptFor.reset();
+    else if (!keptFor)
+        keptFor = meterIdentity.serialNumber;
+}
+
 void MainWindow::setEnabledWidget(DeviceState deviceState)
 {
     KRSingleTypeTabWidget* tabs = ui->windowContainer;
@@ -352,17 +457,8 @@ void MainWindow::setEnabledWidget(DeviceState deviceState)
     writeAction->setEnabled(false);
     if (deviceState < DeviceConnecting) {
         connectAction->connectAction(false);
-        if (deviceState == DeviceDisconnected) {
-            // Tariff edits not yet written would go with their tab: the user may save them first.
-            for (int i = 0; i < tabs->count(); ++i) {
-                if (auto* tariff = qobject_cast<KRCompleteTariffScheduleWidget*>(tabs->widget(i)))
-                    tariff->offerToSaveEdits();
-            }
-            disconnect(tabs, &QTabWidget::currentChanged, this, &MainWindow::changeEnabledWidget);
-            while (tabs->count() > 0)
-                tabs->removeTab(0);
-            connect(tabs, &QTabWidget::currentChanged, this, &MainWindow::changeEnabledWidget);
-        }
+        if (deviceState == DeviceDisconnected)
+            closeTabsWithoutMeter();
     } else {
         connectAction->connectAction(true);
     }
@@ -379,7 +475,8 @@ void MainWindow::setEnabledWidget(DeviceState deviceState)
     if (auto* producer = dynamic_cast<TaskProducer*>(tabs->currentWidget())) {
         readAction->setEnabled(connected && producer->enableTask(0));
         const int level = settings.connectionParams.dlmsParams.Association;
-        const bool levelAllows = dynamic_cast<KRDateTimeWidget*>(tabs->currentWidget()) ? level != 16 : level == 48;
+        const bool levelAllows
+            = dynamic_cast<KRDateTimeWidget*>(tabs->currentWidget()) ? level != 16 : level == configuratorLevel;
         writeAction->setEnabled(connected && producer->enableTask(1) && levelAllows);
     }
 
@@ -418,21 +515,25 @@ QString MainWindow::identityTail() const
            + meterIdentity.connectionDescription;
 }
 
-// The connection dialog may have saved new connection settings since the window read the file. The
-// window part stays the window's own, so that a display unit not yet saved is kept.
 QString MainWindow::connectionText()
 {
-    AppSettings fromFile = settings;
-    settingsStore.read(fromFile);
-    settings.connectionParams = fromFile.connectionParams;
-    settings.documentsParams = fromFile.documentsParams;
-
+    readConnectionSettings();
     const ConnectionParams& connection = settings.connectionParams;
     if (connection.MediaType == 1)
         return connection.netParams.HostName + QLatin1Char(':') + QString::number(connection.netParams.Port);
     if (connection.serialParams.IsModemConnection)
         return connection.serialParams.PhoneNumber;
     return connection.serialParams.PortName;
+}
+
+// The connection dialog may have saved new connection settings since the window read the file. The
+// window part stays the window's own, so that a display unit not yet saved is kept.
+void MainWindow::readConnectionSettings()
+{
+    AppSettings fromFile = settings;
+    settingsStore.read(fromFile);
+    settings.connectionParams = fromFile.connectionParams;
+    settings.documentsParams = fromFile.documentsParams;
 }
 
 void MainWindow::clearMeterIdentity()

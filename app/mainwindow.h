@@ -83,10 +83,17 @@ private:
     void clearMeterIdentity();
     void saveWindowSettings();
     QString connectionText();
+    void readConnectionSettings();
     QString identityTail() const;
     void showStateText();
     void showErrorBox(const QString& message);
     void rememberRequester(AbstractTask* task);
+    // Sends a page's task from a page that need not be the current tab; its result goes to that page.
+    void sendFor(QWidget* page, AbstractTask* task);
+    void closeTabsWithoutMeter();
+    void resumeKeptPages();
+    // Closes the pages' tabs, each page first offered to save what it has not written.
+    void closeTabs(const QList<QWidget*>& pages);
 
     std::unique_ptr<Ui_MainWindow> ui;
     KRDocumentationMenu* documentationMenu = nullptr;
@@ -117,6 +124,10 @@ private:
     std::optional<QList<int>> pressSent;
     // Why the last connect failed; shown beside the disconnected state until the next connect.
     QString connectFailure;
+    // While pages are kept over a lost link: the serial number of the meter their edits were made for.
+    std::optional<QString> keptFor;
+    // A meter has connected and the window has not yet shown it as connected.
+    bool meterArrived = false;
     bool settingsChanged = false;
     int saveTimerId = 0;
 

@@ -167,8 +167,7 @@ void KRControlElectricParametersWidget::setResult(AbstractResult* result)
     const auto* limits = KRSettingsPage::resultOf<ControlElectricParametersResult>(result);
     if (!limits)
         return;
-    const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
-    readGate.take(limits->read.decoded());
+    const KRSettingsPage::UnsavedEdits::Kept kept = takeResult(result, limits->read.decoded());
     read = *limits;
     voltageWidget->setValue(limits->nominalVoltage);
     if (!limits->read.has(ControlElectricParametersResult::NominalVoltage))

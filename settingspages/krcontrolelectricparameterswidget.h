@@ -14,7 +14,11 @@ class KRNamedSpinBoxWidget;
 
 // The network limits: nominal voltage, four monitored limits and the out-of-limits counter with its
 // reset. Values the user leaves as shown go back as the meter gave them, even where a box clamped them.
-class KRControlElectricParametersWidget : public QWidget, public TaskProducer, public ResultHandler, public TaskClear
+class KRControlElectricParametersWidget : public QWidget,
+                                          public TaskProducer,
+                                          public ResultHandler,
+                                          public TaskClear,
+                                          public KRSettingsPage::EditingPage
 {
     Q_OBJECT
 
@@ -49,6 +53,4 @@ private:
     bool hasReading = false;
     ControlElectricParameters read;   // as the meter gave them
     ControlElectricParameters shown;  // as the boxes showed them, clamped to their ranges
-    KRSettingsPage::ReadGate readGate;
-    KRSettingsPage::UnsavedEdits unsaved;
 };

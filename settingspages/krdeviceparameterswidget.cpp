@@ -288,8 +288,7 @@ void KRDeviceParametersWidget::setResult(AbstractResult* result)
     const auto* device = KRSettingsPage::resultOf<DeviceParametersResult>(result);
     if (!device)
         return;
-    const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
-    readGate.take(device->read.decoded());
+    const KRSettingsPage::UnsavedEdits::Kept kept = takeResult(result, device->read.decoded());
     reference = *device;
     // A field the reading did not give shows nothing; the value it then carries stays the record's, so
     // a write leaves it as it is.

@@ -17,7 +17,11 @@ class QSpinBox;
 // The meter's identity and its configurable parameters: current ratio, load-profile period, port
 // speeds, HDLC address and test-output mode. The public level sees the serial number only, the
 // reader sees all, the configurator edits. Only what the user changed differs from the reading.
-class KRDeviceParametersWidget : public QWidget, public TaskProducer, public ResultHandler, public TaskClear
+class KRDeviceParametersWidget : public QWidget,
+                                 public TaskProducer,
+                                 public ResultHandler,
+                                 public TaskClear,
+                                 public KRSettingsPage::EditingPage
 {
     Q_OBJECT
 
@@ -85,6 +89,4 @@ private:
     int shownCurrentRatio = 0;
     QList<QLabel*> identityLabels;
     DeviceParameters reference;  // as last read; before that, what the form shows
-    KRSettingsPage::ReadGate readGate;
-    KRSettingsPage::UnsavedEdits unsaved;
 };

@@ -54,8 +54,7 @@ void KRDisplaySettingsWidget::setResult(AbstractResult* result)
     const auto* display = KRSettingsPage::resultOf<DisplaySettingsResult>(result);
     if (!display)
         return;
-    const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
-    readGate.take(display->read.decoded());
+    const KRSettingsPage::UnsavedEdits::Kept kept = takeResult(result, display->read.decoded());
     model->clear();
     model->setListsRead(display->read.has(DisplaySettingsResult::CyclicList),
                         display->read.has(DisplaySettingsResult::UserList));

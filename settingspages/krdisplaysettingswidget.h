@@ -14,7 +14,11 @@ class QTableView;
 // The meter's two display lists as one table of check boxes (task 71 reads, 171 writes). Before the
 // first result the table lists every catalogue element, none checked; the user's edits are lost
 // when a result arrives. Below the configurator level the table is disabled.
-class KRDisplaySettingsWidget : public QWidget, public TaskProducer, public ResultHandler, public TaskClear
+class KRDisplaySettingsWidget : public QWidget,
+                                public TaskProducer,
+                                public ResultHandler,
+                                public TaskClear,
+                                public KRSettingsPage::EditingPage
 {
     Q_OBJECT
 
@@ -30,6 +34,4 @@ private:
     KRDescribeDisplayParameters catalogue;
     KRDisplaySettingsModel* model;
     QTableView* table;
-    KRSettingsPage::ReadGate readGate;
-    KRSettingsPage::UnsavedEdits unsaved;
 };

@@ -287,8 +287,7 @@ void KRLoadControlWidget::setResult(AbstractResult* result)
     const auto* relay = KRSettingsPage::resultOf<LoadControlResult>(result);
     if (!relay)
         return;
-    const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
-    readGate.take(relay->read.decoded());
+    const KRSettingsPage::UnsavedEdits::Kept kept = takeResult(result, relay->read.decoded());
     hasReading = true;
     showReading(*relay);
     markFlags();

@@ -20,7 +20,11 @@ class QPushButton;
 
 // The load relay: its state, control mode, cover flags and limiters, and switching it on or off
 // after the user confirms. Single-phase meters have six limiters, poly-phase meters five.
-class KRLoadControlWidget : public QWidget, public TaskProducer, public ResultHandler, public TaskClear
+class KRLoadControlWidget : public QWidget,
+                            public TaskProducer,
+                            public ResultHandler,
+                            public TaskClear,
+                            public KRSettingsPage::EditingPage
 {
     Q_OBJECT
 
@@ -79,8 +83,6 @@ private:
     // As last read: the marks compare with it, and a flag still partly ticked goes out as it.
     LoadControlParameters flagsRead;
     bool hasReading = false;
-    KRSettingsPage::ReadGate readGate;
-    KRSettingsPage::UnsavedEdits unsaved;
 };
 
 class KRLoadControl3PhaseWidget : public KRLoadControlWidget

@@ -150,8 +150,7 @@ void KRPushSetupWidget::setResult(AbstractResult* result)
     const auto* push = KRSettingsPage::resultOf<PushSetupResult>(result);
     if (!push)
         return;
-    const KRSettingsPage::UnsavedEdits::Kept kept = unsaved.keep(result);
-    readGate.take(push->read.decoded());
+    const KRSettingsPage::UnsavedEdits::Kept kept = takeResult(result, push->read.decoded());
     model->clear();
     PushSettings settings;
     static_cast<PushSetupParameters&>(settings) = *push;

@@ -14,7 +14,11 @@ class QTableView;
 // The meter's push output (task 72 reads, 172 writes): a timing panel per channel the meter has and
 // a table of events with one check column per such channel. Which channels exist is what the last
 // result said, whatever the panels' visibility. Below the configurator level nothing is editable.
-class KRPushSetupWidget : public QWidget, public TaskProducer, public ResultHandler, public TaskClear
+class KRPushSetupWidget : public QWidget,
+                          public TaskProducer,
+                          public ResultHandler,
+                          public TaskClear,
+                          public KRSettingsPage::EditingPage
 {
     Q_OBJECT
 
@@ -41,6 +45,4 @@ private:
     bool present[4] = {true, true, false, false};
     QTableView* table;
     KRPushSetupModel* model;
-    KRSettingsPage::ReadGate readGate;
-    KRSettingsPage::UnsavedEdits unsaved;
 };

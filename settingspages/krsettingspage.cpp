@@ -221,15 +221,28 @@ void UnsavedEdits::add(const QString& logicalName, int attribute, Typed typed, R
     fields.append({logicalName, attribute, std::move(typed), std::move(retype)});
 }
 
-UnsavedEdits::Kept UnsavedEdits::keep(const AbstractResult* result) const
+UnsavedEdits::Kept UnsavedEdits::keep(const AbstractResult* result, bool wholeReading)
 {
     Kept kept;
-    if (!result || result->write.isEmpty())
+    if (!result)
         return kept;
+    if (!result->write.isEmpty()) {
+        left = result->write;
+        resuming = false;
+    } else if (resuming) {
+        // The reading made when the meter came back: the edits stay over its values, over each part
+        // of it as it arrives.
+        resuming = !wholeReading;
+    } else {
+        // A reading the user asked for, or a write the meter took whole: its values stand.
+        left.clear();
+    }
     for (const Field& field : fields) {
-        if (result->write.keepsTyped(field.logicalName, field.attribute))
+        if (left.keepsTyped(field.logicalName, field.attribute))
             kept.values.append({field.retype, field.typed()});
     }
+    if (kept.values.isEmpty())
+        left.clear();
     return kept;
 }
 
@@ -237,6 +250,18 @@ void UnsavedEdits::Kept::restore() const
 {
     for (const auto& value : values)
         value.first(value.second);
+}
+
+void EditingPage::resumeAfterReconnect()
+{
+    unsaved.resume();
+    readGate.close();
+}
+
+UnsavedEdits::Kept EditingPage::takeResult(const AbstractResult* result, bool wholeReading)
+{
+    readGate.take(wholeReading);
+    return unsaved.keep(result, wholeReading);
 }
 
 void setCheckBoxReadOnly(QCheckBox* box, bool readOnly)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "dispatch/unwrittenedits.h"
+#include "dispatch/writereport.h"
+
 #include <QList>
 #include <QPair>
 #include <QSize>
@@ -65,6 +68,8 @@ class ReadGate
 {
 public:
     void take(bool decodedReading) { decoded = decoded || decodedReading; }
+    // The page's values no longer stand for the meter: writing waits for the next reading.
+    void close() { decoded = false; }
     bool offers(int mode) const { return mode == 0 || (mode == 1 && decoded); }
 
 private:
@@ -84,7 +89,8 @@ bool flagOf(const QCheckBox* box, bool read);
 // The page's fields by the meter attribute each one writes. A write that could not be seen through
 // (the meter did not answer, or the request never left) brings the meter's values like any other
 // result; the fields it left to the user then get back the value the user typed, shown as a change
-// against the meter's value, so that the same write can be made again.
+// against the meter's value, so that the same write can be made again. They stay the user's until a
+// reading or a write replaces them; after a reconnect, the page's first reading keeps them too.
 class UnsavedEdits
 {
 public:
@@ -104,7 +110,14 @@ public:
         friend class UnsavedEdits;
         QList<QPair<Retype, QVariant>> values;
     };
-    Kept keep(const AbstractResult* result) const;
+    // `wholeReading`: the result ends a reading that ran to its end.
+    Kept keep(const AbstractResult* result, bool wholeReading);
+
+    // Fields a write left to the user are on the page.
+    bool pending() const { return !left.isEmpty(); }
+    // The meter is back: its next reading, each part of it up to the whole, keeps the fields left to
+    // the user over its values.
+    void resume() { resuming = pending(); }
 
 private:
     struct Field
@@ -115,6 +128,25 @@ private:
         Retype retype;
     };
     QList<Field> fields;
+    WriteReport left;
+    bool resuming = false;
+};
+
+// A page that writes what the user edits: it offers Write once a whole reading has reached it, and keeps
+// the edits a cut write left unwritten until the same meter is back.
+class EditingPage : public UnwrittenEdits
+{
+public:
+    bool holdsUnwrittenEdits() const override { return unsaved.pending(); }
+    void resumeAfterReconnect() override;
+
+protected:
+    // What each result does first: Write opens on a reading that ran to its end, and the fields left
+    // to the user are kept.
+    UnsavedEdits::Kept takeResult(const AbstractResult* result, bool wholeReading);
+
+    ReadGate readGate;
+    UnsavedEdits unsaved;
 };
 
 // Below the configurator level a check box keeps its state but ignores the user.

@@ -82,7 +82,7 @@ void KRCompleteTariffScheduleWidget::updateWindow()
 
 bool KRCompleteTariffScheduleWidget::enableTask(int mode)
 {
-    return mode == 0 || mode == 1;
+    return mode == 0 || (mode == 1 && !resuming);
 }
 
 void KRCompleteTariffScheduleWidget::setResult(AbstractResult* result)
@@ -93,7 +93,10 @@ void KRCompleteTariffScheduleWidget::setResult(AbstractResult* result)
     currentTaskClear();
     // What the meter holds, as read or as it confirmed a write: edits are told apart from it.
     meterSchedule = schedule->schedule;
-    if (schedule->writeMask != 0 && !schedule->written) {
+    const bool resumed = resuming;
+    resuming = false;
+    cutWrite = !schedule->write.isEmpty() || (resumed && cutWrite);
+    if ((schedule->writeMask != 0 && !schedule->written) || resumed) {
         // What the meter did not take is still the user's only copy: only the active calendar,
         // which nobody edits, follows the meter.
         TariffSchedule kept;
@@ -120,6 +123,16 @@ bool KRCompleteTariffScheduleWidget::hasUnwrittenEdits(bool* passive, bool* spec
     if (specialDays)
         *specialDays = specialDaysEdited;
     return passiveEdited || specialDaysEdited;
+}
+
+bool KRCompleteTariffScheduleWidget::holdsUnwrittenEdits() const
+{
+    return cutWrite && hasUnwrittenEdits();
+}
+
+void KRCompleteTariffScheduleWidget::resumeAfterReconnect()
+{
+    resuming = cutWrite;
 }
 
 void KRCompleteTariffScheduleWidget::offerToSaveEdits()

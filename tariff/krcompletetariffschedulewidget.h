@@ -3,6 +3,7 @@
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskclear.h"
 #include "dispatch/taskproducer.h"
+#include "dispatch/unwrittenedits.h"
 #include "tariff/tariffscheduletypes.h"
 
 #include <QWidget>
@@ -14,8 +15,13 @@ struct KRTariffScheduleWriteParameters;
 
 // The tariff page: reads the meter's schedule (task 60), shows it in the editor and writes what
 // the user chooses in the write dialog (tasks 61 to 67) after checking it. Below the configurator's
-// access level nothing can be edited.
-class KRCompleteTariffScheduleWidget : public QWidget, public TaskProducer, public ResultHandler, public TaskClear
+// access level nothing can be edited. A write cut short leaves the user's calendar and special days
+// in the editor, over a lost link too, until the same meter is back and the write can be made again.
+class KRCompleteTariffScheduleWidget : public QWidget,
+                                       public TaskProducer,
+                                       public ResultHandler,
+                                       public TaskClear,
+                                       public UnwrittenEdits
 {
     Q_OBJECT
 
@@ -34,9 +40,11 @@ public:
 
     // Whether the passive calendar or the special days differ from what the meter last gave.
     bool hasUnwrittenEdits(bool* passive = nullptr, bool* specialDays = nullptr) const;
+    bool holdsUnwrittenEdits() const override;
+    void resumeAfterReconnect() override;
     // Before the page goes with a lost link: asks whether to save unwritten edits to files and
     // runs the save dialogs of the parts that were edited.
-    void offerToSaveEdits();
+    void offerToSaveEdits() override;
 
 public slots:
     void updateWindow();
@@ -49,4 +57,8 @@ private:
     QScrollArea* scrollArea;
     KRScheduleWidget* editor;
     TariffSchedule meterSchedule;
+    // The last write was cut short: the meter may not hold what the editor shows of it.
+    bool cutWrite = false;
+    // The meter is back after a cut write: its next reading goes under the user's edits.
+    bool resuming = false;
 };

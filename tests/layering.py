@@ -13,7 +13,8 @@ DLMS = ["dlms/codec", "dlms/hdlc", "dlms/association", "dlms/services", "dlms/ob
 SETTINGS_RECORD = ["app/appsettings.h", "app/abstractdata.h", "app/xmlsettingshelper.h"]
 PAGE_SETTINGS = ["app/krabstractadditionalsettings.h", "app/appsettings.h"]
 TASKS = ["dispatch/abstracttask.h", "dispatch/abstractresult.h", "dispatch/taskclear.h", "dispatch/taskproducer.h",
-         "dispatch/resulthandler.h", "dispatch/report.h", "dispatch/taskhandler.h", "dispatch/writereport.h"]
+         "dispatch/resulthandler.h", "dispatch/report.h", "dispatch/taskhandler.h", "dispatch/writereport.h",
+         "dispatch/unwrittenedits.h"]
 READING_RECORDS = ["readings/currentelectricresult.h", "readings/currentenergyreadingsresult.h",
                    "readings/dailyprofileresult.h", "readings/electricalqualityindicatorsresult.h",
                    "readings/energyprofileresult.h", "readings/eventlogresult.h",

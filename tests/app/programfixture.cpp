@@ -51,29 +51,53 @@ ProgramFixture::~ProgramFixture()
 
 bool ProgramFixture::start(const QString& meterFile, int accessLevel)
 {
-    const MeterDescription description =
-        MeterDescription::load(MeterDescription::meterDirectory() + "/" + meterFile, error);
-    if (!description.isValid())
+    if (!startMeter(meterFile, 0))
         return false;
-    server = std::make_unique<MeterServer>(description, QDateTime::currentDateTime());
-    const quint16 port = server->listenTcp();
-    if (port == 0) {
-        error = QStringLiteral("the simulator could not listen");
-        return false;
-    }
     writeSimulatorSettings(port, accessLevel);
 
     startup = std::make_unique<KRStartup>(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     QObject::connect(startup->dispatcher(), &KRDLMSContainerManager::pushResult, startup->dispatcher(),
                      [this] { ++resultCount; });
     startup->window()->show();
-    startup->window()->findChild<KRConnectAction*>()->trigger();
-    (void)QTest::qWaitFor([this] { return idle() || !boxes.texts.isEmpty(); }, 30000);
-    if (!idle()) {
-        error = QStringLiteral("not connected: ") + boxes.texts.join(QStringLiteral("; "));
+    return connect();
+}
+
+bool ProgramFixture::startMeter(const QString& meterFile, quint16 onPort)
+{
+    const MeterDescription description =
+        MeterDescription::load(MeterDescription::meterDirectory() + "/" + meterFile, error);
+    if (!description.isValid())
+        return false;
+    server.reset();
+    server = std::make_unique<MeterServer>(description, QDateTime::currentDateTime());
+    port = server->listenTcp(QHostAddress::LocalHost, onPort);
+    if (port == 0) {
+        error = QStringLiteral("the simulator could not listen");
         return false;
     }
     return true;
+}
+
+bool ProgramFixture::connect()
+{
+    const int shown = boxes.texts.size();
+    startup->window()->findChild<KRConnectAction*>()->trigger();
+    (void)QTest::qWaitFor([this, shown] { return idle() || boxes.texts.size() > shown; }, 30000);
+    if (!idle()) {
+        error = QStringLiteral("not connected: ") + boxes.texts.mid(shown).join(QStringLiteral("; "));
+        return false;
+    }
+    return true;
+}
+
+bool ProgramFixture::replaceMeter(const QString& meterFile)
+{
+    return startMeter(meterFile, port);
+}
+
+void ProgramFixture::setAccessLevel(int accessLevel)
+{
+    writeSimulatorSettings(port, accessLevel);
 }
 
 MainWindow* ProgramFixture::window() const

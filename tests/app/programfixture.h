@@ -47,6 +47,13 @@ public:
     // program at the given access level, and connects from the tool bar. False (with the reason
     // in `error`) when the connection did not come up within the wait.
     bool start(const QString& meterFile, int accessLevel);
+    // Connects from the tool bar, as a user does once the line is back; false (with the reason in
+    // `error`) when the connection did not come up within the wait.
+    bool connect();
+    // Another meter, of a file in the simulator's meter folder, answers where the first one did.
+    bool replaceMeter(const QString& meterFile);
+    // The settings file names this access level for the next connect.
+    void setAccessLevel(int accessLevel);
 
     MainWindow* window() const;
     KRStartup* program() const { return startup.get(); }
@@ -74,9 +81,12 @@ public:
     QString error;
 
 private:
+    bool startMeter(const QString& meterFile, quint16 onPort);
+
     QTemporaryDir workDir;
     QString previousDir;
     std::unique_ptr<MeterServer> server;
     std::unique_ptr<KRStartup> startup;
     int resultCount = 0;
+    quint16 port = 0;
 };

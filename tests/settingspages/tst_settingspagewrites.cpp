@@ -1,10 +1,12 @@
 // Every settings page that writes several settings, with the line lost as its second write leaves,
 // a Stop while its first write's answer is awaited: the first setting shows the value the meter took
 // and is no longer marked changed, every later one keeps the value the user typed, marked changed,
-// and the page's own write made again once the line is back stores them all.
+// and the page's own write made again once the line is back stores them all. With the line lost,
+// the page holds those edits until the same meter is back; its reading then keeps them.
 #include "dispatch/abstracttask.h"
 #include "dispatch/resulthandler.h"
 #include "dispatch/taskproducer.h"
+#include "dispatch/unwrittenedits.h"
 #include "meterfixture.h"
 #include "pagethroughmeter.h"
 #include "settingspages/krconfigureinterfacewidget.h"
@@ -196,7 +198,53 @@ class tst_SettingsPageWrites : public QObject
 private slots:
     void cutShort_data();
     void cutShort();
+    void resumedAfterReconnect_data();
+    void resumedAfterReconnect();
+
+private:
+    // Reads the page, edits every setting and writes, cut short: with the line lost as the second
+    // write leaves, or with a Stop while the first write's answer is awaited. The page has had
+    // every result of the write; the user's values, in the table's order, are in `typed`.
+    static void editAndCutWrite(MeterFixture& fixture, const PageWrite& w, QWidget* widget, bool stop,
+                                QStringList& typed);
 };
+
+void tst_SettingsPageWrites::editAndCutWrite(MeterFixture& fixture, const PageWrite& w, QWidget* widget, bool stop,
+                                             QStringList& typed)
+{
+    auto* producer = dynamic_cast<TaskProducer*>(widget);
+    auto* handler = dynamic_cast<ResultHandler*>(widget);
+    QVERIFY(runPageTask(fixture, handler, producer->task(0)));
+
+    QStringList before;
+    for (const Shown& setting : w.settings)
+        before << setting.value(widget);
+    w.edit(widget);
+    for (const Shown& setting : w.settings) {
+        typed << setting.value(widget);
+        QVERIFY2(setting.marked(widget), setting.name);
+    }
+    QVERIFY(typed != before);
+
+    // The window hands every result to the page as it comes; with the link lost, the containers and
+    // their results go right after.
+    const QMetaObject::Connection toPage =
+        QObject::connect(fixture.manager.get(), &KRDLMSContainerManager::pushResult, widget,
+                         [handler](AbstractResult* result) { handler->setResult(result); });
+    if (stop)
+        fixture.holdRepliesFrom(1);
+    else
+        fixture.cutLineAtRequest(2);
+    fixture.startTask(producer->task(1));
+    if (stop) {
+        QTRY_VERIFY_WITH_TIMEOUT(fixture.writes().size() == 1 && fixture.shownState() == DeviceWriting, 20000);
+        fixture.stop();
+        fixture.releaseHeldReplies();
+    }
+    const bool stopped = fixture.waitTaskEnd();
+    QObject::disconnect(toPage);
+    QCOMPARE(stopped, stop);
+}
 
 void tst_SettingsPageWrites::cutShort_data()
 {
@@ -218,35 +266,10 @@ void tst_SettingsPageWrites::cutShort()
     const std::unique_ptr<QWidget> widget(w.make());
     auto* producer = dynamic_cast<TaskProducer*>(widget.get());
     auto* handler = dynamic_cast<ResultHandler*>(widget.get());
-    QVERIFY(runPageTask(fixture, handler, producer->task(0)));
-
-    QStringList before;
-    for (const Shown& setting : w.settings)
-        before << setting.value(widget.get());
-    w.edit(widget.get());
     QStringList typed;
-    for (const Shown& setting : w.settings) {
-        typed << setting.value(widget.get());
-        QVERIFY2(setting.marked(widget.get()), setting.name);
-    }
-    QVERIFY(typed != before);
-
-    // The window hands every result to the page as it comes; with the link lost, the containers and
-    // their results go right after.
-    const QMetaObject::Connection toPage =
-        QObject::connect(fixture.manager.get(), &KRDLMSContainerManager::pushResult, widget.get(),
-                         [handler](AbstractResult* result) { handler->setResult(result); });
-    if (stop)
-        fixture.holdRepliesFrom(1);
-    else
-        fixture.cutLineAtRequest(2);
-    fixture.startTask(producer->task(1));
-    if (stop) {
-        QTRY_VERIFY_WITH_TIMEOUT(fixture.writes().size() == 1 && fixture.shownState() == DeviceWriting, 20000);
-        fixture.stop();
-        fixture.releaseHeldReplies();
-    }
-    QCOMPARE(fixture.waitTaskEnd(), stop);
+    editAndCutWrite(fixture, w, widget.get(), stop, typed);
+    if (QTest::currentTestFailed())
+        return;
     // One message tells of the write (a port's speed or address has a note of its own).
     const QStringList leads = fixture.errorLeads();
     QCOMPARE(leads.count(stop ? QStringLiteral("Запись остановлена") : QStringLiteral("Ошибка записи данных")), 1);
@@ -260,12 +283,67 @@ void tst_SettingsPageWrites::cutShort()
 
     // The page's write, made again with the line back, stores what was left. The container reads
     // first, as a new one must; that reading is not the page's to show.
-    QObject::disconnect(toPage);
     fixture.clearFaults();
     if (!stop)
         QVERIFY(fixture.reconnectMeter());
     QVERIFY(fixture.runTask(producer->task(0)));
     QVERIFY(runPageTask(fixture, handler, producer->task(1)));
+    for (int i = 0; i < w.settings.size(); ++i) {
+        const Shown& setting = w.settings.at(i);
+        QCOMPARE(setting.value(widget.get()), typed.at(i));
+        QVERIFY2(!setting.marked(widget.get()), setting.name);
+    }
+}
+
+void tst_SettingsPageWrites::resumedAfterReconnect_data()
+{
+    QTest::addColumn<int>("page");
+    for (int page = 0; page < pages().size(); ++page)
+        QTest::newRow(pages().at(page).name) << page;
+}
+
+// The line lost as the second write leaves, and the same meter connected again: the page holds
+// edits left unwritten until then. Resumed, it offers Write only once its reading has arrived; that
+// reading keeps the edits, marked, over the meter's values, and the page's write stores them.
+void tst_SettingsPageWrites::resumedAfterReconnect()
+{
+    QFETCH(int, page);
+    const PageWrite& w = pages().at(page);
+    MeterFixture fixture;
+    QVERIFY(fixture.connectMeter(QLatin1String(w.meter), configurator));
+    const std::unique_ptr<QWidget> widget(w.make());
+    auto* producer = dynamic_cast<TaskProducer*>(widget.get());
+    auto* handler = dynamic_cast<ResultHandler*>(widget.get());
+    auto* edits = dynamic_cast<UnwrittenEdits*>(widget.get());
+    QVERIFY(edits);
+    QVERIFY(!edits->holdsUnwrittenEdits());
+    QStringList typed;
+    editAndCutWrite(fixture, w, widget.get(), false, typed);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(edits->holdsUnwrittenEdits());
+
+    fixture.clearFaults();
+    QVERIFY(fixture.reconnectMeter());
+    edits->resumeAfterReconnect();
+    QVERIFY(!producer->enableTask(1));
+    // Live, as the window hands them on: a reading may come in parts (device parameters).
+    const QMetaObject::Connection toPage =
+        QObject::connect(fixture.manager.get(), &KRDLMSContainerManager::pushResult, widget.get(),
+                         [handler](AbstractResult* result) { handler->setResult(result); });
+    QVERIFY(fixture.runTask(producer->task(0)));
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.results.isEmpty(), 20000);
+    QObject::disconnect(toPage);
+    QVERIFY(producer->enableTask(1));
+    QVERIFY(edits->holdsUnwrittenEdits());
+    for (int i = 0; i < w.settings.size(); ++i) {
+        const Shown& setting = w.settings.at(i);
+        QCOMPARE(setting.value(widget.get()), typed.at(i));
+        QCOMPARE(setting.marked(widget.get()), i > 0);
+    }
+
+    QVERIFY(runPageTask(fixture, handler, producer->task(1)));
+    QVERIFY(!edits->holdsUnwrittenEdits());
     for (int i = 0; i < w.settings.size(); ++i) {
         const Shown& setting = w.settings.at(i);
         QCOMPARE(setting.value(widget.get()), typed.at(i));

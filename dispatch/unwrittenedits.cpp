@@ -1,0 +1,7 @@
+#include "dispatch/unwrittenedits.h"
+
+UnwrittenEdits::~UnwrittenEdits() = default;
+
+void UnwrittenEdits::offerToSaveEdits()
+{
+}
