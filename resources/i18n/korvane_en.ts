@@ -3391,6 +3391,26 @@ Date &quot;%1&quot; is already in use</translation>
         <source>— %1</source>
         <translation>— %1</translation>
     </message>
+    <message>
+        <source>• %1</source>
+        <translation>• %1</translation>
+    </message>
+    <message>
+        <source>Уровень доступа подключения не позволяет записывать параметры.</source>
+        <translation>The access level of the connection does not allow writing parameters.</translation>
+    </message>
+    <message>
+        <source>Подключен другой прибор учета (%1), а изменения были сделаны для прибора учета %2.</source>
+        <translation>Another meter is connected (%1), but the changes were made for meter %2.</translation>
+    </message>
+    <message>
+        <source>Закрыты не записанные изменения:</source>
+        <translation>Pages closed with their unwritten changes:</translation>
+    </message>
+    <message>
+        <source>— не записанные изменения оставлены на странице: запись можно повторить после подключения к прибору учета %1</source>
+        <translation>— the unwritten changes are kept on the page: the write can be repeated after connecting to meter %1</translation>
+    </message>
 </context>
 <context>
     <name>OrlitDLMSDevice</name>
