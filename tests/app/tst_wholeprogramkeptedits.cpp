@@ -22,6 +22,7 @@
 #include "tariff/krtariffscheduletabwidget.h"
 #include "tariff/krtariffschedulewidget.h"
 #include "tariff/krwritetariffscheduledialog.h"
+#include "../settingspages/pagefields.h"
 #include "testregistry.h"
 #include "widgets/krdoublenamedspinboxwidget.h"
 #include "widgets/krnamedspinboxwidget.h"
@@ -39,17 +40,14 @@
 
 namespace {
 
+using namespace pagefields;
+
 constexpr int configurator = 48;
 constexpr int reader = 32;
 
 const QString limitsPage = QStringLiteral("Контроль параметров электрической сети");
 const QString pushPage = QStringLiteral("Настройка инициативного выхода");
 const QString tariffPage = QStringLiteral("Тарифное расписание");
-
-bool bold(const QWidget* widget)
-{
-    return widget->font().weight() == QFont::Bold;
-}
 
 AxdrValue meterValue(MeterServer* meter, const QString& logicalName, int attribute)
 {
@@ -87,17 +85,6 @@ struct PageEdits
     QList<Setting> settings;
 };
 
-template <class Page> Page* as(QWidget* page)
-{
-    return static_cast<Page*>(page);
-}
-
-KRDoubleNamedSpinBoxWidget* limitBox(QWidget* page, int index)
-{
-    auto* limits = as<KRControlElectricParametersWidget>(page);
-    return index == 0 ? limits->fixingExcessVoltageWidget : limits->fixingDropVoltageWidget;
-}
-
 Setting limitValue(const char* name, int index, const char* logicalName)
 {
     return {name, [index](QWidget* page) { return QString::number(limitBox(page, index)->valueTop()); },
@@ -110,11 +97,6 @@ Setting limitTime(const char* name, int index, const char* logicalName)
     return {name, [index](QWidget* page) { return QString::number(limitBox(page, index)->valueBottom()); },
             [index](QWidget* page) { return bold(limitBox(page, index)->bottomLabel); },
             [logicalName](MeterServer* meter) { return registerValue(meter, QLatin1String(logicalName)); }};
-}
-
-KRConfigureInterfaceWidget* channel(QWidget* page, const char* name)
-{
-    return page->findChild<KRConfigureInterfaceWidget*>(QLatin1String(name));
 }
 
 // A channel's timing: row 0 the output delay (attribute 5), row 1 the repetitions (attribute 6).

@@ -19,6 +19,7 @@
 #include "widgets/krdoublenamedspinboxwidget.h"
 #include "widgets/krnamedspinboxwidget.h"
 
+#include "pagefields.h"
 #include "testregistry.h"
 
 #include <QCheckBox>
@@ -34,12 +35,9 @@
 
 namespace {
 
-constexpr int configurator = 48;
+using namespace pagefields;
 
-bool bold(const QWidget* widget)
-{
-    return widget->font().weight() == QFont::Bold;
-}
+constexpr int configurator = 48;
 
 // One setting of a page: what it shows, and whether it is marked as the user's change.
 struct Shown
@@ -58,17 +56,6 @@ struct PageWrite
     std::function<void(QWidget*)> edit;
     QList<Shown> settings;
 };
-
-template <class Page> Page* as(QWidget* page)
-{
-    return static_cast<Page*>(page);
-}
-
-KRDoubleNamedSpinBoxWidget* limitBox(QWidget* page, int index)
-{
-    auto* limits = as<KRControlElectricParametersWidget>(page);
-    return index == 0 ? limits->fixingExcessVoltageWidget : limits->fixingDropVoltageWidget;
-}
 
 Shown limitValue(const char* name, int index)
 {
@@ -104,11 +91,6 @@ Shown displayList(const char* name, int column)
                 const int row = page->property(column == 0 ? "untickedCyclic" : "untickedUser").toInt();
                 return tableOf(page, "tableDisplaySettings")->index(row, 2).data(Qt::FontRole).value<QFont>().bold();
             }};
-}
-
-KRConfigureInterfaceWidget* channel(QWidget* page, const char* name)
-{
-    return page->findChild<KRConfigureInterfaceWidget*>(QLatin1String(name));
 }
 
 Shown channelValue(const char* name, const char* panel, int row)
