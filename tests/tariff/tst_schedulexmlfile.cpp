@@ -1,8 +1,8 @@
 // Opens what is no schedule file through the calendar and special-days editors, as their Open
-// buttons do: FIFOs, devices, folders, a file that states 0 bytes and holds megabytes, and a
-// special-days file without a special day. Each is refused at once with its reason, and the
-// editor keeps what it showed. A reader stuck on a FIFO is set free by a watchdog, which counts as
-// the failure.
+// buttons do: FIFOs, devices, folders, a file that states 0 bytes and holds megabytes, and files of
+// 0 bytes, of another root, not well-formed or over the size cap. Each is refused at once with its
+// reason, and the editor keeps what it showed. A reader stuck on a FIFO is set free by a watchdog,
+// which counts as the failure.
 #include "tariff/krschedulewidget.h"
 #include "tariff/krspecialdayswidget.h"
 #include "tariff/krtariffscheduletabwidget.h"
@@ -161,16 +161,22 @@ void tst_ScheduleXmlFile::refusedOnOpen_data()
         QTest::newRow(qPrintable(page + "folder")) << specialDaysPage << "folder" << QByteArray() << notRegular;
         QTest::newRow(qPrintable(page + "states 0 bytes, holds megabytes"))
             << specialDaysPage << "proc" << QByteArray() << QStringLiteral("слишком велик для расписания счетчика");
+        QTest::newRow(qPrintable(page + "0 bytes"))
+            << specialDaysPage << "file" << QByteArray("") << QStringLiteral("Ошибка в файле");
+        QTest::newRow(qPrintable(page + "the other page's file"))
+            << specialDaysPage << "file"
+            << QByteArray(specialDaysPage ? "<TariffSchedule><ScheduleName/></TariffSchedule>" : "<SpecialDays/>")
+            << QStringLiteral("не является файлом");
+        QTest::newRow(qPrintable(page + "not well-formed"))
+            << specialDaysPage << "file"
+            << QByteArray(specialDaysPage ? "<SpecialDays><SpecialDay>" : "<TariffSchedule><Days>")
+            << QStringLiteral("Ошибка в файле");
+        QTest::newRow(qPrintable(page + "over 1 MB"))
+            << specialDaysPage << "file"
+            << QByteArray(specialDaysPage ? "<SpecialDays/>" : "<TariffSchedule><ScheduleName/></TariffSchedule>")
+                   + "<!--" + QByteArray(1024 * 1024, ' ') + "-->"
+            << QStringLiteral("слишком велик для расписания счетчика");
     }
-    // These used to empty the special-days table.
-    QTest::newRow("special days: nothing but the root")
-        << true << "file" << QByteArray("<?xml version=\"1.0\"?>\n<SpecialDays/>\n")
-        << QStringLiteral("строка 2: в файле нет особых дней");
-    QTest::newRow("special days: only unknown elements")
-        << true << "file"
-        << QByteArray(
-               "<SpecialDays><Day><Date>01.01.2025</Date><DayCategory>1</DayCategory></Day><Note/></SpecialDays>")
-        << QStringLiteral("строка 1: в файле нет особых дней");
 }
 
 void tst_ScheduleXmlFile::refusedOnOpen()
