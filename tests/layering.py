@@ -20,7 +20,11 @@ READING_RECORDS = ["readings/currentelectricresult.h", "readings/currentenergyre
                    "readings/energyprofileresult.h", "readings/eventlogresult.h",
                    "readings/profileelectricparametersresult.h", "readings/krprofileelectricparameters.h"]
 
+# The mode of the files the program writes: beneath everything, using nothing.
+FILES = ["files"]
+
 RULES = {
+    "files": [],
     "dlms/codec": [],
     "dlms/hdlc": ["dlms/codec"],
     "dlms/association": ["dlms/codec"],
@@ -28,13 +32,13 @@ RULES = {
     "dlms/objects": ["dlms/codec"],
     "dlms/client": ["dlms/codec", "dlms/hdlc", "dlms/association", "dlms/services", "dlms/objects"],
     "dlms/server": ["dlms/codec", "dlms/hdlc", "dlms/association", "dlms/services", "dlms/objects"],
-    "link": DLMS[:-1] + SETTINGS_RECORD,
+    "link": DLMS[:-1] + SETTINGS_RECORD + FILES,
     "dispatch": ["link"] + DLMS[:-1],
     "widgets": [],
     "meter-settings": ["dispatch", "link"] + DLMS[:-1],
     "readings": ["dispatch", "link", "meter-settings"] + DLMS[:-1] + READING_RECORDS,
     "tariff": ["dispatch", "link", "widgets", "meter-settings"] + DLMS[:-1] + PAGE_SETTINGS,
-    "readingpages": TASKS + READING_RECORDS + PAGE_SETTINGS + ["widgets", "meter-settings"],
+    "readingpages": TASKS + READING_RECORDS + PAGE_SETTINGS + FILES + ["widgets", "meter-settings"],
     "settingspages": TASKS + PAGE_SETTINGS + ["widgets", "meter-settings"],
     "app": None,  # the shell wires everything together
     "sim": DLMS,
@@ -94,7 +98,7 @@ def main():
                     faults.append(f"{relative}: includes {header}")
                 continue
             if TARIFF_TYPES.match(relative):
-                if not (allowed(TASKS, header) or TARIFF_TYPES.match(header)):
+                if not (allowed(TASKS + FILES, header) or TARIFF_TYPES.match(header)):
                     faults.append(f"{relative}: includes {header}")
                 continue
             if target == folder or target not in RULES:
