@@ -1,5 +1,6 @@
 #include "app/xmlsettingshelper.h"
 
+#include "files/filemode.h"
 #include "settingstexts.h"
 
 #include <QCryptographicHash>
@@ -375,15 +376,12 @@ void XmlSettingsHelper::write(AppSettings& settings)
     // instance the connection dialog's fields on a first start.
     // The document goes to a temporary file that replaces the old one only when complete.
     QSaveFile file(fileName);
-    const bool existed = QFile::exists(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         qDebug().noquote() << QStringLiteral("Cannot open file for write %1(%2).").arg(fileName, file.errorString());
         return;
     }
-    // The ciphered password is only as safe as the file: a new one is the user's alone (the
-    // temporary file takes the old file's mode when there is one).
-    if (!existed)
-        ::fchmod(file.handle(), S_IRUSR | S_IWUSR);
+    // The ciphered password is only as safe as the file.
+    filemode::takeOver(file.handle(), fileName);
 
     const WindowParams& window = settings.windowParams;
     const NetParams& net = settings.connectionParams.netParams;

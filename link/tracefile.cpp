@@ -1,8 +1,9 @@
 #include "link/tracefile.h"
 
+#include "files/filemode.h"
+
 #include <QFileInfo>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -51,9 +52,8 @@ bool TraceFile::openCurrent()
 {
     file.close();
     file.setFileName(fileName);
-    // The trace shows every byte exchanged, so a new file is the user's alone; an existing one keeps
-    // the mode it has.
-    const int handle = ::open(QFile::encodeName(fileName).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    // The trace shows every byte exchanged.
+    const int handle = filemode::openToAppend(fileName);
     if (handle < 0)
         return false;
     if (!file.open(handle, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,

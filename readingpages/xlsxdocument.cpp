@@ -1,5 +1,7 @@
 #include "readingpages/xlsxdocument.h"
 
+#include "files/filemode.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +12,6 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
-#include <sys/stat.h>
 #include <tuple>
 
 namespace {
@@ -133,6 +134,8 @@ bool XlsxDocument::saveAs(const QString& fileName)
         error = failure(QT_TRANSLATE_NOOP("XlsxDocument", "папка недоступна для записи"));
         return false;
     }
+    // The workbook is written into this file, which keeps the mode it is given here.
+    filemode::takeOver(part.handle(), target.absoluteFilePath());
     part.close();
     const QByteArray partName = QFile::encodeName(part.fileName());
 
@@ -172,11 +175,6 @@ bool XlsxDocument::saveAs(const QString& fileName)
         error = failure(QT_TRANSLATE_NOOP("XlsxDocument", "файл не удалось записать"));
         return false;
     }
-    // The temporary file is the user's alone, and so stays a new workbook; one that replaces an
-    // older file takes over the mode its owner gave that.
-    struct stat older = {};
-    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &older) == 0 && S_ISREG(older.st_mode))
-        ::chmod(partName.constData(), older.st_mode & 07777);
     // The complete workbook replaces the target in one step.
     if (std::rename(partName.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
         error = failure(QT_TRANSLATE_NOOP("XlsxDocument", "файл занят или на его месте папка"));

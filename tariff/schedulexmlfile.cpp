@@ -1,5 +1,6 @@
 #include "tariff/schedulexmlfile.h"
 
+#include "files/filemode.h"
 #include "tariff/tariffscheduletypes.h"
 
 #include <QFile>
@@ -46,6 +47,7 @@ bool ScheduleXmlFile::save(const QString& path, const QString& root,
         error = tr("Не удалось сохранить файл \"%1\": %2").arg(path, file.errorString());
         return false;
     }
+    filemode::takeOver(file.handle(), path);
     errno = 0;
     if (file.write(document) != document.size() || !file.commit()) {
         // QSaveFile often says only "Unknown error"; the system's reason is what the user can act on.

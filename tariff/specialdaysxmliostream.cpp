@@ -7,11 +7,6 @@
 
 bool SpecialDaysXmlIOStream::write(const QString& path, const QList<SpecialDay>& days, QString& error)
 {
-    // The program refuses to open a file without a special day; it does not write one either.
-    if (days.isEmpty()) {
-        error = tr("Нет особых дней для сохранения");
-        return false;
-    }
     return ScheduleXmlFile::save(path, QStringLiteral("SpecialDays"), [&](QXmlStreamWriter& writer) {
         for (const SpecialDay& day : days) {
             writer.writeStartElement(QStringLiteral("SpecialDay"));
@@ -34,9 +29,6 @@ bool SpecialDaysXmlIOStream::read(const QString& path, QList<SpecialDay>& days, 
         if (reader.isElement("SpecialDay"))
             sound = readSpecialDay(reader, loaded);
     }
-    // A file of nothing but its root, or of unknown elements, would empty the table.
-    if (sound && loaded.isEmpty())
-        reader.refuse(tr("в файле нет особых дней"));
     if (!reader.finish(error))
         return false;
     const QString reason = ScheduleCheck::specialDays(loaded, ScheduleCheck::File);

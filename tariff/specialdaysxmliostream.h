@@ -7,8 +7,8 @@
 class ScheduleXmlReader;
 
 // A list of special days as an XML file with the root SpecialDays, one SpecialDay (Date,
-// DayCategory) per entry in list order. A file holds at least one special day: an empty list is
-// neither written nor read. Holds nothing between calls.
+// DayCategory) per entry in list order. A root without a SpecialDay is the empty list: a meter
+// without special days. Holds nothing between calls.
 class SpecialDaysXmlIOStream : public SpecialDaysAbstractIOStream
 {
     Q_DECLARE_TR_FUNCTIONS(SpecialDaysXmlIOStream)

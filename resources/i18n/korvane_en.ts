@@ -3951,14 +3951,6 @@ Date &quot;%1&quot; is already in use</translation>
         <source>Файл &quot;%1&quot; не может быть загружен: %2</source>
         <translation>File &quot;%1&quot; cannot be loaded: %2</translation>
     </message>
-    <message>
-        <source>Нет особых дней для сохранения</source>
-        <translation>No special days to save</translation>
-    </message>
-    <message>
-        <source>в файле нет особых дней</source>
-        <translation>the file holds no special days</translation>
-    </message>
 </context>
 <context>
     <name>TariffSchedule</name>

@@ -1,7 +1,7 @@
 // The tariff schedule as a user handles it in the main window, at the configurator level, on a
 // meter with 4 tariffs and one with 8: the page opened from the tree reads the meter; the active
-// calendar, saved to a file and opened on the passive page, gets a later switching time and a
-// weekend day profile; the special days get their day profiles; the write dialog writes calendar
+// calendar, saved to a file and opened on the passive page, gets a later switching time and another
+// weekend tariff; the special days get their day profiles; the write dialog writes calendar
 // and special days, and the meter holds them. The edited calendar and special days, saved to files
 // and opened again, equal what the meter then shows.
 #include "programfixture.h"
@@ -259,26 +259,25 @@ void tst_WholeProgramTariff::editWriteAndFiles()
     click(buttonWithTip(tabs->activePage(), QStringLiteral("Сохранить тарифное расписание")));
     showTab(tabs, 1);
     click(buttonWithTip(passive, QStringLiteral("Открыть тарифное расписание")));
-    QTRY_COMPARE(passive->dayTable()->model()->rowCount(), 1);
+    QTRY_COMPARE(passive->dayTable()->model()->rowCount(), 2);
 
-    // Day profile 1 switches to its day tariff half an hour later; a new day profile 2, the one the
-    // week's Saturday and Sunday name, holds the meter's last tariff all day.
+    // Day profile 1 switches to its day tariff half an hour later; day profile 2, the one the week's
+    // Saturday and Sunday name, holds the meter's last tariff all day instead of its tariff 2.
     editCell<QTimeEdit>(passive->switchTable(), 1, 0, [](QTimeEdit* time) { time->setTime(QTime(7, 30)); });
-    // Day profiles, then switching times: the first two add buttons.
-    const QList<QPushButton*> adds = buttonsWithTip(passive, QStringLiteral("Добавить элемент"));
-    click(adds.at(0));
-    QCOMPARE(passive->dayTable()->model()->rowCount(), 2);
-    click(adds.at(1));
+    QAbstractItemView* days = passive->dayTable();
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      days->visualRect(days->model()->index(1, 0)).center());
+    QTRY_COMPARE(passive->switchTable()->model()->rowCount(), 1);
     chooseText(passive->switchTable(), 0, 1, QString::number(tariffs));
     passive->nameField()->selectAll();
     typeText(passive->nameField(), QStringLiteral("Лето"));
     const QDate activation(QDate::currentDate().year() + 2, 1, 1);
     passive->activationField()->setDate(activation);
 
-    // The special day the meter had lost its day profile with the new calendar; it gets the
-    // weekend's, and a day added after it the working day's.
+    // The meter's special day keeps the weekend's day profile; a day added after it gets the
+    // working day's.
     showTab(tabs, 2);
-    chooseText(specialDays->table(), 0, 1, QStringLiteral("2"));
+    QCOMPARE(specialDays->table()->model()->index(0, 1).data().toString(), QStringLiteral("2"));
     click(buttonWithTip(specialDays, QStringLiteral("Добавить элемент")));
     chooseText(specialDays->table(), 1, 1, QStringLiteral("1"));
 

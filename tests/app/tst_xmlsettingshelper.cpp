@@ -257,21 +257,24 @@ void TestXmlSettingsHelper::firstWriteStoresTheRecord()
 
 void TestXmlSettingsHelper::fileMode_data()
 {
+    QTest::addColumn<int>("mask");
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("after");
-    // 0: no file yet. The permissive mask of many desktops, so that only the program's own choice
-    // can keep the file from others.
-    QTest::newRow("new file") << 0 << 0600;
-    QTest::newRow("file the user opened to the group") << 0640 << 0640;
+    // 0: no file yet. A mask of 0, so that only the program's own choice can keep the file from
+    // others, and one that would take the owner's own write.
+    QTest::newRow("new file") << 0 << 0 << 0600;
+    QTest::newRow("new file, mask without the owner's write") << 0277 << 0 << 0600;
+    QTest::newRow("file the user opened to the group") << 0 << 0640 << 0640;
 }
 
 // The file holds the ciphered password: a new one is readable by its owner only, and an existing
 // one keeps what its owner chose. A kept copy of a damaged file is the owner's alone too.
 void TestXmlSettingsHelper::fileMode()
 {
+    QFETCH(int, mask);
     QFETCH(int, before);
     QFETCH(int, after);
-    const mode_t mask = umask(022);
+    const mode_t previousMask = umask(mode_t(mask));
     if (before != 0) {
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -285,7 +288,7 @@ void TestXmlSettingsHelper::fileMode()
         copy = store.KeepDamagedFile();
     AppSettings settings;
     store.write(settings);
-    umask(mask);
+    umask(previousMask);
     struct stat status = {};
     QVERIFY(::stat(QFile::encodeName(fileName).constData(), &status) == 0);
     QCOMPARE(int(status.st_mode & 0777), after);

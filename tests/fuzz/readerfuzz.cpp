@@ -111,8 +111,16 @@ int FuzzSpecialDaysFile(const std::uint8_t* data, std::size_t size)
     QList<SpecialDay> days;
     QString error;
     SpecialDaysXmlIOStream stream;
-    if (stream.read(path, days, error))
-        stream.write(path, days, error);
+    if (!stream.read(path, days, error) || !stream.write(path, days, error))
+        return 0;
+    // What the program writes it opens again, as the same list: an empty one included.
+    QList<SpecialDay> again;
+    if (!stream.read(path, again, error) || again.size() != days.size())
+        __builtin_trap();
+    for (int i = 0; i < days.size(); ++i) {
+        if (again[i].date != days[i].date || again[i].dayId != days[i].dayId || again[i].everyYear != days[i].everyYear)
+            __builtin_trap();
+    }
     return 0;
 }
 

@@ -573,19 +573,23 @@ void tst_GXCommunicator::traceFileRemovedWhileOpen()
 
 void tst_GXCommunicator::traceFileMode_data()
 {
+    QTest::addColumn<int>("mask");
     QTest::addColumn<int>("before");
     QTest::addColumn<qint64>("size");
     QTest::addColumn<int>("after");
-    // 0: no file yet.
-    QTest::newRow("new file") << 0 << qint64(0) << 0600;
-    QTest::newRow("file the user opened to the group") << 0640 << qint64(10) << 0640;
-    QTest::newRow("fresh file after the rotation") << 0644 << qint64(1048577) << 0600;
+    // 0: no file yet. A mask of 0, so that only the program's own choice can keep the file from
+    // others, and one that would take the owner's own write.
+    QTest::newRow("new file") << 0 << 0 << qint64(0) << 0600;
+    QTest::newRow("new file, mask without the owner's write") << 0277 << 0 << qint64(0) << 0600;
+    QTest::newRow("file the user opened to the group") << 0 << 0640 << qint64(10) << 0640;
+    QTest::newRow("fresh file after the rotation") << 0 << 0644 << qint64(1048577) << 0600;
 }
 
 // Every byte of the exchange lands in the trace: a file the program starts is its owner's alone,
 // whatever the process's mask, and one that exists keeps its owner's choice.
 void tst_GXCommunicator::traceFileMode()
 {
+    QFETCH(int, mask);
     QFETCH(int, before);
     QFETCH(qint64, size);
     QFETCH(int, after);
@@ -595,12 +599,12 @@ void tst_GXCommunicator::traceFileMode()
         writeFileOfSize(QStringLiteral("trace.txt"), size);
         QVERIFY(::chmod("trace.txt", mode_t(before)) == 0);
     }
-    const mode_t mask = umask(022);
+    const mode_t previousMask = umask(mode_t(mask));
     {
         TraceFile trace(QStringLiteral("trace.txt"));
         trace.writeLine(QStringLiteral("line"));
     }
-    umask(mask);
+    umask(previousMask);
     struct stat status = {};
     QVERIFY(::stat("trace.txt", &status) == 0);
     QCOMPARE(int(status.st_mode & 0777), after);

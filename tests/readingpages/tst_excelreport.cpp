@@ -367,32 +367,37 @@ void tst_ExcelReport::nameWithoutSuffixAsksBeforeReplacing()
 
 void tst_ExcelReport::workbookMode_data()
 {
+    QTest::addColumn<int>("mask");
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("after");
-    // 0: no file yet.
-    QTest::newRow("new workbook") << 0 << 0600;
-    QTest::newRow("replacing one its owner shared with the group") << 0640 << 0640;
+    // 0: no file yet. A mask of 0, so that only the program's own choice can keep the file from
+    // others, and one that would take the owner's own write.
+    QTest::newRow("new workbook") << 0 << 0 << 0600;
+    QTest::newRow("new workbook, mask without the owner's write") << 0277 << 0 << 0600;
+    QTest::newRow("replacing one its owner shared with the group") << 0 << 0640 << 0640;
 }
 
 // A new workbook is its owner's alone whatever the process's mask, a replaced one keeps its mode, and
 // the mask itself is never touched.
 void tst_ExcelReport::workbookMode()
 {
+    QFETCH(int, mask);
     QFETCH(int, before);
     QFETCH(int, after);
     if (before != 0) {
         QVERIFY(makeFile(path("mode.xlsx")));
         QVERIFY(::chmod(QFile::encodeName(path("mode.xlsx")).constData(), mode_t(before)) == 0);
     }
-    const mode_t mask = umask(022);
+    const mode_t previousMask = umask(mode_t(mask));
     auto model = sampleModel(1);
     ModalAnswers user;
     Answered<ExcelTableReport> report(model.get());
     report.answer = path("mode.xlsx");
     umaskCalls = 0;
     report.create();
-    QCOMPARE(umaskCalls.load(), 0);
-    umask(mask);
+    const int calls = umaskCalls.load();
+    umask(previousMask);
+    QCOMPARE(calls, 0);
     struct stat status = {};
     QVERIFY(::stat(QFile::encodeName(path("mode.xlsx")).constData(), &status) == 0);
     QCOMPARE(int(status.st_mode & 0777), after);

@@ -114,7 +114,10 @@ void TestMeterDescription::listedObjectsExist_data()
 // Every object a list names (a profile's capture objects, display lists among them, and a push
 // setup's object list) is one the meter holds, of the class the list gives: the client reads the
 // scaler of every register it finds there, and an object the meter lacks costs an exchange that
-// only brings a refusal.
+// only brings a refusal. In each of the tariff calendars, the active and the passive one, every
+// season names a week profile and every week profile day profiles that the calendar holds, and every
+// special day a day profile of the active calendar (and of the passive one when that holds any):
+// the program refuses to write a calendar copied from the meter that names one it lacks.
 void TestMeterDescription::listedObjectsExist()
 {
     QFETCH(QString, file);
@@ -148,10 +151,69 @@ void TestMeterDescription::listedObjectsExist()
         if (entry.classId == 40 && entry.attributes.contains(2))
             checkEntries(entry.logicalName, entry.attributes.value(2));
     }
+    // IEC 62056-6-2 activity calendar: season, week and day tables at 3, 4, 5 (active) and 7, 8, 9
+    // (passive); special days table: (index, date, day id) entries at 2.
+    QList<QSet<qint64>> calendarDays;
+    for (const ObjectDescription& entry : meter.objects()) {
+        if (entry.classId != 20)
+            continue;
+        for (int seasons : {3, 7}) {
+            const bool active = seasons == 3;
+            const QString calendar = QString("%1 %2 calendar").arg(entry.logicalName, active ? "active" : "passive");
+            const AxdrValue seasonTable = entry.attributes.value(seasons);
+            const AxdrValue weekTable = entry.attributes.value(seasons + 1);
+            const AxdrValue dayTable = entry.attributes.value(seasons + 2);
+            QSet<qint64> days;
+            for (const AxdrValue& day : dayTable.items()) {
+                days.insert(day.items().value(0).toInteger());
+                const AxdrValue actions = day.items().value(1);
+                for (const AxdrValue& action : actions.items())
+                    check(calendar, 9, AxdrValue::logicalNameText(action.items().value(1).toBytes()));
+            }
+            QSet<QByteArray> weeks;
+            for (const AxdrValue& week : weekTable.items()) {
+                weeks.insert(week.items().value(0).toBytes());
+                QSet<qint64> named;
+                for (int weekday = 1; weekday <= 7; ++weekday) {
+                    const qint64 day = week.items().value(weekday).toInteger();
+                    if (!days.contains(day) && !named.contains(day))
+                        faults << QString("%1: week profile \"%2\" names day profile %3, which the calendar lacks")
+                                      .arg(calendar, QString::fromLatin1(week.items().value(0).toBytes()))
+                                      .arg(day);
+                    named.insert(day);
+                }
+            }
+            for (const AxdrValue& season : seasonTable.items()) {
+                if (!weeks.contains(season.items().value(2).toBytes()))
+                    faults << QString("%1: season \"%2\" names week profile \"%3\", which the calendar lacks")
+                                  .arg(calendar, QString::fromLatin1(season.items().value(0).toBytes()),
+                                       QString::fromLatin1(season.items().value(2).toBytes()));
+            }
+            if (active || !days.isEmpty())
+                calendarDays << days;
+        }
+    }
+    for (const ObjectDescription& entry : meter.objects()) {
+        if (entry.classId != 11)
+            continue;
+        const AxdrValue specialDays = entry.attributes.value(2);
+        if (calendarDays.isEmpty() && !specialDays.items().isEmpty())
+            faults << QString("%1 holds special days, and the meter no calendar").arg(entry.logicalName);
+        for (const AxdrValue& special : specialDays.items()) {
+            const qint64 day = special.items().value(2).toInteger();
+            for (const QSet<qint64>& days : calendarDays) {
+                if (!days.contains(day))
+                    faults << QString("%1: special day %2 names day profile %3, which a calendar lacks")
+                                  .arg(entry.logicalName)
+                                  .arg(special.items().value(0).toInteger())
+                                  .arg(day);
+            }
+        }
+    }
     for (const QString& fault : faults)
         qWarning("%s", qPrintable(fault));
     QVERIFY2(faults.isEmpty(),
-             qPrintable(QString("%1 listed objects amiss, the first: %2").arg(faults.size()).arg(faults.value(0))));
+             qPrintable(QString("%1 references amiss, the first: %2").arg(faults.size()).arg(faults.value(0))));
 }
 
 void TestMeterDescription::combine()

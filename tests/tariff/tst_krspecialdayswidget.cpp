@@ -1,9 +1,11 @@
 // Drives the special-days page through its slots and buttons: the list in date order and in the
 // order of adding, the check against the passive calendar's day ids (also when a calendar file is
-// opened), read-only mode, and the list saved and opened as a file.
+// opened), read-only mode, and the list saved and opened as a file, an empty one included.
 #include "tariff/krcolortablewidget.h"
+#include "tariff/krschedulewidget.h"
 #include "tariff/krspecialdaystablewidget.h"
 #include "tariff/krspecialdayswidget.h"
+#include "tariff/krtariffscheduletabwidget.h"
 #include "tariff/tariffschedulexmliostream.h"
 
 #include "editortables.h"
@@ -80,6 +82,7 @@ private slots:
     void operations();
     void readOnly();
     void filesSavedAndOpened();
+    void emptyListSavedAndOpened();
     void dayIdsKeptWhenACalendarFileIsOpened();
 };
 
@@ -201,6 +204,35 @@ void tst_KRSpecialDaysWidget::filesSavedAndOpened()
     QCOMPARE(changes.count, 0);
 
     QVERIFY(!saved.saveFile(dir.filePath(QStringLiteral("missing/days.xml")), error));
+}
+
+// The schedule editor as the tariff page holds it: a page without special days saves its empty list,
+// and that file opened on a page with special days empties it, which the page announces.
+void tst_KRSpecialDaysWidget::emptyListSavedAndOpened()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("days.xml"));
+
+    KRScheduleWidget saved;
+    QString error;
+    QVERIFY2(saved.tabs()->specialDaysPage()->saveFile(path, error), qPrintable(error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().endsWith("\n<SpecialDays/>\n"), qPrintable(path));
+
+    KRScheduleWidget opened;
+    TariffSchedule schedule;
+    schedule.specialDays = daysOf(QStringLiteral("2024.03.08:2,****.05.09:3"));
+    opened.setCurrentSchedule(schedule);
+    QList<SpecialDay> announced = schedule.specialDays;
+    connect(opened.tabs(), &KRTariffScheduleTabWidget::scheduleChanged, this,
+            [&announced](const TariffSchedule& changed) { announced = changed.specialDays; });
+    QVERIFY2(opened.tabs()->specialDaysPage()->openFile(path, error), qPrintable(error));
+    QCOMPARE(opened.tabs()->specialDaysPage()->table()->model()->rowCount(), 0);
+    QCOMPARE(textOf(announced), QString());
+    opened.currentSchedule(schedule);
+    QCOMPARE(textOf(schedule.specialDays), QString());
 }
 
 void tst_KRSpecialDaysWidget::dayIdsKeptWhenACalendarFileIsOpened()

@@ -1,12 +1,15 @@
 // Opens what is no schedule file through the calendar and special-days editors, as their Open
-// buttons do: FIFOs, devices, folders, a file that states 0 bytes and holds megabytes, and a
-// special-days file without a special day. Each is refused at once with its reason, and the
-// editor keeps what it showed. A reader stuck on a FIFO is set free by a watchdog, which counts as
-// the failure.
+// buttons do: FIFOs, devices, folders, a file that states 0 bytes and holds megabytes, and files of
+// 0 bytes, of another root, not well-formed or over the size cap. Each is refused at once with its
+// reason, and the editor keeps what it showed. A reader stuck on a FIFO is set free by a watchdog,
+// which counts as the failure. Saves both files under the most permissive umask to check the mode
+// they get.
 #include "tariff/krschedulewidget.h"
 #include "tariff/krspecialdayswidget.h"
 #include "tariff/krtariffscheduletabwidget.h"
 #include "tariff/krtariffschedulewidget.h"
+#include "tariff/specialdaysxmliostream.h"
+#include "tariff/tariffschedulexmliostream.h"
 
 #include "tariffsamples.h"
 
@@ -139,6 +142,8 @@ class tst_ScheduleXmlFile : public QObject
 private slots:
     void refusedOnOpen_data();
     void refusedOnOpen();
+    void savedFileMode_data();
+    void savedFileMode();
 };
 
 void tst_ScheduleXmlFile::refusedOnOpen_data()
@@ -161,16 +166,22 @@ void tst_ScheduleXmlFile::refusedOnOpen_data()
         QTest::newRow(qPrintable(page + "folder")) << specialDaysPage << "folder" << QByteArray() << notRegular;
         QTest::newRow(qPrintable(page + "states 0 bytes, holds megabytes"))
             << specialDaysPage << "proc" << QByteArray() << QStringLiteral("слишком велик для расписания счетчика");
+        QTest::newRow(qPrintable(page + "0 bytes"))
+            << specialDaysPage << "file" << QByteArray("") << QStringLiteral("Ошибка в файле");
+        QTest::newRow(qPrintable(page + "the other page's file"))
+            << specialDaysPage << "file"
+            << QByteArray(specialDaysPage ? "<TariffSchedule><ScheduleName/></TariffSchedule>" : "<SpecialDays/>")
+            << QStringLiteral("не является файлом");
+        QTest::newRow(qPrintable(page + "not well-formed"))
+            << specialDaysPage << "file"
+            << QByteArray(specialDaysPage ? "<SpecialDays><SpecialDay>" : "<TariffSchedule><Days>")
+            << QStringLiteral("Ошибка в файле");
+        QTest::newRow(qPrintable(page + "over 1 MB"))
+            << specialDaysPage << "file"
+            << QByteArray(specialDaysPage ? "<SpecialDays/>" : "<TariffSchedule><ScheduleName/></TariffSchedule>")
+                   + "<!--" + QByteArray(1024 * 1024, ' ') + "-->"
+            << QStringLiteral("слишком велик для расписания счетчика");
     }
-    // These used to empty the special-days table.
-    QTest::newRow("special days: nothing but the root")
-        << true << "file" << QByteArray("<?xml version=\"1.0\"?>\n<SpecialDays/>\n")
-        << QStringLiteral("строка 2: в файле нет особых дней");
-    QTest::newRow("special days: only unknown elements")
-        << true << "file"
-        << QByteArray(
-               "<SpecialDays><Day><Date>01.01.2025</Date><DayCategory>1</DayCategory></Day><Note/></SpecialDays>")
-        << QStringLiteral("строка 1: в файле нет особых дней");
 }
 
 void tst_ScheduleXmlFile::refusedOnOpen()
@@ -222,6 +233,54 @@ void tst_ScheduleXmlFile::refusedOnOpen()
     editor.currentSchedule(after);
     QCOMPARE(describe(after), describe(before));
     QCOMPARE(announcements, 0);
+}
+
+void tst_ScheduleXmlFile::savedFileMode_data()
+{
+    QTest::addColumn<bool>("specialDaysFile");
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    // 0: no file yet. A mask of 0, so that only the program's own choice can keep the file from
+    // others, and one that would take the owner's own write.
+    for (bool specialDaysFile : {false, true}) {
+        const QString kind = specialDaysFile ? QStringLiteral("special days: ") : QStringLiteral("calendar: ");
+        QTest::newRow(qPrintable(kind + "new file")) << specialDaysFile << 0 << 0 << 0600;
+        QTest::newRow(qPrintable(kind + "new file, mask without the owner's write"))
+            << specialDaysFile << 0277 << 0 << 0600;
+        QTest::newRow(qPrintable(kind + "file its owner shared with the group"))
+            << specialDaysFile << 0 << 0640 << 0640;
+        QTest::newRow(qPrintable(kind + "file open to everyone")) << specialDaysFile << 0 << 0666 << 0666;
+    }
+}
+
+// A new schedule file is its owner's alone as the program's other files are, whatever the umask; a
+// file it replaces keeps the mode its owner gave it. New files used to take their mode from the
+// umask: 0666 under a mask of 0.
+void tst_ScheduleXmlFile::savedFileMode()
+{
+    QFETCH(bool, specialDaysFile);
+    QFETCH(int, mask);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("schedule.xml"));
+    if (before != 0) {
+        QVERIFY(writeFile(path, "older"));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(before)) == 0);
+    }
+    QString error;
+    const PassiveSchedule calendar = passiveCalendar();
+    const mode_t previousMask = ::umask(mode_t(mask));
+    const bool saved = specialDaysFile ? SpecialDaysXmlIOStream().write(path, specialDays(), error)
+                                       : TariffScheduleXmlIOStream().write(path, &calendar, error);
+    ::umask(previousMask);
+    QVERIFY2(saved, qPrintable(error));
+    struct stat status = {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0);
+    QCOMPARE(QString::number(status.st_mode & 0777, 8), QString::number(after, 8));
+    QVERIFY(fileBytes(path) != "older");
 }
 
 KORVANE_TEST(tst_ScheduleXmlFile)

@@ -1,5 +1,5 @@
-// Saves and loads special days through their XML file: round trip, the exact layout of a file
-// written by hand, damaged and foreign files, and a save that cannot succeed.
+// Saves and loads special days through their XML file: round trip, an empty list, the exact layout
+// of a file written by hand, damaged and foreign files, and a save that cannot succeed.
 #include "tariff/specialdaysxmliostream.h"
 
 #include "tariffsamples.h"
@@ -43,7 +43,8 @@ private slots:
     void init();
 
     void roundTrip();
-    void emptyListIsNotWritten();
+    void emptyList_data();
+    void emptyList();
     void handWrittenLayout();
     void nestedEntriesAreRead();
     void refusedFile_data();
@@ -73,15 +74,36 @@ void tst_SpecialDaysXmlIOStream::roundTrip()
     QVERIFY2(sameSpecialDays(read, specialDays(), difference), qPrintable(difference));
 }
 
-// A file without a special day is refused on opening, so none is written: it used to be written as
-// <SpecialDays/> and, opened, emptied the table.
-void tst_SpecialDaysXmlIOStream::emptyListIsNotWritten()
+void tst_SpecialDaysXmlIOStream::emptyList_data()
 {
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray written = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<SpecialDays/>\n";
+    QTest::newRow("as written") << written;
+    QTest::newRow("root with start and end tags") << QByteArray("<SpecialDays>\n</SpecialDays>");
+    QTest::newRow("only unknown elements")
+        << QByteArray("<SpecialDays>\n<Day><Date>01.01.2025</Date><DayCategory>1</DayCategory></Day>\n</SpecialDays>");
+}
+
+// A file without a special day means a meter without special days: the program writes one for an
+// empty list and opens it as one. Saving an empty list used to be refused, and so was opening the file.
+void tst_SpecialDaysXmlIOStream::emptyList()
+{
+    QFETCH(QByteArray, content);
     QVERIFY(writeFile(path("days.xml"), "earlier file"));
     QString error;
-    QVERIFY(!stream.write(path("days.xml"), QList<SpecialDay>(), error));
-    QCOMPARE(error, QStringLiteral("Нет особых дней для сохранения"));
-    QCOMPARE(fileBytes(path("days.xml")), QByteArray("earlier file"));
+    QVERIFY2(stream.write(path("days.xml"), QList<SpecialDay>(), error), qPrintable(error));
+    QCOMPARE(fileBytes(path("days.xml")),
+             QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<SpecialDays/>\n"));
+
+    QVERIFY(writeFile(path("days.xml"), content));
+    QList<SpecialDay> read;
+    QVERIFY2(stream.read(path("days.xml"), read, error), qPrintable(error));
+    QVERIFY(read.isEmpty());
+    // Read adds the file's entries to what the list holds: none.
+    read = specialDays();
+    QVERIFY2(stream.read(path("days.xml"), read, error), qPrintable(error));
+    QString difference;
+    QVERIFY2(sameSpecialDays(read, specialDays(), difference), qPrintable(difference));
 }
 
 void tst_SpecialDaysXmlIOStream::handWrittenLayout()
@@ -117,6 +139,7 @@ void tst_SpecialDaysXmlIOStream::refusedFile_data()
 
     const QByteArray first = "<SpecialDays><SpecialDay><Date>01.01.2025</Date><DayCategory>3</DayCategory></SpecialDay>";
     QTest::newRow("missing file") << QByteArray() << "Не удалось открыть файл";
+    QTest::newRow("0 bytes") << QByteArray("") << "Ошибка в файле";
     QTest::newRow("not XML") << QByteArray("01.01.2025;3\n") << "Ошибка в файле";
     QTest::newRow("ends inside an entry") << first + "<SpecialDay><Date>02.01.2025</Da" << "Ошибка в файле";
     QTest::newRow("foreign root: a tariff schedule") << QByteArray("<TariffSchedule><ScheduleName/></TariffSchedule>")
@@ -139,16 +162,12 @@ void tst_SpecialDaysXmlIOStream::refusedFile_data()
         many += "<SpecialDay><Date>" + QDate(2025, 1, 1).addDays(i).toString("dd.MM.yyyy").toLatin1()
             + "</Date><DayCategory>1</DayCategory></SpecialDay>";
     QTest::newRow("551 special days") << many + "</SpecialDays>" << "Превышен максимальный размер специальных дней!";
-    // These used to load as an empty list.
-    QTest::newRow("nothing but the root")
-        << QByteArray("<?xml version=\"1.0\"?>\n<SpecialDays/>\n") << "строка 2: в файле нет особых дней";
-    QTest::newRow("only unknown elements")
-        << QByteArray("<SpecialDays>\n<Day><Date>01.01.2025</Date><DayCategory>1</DayCategory></Day>\n</SpecialDays>")
-        << "строка 3: в файле нет особых дней";
     QTest::newRow("a day category beyond 255")
         << QByteArray("<SpecialDays><SpecialDay><Date>01.01.2025</Date><DayCategory>300</DayCategory></SpecialDay>"
                       "</SpecialDays>")
         << "Неверная категория дня 300 для даты \"01.01.2025\"";
+    QTest::newRow("over 1 MB") << first + "<!--" + QByteArray(1024 * 1024, ' ') + "--></SpecialDays>"
+                               << "слишком велик для расписания счетчика";
 }
 
 void tst_SpecialDaysXmlIOStream::refusedFile()

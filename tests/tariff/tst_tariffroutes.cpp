@@ -22,8 +22,9 @@ const QString calendarName = QStringLiteral("0.0.13.0.0.255");
 
 // What the shipped meter files hold.
 const QStringList shippedSchedule = {
-    "active name 1", "active day 1: 00:00:00=2 07:00:00=1", "active week 1: 1 1 1 1 1 2 2",
-    "active season 1: 2025-01-01 week 1", "passive name ", "passive activation none", "special 2025-01-01 day 3"};
+    "active name 1", "active day 1: 00:00:00=2 07:00:00=1", "active day 2: 00:00:00=2",
+    "active week 1: 1 1 1 1 1 2 2", "active season 1: 2025-01-01 week 1", "passive name ",
+    "passive activation none", "special 2025-01-01 day 2"};
 
 TariffScheduleWriteTask newSchedule(int id)
 {
