@@ -164,7 +164,6 @@ void decodeName(const CGXByteBuffer& bytes, Schedule& calendar)
     calendar.calendarName = textOf(bytes);
     calendar.calendarNameBytes = keptNameBytes(bytesOf(bytes));
 }
-
 }
 
 KRTariffSchedule::KRTariffSchedule(OrlitDLMSDevice* device)
@@ -309,10 +308,10 @@ void KRTariffSchedule::SettleWrite(const KRWriteOutcome& outcome)
     int taken = 0;
     int missed = 0;
     for (const KRWriteOutcome::Entry& entry : outcome.entries) {
-        const int part = entry.isMethod()                           ? TariffScheduleWriteTask::Activate
+        const int part = entry.isMethod()                              ? TariffScheduleWriteTask::Activate
                          : entry.object == writeCalendar.get()         ? TariffScheduleWriteTask::WritePassive
                          : entry.object == writeSpecialDaysTable.get() ? TariffScheduleWriteTask::WriteSpecialDays
-                                                                        : 0;
+                                                                       : 0;
         if (entry.state == KRWriteOutcome::Written || entry.stored())
             taken |= part;
         else

@@ -5,9 +5,11 @@
 #include "widgets/krmarkedtabbar.h"
 
 KRTariffScheduleTabWidget::KRTariffScheduleTabWidget(QWidget* parent)
-    : QTabWidget(parent), bar(new KRMarkedTabBar(this)),
-      passive(new KRTariffScheduleWidget(KRTariffScheduleWidget::Passive)),
-      active(new KRTariffScheduleWidget(KRTariffScheduleWidget::Active)), specialDays(new KRSpecialDaysWidget(nullptr))
+    : QTabWidget(parent)
+    , bar(new KRMarkedTabBar(this))
+    , passive(new KRTariffScheduleWidget(KRTariffScheduleWidget::Passive))
+    , active(new KRTariffScheduleWidget(KRTariffScheduleWidget::Active))
+    , specialDays(new KRSpecialDaysWidget(nullptr))
 {
     setTabBar(bar);
     insertTab(0, active, tr("Активное расписание"));

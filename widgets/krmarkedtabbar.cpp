@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-KRMarkedTabBar::KRMarkedTabBar(QWidget* parent) : QTabBar(parent)
+KRMarkedTabBar::KRMarkedTabBar(QWidget* parent)
+    : QTabBar(parent)
 {
     setDrawBase(false);
 }
@@ -37,8 +38,8 @@ QSize KRMarkedTabBar::tabSizeHint(int index) const
     const QString text = tabText(index);
     const qreal extra
         = QFontMetricsF(markedFont()).horizontalAdvance(text) - QFontMetricsF(font()).horizontalAdvance(text);
-    const bool vertical = shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest
-                          || shape() == TriangularEast;
+    const bool vertical
+        = shape() == RoundedWest || shape() == RoundedEast || shape() == TriangularWest || shape() == TriangularEast;
     if (extra > 0) {
         if (vertical)
             size.rheight() += int(std::ceil(extra));

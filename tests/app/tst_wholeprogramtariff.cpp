@@ -619,7 +619,7 @@ void tst_WholeProgramTariff::onePartWritten()
 void tst_WholeProgramTariff::cutWriteTellsOnce_data()
 {
     QTest::addColumn<bool>("passive"); // the part written; the other is not
-    QTest::addColumn<int>("cutAt"); // the request the line goes with
+    QTest::addColumn<int>("cutAt");    // the request the line goes with
     QTest::addColumn<QString>("lead");
     QTest::addColumn<bool>("kept");
 

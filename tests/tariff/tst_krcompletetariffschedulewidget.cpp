@@ -411,9 +411,9 @@ void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten_data()
                                          << "" << 63;
     // A new user's meter: the passive calendar is empty, the dialog's defaults used to promise it,
     // and its activation used to empty the active calendar.
-    QTest::newRow("empty passive calendar") << "empty" << false << false << true
-                                            << QStringList{unchanged, "Особые дни будут записаны."}
-                                            << calendar + empty + notActivated << 61;
+    QTest::newRow("empty passive calendar")
+        << "empty" << false << false << true << QStringList{unchanged, "Особые дни будут записаны."}
+        << calendar + empty + notActivated << 61;
     QTest::newRow("row without tariff") << "tariff" << false << true << true << QStringList{unchanged}
                                         << calendar + "Не выбран тариф для категории дня 2 и времени 00:00:00" << 61;
     QTest::newRow("week with an unchosen day")
@@ -422,9 +422,9 @@ void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten_data()
     QTest::newRow("season without a week")
         << "season" << false << true << true << QStringList{unchanged}
         << calendar + "Не задано недельное расписание для сезонного расписания \"Лето\"" << 61;
-    QTest::newRow("special day without a day") << "special" << true << true << false
-                                               << QStringList{"Особые дни не изменятся."}
-                                               << days + "Не выбрана категория дня для даты \"01.01.2025\"" << 62;
+    QTest::newRow("special day without a day")
+        << "special" << true << true << false << QStringList{"Особые дни не изменятся."}
+        << days + "Не выбрана категория дня для даты \"01.01.2025\"" << 62;
     QTest::newRow("neither") << "empty+special" << false << false << false << QStringList{"Ничего не будет записано."}
                              << calendar + empty + notActivated + "\n" + days
                                     + "Не выбрана категория дня для даты \"01.01.2025\""

@@ -9,8 +9,8 @@
 #include "link/gxdlmsobjectread.h"
 #include "link/gxdlmsobjectwrite.h"
 #include "link/writeoutcome.h"
-#include "tariff/tariffscheduletask.h"
 #include "requesttexts.h"
+#include "tariff/tariffscheduletask.h"
 #include "tariffsamples.h"
 
 #include "testregistry.h"
@@ -171,10 +171,10 @@ KRWriteOutcome outcomeOf(const QList<QVariant>& requests, const QMap<QString, QS
                     part = QStringLiteral("special days");
             }
             const QString state = states.value(part, QStringLiteral("written"));
-            entry.state = state == QLatin1String("refused")    ? KRWriteOutcome::Refused
+            entry.state = state == QLatin1String("refused")            ? KRWriteOutcome::Refused
                           : state.startsWith(QLatin1String("unknown")) ? KRWriteOutcome::Unknown
-                          : state == QLatin1String("not sent")   ? KRWriteOutcome::NotSent
-                                                                  : KRWriteOutcome::Written;
+                          : state == QLatin1String("not sent")         ? KRWriteOutcome::NotSent
+                                                                       : KRWriteOutcome::Written;
             entry.readBack = entry.holdsSent = state == QLatin1String("unknown, held");
             outcome.entries.append(entry);
         }
@@ -183,7 +183,6 @@ KRWriteOutcome outcomeOf(const QList<QVariant>& requests, const QMap<QString, QS
     outcome.readBackComplete = states.isEmpty();
     return outcome;
 }
-
 }
 
 Q_DECLARE_METATYPE(Fault)
@@ -420,7 +419,7 @@ void tst_KRTariffSchedule::hold(const QString& passive)
         return;
     QVERIFY(store(calendar, 9,
                   passive == QLatin1String("no switching points") ? QStringLiteral("01 01 02 02 11 01 01 00")
-                                                                 : QStringLiteral("01 01 %1").arg(dayOne)));
+                                                                  : QStringLiteral("01 01 %1").arg(dayOne)));
     QVERIFY(store(calendar, 8, heldWeek));
     QVERIFY(store(calendar, 7, passive == QLatin1String("no seasons") ? "01 00" : heldSeason));
     refresh();
@@ -437,13 +436,15 @@ void tst_KRTariffSchedule::takenByTheOutcome_data()
     QTest::newRow("everything taken") << 67 << QStringList() << 7;
     QTest::newRow("special days unanswered") << 63 << QStringList{"special days", "unknown"} << 2;
     QTest::newRow("the calendar cut after its name")
-        << 63 << QStringList{"7", "unknown", "8", "not sent", "9", "not sent", "10", "not sent", "special days", "not sent"}
+        << 63
+        << QStringList{"7", "unknown", "8", "not sent", "9", "not sent", "10", "not sent", "special days", "not sent"}
         << 0;
-    QTest::newRow("the seasons refused") << 62 << QStringList{"7", "refused", "8", "not sent", "9", "not sent", "10", "not sent"}
-                                         << 0;
-    QTest::newRow("special days alone, unanswered but held as sent") << 61 << QStringList{"special days", "unknown, held"}
-                                                                      << 1;
-    QTest::newRow("activation unanswered") << 65 << QStringList{"activation", "unknown", "special days", "not sent"} << 0;
+    QTest::newRow("the seasons refused")
+        << 62 << QStringList{"7", "refused", "8", "not sent", "9", "not sent", "10", "not sent"} << 0;
+    QTest::newRow("special days alone, unanswered but held as sent")
+        << 61 << QStringList{"special days", "unknown, held"} << 1;
+    QTest::newRow("activation unanswered")
+        << 65 << QStringList{"activation", "unknown", "special days", "not sent"} << 0;
     QTest::newRow("activation taken, special days refused") << 65 << QStringList{"special days", "refused"} << 4;
 }
 
