@@ -291,6 +291,22 @@ QStringList shown(KRScheduleWidget* editor)
     return lines;
 }
 
+// Every message box as it shows, also one that goes before anyone answers it (with its page).
+class ShownBoxes : public QObject
+{
+public:
+    ShownBoxes() { qApp->installEventFilter(this); }
+    ~ShownBoxes() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show)
+            texts << box->text();
+        return false;
+    }
+    QStringList texts;
+};
+
 // Day 1's switching time of 07:00 on the passive page; the special day's day profile.
 QString switchTime(KRTariffScheduleWidget* passive)
 {
@@ -643,6 +659,7 @@ void tst_WholeProgramTariff::cutWriteTellsOnce()
         return;
 
     answerWriteDialogs(program.boxes, writing(passive ? QStringLiteral("write") : QStringLiteral("off"), !passive));
+    ShownBoxes shown;
     LineFaultPlan cut;
     cut.dropAtRequest = cutAt;
     program.meter()->setLineFaults(cut);
@@ -650,6 +667,7 @@ void tst_WholeProgramTariff::cutWriteTellsOnce()
     QTRY_COMPARE_WITH_TIMEOUT(program.window()->currentMeterState(), DeviceDisconnected, 60000);
     QTRY_COMPARE(program.tabs()->count(), kept ? 1 : 0);
     QCOMPARE(bool(page), kept);
+    QCOMPARE(shown.texts, program.boxes.texts);
     QCOMPARE(program.boxes.texts.size(), 1);
     const QString message = program.boxes.texts.first();
     QVERIFY2(message.startsWith(lead), qPrintable(message));
