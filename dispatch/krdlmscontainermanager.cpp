@@ -392,6 +392,7 @@ bool KRDLMSContainerManager::EndWrite(bool linkGone)
     } else if (currentContainer) {
         currentContainer->SettleWrite(outcome);
         writeReport = ReportOf(outcome);
+        writeReport.setTold(!text.isEmpty());
         writeFollowUp = true;
         if (linkGone) {
             // The last the page sees before the containers go: what the meter confirmed or last gave.

@@ -69,6 +69,8 @@ KRCompleteTariffScheduleWidget::KRCompleteTariffScheduleWidget(int accessLevel, 
         editor->setReadOnly(true);
     connect(scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &KRCompleteTariffScheduleWidget::updateWindow);
+    connect(editor->tabs(), &KRTariffScheduleTabWidget::scheduleChanged, this,
+            &KRCompleteTariffScheduleWidget::markUnwrittenEdits);
 }
 
 KRCompleteTariffScheduleWidget::~KRCompleteTariffScheduleWidget() = default;
@@ -91,24 +93,35 @@ void KRCompleteTariffScheduleWidget::setResult(AbstractResult* result)
     if (!schedule)
         return;
     currentTaskClear();
-    // What the meter holds, as read or as it confirmed a write: edits are told apart from it.
+    TariffSchedule typed;
+    editor->currentSchedule(typed);
+    bool passiveEdited = false;
+    bool specialDaysEdited = false;
+    hasUnwrittenEdits(&passiveEdited, &specialDaysEdited);
+    // What the meter holds, as read or as it took a write: edits are told apart from it.
     meterSchedule = schedule->schedule;
     const bool resumed = resuming;
     resuming = false;
     cutWrite = !schedule->write.isEmpty() || (resumed && cutWrite);
-    if ((schedule->writeMask != 0 && !schedule->written) || resumed) {
-        // What the meter did not take is still the user's only copy: only the active calendar,
-        // which nobody edits, follows the meter.
-        TariffSchedule kept;
-        editor->currentSchedule(kept);
-        kept.active = schedule->schedule.active;
-        editor->setCurrentSchedule(kept);
-        return;
+
+    // A reading shows the meter. After a write only a part the meter took follows the meter; every
+    // other edit stays as the user made it, and so do all of them on the reading that resumes a cut
+    // write. The active calendar, which nobody edits, always follows the meter: after an activation
+    // it shows the new one.
+    TariffSchedule shown = schedule->schedule;
+    if (resumed || schedule->writeMask != 0) {
+        const int taken = resumed ? 0 : schedule->takenMask;
+        if (passiveEdited && !(taken & TariffScheduleWriteTask::WritePassive))
+            shown.passive = typed.passive;
+        if (specialDaysEdited && !(taken & TariffScheduleWriteTask::WriteSpecialDays))
+            shown.specialDays = typed.specialDays;
     }
-    // Every write is followed by a read, so after an activation this shows the new active calendar.
-    editor->setCurrentSchedule(schedule->schedule);
-    if (schedule->writeMask != 0)
-        tellWritten(schedule->writeMask);
+    editor->setCurrentSchedule(shown);
+    markUnwrittenEdits();
+    // The write's own message, where there is one, says what became of it; else everything went
+    // through and this says so.
+    if (schedule->writeMask != 0 && !schedule->write.told())
+        tellWritten(schedule->writeMask & schedule->takenMask);
 }
 
 bool KRCompleteTariffScheduleWidget::hasUnwrittenEdits(bool* passive, bool* specialDays) const
@@ -123,6 +136,14 @@ bool KRCompleteTariffScheduleWidget::hasUnwrittenEdits(bool* passive, bool* spec
     if (specialDays)
         *specialDays = specialDaysEdited;
     return passiveEdited || specialDaysEdited;
+}
+
+void KRCompleteTariffScheduleWidget::markUnwrittenEdits()
+{
+    bool passive = false;
+    bool specialDays = false;
+    hasUnwrittenEdits(&passive, &specialDays);
+    editor->tabs()->markChanged(passive, specialDays);
 }
 
 bool KRCompleteTariffScheduleWidget::holdsUnwrittenEdits() const
@@ -158,6 +179,8 @@ void KRCompleteTariffScheduleWidget::offerToSaveEdits()
 
 void KRCompleteTariffScheduleWidget::tellWritten(int mask)
 {
+    if (mask == 0)
+        return;
     QStringList lines;
     if (mask & TariffScheduleWriteTask::WritePassive)
         lines << tr("Пассивное расписание записано в счетчик.");
@@ -190,7 +213,12 @@ AbstractTask* KRCompleteTariffScheduleWidget::task(int mode)
     auto* writeTask = new TariffScheduleWriteTask(TariffScheduleWriteTask::Base + 2 * parameters.mode
                                                   + (parameters.specialDays ? 1 : 0));
     editor->currentSchedule(*writeTask);
-    const QString problem = checkSchedule(*writeTask, writeTask->id());
+    QString problem = checkSchedule(*writeTask, writeTask->id());
+    // The dialog offers no such activation; the container would refuse it all the same.
+    const QString activationProblem
+        = ScheduleCheck::activation(meterSchedule.passive, writeTask->id() - TariffScheduleWriteTask::Base);
+    if (problem.isEmpty() && !activationProblem.isEmpty())
+        problem = QLatin1Char('\n') + activationProblem;
     if (!problem.isEmpty()) {
         delete writeTask;
         KRMessageBox box(QMessageBox::Warning, QString(), problem, QMessageBox::Ok, this,
@@ -214,7 +242,8 @@ bool KRCompleteTariffScheduleWidget::askWriteParameters(KRTariffScheduleWritePar
     // checks after it would drop together with the rest.
     dialog.setRefusals(
         ScheduleCheck::write(edited, TariffScheduleWriteTask::WritePassive, ScheduleCheck::PageWording),
-        ScheduleCheck::write(edited, TariffScheduleWriteTask::WriteSpecialDays, ScheduleCheck::PageWording));
+        ScheduleCheck::write(edited, TariffScheduleWriteTask::WriteSpecialDays, ScheduleCheck::PageWording),
+        ScheduleCheck::activation(meterSchedule.passive, TariffScheduleWriteTask::Activate));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.writeParameters(parameters);

@@ -15,8 +15,9 @@ struct KRTariffScheduleWriteParameters;
 
 // The tariff page: reads the meter's schedule (task 60), shows it in the editor and writes what
 // the user chooses in the write dialog (tasks 61 to 67) after checking it. Below the configurator's
-// access level nothing can be edited. A write cut short leaves the user's calendar and special days
-// in the editor, over a lost link too, until the same meter is back and the write can be made again.
+// access level nothing can be edited. Edits the meter does not hold mark their tab. A write leaves
+// every edit the meter did not take in the editor, over a lost link too when the write was cut
+// short, until the same meter is back and the write can be made again.
 class KRCompleteTariffScheduleWidget : public QWidget,
                                        public TaskProducer,
                                        public ResultHandler,
@@ -49,9 +50,14 @@ public:
 public slots:
     void updateWindow();
 
+private slots:
+    // The tabs of the parts that differ from what the meter gave show their captions bold.
+    void markUnwrittenEdits();
+
 private:
     // Runs the write dialog; false when the user cancels.
     bool askWriteParameters(KRTariffScheduleWriteParameters& parameters);
+    // Tells that the parts of `mask` are written, when nothing else tells of the write.
     void tellWritten(int mask);
 
     QScrollArea* scrollArea;

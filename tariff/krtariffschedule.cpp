@@ -164,21 +164,6 @@ void decodeName(const CGXByteBuffer& bytes, Schedule& calendar)
     calendar.calendarName = textOf(bytes);
     calendar.calendarNameBytes = keptNameBytes(bytesOf(bytes));
 }
-
-// Colours never travel and the meter switches in time order.
-Schedule asSent(const Schedule& calendar)
-{
-    Schedule sent = calendar;
-    for (DailySchedule& day : sent.days) {
-        day.colorName.clear();
-        std::stable_sort(day.rows.begin(), day.rows.end(),
-                         [](const RowDailySchedule& a, const RowDailySchedule& b) { return a.start < b.start; });
-        for (RowDailySchedule& row : day.rows)
-            row.start = QTime(row.start.hour(), row.start.minute(), row.start.second());
-    }
-    return sent;
-}
-
 }
 
 KRTariffSchedule::KRTariffSchedule(OrlitDLMSDevice* device)
@@ -226,7 +211,6 @@ void KRTariffSchedule::RefreshData()
         refusedWrite = false;
         return;
     }
-    const PassiveSchedule passiveBefore = meterSchedule.passive;
     decodeName(calendar->GetCalendarNameActive(), meterSchedule.active);
     decodeName(calendar->GetCalendarNamePassive(), meterSchedule.passive);
     decodeDays(calendar->GetDayProfileTableActive(), meterSchedule.active.days);
@@ -254,26 +238,10 @@ void KRTariffSchedule::RefreshData()
         meterSchedule.specialDays.append(day);
     }
 
-    // After a write, whether the meter now holds all that the write sent.
-    result.written = true;
-    if (writtenMask != 0) {
-        const Schedule sent = asSent(writeSchedule.passive);
-        const bool activated = (writtenMask & TariffScheduleWriteTask::Activate) != 0;
-        const bool activeHoldsIt = activated
-            && sameForMeter(meterSchedule.active,
-                            (writtenMask & TariffScheduleWriteTask::WritePassive) ? sent : passiveBefore);
-        // A meter may empty its passive calendar once it has made it the active one.
-        if (writtenMask & TariffScheduleWriteTask::WritePassive)
-            result.written = activeHoldsIt
-                || (sameForMeter(meterSchedule.passive, sent)
-                    && meterSchedule.passive.activationDate == writeSchedule.passive.activationDate);
-        if (activated)
-            result.written = result.written && activeHoldsIt;
-        if (writtenMask & TariffScheduleWriteTask::WriteSpecialDays)
-            result.written = result.written && sameForMeter(meterSchedule.specialDays, writeSchedule.specialDays);
-    }
     result.writeMask = writtenMask;
+    result.takenMask = writtenMask != 0 ? takenMask : 0;
     writtenMask = 0;
+    takenMask = 0;
     result.schedule = meterSchedule;
     emit signalUpdateData(&result);
 }
@@ -297,12 +265,16 @@ QList<QVariant> KRTariffSchedule::GetObjectsForWrite(QString& error, int taskId)
     error.clear();
     needReadAfterWriting = false;
     writtenMask = 0;
+    takenMask = 0;
     refusedWrite = true;
     if (taskId < TariffScheduleWriteTask::FirstId || taskId > TariffScheduleWriteTask::LastId)
         return {};
     const int mask = taskId - TariffScheduleWriteTask::Base;
     // Everything is checked before any object is built, so a refusal leaves nothing behind.
     error = CheckSchedule(writeSchedule, mask);
+    // An activation alone makes the passive calendar the meter holds the active one, however empty.
+    if (error.isEmpty())
+        error = ScheduleCheck::activation(meterSchedule.passive, mask);
     if (!error.isEmpty())
         return {};
 
@@ -332,6 +304,20 @@ QList<QVariant> KRTariffSchedule::GetObjectsForWrite(QString& error, int taskId)
 void KRTariffSchedule::SettleWrite(const KRWriteOutcome& outcome)
 {
     KRContainerData::SettleWrite(outcome);
+    // A part counts as taken only when the meter took every request of it.
+    int taken = 0;
+    int missed = 0;
+    for (const KRWriteOutcome::Entry& entry : outcome.entries) {
+        const int part = entry.isMethod()                              ? TariffScheduleWriteTask::Activate
+                         : entry.object == writeCalendar.get()         ? TariffScheduleWriteTask::WritePassive
+                         : entry.object == writeSpecialDaysTable.get() ? TariffScheduleWriteTask::WriteSpecialDays
+                                                                       : 0;
+        if (entry.state == KRWriteOutcome::Written || entry.stored())
+            taken |= part;
+        else
+            missed |= part;
+    }
+    takenMask = taken & ~missed & writtenMask;
     const auto carryOver = [](CGXDLMSObject* from, int fromAttribute, CGXDLMSObject* to, int toAttribute) {
         CGXDLMSVariant value;
         if (from->GetValue(fromAttribute, value) == 0)

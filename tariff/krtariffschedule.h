@@ -63,5 +63,7 @@ private:
     TariffScheduleResult result;
     // The mask of the write whose read-back comes next; a write that sent nothing gets no refresh.
     int writtenMask = 0;
+    // The parts of that write the meter took, as the write's outcome tells.
+    int takenMask = 0;
     bool refusedWrite = false;
 };

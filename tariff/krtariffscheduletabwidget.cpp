@@ -2,11 +2,16 @@
 
 #include "tariff/krspecialdayswidget.h"
 #include "tariff/krtariffschedulewidget.h"
+#include "widgets/krmarkedtabbar.h"
 
 KRTariffScheduleTabWidget::KRTariffScheduleTabWidget(QWidget* parent)
-    : QTabWidget(parent), passive(new KRTariffScheduleWidget(KRTariffScheduleWidget::Passive)),
-      active(new KRTariffScheduleWidget(KRTariffScheduleWidget::Active)), specialDays(new KRSpecialDaysWidget(nullptr))
+    : QTabWidget(parent)
+    , bar(new KRMarkedTabBar(this))
+    , passive(new KRTariffScheduleWidget(KRTariffScheduleWidget::Passive))
+    , active(new KRTariffScheduleWidget(KRTariffScheduleWidget::Active))
+    , specialDays(new KRSpecialDaysWidget(nullptr))
 {
+    setTabBar(bar);
     insertTab(0, active, tr("Активное расписание"));
     insertTab(1, passive, tr("Пассивное расписание"));
     insertTab(2, specialDays, tr("Особые дни"));
@@ -73,4 +78,20 @@ void KRTariffScheduleTabWidget::setReadOnly(bool readOnly)
 {
     passive->setReadOnly(readOnly);
     specialDays->setReadOnly(readOnly);
+}
+
+void KRTariffScheduleTabWidget::markChanged(bool passiveChanged, bool specialDaysChanged)
+{
+    bar->setMarked(indexOf(passive), passiveChanged);
+    bar->setMarked(indexOf(specialDays), specialDaysChanged);
+}
+
+bool KRTariffScheduleTabWidget::passiveMarked() const
+{
+    return bar->isMarked(indexOf(passive));
+}
+
+bool KRTariffScheduleTabWidget::specialDaysMarked() const
+{
+    return bar->isMarked(indexOf(specialDays));
 }

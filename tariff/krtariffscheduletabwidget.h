@@ -4,6 +4,7 @@
 
 #include <QTabWidget>
 
+class KRMarkedTabBar;
 class KRSpecialDaysWidget;
 class KRTariffScheduleWidget;
 
@@ -21,6 +22,11 @@ public:
     // Fills the passive calendar (with its activation date) and the special days; `active` stays.
     void currentSchedule(TariffSchedule& schedule) const;
     void setReadOnly(bool readOnly);
+    // Marks the captions of the passive calendar's and the special days' tabs whose part holds
+    // changes the meter does not hold.
+    void markChanged(bool passiveChanged, bool specialDaysChanged);
+    bool passiveMarked() const;
+    bool specialDaysMarked() const;
 
     KRTariffScheduleWidget* passivePage() const { return passive; }
     KRTariffScheduleWidget* activePage() const { return active; }
@@ -38,6 +44,7 @@ public slots:
     void sendSchedule();
 
 private:
+    KRMarkedTabBar* bar;
     KRTariffScheduleWidget* passive;
     KRTariffScheduleWidget* active;
     KRSpecialDaysWidget* specialDays;

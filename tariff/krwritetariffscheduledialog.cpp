@@ -89,15 +89,27 @@ void KRWriteTariffScheduleDialog::setActivationDate(const QDate& date, const QDa
     describe();
 }
 
-void KRWriteTariffScheduleDialog::setRefusals(const QString& passiveReason, const QString& specialDaysReason)
+void KRWriteTariffScheduleDialog::setRefusals(const QString& passiveReason, const QString& specialDaysReason,
+                                              const QString& activationReason)
 {
     const bool passiveRefused = !passiveReason.isEmpty();
-    if (passiveRefused && !activation->isChecked()) {
-        writePassiveSchedule->setChecked(false);
-        activation->setChecked(true);
-    }
+    const bool activationRefused = !activationReason.isEmpty();
     write->setEnabled(!passiveRefused);
     activationWrite->setEnabled(!passiveRefused);
+    activation->setEnabled(!activationRefused);
+    // The choice falls on what can be done: the write, else the activation, else nothing.
+    if (!passiveRefused) {
+        if (activation->isChecked() && activationRefused)
+            write->setChecked(true);
+    } else if (!activationRefused) {
+        if (!activation->isChecked()) {
+            writePassiveSchedule->setChecked(false);
+            activation->setChecked(true);
+        }
+    } else {
+        writePassiveSchedule->setChecked(false);
+    }
+    writePassiveSchedule->setEnabled(!passiveRefused || !activationRefused);
     if (!specialDaysReason.isEmpty())
         writeSpecialDays->setChecked(false);
     writeSpecialDays->setEnabled(specialDaysReason.isEmpty());
@@ -105,6 +117,8 @@ void KRWriteTariffScheduleDialog::setRefusals(const QString& passiveReason, cons
     QStringList lines;
     if (passiveRefused)
         lines << tr("Пассивное расписание нельзя записать.") << passiveReason;
+    if (activationRefused)
+        lines << tr("Пассивное расписание счетчика нельзя активировать.") << activationReason;
     if (!specialDaysReason.isEmpty())
         lines << tr("Особые дни нельзя записать.") << specialDaysReason;
     refusal->setText(lines.join(QLatin1Char('\n')));

@@ -29,10 +29,12 @@ public:
     void writeParameters(KRTariffScheduleWriteParameters& parameters) const;
     // The activation date of the calendar to be written (null: none); `today` is the computer's.
     void setActivationDate(const QDate& date, const QDate& today = QDate::currentDate());
-    // Why the passive calendar or the special days cannot be written (empty: they can). What cannot
-    // be written is not offered, so the dialog never promises it: its choice is cleared and
-    // disabled and the dialog says why. Activating the calendar the meter already holds stays.
-    void setRefusals(const QString& passiveReason, const QString& specialDaysReason);
+    // Why the passive calendar or the special days cannot be written, and why the passive calendar
+    // the meter holds cannot be activated (empty: they can). What cannot be done is not offered, so
+    // the dialog never promises it: its choice is cleared and disabled and the dialog says why.
+    // Writing and activating together stands or falls with the write.
+    void setRefusals(const QString& passiveReason, const QString& specialDaysReason,
+                     const QString& activationReason = QString());
     QString effectText() const;
     QString refusalText() const;
 

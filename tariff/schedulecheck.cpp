@@ -157,3 +157,19 @@ QString ScheduleCheck::write(const TariffSchedule& schedule, int mask, Wording w
         return specialDays(schedule.specialDays, Write);
     return QString();
 }
+
+QString ScheduleCheck::activation(const Schedule& held, int mask)
+{
+    if (!(mask & TariffScheduleWriteTask::Activate) || (mask & TariffScheduleWriteTask::WritePassive))
+        return QString();
+    const bool switches = std::any_of(held.days.cbegin(), held.days.cend(),
+                                      [](const DailySchedule& day) { return !day.rows.isEmpty(); });
+    if (!switches)
+        return tr("В пассивном расписании, которое хранит счетчик, нет ни одного суточного расписания с "
+                  "переключениями тарифов. Счетчик с таким активным расписанием остался бы без тарифов, "
+                  "активация не будет выполнена.");
+    if (held.seasons.isEmpty())
+        return tr("В пассивном расписании, которое хранит счетчик, нет ни одного сезонного расписания. Счетчик "
+                  "с таким активным расписанием остался бы без тарифов, активация не будет выполнена.");
+    return QString();
+}

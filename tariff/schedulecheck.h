@@ -32,4 +32,9 @@ public:
     // The write of `mask` (bits of TariffScheduleWriteTask::Mask): the calendar for bit 2, the
     // special days for bit 1.
     static QString write(const TariffSchedule& schedule, int mask, Wording wording = ContainerWording);
+    // Why the activation of `mask` (bit 4) would leave the meter without tariffs, or an empty text.
+    // Without a calendar write in the same batch (bit 2), the passive calendar the meter holds,
+    // `held`, becomes the active one: it needs a day profile with a switching point and a season.
+    // With one, the calendar written is checked by write().
+    static QString activation(const Schedule& held, int mask);
 };

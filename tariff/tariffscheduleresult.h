@@ -10,8 +10,9 @@ public:
     ~TariffScheduleResult() override;
 
     TariffSchedule schedule;
-    // The mask of the write this result follows (0 after a read), and whether the meter holds all
-    // that the write sent: a write refused or cut part-way leaves it false.
+    // The mask of the write this result follows (0 after a read), and the parts of it the meter took:
+    // it answered success to every request of the part (the write's outcome, as its message tells
+    // it). A part refused, unanswered or never sent is not taken.
     int writeMask = 0;
-    bool written = true;
+    int takenMask = 0;
 };

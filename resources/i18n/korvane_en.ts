@@ -3285,6 +3285,10 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>The passive schedule cannot be written.</translation>
     </message>
     <message>
+        <source>Пассивное расписание счетчика нельзя активировать.</source>
+        <translation>The meter's passive schedule cannot be activated.</translation>
+    </message>
+    <message>
         <source>Особые дни нельзя записать.</source>
         <translation>Special days cannot be written.</translation>
     </message>
@@ -3847,6 +3851,14 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>В пассивном расписании нет ни одного сезонного расписания. Счетчик с таким расписанием остался бы без тарифов, оно не будет записано.</source>
         <translation>The passive schedule has no season schedule. A meter with such a schedule would be left without tariffs, so it will not be written.</translation>
+    </message>
+    <message>
+        <source>В пассивном расписании, которое хранит счетчик, нет ни одного суточного расписания с переключениями тарифов. Счетчик с таким активным расписанием остался бы без тарифов, активация не будет выполнена.</source>
+        <translation>The passive schedule the meter holds has no daily schedule with tariff switches. A meter with such an active schedule would be left without tariffs, so it will not be activated.</translation>
+    </message>
+    <message>
+        <source>В пассивном расписании, которое хранит счетчик, нет ни одного сезонного расписания. Счетчик с таким активным расписанием остался бы без тарифов, активация не будет выполнена.</source>
+        <translation>The passive schedule the meter holds has no season schedule. A meter with such an active schedule would be left without tariffs, so it will not be activated.</translation>
     </message>
     <message>
         <source>Превышен максимальный размер специальных дней!</source>

@@ -366,9 +366,12 @@ void tst_WholeProgramKeptEdits::keptOverLostLink()
     QVERIFY(tabs->isEnabled());
     QCOMPARE(shownOf(edits, kept), typed);
     QCOMPARE(markedOf(edits, kept), marks);
-    // The tariff page marks nothing per field: its calendar and special days still differ from the meter's.
-    if (auto* tariff = qobject_cast<KRCompleteTariffScheduleWidget*>(kept))
+    // The tariff page marks the tabs of its parts, not fields: its calendar and special days still
+    // differ from the meter's.
+    if (auto* tariff = qobject_cast<KRCompleteTariffScheduleWidget*>(kept)) {
         QVERIFY(tariff->hasUnwrittenEdits());
+        QVERIFY(scheduleTabs(tariff)->passiveMarked() && scheduleTabs(tariff)->specialDaysMarked());
+    }
     QCOMPARE(program.boxes.texts.size(), 1);
 
     // The page's button shows the kept tab and makes no second one, nor a read.
@@ -400,8 +403,10 @@ void tst_WholeProgramKeptEdits::keptOverLostLink()
     QCOMPARE(meterOf(edits, program.meter()), typed);
     QCOMPARE(shownOf(edits, kept), typed);
     QCOMPARE(markedOf(edits, kept), QStringList());
-    if (auto* tariff = qobject_cast<KRCompleteTariffScheduleWidget*>(kept))
+    if (auto* tariff = qobject_cast<KRCompleteTariffScheduleWidget*>(kept)) {
         QVERIFY(!tariff->hasUnwrittenEdits());
+        QVERIFY(!scheduleTabs(tariff)->passiveMarked() && !scheduleTabs(tariff)->specialDaysMarked());
+    }
     const QStringList after = program.boxes.texts.mid(1);
     if (edits.caption == tariffPage)
         QTRY_COMPARE(program.boxes.texts.mid(1),

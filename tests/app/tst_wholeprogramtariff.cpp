@@ -3,7 +3,9 @@
 // calendar, saved to a file and opened on the passive page, gets a later switching time and another
 // weekend tariff; the special days get their day profiles; the write dialog writes calendar
 // and special days, and the meter holds them. The edited calendar and special days, saved to files
-// and opened again, equal what the meter then shows.
+// and opened again, equal what the meter then shows. Then, on a meter holding a passive calendar
+// of its own or an empty one: what an activation may do, what a write of one part leaves of the
+// other's edits, and the one message of a write whose line is cut.
 #include "programfixture.h"
 
 #include "../tariff/editortables.h"
@@ -23,12 +25,14 @@
 #include "tariff/krtariffschedulewidget.h"
 #include "tariff/krtimetarifftablewidget.h"
 #include "tariff/krwritetariffscheduledialog.h"
+#include "tariff/tariffscheduletask.h"
 #include "testregistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -37,12 +41,83 @@
 #include <QTimeEdit>
 #include <QtTest>
 
+#include <functional>
+
 using editortables::openEditor;
 
 namespace {
 
 const QString calendarName = QStringLiteral("0.0.13.0.0.255");
 const QString specialDaysName = QStringLiteral("0.0.11.0.0.255");
+const QString tariffPage = QStringLiteral("Тарифное расписание");
+const QString passiveWritten = QStringLiteral("Пассивное расписание записано в счетчик.");
+const QString specialDaysWritten = QStringLiteral("Особые дни записаны в счетчик.");
+
+// The meter's passive calendar "Зима" gives tariffs: day 1 switches to tariff 1 at 07:00, day 2 keeps
+// tariff 3, week "1" has day 2 at the weekend, season "1" runs from 2025; its special day names day 2.
+void holdPassiveCalendar(MeterServer* meter)
+{
+    const char dayOne[] = "02 02 11 01 01 02 02 03 09 04 00 00 00 00 09 06 00 00 0A 00 64 FF 12 00 02"
+                          " 02 03 09 04 07 00 00 00 09 06 00 00 0A 00 64 FF 12 00 01";
+    const char dayTwo[] = "02 02 11 02 01 01 02 03 09 04 00 00 00 00 09 06 00 00 0A 00 64 FF 12 00 03";
+    const QList<QPair<int, QByteArray>> calendar{
+        {6, "09 08 D0 97 D0 B8 D0 BC D0 B0"},
+        {7, "01 01 02 03 09 01 31 09 0C 07 E9 01 01 03 00 00 00 00 80 00 FF 09 01 31"},
+        {8, "01 01 02 08 09 01 31 11 01 11 01 11 01 11 01 11 01 11 02 11 02"},
+        {9, QByteArray("01 02 ") + dayOne + " " + dayTwo}};
+    const auto put = [meter](const QString& logicalName, int attribute, const QByteArray& hex) {
+        AxdrValue value;
+        int position = 0;
+        QVERIFY(AxdrValue::decode(QByteArray::fromHex(hex), position, value));
+        MeterModel& model = meter->model();
+        QCOMPARE(model.set(48, model.classOf(logicalName), logicalName, attribute, value), 0);
+    };
+    for (const auto& attribute : calendar)
+        put(calendarName, attribute.first, attribute.second);
+    put(specialDaysName, 2, "01 01 02 03 12 00 00 09 05 07 E9 01 01 03 11 02");
+}
+
+// What the write dialog offered as it opened.
+struct WriteOffer
+{
+    bool activatable = false;
+    bool activationChosen = false;
+    QString refusal;
+};
+
+// The next write dialogs: each records what it offered, then takes `choose` and is accepted.
+void answerWriteDialogs(BoxAnswerer& boxes, std::function<void(KRWriteTariffScheduleDialog*)> choose,
+                        WriteOffer* offer = nullptr)
+{
+    boxes.otherModal = [choose, offer](QWidget* modal) {
+        auto* write = qobject_cast<KRWriteTariffScheduleDialog*>(modal);
+        if (!write || !write->isVisible())
+            return;
+        if (offer)
+            *offer = {write->activation->isEnabledTo(write->groupBox), write->activation->isChecked(),
+                      write->refusalText()};
+        choose(write);
+        write->accept();
+    };
+}
+
+// Clicks the dialog's choices as a user would; a choice the dialog does not offer stays as it is.
+// passive: "off", "write" or "activate".
+std::function<void(KRWriteTariffScheduleDialog*)> writing(const QString& passive, bool specialDays)
+{
+    return [passive, specialDays](KRWriteTariffScheduleDialog* dialog) {
+        const auto set = [](QAbstractButton* button, bool on) {
+            if (button->isChecked() != on)
+                QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, button->height() / 2));
+        };
+        set(dialog->writePassiveSchedule, passive != QLatin1String("off"));
+        if (passive == QLatin1String("write"))
+            set(dialog->write, true);
+        else if (passive == QLatin1String("activate"))
+            set(dialog->activation, true);
+        set(dialog->writeSpecialDays, specialDays);
+    };
+}
 
 // The drive of the modal dialogs that are no message boxes: each file dialog takes the next path,
 // typed into its name field; the write dialog writes the calendar (no activation) and the special
@@ -216,6 +291,48 @@ QStringList shown(KRScheduleWidget* editor)
     return lines;
 }
 
+// Every message box as it shows, also one that goes before anyone answers it (with its page).
+class ShownBoxes : public QObject
+{
+public:
+    ShownBoxes() { qApp->installEventFilter(this); }
+    ~ShownBoxes() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show)
+            texts << box->text();
+        return false;
+    }
+    QStringList texts;
+};
+
+// Day 1's switching time of 07:00 on the passive page; the special day's day profile.
+QString switchTime(KRTariffScheduleWidget* passive)
+{
+    return passive->switchTable()->model()->index(1, 0).data().toString().left(5);
+}
+
+QString specialDay(KRScheduleWidget* editor)
+{
+    TariffSchedule schedule;
+    editor->currentSchedule(schedule);
+    return schedule.specialDays.isEmpty() ? QString() : QString::number(schedule.specialDays.first().dayId);
+}
+
+// The meter's passive switching time of day 1 and its special day's day profile, as the page shows them.
+QString meterSwitchTime(MeterServer* meter)
+{
+    const QStringList days = meterCalendar(meter).filter(QStringLiteral("day 1: "));
+    return days.isEmpty() ? QString() : days.first().section(QStringLiteral(", "), 1).left(5);
+}
+
+QString meterSpecialDay(MeterServer* meter)
+{
+    const AxdrValue table = meterValue(meter, specialDaysName, 2);
+    return table.items().isEmpty() ? QString() : QString::number(table.items().first().items().at(2).toInteger());
+}
+
 } // namespace
 
 class tst_WholeProgramTariff : public QObject
@@ -226,6 +343,19 @@ private slots:
     void editWriteAndFiles_data();
     void editWriteAndFiles();
     void disconnectOffersToSaveEdits();
+    void activation_data();
+    void activation();
+    void onePartWritten_data();
+    void onePartWritten();
+    void cutWriteTellsOnce_data();
+    void cutWriteTellsOnce();
+
+private:
+    // Starts the program on the 4-tariff meter, holding a passive calendar of its own when `held`,
+    // and opens the tariff page; null when a step did not come.
+    static KRCompleteTariffScheduleWidget* openPage(ProgramFixture& program, bool held);
+    // Edits day 1's 07:00 to 08:00 on the passive page and the special day's day profile 2 to 1.
+    static void edit(KRCompleteTariffScheduleWidget* page, bool passive, bool specialDay);
 };
 
 void tst_WholeProgramTariff::editWriteAndFiles_data()
@@ -349,6 +479,223 @@ void tst_WholeProgramTariff::disconnectOffersToSaveEdits()
     QFile saved(file);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     QVERIFY(saved.readAll().contains("<ScheduleName>Осень</ScheduleName>"));
+}
+
+KRCompleteTariffScheduleWidget* tst_WholeProgramTariff::openPage(ProgramFixture& program, bool held)
+{
+    if (!program.start(QStringLiteral("three-fw450.json"), 48))
+        return nullptr;
+    if (held)
+        holdPassiveCalendar(program.meter());
+    const int results = program.results();
+    auto* page = qobject_cast<KRCompleteTariffScheduleWidget*>(program.open(tariffPage));
+    if (!page || !QTest::qWaitFor([&] { return program.results() > results && program.idle(); }, 60000))
+        return nullptr;
+    return page;
+}
+
+void tst_WholeProgramTariff::edit(KRCompleteTariffScheduleWidget* page, bool passive, bool specialDay)
+{
+    KRTariffScheduleTabWidget* tabs = page->scheduleWidget()->tabs();
+    if (passive) {
+        showTab(tabs, 1);
+        QCOMPARE(switchTime(tabs->passivePage()), QStringLiteral("07:00"));
+        editCell<QTimeEdit>(tabs->passivePage()->switchTable(), 1, 0,
+                            [](QTimeEdit* time) { time->setTime(QTime(8, 0)); });
+        QCOMPARE(switchTime(tabs->passivePage()), QStringLiteral("08:00"));
+    }
+    if (specialDay) {
+        showTab(tabs, 2);
+        chooseText(tabs->specialDaysPage()->table(), 0, 1, QStringLiteral("1"));
+        QCOMPARE(::specialDay(page->scheduleWidget()), QStringLiteral("1"));
+    }
+    QCOMPARE(tabs->passiveMarked(), passive);
+    QCOMPARE(tabs->specialDaysMarked(), specialDay);
+}
+
+// An activation makes the passive calendar the meter holds the active one. An empty one would leave
+// the meter without tariffs: the dialog does not offer it and says why, and the activation task,
+// however made, is refused before anything is sent. One that gives tariffs is activated.
+void tst_WholeProgramTariff::activation_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<int>("forced"); // the task sent past the dialog; 0: the dialog's choice
+    QTest::addColumn<bool>("activated");
+
+    QTest::newRow("empty passive calendar, the dialog") << false << 0 << false;
+    QTest::newRow("empty passive calendar, activation task") << false << 64 << false;
+    QTest::newRow("empty passive calendar, activation task with special days") << false << 65 << false;
+    QTest::newRow("passive calendar that gives tariffs") << true << 0 << true;
+}
+
+void tst_WholeProgramTariff::activation()
+{
+    QFETCH(bool, held);
+    QFETCH(int, forced);
+    QFETCH(bool, activated);
+    ProgramFixture program;
+    KRCompleteTariffScheduleWidget* page = openPage(program, held);
+    QVERIFY2(page, qPrintable(program.error));
+    QList<AxdrValue> active;
+    for (int attribute = 2; attribute <= 5; ++attribute)
+        active << meterValue(program.meter(), calendarName, attribute);
+    const AxdrValue specialDays = meterValue(program.meter(), specialDaysName, 2);
+    program.meter()->model().clearRequests();
+
+    const int results = program.results();
+    WriteOffer offer;
+    answerWriteDialogs(program.boxes, writing(QStringLiteral("activate"), false), &offer);
+    if (forced) {
+        TariffScheduleWriteTask task(forced);
+        page->scheduleWidget()->currentSchedule(task);
+        emit program.window()->task(&task);
+        QTRY_COMPARE(program.boxes.texts.size(), 1);
+    } else {
+        // Returns once the dialog is answered and its task, if any, is sent.
+        program.window()->findChild<KRWriteAction*>()->trigger();
+        if (activated)
+            QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle() && !program.boxes.texts.isEmpty(),
+                                     60000);
+        QCOMPARE(offer.activatable, activated);
+        QVERIFY(!offer.activationChosen);
+    }
+    const QString refused = QStringLiteral("В пассивном расписании, которое хранит счетчик, нет ни одного суточного "
+                                           "расписания с переключениями тарифов. Счетчик с таким активным "
+                                           "расписанием остался бы без тарифов, активация не будет выполнена.");
+    QCOMPARE(offer.refusal.contains(refused), !activated && !forced);
+
+    bool actionSent = false;
+    for (const RequestRecord& request : program.meter()->model().requests())
+        actionSent = actionSent || request.service == RequestRecord::Action;
+    QCOMPARE(actionSent, activated);
+    QList<AxdrValue> activeAfter;
+    for (int attribute = 2; attribute <= 5; ++attribute)
+        activeAfter << meterValue(program.meter(), calendarName, attribute);
+    QCOMPARE(activeAfter == active, !activated);
+    QCOMPARE(meterValue(program.meter(), specialDaysName, 2) == specialDays, true);
+    KRTariffScheduleTabWidget* tabs = page->scheduleWidget()->tabs();
+    if (activated) {
+        QCOMPARE(program.boxes.texts, QStringList{"Пассивное расписание стало активным."});
+        QCOMPARE(tabs->activePage()->nameField()->text(), QStringLiteral("Зима"));
+    } else if (forced) {
+        QCOMPARE(program.boxes.texts, QStringList{refused});
+        QCOMPARE(program.results(), results);
+    } else {
+        // "Активация" could not be chosen, and nothing else was: no task, no box.
+        QCOMPARE(program.boxes.texts, QStringList());
+        QCOMPARE(program.results(), results);
+    }
+}
+
+// A write of one part of the schedule: only that part, which the meter took, follows the meter;
+// the other part's edits stay on the page as typed and their tab stays marked.
+void tst_WholeProgramTariff::onePartWritten_data()
+{
+    QTest::addColumn<bool>("passive"); // the part written; the other is not
+    QTest::newRow("special days alone") << false;
+    QTest::newRow("the passive calendar alone") << true;
+}
+
+void tst_WholeProgramTariff::onePartWritten()
+{
+    QFETCH(bool, passive);
+    ProgramFixture program;
+    KRCompleteTariffScheduleWidget* page = openPage(program, true);
+    QVERIFY2(page, qPrintable(program.error));
+    edit(page, true, true);
+    if (QTest::currentTestFailed())
+        return;
+
+    const int results = program.results();
+    answerWriteDialogs(program.boxes, writing(passive ? QStringLiteral("write") : QStringLiteral("off"), !passive));
+    program.window()->findChild<KRWriteAction*>()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
+    QTRY_COMPARE(program.boxes.texts, QStringList{passive ? passiveWritten : specialDaysWritten});
+    QCOMPARE(meterSwitchTime(program.meter()), passive ? QStringLiteral("08:00") : QStringLiteral("07:00"));
+    QCOMPARE(meterSpecialDay(program.meter()), passive ? QStringLiteral("2") : QStringLiteral("1"));
+
+    // Both parts show as the user typed them; the one not written is marked.
+    KRTariffScheduleTabWidget* tabs = page->scheduleWidget()->tabs();
+    QCOMPARE(switchTime(tabs->passivePage()), QStringLiteral("08:00"));
+    QCOMPARE(specialDay(page->scheduleWidget()), QStringLiteral("1"));
+    QCOMPARE(tabs->passiveMarked(), !passive);
+    QCOMPARE(tabs->specialDaysMarked(), passive);
+    bool passiveLeft = false;
+    bool specialDaysLeft = false;
+    QVERIFY(page->hasUnwrittenEdits(&passiveLeft, &specialDaysLeft));
+    QCOMPARE(passiveLeft, !passive);
+    QCOMPARE(specialDaysLeft, passive);
+}
+
+// The line cut during a write: the write's one message is the only word the user gets, however
+// much of the write the meter took. A write it reports unfinished keeps the page over the lost link,
+// with the edits the meter did not take marked, until the same meter is back and the write is made
+// again; one the meter took whole leaves nothing to keep.
+void tst_WholeProgramTariff::cutWriteTellsOnce_data()
+{
+    QTest::addColumn<bool>("passive"); // the part written; the other is not
+    QTest::addColumn<int>("cutAt");    // the request the line goes with
+    QTest::addColumn<QString>("lead");
+    QTest::addColumn<bool>("kept");
+
+    // The special days as they were: the meter holds them whatever became of the write.
+    QTest::newRow("special days' write") << false << 1 << "Ошибка записи данных" << true;
+    // The five writes of the calendar went through; the line went with the first read after them.
+    QTest::newRow("read-back after the passive calendar's write") << true << 6 << "Все значения записаны" << false;
+}
+
+void tst_WholeProgramTariff::cutWriteTellsOnce()
+{
+    QFETCH(bool, passive);
+    QFETCH(int, cutAt);
+    QFETCH(QString, lead);
+    QFETCH(bool, kept);
+    ProgramFixture program;
+    QPointer<KRCompleteTariffScheduleWidget> page = openPage(program, true);
+    QVERIFY2(page, qPrintable(program.error));
+    edit(page, true, false);
+    if (QTest::currentTestFailed())
+        return;
+
+    answerWriteDialogs(program.boxes, writing(passive ? QStringLiteral("write") : QStringLiteral("off"), !passive));
+    ShownBoxes shown;
+    LineFaultPlan cut;
+    cut.dropAtRequest = cutAt;
+    program.meter()->setLineFaults(cut);
+    program.window()->findChild<KRWriteAction*>()->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(program.window()->currentMeterState(), DeviceDisconnected, 60000);
+    QTRY_COMPARE(program.tabs()->count(), kept ? 1 : 0);
+    QCOMPARE(bool(page), kept);
+    QCOMPARE(shown.texts, program.boxes.texts);
+    QCOMPARE(program.boxes.texts.size(), 1);
+    const QString message = program.boxes.texts.first();
+    QVERIFY2(message.startsWith(lead), qPrintable(message));
+    QVERIFY2(!message.contains(passiveWritten) && !message.contains(specialDaysWritten), qPrintable(message));
+    QCOMPARE(meterSwitchTime(program.meter()), passive ? QStringLiteral("08:00") : QStringLiteral("07:00"));
+    if (!kept)
+        return;
+
+    // The message says the edits not written are marked on the page, and they are.
+    QVERIFY2(message.contains(QStringLiteral("Не записанные изменения выделены на странице.")), qPrintable(message));
+    KRTariffScheduleTabWidget* tabs = page->scheduleWidget()->tabs();
+    QCOMPARE(switchTime(tabs->passivePage()), QStringLiteral("08:00"));
+    QVERIFY(tabs->passiveMarked());
+    QVERIFY(!tabs->specialDaysMarked());
+
+    // The same meter again: the page reads it under the edits, and the dialog's defaults write them.
+    const int results = program.results();
+    QVERIFY2(program.connect(), qPrintable(program.error));
+    QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
+    QCOMPARE(switchTime(tabs->passivePage()), QStringLiteral("08:00"));
+    QVERIFY(tabs->passiveMarked());
+    answerWriteDialogs(program.boxes, [](KRWriteTariffScheduleDialog*) {});
+    const int written = program.results();
+    program.window()->findChild<KRWriteAction*>()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(program.results() > written && program.idle(), 60000);
+    QTRY_COMPARE(program.boxes.texts.mid(1), QStringList{passiveWritten + "\n" + specialDaysWritten});
+    QCOMPARE(meterSwitchTime(program.meter()), QStringLiteral("08:00"));
+    QVERIFY(!tabs->passiveMarked());
+    QVERIFY(!page->hasUnwrittenEdits());
 }
 
 KORVANE_TEST(tst_WholeProgramTariff)

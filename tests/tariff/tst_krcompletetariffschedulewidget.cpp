@@ -76,7 +76,9 @@ std::function<void(KRWriteTariffScheduleDialog*)> choice(const QString& passive,
 struct DialogOffer
 {
     bool passive = false;
+    bool passiveOffered = false; // the check box can be ticked at all
     bool passiveWritable = false;
+    bool activatable = false;
     bool specialDays = false;
     bool specialDaysWritable = false;
     QString effect;
@@ -87,7 +89,9 @@ std::function<void(KRWriteTariffScheduleDialog*)> keepOffer(DialogOffer* offer)
 {
     return [offer](KRWriteTariffScheduleDialog* dialog) {
         offer->passive = dialog->writePassiveSchedule->isChecked();
+        offer->passiveOffered = dialog->writePassiveSchedule->isEnabled();
         offer->passiveWritable = dialog->write->isEnabled() && dialog->activationWrite->isEnabled();
+        offer->activatable = dialog->activation->isEnabledTo(dialog->groupBox);
         offer->specialDays = dialog->writeSpecialDays->isChecked();
         offer->specialDaysWritable = dialog->writeSpecialDays->isEnabled();
         offer->effect = dialog->effectText();
@@ -216,6 +220,8 @@ private slots:
     void refusals();
     void dialogOffersWhatCanBeWritten_data();
     void dialogOffersWhatCanBeWritten();
+    void dialogRefusals_data();
+    void dialogRefusals();
     void otherResultsIgnored();
     void readerLevel();
     void againstTheMeter();
@@ -384,8 +390,9 @@ void tst_KRCompleteTariffScheduleWidget::refusals()
 
 void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten_data()
 {
-    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("fault"); // of the calendar the meter holds, and the page shows
     QTest::addColumn<bool>("passive"); // offered to be written, and chosen as it opens
+    QTest::addColumn<bool>("activatable"); // the calendar the meter holds may become the active one
     QTest::addColumn<bool>("specialDays");
     QTest::addColumn<QStringList>("effect"); // among the lines of what the dialog says will happen
     QTest::addColumn<QString>("refusal");
@@ -393,30 +400,34 @@ void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten_data()
 
     const QString calendar = QStringLiteral("Пассивное расписание нельзя записать.\n");
     const QString days = QStringLiteral("Особые дни нельзя записать.\n");
+    const QString empty = QStringLiteral("В пассивном расписании нет ни одного суточного расписания. Счетчик с "
+                                         "таким расписанием остался бы без тарифов, оно не будет записано.\n");
+    const QString notActivated
+        = QStringLiteral("Пассивное расписание счетчика нельзя активировать.\nВ пассивном расписании, которое хранит "
+                         "счетчик, нет ни одного суточного расписания с переключениями тарифов. Счетчик с таким "
+                         "активным расписанием остался бы без тарифов, активация не будет выполнена.");
     const QString unchanged = QStringLiteral("Пассивное расписание не изменится.");
-    QTest::newRow("both can be written") << "" << true << true << QStringList{"Особые дни будут записаны."} << "" << 63;
-    // A new user's meter: the passive calendar is empty, the dialog's defaults used to promise it.
+    QTest::newRow("both can be written") << "" << true << true << true << QStringList{"Особые дни будут записаны."}
+                                         << "" << 63;
+    // A new user's meter: the passive calendar is empty, the dialog's defaults used to promise it,
+    // and its activation used to empty the active calendar.
     QTest::newRow("empty passive calendar")
-        << "empty" << false << true << QStringList{unchanged, "Особые дни будут записаны."}
-        << calendar
-               + "В пассивном расписании нет ни одного суточного расписания. Счетчик с таким расписанием "
-                 "остался бы без тарифов, оно не будет записано."
-        << 61;
-    QTest::newRow("row without tariff") << "tariff" << false << true << QStringList{unchanged}
+        << "empty" << false << false << true << QStringList{unchanged, "Особые дни будут записаны."}
+        << calendar + empty + notActivated << 61;
+    QTest::newRow("row without tariff") << "tariff" << false << true << true << QStringList{unchanged}
                                         << calendar + "Не выбран тариф для категории дня 2 и времени 00:00:00" << 61;
     QTest::newRow("week with an unchosen day")
-        << "week" << false << true << QStringList{unchanged}
+        << "week" << false << true << true << QStringList{unchanged}
         << calendar + "Неверно задана категория дней для недельного расписания \"Будни\"" << 61;
     QTest::newRow("season without a week")
-        << "season" << false << true << QStringList{unchanged}
+        << "season" << false << true << true << QStringList{unchanged}
         << calendar + "Не задано недельное расписание для сезонного расписания \"Лето\"" << 61;
-    QTest::newRow("special day without a day") << "special" << true << false << QStringList{"Особые дни не изменятся."}
-                                               << days + "Не выбрана категория дня для даты \"01.01.2025\"" << 62;
-    QTest::newRow("neither") << "empty+special" << false << false << QStringList{"Ничего не будет записано."}
-                             << calendar
-                                    + "В пассивном расписании нет ни одного суточного расписания. Счетчик с "
-                                      "таким расписанием остался бы без тарифов, оно не будет записано.\n"
-                                    + days + "Не выбрана категория дня для даты \"01.01.2025\""
+    QTest::newRow("special day without a day")
+        << "special" << true << true << false << QStringList{"Особые дни не изменятся."}
+        << days + "Не выбрана категория дня для даты \"01.01.2025\"" << 62;
+    QTest::newRow("neither") << "empty+special" << false << false << false << QStringList{"Ничего не будет записано."}
+                             << calendar + empty + notActivated + "\n" + days
+                                    + "Не выбрана категория дня для даты \"01.01.2025\""
                              << 0;
 }
 
@@ -424,6 +435,7 @@ void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten()
 {
     QFETCH(QString, fault);
     QFETCH(bool, passive);
+    QFETCH(bool, activatable);
     QFETCH(bool, specialDays);
     QFETCH(QStringList, effect);
     QFETCH(QString, refusal);
@@ -441,30 +453,93 @@ void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten()
     QCOMPARE(made ? made->id() : 0, task);
     QCOMPARE(offer.passive, passive);
     QCOMPARE(offer.passiveWritable, passive);
+    QCOMPARE(offer.activatable, activatable);
+    QCOMPARE(offer.passiveOffered, passive || activatable);
     QCOMPARE(offer.specialDays, specialDays);
     QCOMPARE(offer.specialDaysWritable, specialDays);
     const QStringList said = offer.effect.split(QLatin1Char('\n'));
     for (const QString& line : effect)
         QVERIFY2(said.contains(line), qPrintable(offer.effect));
     QCOMPARE(offer.refusal, refusal);
-
-    // A calendar that cannot be written can still be activated as the meter holds it.
     if (passive)
         return;
+
+    // A calendar that cannot be written can still be activated as the meter holds it, unless that
+    // would leave the meter without tariffs: an activation chosen all the same is refused.
     DialogOffer activated;
     const auto keepActivated = keepOffer(&activated);
     answerWriteDialog(
         [keepActivated](KRWriteTariffScheduleDialog* dialog) {
             dialog->writePassiveSchedule->setChecked(true);
+            dialog->activation->setChecked(true);
             keepActivated(dialog);
         },
         true, nullptr);
     made = page.task(1);
+    if (!activatable) {
+        QCOMPARE(made, nullptr);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts.first().contains(QStringLiteral("активация не будет выполнена")),
+                 qPrintable(boxes.texts.first()));
+        return;
+    }
     QCOMPARE(boxes.texts, QStringList());
     QCOMPARE(made ? made->id() : 0, specialDays ? 65 : 64);
     QVERIFY2(activated.effect.startsWith(QStringLiteral("Пассивное расписание, уже записанное в счетчик, сразу станет "
                                                         "активным.")),
              qPrintable(activated.effect));
+}
+
+// The dialog's choices as the refusals leave them: what cannot be done is neither chosen nor
+// offered, and writing with activation goes with the write.
+void tst_KRCompleteTariffScheduleWidget::dialogRefusals_data()
+{
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("activatable");
+    // What becomes of an activation chosen before the refusals came.
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("offered"); // the choices enabled once the check box is ticked
+
+    QTest::newRow("everything") << true << true << "activate"
+                                << "write activate both";
+    QTest::newRow("no activation of the meter's calendar") << true << false << "write"
+                                                           << "write both";
+    QTest::newRow("no write") << false << true << "activate"
+                              << "activate";
+    QTest::newRow("neither") << false << false << "off"
+                             << "";
+}
+
+void tst_KRCompleteTariffScheduleWidget::dialogRefusals()
+{
+    QFETCH(bool, writable);
+    QFETCH(bool, activatable);
+    QFETCH(QString, chosen);
+    QFETCH(QString, offered);
+    KRWriteTariffScheduleDialog dialog;
+    dialog.activation->setChecked(true);
+    dialog.setRefusals(writable ? QString() : QStringLiteral("write refused"), QString(),
+                       activatable ? QString() : QStringLiteral("activation refused"));
+    KRTariffScheduleWriteParameters parameters;
+    dialog.writeParameters(parameters);
+    const QStringList modes{"off", "write", "activate", "both"};
+    QCOMPARE(modes.value(parameters.mode), chosen);
+
+    dialog.writePassiveSchedule->setChecked(true);
+    QStringList enabled;
+    if (dialog.writePassiveSchedule->isEnabled()) {
+        if (dialog.write->isEnabled())
+            enabled << "write";
+        if (dialog.activation->isEnabled())
+            enabled << "activate";
+        if (dialog.activationWrite->isEnabled())
+            enabled << "both";
+    }
+    QCOMPARE(enabled.join(QLatin1Char(' ')), offered);
+    QCOMPARE(dialog.refusalText().contains(QStringLiteral("write refused")), !writable);
+    QCOMPARE(dialog.refusalText().contains(QStringLiteral("Пассивное расписание счетчика нельзя активировать.\n"
+                                                          "activation refused")),
+             !activatable);
 }
 
 void tst_KRCompleteTariffScheduleWidget::otherResultsIgnored()
@@ -697,8 +772,9 @@ void tst_KRCompleteTariffScheduleWidget::cutShort()
     QCOMPARE(specialDaysUnwritten, taken < 6);
     for (int i = 0; i < attributes.size(); ++i)
         QCOMPARE(fixture.meterBytes(attributes[i].first, attributes[i].second) != before[i], i < taken);
-    // A confirmed write is told as written, and nothing else is.
-    QCOMPARE(page.findChild<QMessageBox*>(QStringLiteral("writtenBox")) != nullptr, taken == 6);
+    // The write's one message tells what became of it, also where the meter took every write: the
+    // page adds no box of its own beside it.
+    QVERIFY(!page.findChild<QMessageBox*>(QStringLiteral("writtenBox")));
 
     const QStringList messages = fixture.errors;
     QCOMPARE(messages.size(), 1);

@@ -1,14 +1,16 @@
 // The tariff-schedule container without a meter: what it reads, how it decodes attribute bytes
 // built by hand after IEC 62056-6-2 (activity calendar, class 20; special days table, class 11),
-// the bytes its writes encode, its checks and the requests of each task id.
+// the bytes its writes encode, its checks, the requests of each task id and what of a write it
+// counts as taken by the meter.
 #include "tariff/krtariffschedule.h"
 
 #include "dlms/codec/axdr.h"
 #include "dlms/objects/cgxdlmsobject.h"
 #include "link/gxdlmsobjectread.h"
 #include "link/gxdlmsobjectwrite.h"
-#include "tariff/tariffscheduletask.h"
+#include "link/writeoutcome.h"
 #include "requesttexts.h"
+#include "tariff/tariffscheduletask.h"
 #include "tariffsamples.h"
 
 #include "testregistry.h"
@@ -25,6 +27,10 @@ const DATETIME_SKIPS clientSkips = DATETIME_SKIPS_DEVITATION | DATETIME_SKIPS_ST
 const char dayOne[] = "02 02 11 01 01 02 02 03 09 04 00 00 00 00 09 06 00 00 0A 00 64 FF 12 00 02"
                       " 02 03 09 04 07 00 00 00 09 06 00 00 0A 00 64 FF 12 00 01";
 const char dayTwo[] = "02 02 11 02 01 01 02 03 09 04 00 00 00 00 09 06 00 00 0A 00 64 FF 12 00 03";
+
+// A passive calendar as a meter may hold it: day 1 of dayOne, week "1" of day 1, season "1" of week "1".
+const char heldWeek[] = "01 01 02 08 09 01 31 11 01 11 01 11 01 11 01 11 01 11 01 11 01";
+const char heldSeason[] = "01 01 02 03 09 01 31 09 0C 07 E9 01 01 03 00 00 00 00 80 00 FF 09 01 31";
 
 CGXDLMSObject* objectOf(const QVariant& request)
 {
@@ -143,6 +149,40 @@ TariffSchedule faulty(Fault fault)
     return s;
 }
 
+// The outcome of a write of `requests` in which each request ended as `states` names it by its part
+// ("6" to "10", the calendar's attributes; "activation"; "special days"): "refused", "unknown",
+// "unknown, held" (read back holding what was sent), "not sent"; "written" where unnamed.
+KRWriteOutcome outcomeOf(const QList<QVariant>& requests, const QMap<QString, QString>& states)
+{
+    KRWriteOutcome outcome;
+    for (const QVariant& item : requests) {
+        const GxDlmsObjectWrite request = qvariant_cast<GxDlmsObjectWrite>(item);
+        for (const GxAttributeWrite& written : request.attributes) {
+            KRWriteOutcome::Entry entry;
+            entry.object = request.object;
+            entry.logicalName = QString::fromStdString(request.object->GetLogicalName());
+            QString part = QString::number(written.attribute);
+            if (written.isMethod) {
+                entry.method = written.methodIndex;
+                part = QStringLiteral("activation");
+            } else {
+                entry.attribute = written.attribute;
+                if (entry.logicalName == QLatin1String("0.0.11.0.0.255"))
+                    part = QStringLiteral("special days");
+            }
+            const QString state = states.value(part, QStringLiteral("written"));
+            entry.state = state == QLatin1String("refused")            ? KRWriteOutcome::Refused
+                          : state.startsWith(QLatin1String("unknown")) ? KRWriteOutcome::Unknown
+                          : state == QLatin1String("not sent")         ? KRWriteOutcome::NotSent
+                                                                       : KRWriteOutcome::Written;
+            entry.readBack = entry.holdsSent = state == QLatin1String("unknown, held");
+            outcome.entries.append(entry);
+        }
+    }
+    outcome.linkLost = !states.isEmpty();
+    outcome.readBackComplete = states.isEmpty();
+    return outcome;
+}
 }
 
 Q_DECLARE_METATYPE(Fault)
@@ -161,7 +201,8 @@ private slots:
     void laterProfileWinsAndEmptyNameShows();
     void meterValuesRoundTrip_data();
     void meterValuesRoundTrip();
-    void writtenOnlyWhenTheMeterHoldsIt();
+    void takenByTheOutcome_data();
+    void takenByTheOutcome();
     void encode_data();
     void encode();
     void activationSwitchedOff();
@@ -169,9 +210,14 @@ private slots:
     void taskVariants();
     void checks_data();
     void checks();
+    void activationOfTheHeldCalendar_data();
+    void activationOfTheHeldCalendar();
     void refusalChangesNothing();
 
 private:
+    // The meter's passive calendar, as a read would have brought it: "sound", "no switching points"
+    // (a day profile without actions), "no seasons"; "empty" stores nothing.
+    void hold(const QString& passive);
     TariffScheduleResult refresh();
     int refreshes();
     QList<QVariant> write(const TariffSchedule& schedule, int id, QString& error);
@@ -367,32 +413,66 @@ void tst_KRTariffSchedule::meterValuesRoundTrip()
     QCOMPARE(encoded(objectOf(requests[1]), 2), expectedSpecial);
 }
 
-void tst_KRTariffSchedule::writtenOnlyWhenTheMeterHoldsIt()
+void tst_KRTariffSchedule::hold(const QString& passive)
 {
-    TariffScheduleWriteTask task = encodingTask(63);
+    if (passive == QLatin1String("empty"))
+        return;
+    QVERIFY(store(calendar, 9,
+                  passive == QLatin1String("no switching points") ? QStringLiteral("01 01 02 02 11 01 01 00")
+                                                                  : QStringLiteral("01 01 %1").arg(dayOne)));
+    QVERIFY(store(calendar, 8, heldWeek));
+    QVERIFY(store(calendar, 7, passive == QLatin1String("no seasons") ? "01 00" : heldSeason));
+    refresh();
+}
+
+// A part of a write is taken when the meter took every request of it, as the write's outcome, the
+// one its message is made from, tells; the read-back does not decide it.
+void tst_KRTariffSchedule::takenByTheOutcome_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("states"); // part, state, part, state...
+    QTest::addColumn<int>("taken");
+
+    QTest::newRow("everything taken") << 67 << QStringList() << 7;
+    QTest::newRow("special days unanswered") << 63 << QStringList{"special days", "unknown"} << 2;
+    QTest::newRow("the calendar cut after its name")
+        << 63
+        << QStringList{"7", "unknown", "8", "not sent", "9", "not sent", "10", "not sent", "special days", "not sent"}
+        << 0;
+    QTest::newRow("the seasons refused")
+        << 62 << QStringList{"7", "refused", "8", "not sent", "9", "not sent", "10", "not sent"} << 0;
+    QTest::newRow("special days alone, unanswered but held as sent")
+        << 61 << QStringList{"special days", "unknown, held"} << 1;
+    QTest::newRow("activation unanswered")
+        << 65 << QStringList{"activation", "unknown", "special days", "not sent"} << 0;
+    QTest::newRow("activation taken, special days refused") << 65 << QStringList{"special days", "refused"} << 4;
+}
+
+void tst_KRTariffSchedule::takenByTheOutcome()
+{
+    QFETCH(int, id);
+    QFETCH(QStringList, states);
+    QFETCH(int, taken);
+    hold(QStringLiteral("sound"));
+    QMap<QString, QString> byPart;
+    for (int i = 0; i + 1 < states.size(); i += 2)
+        byPart.insert(states[i], states[i + 1]);
+
+    TariffScheduleWriteTask task = encodingTask(id);
     container->setParametersForWrite(&task);
     QString error;
-    const QList<QVariant> requests = container->GetObjectsForWrite(error, 63);
-    QCOMPARE(requests.size(), 2);
-    // The meter gives back all that was sent.
-    for (int attribute : {6, 7, 8, 9, 10})
-        QVERIFY(store(calendar, attribute, encoded(objectOf(requests[0]), attribute)));
-    QVERIFY(store(specialDays, 2, encoded(objectOf(requests[1]), 2)));
+    const QList<QVariant> requests = container->GetObjectsForWrite(error, id);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    container->SettleWrite(outcomeOf(requests, byPart));
     TariffScheduleResult result = refresh();
-    QCOMPARE(result.writeMask, 3);
-    QVERIFY(result.written);
+    QCOMPARE(result.writeMask, id - 60);
+    QCOMPARE(result.takenMask, taken);
 
-    // The same write cut after the calendar: the special days are not the ones sent.
-    container->setParametersForWrite(&task);
-    QCOMPARE(container->GetObjectsForWrite(error, 63).size(), 2);
-    QVERIFY(store(specialDays, 2, "01 00"));
-    result = refresh();
-    QVERIFY(!result.written);
     // A read afterwards is no write.
     container->GetObjectsForRead(error);
     result = refresh();
     QCOMPARE(result.writeMask, 0);
-    QVERIFY(result.written);
+    QCOMPARE(result.takenMask, 0);
 }
 
 void tst_KRTariffSchedule::encode_data()
@@ -465,6 +545,7 @@ void tst_KRTariffSchedule::taskVariants()
     QFETCH(int, id);
     QFETCH(QStringList, requests);
 
+    hold(QStringLiteral("sound"));
     QString error;
     const QList<QVariant> list = write(faulty(NoFault), id, error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -531,7 +612,6 @@ void tst_KRTariffSchedule::checks_data()
     QTest::newRow("a special-days fault refuses the calendar too") << Special256 << 67
                                                                     << "Неверная категория дня 256 для даты \"01.01.2025\": допустимы номера от 0 до 255";
     QTest::newRow("the calendar task ignores the special days") << Specials551 << 62 << QString();
-    QTest::newRow("activation alone checks nothing") << TariffNine << 64 << QString();
 }
 
 void tst_KRTariffSchedule::checks()
@@ -545,6 +625,50 @@ void tst_KRTariffSchedule::checks()
     QCOMPARE(error, text);
     QCOMPARE(requests.isEmpty(), !text.isEmpty());
     QCOMPARE(container->IsNeedReadDataAfterWriting(), text.isEmpty());
+}
+
+// An activation without a calendar write makes the passive calendar the meter holds the active one:
+// one that would leave the meter without tariffs is refused, and nothing of the task is written.
+// The calendar the task carries is not what is activated, and is not checked.
+void tst_KRTariffSchedule::activationOfTheHeldCalendar_data()
+{
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<Fault>("sent");
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QStringList>("requests"); // empty: refused with `text`
+    QTest::addColumn<QString>("text");
+
+    const QString activation = QStringLiteral("method 0.0.13.0.0.255/1 0F 00 then 1");
+    const QString noSwitches = QStringLiteral(
+        "В пассивном расписании, которое хранит счетчик, нет ни одного суточного расписания с переключениями "
+        "тарифов. Счетчик с таким активным расписанием остался бы без тарифов, активация не будет выполнена.");
+    QTest::newRow("empty, activation alone") << "empty" << TariffNine << 64 << QStringList() << noSwitches;
+    QTest::newRow("empty, activation and special days") << "empty" << NoFault << 65 << QStringList() << noSwitches;
+    QTest::newRow("empty, written and activated")
+        << "empty" << NoFault << 66 << QStringList{"write 0.0.13.0.0.255/6 7 8 9 10", activation} << QString();
+    QTest::newRow("a day profile without switching points")
+        << "no switching points" << NoFault << 64 << QStringList() << noSwitches;
+    QTest::newRow("no seasons") << "no seasons" << NoFault << 64 << QStringList()
+                                << "В пассивном расписании, которое хранит счетчик, нет ни одного сезонного "
+                                   "расписания. Счетчик с таким активным расписанием остался бы без тарифов, "
+                                   "активация не будет выполнена.";
+    QTest::newRow("sound, activation alone") << "sound" << TariffNine << 64 << QStringList{activation} << QString();
+}
+
+void tst_KRTariffSchedule::activationOfTheHeldCalendar()
+{
+    QFETCH(QString, held);
+    QFETCH(Fault, sent);
+    QFETCH(int, id);
+    QFETCH(QStringList, requests);
+    QFETCH(QString, text);
+    hold(held);
+
+    QString error = QStringLiteral("stale");
+    const QList<QVariant> list = write(faulty(sent), id, error);
+    QCOMPARE(error, text);
+    QCOMPARE(writeTexts(list), requests);
+    QCOMPARE(container->IsNeedReadDataAfterWriting(), !requests.isEmpty());
 }
 
 void tst_KRTariffSchedule::refusalChangesNothing()

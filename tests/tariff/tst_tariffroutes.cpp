@@ -52,6 +52,8 @@ private slots:
     void refusalNamesTheField_data();
     void refusalNamesTheField();
     void refusedByTheContainer();
+    void emptyPassiveNotActivated_data();
+    void emptyPassiveNotActivated();
 
 private:
     TariffScheduleResult* run(AbstractTask* task);
@@ -122,13 +124,14 @@ void tst_TariffRoutes::writeReadBackActivate()
     QVERIFY2(sameSpecialDays(result->schedule.specialDays, specialDays(), difference), qPrintable(difference));
     QVERIFY(describe(result->schedule).contains(QStringLiteral("active name 1")));
     QCOMPARE(result->writeMask, 3);
-    QVERIFY(result->written);
+    QCOMPARE(result->takenMask, 3);
 
+    // The passive calendar the meter now holds gives tariffs: it is activated.
     TariffScheduleWriteTask activate(64);
     result = run(&activate);
     QVERIFY(result);
     QCOMPARE(sets(), QStringList{"action " + calendarName + "/1"});
-    QVERIFY(result->written);
+    QCOMPARE(result->takenMask, 4);
     ActiveSchedule expectedActive;
     static_cast<Schedule&>(expectedActive) = expected;
     QVERIFY2(sameCalendar(result->schedule.active, expectedActive, difference), qPrintable(difference));
@@ -154,7 +157,7 @@ void tst_TariffRoutes::refusedByTheMeter()
     QVERIFY(result->schedule.passive.days.isEmpty());
     QVERIFY(result->schedule.passive.seasons.isEmpty());
     QCOMPARE(result->writeMask, 2);
-    QVERIFY(!result->written);
+    QCOMPARE(result->takenMask, 0);
 
     fixture->server->model().clearFaults();
     result = run(&read);
@@ -219,6 +222,36 @@ void tst_TariffRoutes::refusedByTheContainer()
     QCOMPARE(fixture->results.size(), 1);
     QCOMPARE(result->writeMask, 0);
     QCOMPARE(describe(result->schedule), before);
+}
+
+// The shipped meter's passive calendar is empty: an activation task, made by whatever road, is
+// refused before anything is sent, and the meter's working calendar stays.
+void tst_TariffRoutes::emptyPassiveNotActivated_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::newRow("activation alone") << 64;
+    QTest::newRow("activation and special days") << 65;
+}
+
+void tst_TariffRoutes::emptyPassiveNotActivated()
+{
+    QFETCH(int, id);
+    TariffScheduleTask read;
+    QVERIFY(run(&read));
+    QList<QByteArray> active;
+    for (int attribute = 2; attribute <= 5; ++attribute)
+        active << fixture->meterBytes(calendarName, attribute);
+
+    TariffScheduleWriteTask activate = newSchedule(id);
+    QVERIFY(fixture->runTask(&activate));
+    QCOMPARE(fixture->errors,
+             QStringList{"В пассивном расписании, которое хранит счетчик, нет ни одного суточного расписания с "
+                         "переключениями тарифов. Счетчик с таким активным расписанием остался бы без тарифов, "
+                         "активация не будет выполнена."});
+    QVERIFY(fixture->requests().isEmpty());
+    QVERIFY(fixture->results.isEmpty());
+    for (int attribute = 2; attribute <= 5; ++attribute)
+        QCOMPARE(fixture->meterBytes(calendarName, attribute), active.at(attribute - 2));
 }
 
 KORVANE_TEST(tst_TariffRoutes)
