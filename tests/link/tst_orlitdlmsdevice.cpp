@@ -906,8 +906,7 @@ void tst_OrlitDLMSDevice::silentMeter_data()
     QTest::addColumn<bool>("stop");      // pressed while that answer is awaited
     QTest::addColumn<QStringList>("sent");
     QTest::newRow("write, silent at the first write, stopped") << true << 1 << true << QStringList{"set"};
-    QTest::newRow("write, silent at the read-back, stopped")
-        << true << 3 << true << QStringList{"set", "set", "get"};
+    QTest::newRow("write, silent at the read-back, stopped") << true << 3 << true << QStringList{"set", "set", "get"};
     QTest::newRow("write, silent at the first write, not stopped")
         << true << 1 << false << QStringList{"set", "set", "set"};
     QTest::newRow("read, silent, stopped") << false << 1 << true << QStringList{"get"};
