@@ -829,7 +829,12 @@ void tst_SettingsWrites::cutShort()
     const QString keptLine = lost ? QStringLiteral("Не записанные изменения выделены на странице.")
                                   : QStringLiteral("Не записанные изменения оставлены на странице и выделены: "
                                                    "запись можно повторить.");
-    QCOMPARE(message.contains(keptLine), states.contains(NotAnswered) || states.contains(NotSent));
+    const bool anyKept = states.contains(NotAnswered) || states.contains(NotSent);
+    QCOMPARE(message.contains(keptLine), anyKept);
+    // With the link gone, a page holding nothing unwritten goes before the message is read: the
+    // message tells nothing of what it shows.
+    if (lost && !anyKept)
+        QVERIFY2(!message.contains(QStringLiteral("на странице")), qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("прочитанные с прибора учета до записи")), qPrintable(message));
 
     // The same write once the fault is gone stores every edit.
