@@ -327,8 +327,8 @@ void KRDLMSContainerManager::timerEvent(QTimerEvent* event)
 
 void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
 {
-    // A write's message box runs an event loop of its own: the poll it lets in would handle the same
-    // transition again and, with the link lost, close the page behind the box.
+    // A message box runs an event loop of its own: a poll it let in would handle the next change
+    // behind the box, and show the next messages over it.
     if (polling)
         return;
     const QScopedValueRollback<bool> inPoll(polling, true);
