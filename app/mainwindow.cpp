@@ -256,6 +256,7 @@ void MainWindow::pullConnectionTask()
 {
     if (state < DeviceConnecting) {
         connectFailure.clear();
+        connectAsked = true;
         // The level of this connect decides at once what the pages kept over a lost link may do.
         readConnectionSettings();
         emit task(&connectTask);
@@ -306,6 +307,8 @@ void MainWindow::stopReadWriteTask()
 void MainWindow::setCurrentMeterState(DeviceState deviceState)
 {
     state = deviceState;
+    if (deviceState == DeviceConnected)
+        connectAsked = false;
     showStateText();
     if (deviceState == DeviceConnected && meterArrived) {
         meterArrived = false;
@@ -402,8 +405,9 @@ void MainWindow::changeEnabledWidget()
 void MainWindow::errorMessage(QString message)
 {
     // A connect that fails (a port that cannot be opened, a meter that does not answer) leaves
-    // its reason in the status bar as well as in the box.
-    if (state <= DeviceConnecting) {
+    // its reason in the status bar as well as in the box. A read or write that lost the line also
+    // tells of it once the window shows no meter, but that is no reason a connect failed.
+    if (connectAsked && state <= DeviceConnecting) {
         connectFailure = message;
         if (state < DeviceConnecting)
             showStateText();

@@ -124,6 +124,8 @@ private:
     std::optional<QList<int>> pressSent;
     // Why the last connect failed; shown beside the disconnected state until the next connect.
     QString connectFailure;
+    // The user asked for a connect that has not come up (yet).
+    bool connectAsked = false;
     // While pages are kept over a lost link: the serial number of the meter their edits were made for.
     std::optional<QString> keptFor;
     // A meter has connected and the window has not yet shown it as connected.

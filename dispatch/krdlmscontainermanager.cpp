@@ -22,7 +22,7 @@ KRDLMSContainerManager::KRDLMSContainerManager(OrlitDLMSDevice* device) : QObjec
     EnableDisableDeviceKeepAlive(true);
     connect(device, &OrlitDLMSDevice::onTrace, this, &KRDLMSContainerManager::signalOnTrace);
     connect(device, &OrlitDLMSDevice::signalNotifyProgress, this, &KRDLMSContainerManager::signalNotifyProgress);
-    connect(device, &OrlitDLMSDevice::signalErrorMessage, this, &KRDLMSContainerManager::signalErrorMessage);
+    connect(device, &OrlitDLMSDevice::signalErrorMessage, this, &KRDLMSContainerManager::Tell);
     // Queued ahead of the refresh each read triggers, so it reaches the container whose batch it is.
     connect(device, &OrlitDLMSDevice::signalAfterRead, this, [this](const QString& logicalName, int attribute) {
         if (currentContainer)
@@ -144,7 +144,7 @@ std::function<void()> KRDLMSContainerManager::TakeTask(AbstractTask* task)
             StartTask(taskId);
             // A page whose task nothing serves would wait for a result for ever.
             qWarning() << "no container serves task" << taskId;
-            emit signalErrorMessage(tr("Задача %1 не поддерживается программой").arg(taskId));
+            Tell(tr("Задача %1 не поддерживается программой").arg(taskId));
         };
     }
     const KRTaskRoute& route = found.value();
@@ -252,7 +252,7 @@ void KRDLMSContainerManager::RunReadingTask()
     currentContainer->NoteReadRequests(list);
     device->ReadObjects(list);
     if (!error.isEmpty())
-        emit signalErrorMessage(error);
+        Tell(error);
 }
 
 void KRDLMSContainerManager::RunRecordingTask(int id)
@@ -272,7 +272,7 @@ void KRDLMSContainerManager::RunRecordingTask(int id)
     writeRefused = !error.isEmpty() && list.isEmpty();
     device->WriteObjects(list);
     if (!error.isEmpty())
-        emit signalErrorMessage(error);
+        Tell(error);
 }
 
 void KRDLMSContainerManager::ReadingData(bool afterWriting)
@@ -285,7 +285,7 @@ void KRDLMSContainerManager::ReadingData(bool afterWriting)
     currentContainer->NoteReadRequests(list);
     device->ReadObjects(list);
     if (!error.isEmpty())
-        emit signalErrorMessage(error);
+        Tell(error);
 }
 
 void KRDLMSContainerManager::RefreshData()
@@ -327,8 +327,8 @@ void KRDLMSContainerManager::timerEvent(QTimerEvent* event)
 
 void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
 {
-    // A write's message box runs an event loop of its own: the poll it lets in would handle the same
-    // transition again and, with the link lost, close the page behind the box.
+    // A message box runs an event loop of its own: a poll it let in would handle the next change
+    // behind the box, and show the next messages over it.
     if (polling)
         return;
     const QScopedValueRollback<bool> inPoll(polling, true);
@@ -340,6 +340,8 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
     quint64 transitions = 0;
     device->GetStatus(deviceState, previousDeviceState, transitions);
     if (deviceState == previousDeviceState) {
+        if (!heldMessages.isEmpty() && Settled())
+            TellHeldMessages();
         RunPendingTasks();
         return;
     }
@@ -365,7 +367,42 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
     // batch that the refresh started and the worker has already ended (a read after writing).
     device->AcknowledgeTransitions(transitions);
     emit signalStateDeviceInfo(deviceState);
+    if (!heldMessages.isEmpty() && Settled())
+        TellHeldMessages();
     RunPendingTasks();
+}
+
+// Every message goes through here, the worker's too. A box stops the user until it is answered,
+// and the window behind it must not still show a batch running (its progress, Stop) that has
+// ended: a message waits until the window has been told how the batch ended.
+void KRDLMSContainerManager::Tell(const QString& text)
+{
+    heldMessages.append(text);
+    if (!polling && Settled())
+        TellHeldMessages();
+}
+
+void KRDLMSContainerManager::TellHeldMessages()
+{
+    // A box runs an event loop of its own; a message that comes meanwhile is shown after it, not
+    // over it.
+    if (telling)
+        return;
+    const QScopedValueRollback<bool> inTelling(telling, true);
+    while (!heldMessages.isEmpty())
+        emit signalErrorMessage(heldMessages.takeFirst());
+}
+
+// No batch runs or waits for the poll, and the link is in a state the user can act in, not
+// stopping, connecting or disconnecting.
+bool KRDLMSContainerManager::Settled() const
+{
+    if (BatchOutstanding())
+        return false;
+    DeviceState current = DeviceNone;
+    DeviceState previous = DeviceNone;
+    device->GetStatus(current, previous);
+    return current == DeviceConnected || current == DeviceDisconnected || current == DeviceNone;
 }
 
 void KRDLMSContainerManager::EndWriteBatch(bool linkGone)
@@ -407,7 +444,7 @@ bool KRDLMSContainerManager::EndWrite(bool linkGone)
         }
     }
     if (!text.isEmpty())
-        emit signalErrorMessage(text);
+        Tell(text);
     return true;
 }
 
@@ -546,15 +583,16 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome) 
         else
             lines << (anyUnsent ? tr("Запись прервана: связь с прибором учета потеряна.")
                                 : tr("Чтение записанных значений прервано: связь с прибором учета потеряна."));
-        if (shownUnchecked)
+        // Only a page that keeps unwritten edits stays open over the lost link; the others are gone
+        // by the time this is read.
+        if (shownUnchecked && shownKept)
             lines << tr("Записанные значения показаны на странице такими, какими их принял прибор учета.");
-        if (shownRefused)
+        if (shownRefused && shownKept)
             lines << tr("Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета до "
                         "записи.");
     } else if (!outcome.readBackComplete) {
         lines << tr("Не все записанные значения удалось прочитать с прибора учета: страница читается заново.");
     }
-    // With the link gone the page goes too, once the user has read this.
     if (shownKept)
         lines << (gone ? tr("Не записанные изменения выделены на странице.")
                                    : tr("Не записанные изменения оставлены на странице и выделены: запись можно "

@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,7 +26,8 @@ class OrlitDLMSDevice;
 // (publishes the connected meter, lets the container decode, deletes the containers when the link
 // is gone), and keeps the link alive every 20 s while connected. Owns the containers; a container
 // that a running batch still uses is deleted only after the batch has ended. A task that arrives
-// while a batch is outstanding runs, in order, once the poll has handled that batch's end.
+// while a batch is outstanding runs, in order, once the poll has handled that batch's end; a message
+// (the worker's or a container's) comes once the window has been told how the batch ended.
 class KRDLMSContainerManager : public QObject, public TaskHandler
 {
     Q_OBJECT
@@ -88,6 +90,10 @@ private:
     bool BatchOutstanding() const;
     void RunPendingTasks();
     void MonitoringDeviceStatusChanges();
+    // Shows a message once the window shows how its batch ended.
+    void Tell(const QString& text);
+    void TellHeldMessages();
+    bool Settled() const;
     void RefreshStateConnected();
     void DestroyContainerData();
     void RetireContainer(KRContainerData* container);
@@ -108,6 +114,9 @@ private:
     // A stop or a dropped task asked containers to forget what their write tasks handed over.
     bool forgetWriteParameters = false;
     bool polling = false;
+    bool telling = false;
+    // Messages waiting for the end of their batch to be shown first.
+    QStringList heldMessages;
     // A write has ended and the result that shows it is still to come, with this report.
     bool writeFollowUp = false;
     WriteReport writeReport;

@@ -744,7 +744,8 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
             WriteRecord(record, done, total, ended, sent, outcome);
     }
     outcome.disconnected = DisconnectAsked();
-    outcome.stopped = stopRequested && !outcome.linkLost && !outcome.disconnected;
+    // The user's stop, also when the meter then let a request wait out its time.
+    outcome.stopped = stopRequested && !outcome.disconnected;
     // The container's objects hold what was typed; only what the meter answers now may reach a
     // result, whatever became of the writes. A stop ends the writes, not this.
     if (!records.isEmpty())
@@ -843,7 +844,9 @@ void OrlitDLMSDevice::FailedExchange(int code, bool triedBefore, KRWriteOutcome:
 
 // One request, asked again only while the meter stays silent or answers "temporary failure": any
 // other answer, a lost line or (where the request may be stopped) a stop ends the tries. A meter
-// silent through every try is as good as gone.
+// silent through every try is as good as gone; so is one that lets a request wait out its time
+// after the user's stop, which would otherwise keep the user waiting through more tries and a
+// read-back that could only time out too.
 int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::Entry& entry,
                                    KRWriteOutcome& outcome, const std::function<int()>& exchange)
 {
@@ -858,6 +861,10 @@ int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::
             return 0;
         }
         FailedExchange(code, attempt > 0, entry, outcome);
+        if (code == GXCommunicator::NoReply && stopRequested && dlmsCommunicator->IsPermitReadWrite()) {
+            outcome.linkLost = true;
+            break;
+        }
         const bool silent = entry.state == KRWriteOutcome::Unknown && entry.code == 0;
         if (!(silent || dlmsCommunicator->LastAnswerAsksAgain()) || outcome.linkLost || (stoppable && stopRequested)
             || !dlmsCommunicator->IsPermitReadWrite())

@@ -68,7 +68,9 @@ public:
     void Disconnect() override;
     bool InitDevice() override;
     // Ends the running batch at its next step; only a reading or writing state becomes stopping. A
-    // write's exchange in flight is finished first, and what it listed is still read back.
+    // write's exchange in flight is finished first, and what it listed is still read back, unless
+    // the meter lets an exchange wait out its time: the line then counts as lost, nothing more is
+    // sent, and the stop ends within one wait time.
     void StopReadWrite() override;
     ConnectionParams* GetConnectionParams() override;
 

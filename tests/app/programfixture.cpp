@@ -23,6 +23,8 @@ BoxAnswerer::BoxAnswerer()
     QObject::connect(&timer, &QTimer::timeout, this, [this] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            if (seen)
+                seen(box);
             texts.append(box->text());
             QAbstractButton* chosen = box->button(answer);
             if (chosen)

@@ -32,6 +32,8 @@ public:
     QMessageBox::StandardButton answer = QMessageBox::Ok;
     // Consulted for a modal widget that is no message box (a write dialog); it closes or drives it.
     std::function<void(QWidget*)> otherModal;
+    // Called with each message box while it is open, before it is answered.
+    std::function<void(QMessageBox*)> seen;
 
 private:
     QTimer timer;

@@ -114,6 +114,8 @@ private slots:
     void meterGoneDuringRangeRead();
     void stopInsideLongReplyThenRead_data();
     void stopInsideLongReplyThenRead();
+    void silentMeter_data();
+    void silentMeter();
     void refusalNotRepeated_data();
     void refusalNotRepeated();
     void temporaryFailure_data();
@@ -142,6 +144,9 @@ private:
     // Requests of the service and attribute (or method; any, for an empty name) the server decoded
     // since its log was cleared.
     int decoded(dlms::server::Service service, const QString& logicalName, int index) const;
+    // The xDLMS requests the client put on the line since the exchanges were cleared, resent ones
+    // too, as "get", "set" or "action".
+    QStringList sentRequests() const;
 
     QTemporaryDir workDir;
     QString previousDir;
@@ -295,6 +300,32 @@ int tst_OrlitDLMSDevice::decoded(dlms::server::Service service, const QString& l
             ++count;
     }
     return count;
+}
+
+QStringList tst_OrlitDLMSDevice::sentRequests() const
+{
+    // The LLC header of a request, then its tag: GET, SET or ACTION request.
+    const QByteArray llc = QByteArray::fromHex("E6E600");
+    QStringList sent;
+    for (const MeterServer::Exchange& exchange : server->exchanges()) {
+        const int at = exchange.frame.indexOf(llc);
+        if (!exchange.fromClient || at < 0 || at + 3 >= exchange.frame.size())
+            continue;
+        switch (quint8(exchange.frame.at(at + 3))) {
+        case 0xC0:
+            sent << QStringLiteral("get");
+            break;
+        case 0xC1:
+            sent << QStringLiteral("set");
+            break;
+        case 0xC3:
+            sent << QStringLiteral("action");
+            break;
+        default:
+            break;
+        }
+    }
+    return sent;
 }
 
 void tst_OrlitDLMSDevice::connectVariants_data()
@@ -866,6 +897,70 @@ void tst_OrlitDLMSDevice::stopInsideLongReplyThenRead()
     QCOMPARE(state(), DeviceConnected);
     QVERIFY(serial.GetValue().vt == DLMS_DATA_TYPE_OCTET_STRING);
     QCOMPARE(errors, QStringList());
+}
+
+void tst_OrlitDLMSDevice::silentMeter_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<int>("silentFrom"); // the first request whose answer never comes
+    QTest::addColumn<bool>("stop");      // pressed while that answer is awaited
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("write, silent at the first write, stopped") << true << 1 << true << QStringList{"set"};
+    QTest::newRow("write, silent at the read-back, stopped") << true << 3 << true << QStringList{"set", "set", "get"};
+    QTest::newRow("write, silent at the first write, not stopped")
+        << true << 1 << false << QStringList{"set", "set", "set"};
+    QTest::newRow("read, silent, stopped") << false << 1 << true << QStringList{"get"};
+}
+
+// A meter that falls silent: without a stop every try of the request waits its time and the line
+// then counts as lost; after a stop the request whose wait runs out is the last one sent, neither
+// tried again nor read back, and a read's exchange is not waited out at all.
+void tst_OrlitDLMSDevice::silentMeter()
+{
+    QFETCH(bool, write);
+    QFETCH(int, silentFrom);
+    QFETCH(bool, stop);
+    QFETCH(QStringList, sent);
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(48));
+    CGXDLMSData period("1.0.0.8.4.255");
+    holdUint32(period, 900);
+    CGXDLMSData other("1.0.0.8.7.255");
+    holdUint32(other, 300);
+    CGXDLMSData serial("0.0.96.1.0.255");
+    LineFaultPlan plan;
+    plan.holdFromResponse = silentFrom;
+    server->setLineFaults(plan);
+    server->clearExchanges();
+    if (write)
+        device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3)),
+                              QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 3))});
+    else
+        device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3)),
+                             QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3))});
+    if (stop) {
+        QTRY_COMPARE_WITH_TIMEOUT(sentRequests().size(), silentFrom, 10000);
+        device->StopReadWrite();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 30000);
+    QCOMPARE(sentRequests(), sent);
+    if (!write) {
+        // The exchange was cut, not waited out: nothing says the meter is gone.
+        QCOMPARE(state(), DeviceConnected);
+        return;
+    }
+    QCOMPARE(state(), DeviceDisconnected);
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    const bool writesAnswered = silentFrom > 2;
+    QVERIFY(outcome.linkLost);
+    // A stop in the read-back came after every write had been answered: none was stopped.
+    QCOMPARE(outcome.stopped, stop && !writesAnswered);
+    QVERIFY(!outcome.readBackComplete);
+    QCOMPARE(outcome.entries.size(), 2);
+    QCOMPARE(outcome.entries[0].state, writesAnswered ? KRWriteOutcome::Written : KRWriteOutcome::Unknown);
+    QCOMPARE(outcome.entries[1].state, writesAnswered ? KRWriteOutcome::Written : KRWriteOutcome::NotSent);
+    QVERIFY(!outcome.entries[0].readBack);
 }
 
 void tst_OrlitDLMSDevice::refusalNotRepeated_data()

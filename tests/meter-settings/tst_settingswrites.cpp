@@ -723,17 +723,23 @@ void tst_SettingsWrites::cutShort()
         break;
     }
     fixture->startTask(edits.get());
+    QStringList sentAtStop;
     if (cut == StopFast || cut == MeterFallsSilent || cut == StopSlow) {
         // The k-th write has reached the meter, its answer is still to come; Stop is offered once
         // the window has been told of the write.
         const int reached = cut == StopSlow ? std::min(2, n) : k;
         QTRY_VERIFY_WITH_TIMEOUT(fixture->writes().size() >= reached && fixture->shownState() == DeviceWriting, 20000);
         fixture->stop();
+        sentAtStop = fixture->requests();
         if (cut == StopFast)
             fixture->releaseHeldReplies();
     }
     const bool connected = fixture->waitTaskEnd();
     settle();
+    // The write the silent meter let wait out its time is the last request: after the stop it is
+    // neither tried again nor read back.
+    if (cut == MeterFallsSilent)
+        QCOMPARE(fixture->requests(), sentAtStop);
     const bool lost = cut != StopFast && cut != StopSlow;
     QCOMPARE(connected, !lost);
 
@@ -823,7 +829,12 @@ void tst_SettingsWrites::cutShort()
     const QString keptLine = lost ? QStringLiteral("Не записанные изменения выделены на странице.")
                                   : QStringLiteral("Не записанные изменения оставлены на странице и выделены: "
                                                    "запись можно повторить.");
-    QCOMPARE(message.contains(keptLine), states.contains(NotAnswered) || states.contains(NotSent));
+    const bool anyKept = states.contains(NotAnswered) || states.contains(NotSent);
+    QCOMPARE(message.contains(keptLine), anyKept);
+    // With the link gone, a page holding nothing unwritten goes before the message is read: the
+    // message tells nothing of what it shows.
+    if (lost && !anyKept)
+        QVERIFY2(!message.contains(QStringLiteral("на странице")), qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("прочитанные с прибора учета до записи")), qPrintable(message));
 
     // The same write once the fault is gone stores every edit.
