@@ -213,6 +213,9 @@ void MainWindow::pullResult(AbstractResult* result)
     const auto requester = requesters.constFind(result ? result->taskId : 0);
     if (requester != requesters.constEnd())
         page = requester.value();
+    // A closed page may live on a while under a box of its own (see the tab area).
+    if (ui->windowContainer->indexOf(page) < 0)
+        page = nullptr;
     if (auto* handler = dynamic_cast<ResultHandler*>(page))
         handler->setResult(result);
     // A page offers Write only once its first reading arrived.
@@ -269,10 +272,12 @@ void MainWindow::pullConnectionTask()
 
 void MainWindow::readTask()
 {
-    auto* producer = dynamic_cast<TaskProducer*>(ui->windowContainer->currentWidget());
+    QPointer<QWidget> page = ui->windowContainer->currentWidget();
+    auto* producer = dynamic_cast<TaskProducer*>(page.data());
     if (!producer)
         return;
-    if (AbstractTask* readTask = producer->task(0)) {
+    AbstractTask* readTask = producer->task(0);
+    if (readTask && stillConnected(page)) {
         emit task(readTask);
         // The state poll disables it only later: a second click of a double click would queue a
         // second read. Every read ends in a state change, which enables it again.
@@ -282,11 +287,20 @@ void MainWindow::readTask()
 
 void MainWindow::writeTask()
 {
-    auto* producer = dynamic_cast<TaskProducer*>(ui->windowContainer->currentWidget());
+    QPointer<QWidget> page = ui->windowContainer->currentWidget();
+    auto* producer = dynamic_cast<TaskProducer*>(page.data());
     if (!producer)
         return;
-    if (AbstractTask* writeTask = producer->task(1))
+    AbstractTask* writeTask = producer->task(1);
+    if (writeTask && stillConnected(page))
         emit task(writeTask);
+}
+
+// A page may ask the user before it gives its task; meanwhile the link may have gone, and the page
+// with it.
+bool MainWindow::stillConnected(QWidget* page) const
+{
+    return page && state == DeviceConnected && ui->windowContainer->indexOf(page) >= 0;
 }
 
 void MainWindow::report()

@@ -32,6 +32,8 @@ public:
     QMessageBox::StandardButton answer = QMessageBox::Ok;
     // Consulted for a modal widget that is no message box (a write dialog); it closes or drives it.
     std::function<void(QWidget*)> otherModal;
+    // Consulted first for every modal widget: true leaves it to the test for now.
+    std::function<bool(QWidget*)> hold;
 
 private:
     QTimer timer;
