@@ -34,6 +34,7 @@
 #include <QTimerEvent>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 // The level that writes settings; the clock's page alone lets the meter reader set it too.
@@ -259,11 +260,14 @@ void MainWindow::pullConnectionTask()
 {
     if (state < DeviceConnecting) {
         connectFailure.clear();
+        disconnectAsked = false;
         // The level of this connect decides at once what the pages kept over a lost link may do.
         readConnectionSettings();
         emit task(&connectTask);
         return;
     }
+    // The pages that close with the meter then tell why: the user asked for it.
+    disconnectAsked = true;
     emit task(&disconnectTask);
     readAction->setEnabled(false);
     writeAction->setEnabled(false);
@@ -367,10 +371,12 @@ void MainWindow::resumeKeptPages()
     QStringList captions;
     for (QWidget* page : qAsConst(kept))
         captions << tr("• %1").arg(tabs->tabText(tabs->indexOf(page)));
-    closeTabs(kept);
-    QString text = sameMeter ? tr("Уровень доступа подключения не позволяет записывать параметры.")
-                             : tr("Подключен другой прибор учета (%1), а изменения были сделаны для прибора учета %2.")
-                                   .arg(meterIdentity.serialNumber, editedFor);
+    const QString reason = sameMeter ? tr("Уровень доступа подключения не позволяет записывать параметры.")
+                                     : tr("Подключен другой прибор учета (%1), а изменения были сделаны для прибора "
+                                          "учета %2.")
+                                           .arg(meterIdentity.serialNumber, editedFor);
+    closeTabs(kept, reason);
+    QString text = reason;
     text += QLatin1Char('\n') + tr("Закрыты не записанные изменения:") + QLatin1Char('\n')
             + captions.join(QLatin1Char('\n'));
     KRMessageBox box(QMessageBox::Information, QMessageBox::Ok, this, dialogFlags);
@@ -379,13 +385,13 @@ void MainWindow::resumeKeptPages()
     box.exec();
 }
 
-void MainWindow::closeTabs(const QList<QWidget*>& pages)
+void MainWindow::closeTabs(const QList<QWidget*>& pages, const QString& reason)
 {
     KRSingleTypeTabWidget* tabs = ui->windowContainer;
     // Edits not yet written would go with their tab: a page may offer to save them first.
     for (QWidget* page : pages) {
         if (auto* edits = dynamic_cast<UnwrittenEdits*>(page))
-            edits->offerToSaveEdits();
+            edits->offerToSaveEdits(reason);
     }
     disconnect(tabs, &QTabWidget::currentChanged, this, &MainWindow::changeEnabledWidget);
     for (QWidget* page : pages) {
@@ -456,7 +462,9 @@ void MainWindow::closeTabsWithoutMeter()
         else
             closing << tabs->widget(i);
     }
-    closeTabs(closing);
+    const bool asked = std::exchange(disconnectAsked, false);
+    if (!closing.isEmpty())
+        closeTabs(closing, asked ? tr("Выполнено отключение от прибора учета.") : tr("Связь со счетчиком прервана."));
     // A connect that failed since leaves the edits to the meter they were made for.
     if (!anyKept)
         keptFor.reset();

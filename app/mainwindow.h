@@ -94,8 +94,9 @@ private:
     bool stillConnected(QWidget* page) const;
     void closeTabsWithoutMeter();
     void resumeKeptPages();
-    // Closes the pages' tabs, each page first offered to save what it has not written.
-    void closeTabs(const QList<QWidget*>& pages);
+    // Closes the pages' tabs, each page first offered to save what it has not written, told why
+    // its tab closes (`reason`).
+    void closeTabs(const QList<QWidget*>& pages, const QString& reason);
 
     std::unique_ptr<Ui_MainWindow> ui;
     KRDocumentationMenu* documentationMenu = nullptr;
@@ -130,6 +131,8 @@ private:
     std::optional<QString> keptFor;
     // A meter has connected and the window has not yet shown it as connected.
     bool meterArrived = false;
+    // The user asked for the disconnect that comes next, not the line.
+    bool disconnectAsked = false;
     bool settingsChanged = false;
     int saveTimerId = 0;
 

@@ -272,6 +272,8 @@ private slots:
     void userDisconnect();
     void modalOverLostLink_data();
     void modalOverLostLink();
+    void saveOfferNamesTheReason_data();
+    void saveOfferNamesTheReason();
 
 private:
     // Opens the page, waits for its reading, edits it and writes with the line cut as the second
@@ -479,7 +481,8 @@ void tst_WholeProgramKeptEdits::closedForAnotherMeter()
     QTRY_COMPARE(program.boxes.texts.last(), told);
     if (edits.caption == tariffPage) {
         QCOMPARE(program.boxes.texts.size(), 3);
-        QVERIFY2(program.boxes.texts.at(1).startsWith(QStringLiteral("Связь со счетчиком прервана")),
+        // The offer tells the same reason first.
+        QVERIFY2(program.boxes.texts.at(1).startsWith(told.section(QLatin1Char('\n'), 0, 0)),
                  qPrintable(program.boxes.texts.at(1)));
         QVERIFY(fileBytes(calendarFile).contains("Осень"));
         QVERIFY(fileBytes(daysFile).contains("2031"));
@@ -651,6 +654,81 @@ void tst_WholeProgramKeptEdits::modalOverLostLink()
     // The lost link's own word, and nothing of a page that had no meter left.
     for (const QString& told : program.boxes.texts.mid(boxesBefore))
         QVERIFY2(told.startsWith(QStringLiteral("Ошибка чтения данных")), qPrintable(told));
+}
+
+void tst_WholeProgramKeptEdits::saveOfferNamesTheReason_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the user's Disconnect") << "disconnect"
+                                           << "Выполнено отключение от прибора учета.";
+    QTest::newRow("the lost link") << "lost link"
+                                   << "Связь со счетчиком прервана.";
+    QTest::newRow("another meter, kept page")
+        << "another meter"
+        << "Подключен другой прибор учета (0114005121), а изменения были сделаны для прибора учета 0151009161.";
+    QTest::newRow("meter reader level, kept page")
+        << "reader level"
+        << "Уровень доступа подключения не позволяет записывать параметры.";
+}
+
+// The tariff page offers to save its unwritten edits before its tab closes; the offer says why the
+// tab closes, before the user is asked anything else about it.
+void tst_WholeProgramKeptEdits::saveOfferNamesTheReason()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    const PageEdits& edits = pageNamed(QStringLiteral("tariff"));
+    ProgramFixture program;
+    QVERIFY2(program.start(QLatin1String(edits.meter), configurator), qPrintable(program.error));
+    QPointer<QWidget> page;
+    const bool kept = cause == QLatin1String("another meter") || cause == QLatin1String("reader level");
+    if (kept) {
+        QStringList typed;
+        editAndCutWrite(program, edits, page, typed);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(program.boxes.texts.size(), 1);
+        QCOMPARE(program.tabs()->count(), 1);
+    } else {
+        const int results = program.results();
+        page = program.open(tariffPage);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
+        edits.edit(page);
+    }
+    program.boxes.answer = QMessageBox::No;
+    const int before = program.boxes.texts.size();
+
+    if (cause == QLatin1String("disconnect")) {
+        program.window()->findChild<KRConnectAction*>()->trigger();
+    } else if (cause == QLatin1String("lost link")) {
+        LineFaultPlan cut;
+        cut.dropAtRequest = 1;
+        program.meter()->setLineFaults(cut);
+        program.program()->dispatcher()->setKeepAliveInterval(200);
+    } else {
+        if (cause == QLatin1String("reader level"))
+            program.setAccessLevel(reader);
+        else
+            QVERIFY2(program.replaceMeter(QStringLiteral("single-fw512.json")), qPrintable(program.error));
+        QVERIFY2(program.connect(), qPrintable(program.error));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!page, 30000);
+    QCOMPARE(program.tabs()->count(), 0);
+
+    // The lost link's own word may come first; the offer is the page's first word, and for a kept
+    // page the window's box that names what closed follows it.
+    QStringList told = program.boxes.texts.mid(before);
+    if (!told.isEmpty() && told.first().startsWith(QStringLiteral("Ошибка чтения данных")))
+        told.removeFirst();
+    const QString offer = reason
+                          + QStringLiteral("\nИзменения тарифного расписания не записаны в счетчик. "
+                                           "Сохранить их в файл, чтобы не потерять?");
+    QCOMPARE(told.value(0), offer);
+    QCOMPARE(told.size(), kept ? 2 : 1);
+    if (kept)
+        QVERIFY2(told.at(1).startsWith(reason), qPrintable(told.at(1)));
 }
 
 KORVANE_TEST(tst_WholeProgramKeptEdits)
