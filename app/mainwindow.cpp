@@ -124,6 +124,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
                            "взяты по умолчанию. Проверьте параметры подключения и сохраните их.")
                             .arg(settingsStore.filePath()),
                         KRLogWidget::NoDirection);
+    else if (settingsStore.lastReadOutcome() == XmlSettingsHelper::ReadOutcome::NotRegular)
+        ui->log->addRow(tr("Файл настроек %1 не прочитан: это не обычный файл (канал, устройство или папка). "
+                           "Настройки взяты по умолчанию; чтобы их можно было сохранить, удалите или "
+                           "переименуйте его.")
+                            .arg(settingsStore.filePath()),
+                        KRLogWidget::NoDirection);
 
     progressBar = new QProgressBar(ui->statusbar);
     progressBar->setObjectName(QStringLiteral("progressBar"));
@@ -632,7 +638,7 @@ void MainWindow::timerEvent(QTimerEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (settingsChanged)
+    if (settingsChanged || windowSettingsUnsaved)
         saveWindowSettings();
     QMainWindow::closeEvent(event);
 }
@@ -651,10 +657,24 @@ void MainWindow::saveWindowSettings()
     settingsStore.read(fromFile);
     // Written back, a file read only in part would lose the user's connection settings (or the
     // password) for the sake of the window's size; the connection dialog's save takes care of it.
-    if (settingsStore.lastReadOutcome() == XmlSettingsHelper::ReadOutcome::NotWhole)
+    // What is not a regular file stays where it is.
+    const XmlSettingsHelper::ReadOutcome outcome = settingsStore.lastReadOutcome();
+    if (outcome == XmlSettingsHelper::ReadOutcome::NotWhole || outcome == XmlSettingsHelper::ReadOutcome::NotRegular)
         return;
     fromFile.windowParams = settings.windowParams;
-    settingsStore.write(fromFile);
+    windowSettingsUnsaved = !settingsStore.write(fromFile);
+    if (!windowSettingsUnsaved) {
+        windowSaveFailureTold = false;
+        return;
+    }
+    // Told once, not at every second's try; the next change or the exit tries again.
+    if (windowSaveFailureTold)
+        return;
+    windowSaveFailureTold = true;
+    ui->log->addRow(
+        tr("Настройки окна не сохранены в файл %1: %2.").arg(settingsStore.filePath(), settingsStore.lastWriteError())
+            + QLatin1Char(' ') + tr("Запись будет повторена при следующем изменении и при выходе."),
+        KRLogWidget::NoDirection);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -134,6 +134,9 @@ private:
     // The user asked for the disconnect that comes next, not the line.
     bool disconnectAsked = false;
     bool settingsChanged = false;
+    // The window's part of the settings did not reach the file at the last try; the user was told.
+    bool windowSettingsUnsaved = false;
+    bool windowSaveFailureTold = false;
     int saveTimerId = 0;
 
     ConnectionTask connectTask;

@@ -29,6 +29,7 @@ RULES = {
     "dlms/client": ["dlms/codec", "dlms/hdlc", "dlms/association", "dlms/services", "dlms/objects"],
     "dlms/server": ["dlms/codec", "dlms/hdlc", "dlms/association", "dlms/services", "dlms/objects"],
     "link": DLMS[:-1] + SETTINGS_RECORD,
+    "files": [],
     "dispatch": ["link"] + DLMS[:-1],
     "widgets": [],
     "meter-settings": ["dispatch", "link"] + DLMS[:-1],
@@ -45,8 +46,10 @@ RULES = {
 # and the tariff schedule files.
 PAGE_SAFE = re.compile(r"^(meter-settings|tariff)/.*(result|task|parameters|types|iostream)\.h$")
 
-# The tariff records, tasks and schedule files build on the tasks alone, so pages can use them.
+# The tariff records, tasks and schedule files build on the tasks and the file reader alone, so pages
+# can use them.
 TARIFF_TYPES = re.compile(r"^tariff/(\w*(result|task|types|iostream)|schedulexmlfile|schedulecheck)\.(h|cpp)$")
+TYPES_USE = TASKS + ["files"]
 
 # The editor's tables, delegates and the special-days page edit the records: they use the tariff
 # types and the shared widgets, never the container or the device stack.
@@ -94,7 +97,7 @@ def main():
                     faults.append(f"{relative}: includes {header}")
                 continue
             if TARIFF_TYPES.match(relative):
-                if not (allowed(TASKS, header) or TARIFF_TYPES.match(header)):
+                if not (allowed(TYPES_USE, header) or TARIFF_TYPES.match(header)):
                     faults.append(f"{relative}: includes {header}")
                 continue
             if target == folder or target not in RULES:

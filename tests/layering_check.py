@@ -20,6 +20,8 @@ CASES = [
     ("settingspages/krx.cpp", "meter-settings/datetimeresult.h", False),
     ("dlms/codec/x.cpp", "dlms/hdlc/hdlcframe.h", True),
     ("tariff/krcompletetariffschedulewidget.cpp", "tariff/krtariffschedule.h", True),
+    ("tariff/schedulexmlfile.cpp", "files/regularfile.h", False),
+    ("files/x.cpp", "dispatch/abstracttask.h", True),
 ]
 
 
