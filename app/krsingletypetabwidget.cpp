@@ -21,6 +21,10 @@ const char* const tabStyle =
 const char* const emptyPaneStyle =
     "QTabWidget::pane{background: #F1F1F1;border-color: #B1B1B1;border-style: solid;border-radius: 3px;"
     "border-width: 1px;position: absolute;}";
+const char* const filledPaneStyle =
+    "QTabWidget::pane{background: #F1F1F1;border-color: #B1B1B1;border-style: solid;border-radius: 3px;"
+    "border-width: 1px;position: absolute;top: -0.1em;}";
+
 // Nothing tells when a nested event loop has returned: a released page is looked at this often
 // until it can go.
 constexpr int releaseCheckMs = 100;
@@ -38,10 +42,6 @@ bool descendsFrom(const QWidget* widget, const QWidget* ancestor)
     }
     return false;
 }
-
-const char* const filledPaneStyle =
-    "QTabWidget::pane{background: #F1F1F1;border-color: #B1B1B1;border-style: solid;border-radius: 3px;"
-    "border-width: 1px;position: absolute;top: -0.1em;}";
 }
 
 KRSingleTypeTabWidget::KRSingleTypeTabWidget(QWidget* parent) : QTabWidget(parent)
