@@ -90,7 +90,6 @@ KRConnectionParametersWidget::KRConnectionParametersWidget(QWidget* parent, Qt::
 
     display(settings.connectionParams);
 
-    connect(this, &QDialog::accepted, this, &KRConnectionParametersWidget::save);
     connect(this, &QDialog::finished, this, &KRConnectionParametersWidget::reject);
 
     // The modem takes these dial characters; the length is left to the modem.
@@ -164,7 +163,7 @@ void KRConnectionParametersWidget::display(ConnectionParams& params)
     ui->typeConnection->setCurrentIndex(params.MediaType == MediaNetwork ? networkTab : serialTab);
 }
 
-void KRConnectionParametersWidget::save()
+bool KRConnectionParametersWidget::save()
 {
     ConnectionParams params;
     params.netParams.Protocol = QStringLiteral("TCP");
@@ -199,12 +198,20 @@ void KRConnectionParametersWidget::save()
 
     settings.connectionParams = params;
     const QString damagedCopy = settingsStore->KeepDamagedFile();
-    settingsStore->write(settings);
+    if (!settingsStore->write(settings)) {
+        KRMessageBox box(QMessageBox::Critical, QMessageBox::Ok, this, boxFlags);
+        box.setText(
+            tr("Настройки не сохранены в файл %1: %2.").arg(settingsStore->filePath(), settingsStore->lastWriteError())
+            + QLatin1Char('\n') + tr("Введенные параметры остались в окне."));
+        box.exec();
+        return false;
+    }
     if (damagedCopy.isEmpty())
-        return;
+        return true;
     KRMessageBox box(QMessageBox::Information, QMessageBox::Ok, parentWidget(), boxFlags);
     box.setText(tr("Файл настроек был поврежден и записан заново. Прежний файл сохранен как %1").arg(damagedCopy));
     box.exec();
+    return true;
 }
 
 void KRConnectionParametersWidget::clearPassword()
@@ -263,6 +270,8 @@ void KRConnectionParametersWidget::accept()
         box.exec();
         return;
     }
+    if (!save())
+        return;
     QDialog::accept();
 }
 

@@ -11,7 +11,8 @@ class Ui_KRConnectionParametersWidget;
 class XmlSettingsHelper;
 
 // The connection-parameters dialog. It reads the settings file when built, shows its connection
-// part and writes the file on OK; the device reads the file again at the next connection.
+// part and writes the file on OK, closing only once the file is written; the device reads the file
+// again at the next connection.
 // Opened with show() in the main event loop; however it is closed, it then deletes itself.
 class KRConnectionParametersWidget : public QDialog
 {
@@ -24,14 +25,17 @@ public:
     void display(ConnectionParams& params);
 
 public slots:
-    void save();
+    // Writes the fields to the settings file; false, with the reason told in a box, when the file
+    // was not written.
+    bool save();
     void clearPassword();
     void setEnabledModemConnection(int state);
     void setEnabledPacketSize(int state);
     void onOffPassordMode();
     void checkValidData();
 
-    // Refuses a value out of its range with a message naming the field; the dialog stays open.
+    // Refuses a value out of its range with a message naming the field, and a save that did not
+    // reach the file with its reason; the dialog then stays open with what was typed.
     void accept() override;
     // Closes once and deletes the dialog later; the second call, through finished(), does nothing.
     void reject() override;

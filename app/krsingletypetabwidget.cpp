@@ -7,8 +7,11 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QMenu>
 #include <QTabBar>
+#include <QThread>
+#include <QTimer>
 
 namespace {
 const char* const tabStyle =
@@ -21,6 +24,24 @@ const char* const emptyPaneStyle =
 const char* const filledPaneStyle =
     "QTabWidget::pane{background: #F1F1F1;border-color: #B1B1B1;border-style: solid;border-radius: 3px;"
     "border-width: 1px;position: absolute;top: -0.1em;}";
+
+// Nothing tells when a nested event loop has returned: a released page is looked at this often
+// until it can go.
+constexpr int releaseCheckMs = 100;
+
+int loopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+bool descendsFrom(const QWidget* widget, const QWidget* ancestor)
+{
+    for (const QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (w == ancestor)
+            return true;
+    }
+    return false;
+}
 }
 
 KRSingleTypeTabWidget::KRSingleTypeTabWidget(QWidget* parent) : QTabWidget(parent)
@@ -33,6 +54,9 @@ KRSingleTypeTabWidget::KRSingleTypeTabWidget(QWidget* parent) : QTabWidget(paren
     menu->addAction(QIcon(), tr("Закрыть все вкладки"), this, &KRSingleTypeTabWidget::closeAll);
     connect(this, &QTabWidget::currentChanged, this, &KRSingleTypeTabWidget::changeStyleSheet);
     connect(tabBar(), &QTabBar::tabBarClicked, this, &KRSingleTypeTabWidget::onContextMenuRequested);
+    releaseTimer = new QTimer(this);
+    releaseTimer->setInterval(releaseCheckMs);
+    connect(releaseTimer, &QTimer::timeout, this, &KRSingleTypeTabWidget::deleteReleased);
 }
 
 void KRSingleTypeTabWidget::createTab(KRAbstractButton* button)
@@ -71,14 +95,62 @@ void KRSingleTypeTabWidget::removeTab(int index)
     if (!page)
         return;
     names.removeOne(tabBar()->tabText(index));
+    QTabWidget::removeTab(index);
+    release(page);
+}
+
+void KRSingleTypeTabWidget::tabInserted(int index)
+{
+    QTabWidget::tabInserted(index);
+    madeAtLevel.insert(widget(index), loopLevel());
+}
+
+void KRSingleTypeTabWidget::release(QWidget* page)
+{
+    const int level = madeAtLevel.take(page);
+    if (loopLevel() <= level) {
+        deletePage(page);
+        return;
+    }
+    released.append({page, level});
+    releaseTimer->start();
+}
+
+void KRSingleTypeTabWidget::deleteReleased()
+{
+    const int now = loopLevel();
+    for (int i = released.size() - 1; i >= 0; --i) {
+        if (released.at(i).first && now > released.at(i).second)
+            continue;
+        deletePage(released.takeAt(i).first);
+    }
+    if (released.isEmpty())
+        releaseTimer->stop();
+}
+
+// Asking a page for its read task is a call into it: not while a call of its own is still running.
+void KRSingleTypeTabWidget::deletePage(QWidget* page)
+{
     auto* producer = dynamic_cast<TaskProducer*>(page);
     if (producer && producer->enableTask(0)) {
         AbstractTask* readTask = producer->task(0);
         if (readTask)
             emit closeWindowWithIdTask(readTask->id());
     }
-    QTabWidget::removeTab(index);
     delete page;
+}
+
+void KRSingleTypeTabWidget::changeEvent(QEvent* event)
+{
+    QTabWidget::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange || isEnabled())
+        return;
+    // Disabling reaches the windows of the pages too; a box nobody can answer would hold the
+    // program in its loop.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->isModal() && descendsFrom(window, this))
+            window->setEnabled(true);
+    }
 }
 
 void KRSingleTypeTabWidget::closeTabBar(bool, QString objectName)

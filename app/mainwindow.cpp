@@ -34,6 +34,7 @@
 #include <QTimerEvent>
 
 #include <iterator>
+#include <utility>
 
 namespace {
 // The level that writes settings; the clock's page alone lets the meter reader set it too.
@@ -121,6 +122,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), ui(std::make_uniq
     if (settingsStore.lastReadOutcome() == XmlSettingsHelper::ReadOutcome::NotWhole)
         ui->log->addRow(tr("Файл настроек %1 поврежден и прочитан не полностью: непрочитанные настройки "
                            "взяты по умолчанию. Проверьте параметры подключения и сохраните их.")
+                            .arg(settingsStore.filePath()),
+                        KRLogWidget::NoDirection);
+    else if (settingsStore.lastReadOutcome() == XmlSettingsHelper::ReadOutcome::NotRegular)
+        ui->log->addRow(tr("Файл настроек %1 не прочитан: это не обычный файл (канал, устройство или папка). "
+                           "Настройки взяты по умолчанию; чтобы их можно было сохранить, удалите или "
+                           "переименуйте его.")
                             .arg(settingsStore.filePath()),
                         KRLogWidget::NoDirection);
 
@@ -213,6 +220,9 @@ void MainWindow::pullResult(AbstractResult* result)
     const auto requester = requesters.constFind(result ? result->taskId : 0);
     if (requester != requesters.constEnd())
         page = requester.value();
+    // A closed page may live on a while under a box of its own (see the tab area).
+    if (ui->windowContainer->indexOf(page) < 0)
+        page = nullptr;
     if (auto* handler = dynamic_cast<ResultHandler*>(page))
         handler->setResult(result);
     // A page offers Write only once its first reading arrived.
@@ -257,11 +267,14 @@ void MainWindow::pullConnectionTask()
     if (state < DeviceConnecting) {
         connectFailure.clear();
         connectAsked = true;
+        disconnectAsked = false;
         // The level of this connect decides at once what the pages kept over a lost link may do.
         readConnectionSettings();
         emit task(&connectTask);
         return;
     }
+    // The pages that close with the meter then tell why: the user asked for it.
+    disconnectAsked = true;
     emit task(&disconnectTask);
     readAction->setEnabled(false);
     writeAction->setEnabled(false);
@@ -270,10 +283,12 @@ void MainWindow::pullConnectionTask()
 
 void MainWindow::readTask()
 {
-    auto* producer = dynamic_cast<TaskProducer*>(ui->windowContainer->currentWidget());
+    QPointer<QWidget> page = ui->windowContainer->currentWidget();
+    auto* producer = dynamic_cast<TaskProducer*>(page.data());
     if (!producer)
         return;
-    if (AbstractTask* readTask = producer->task(0)) {
+    AbstractTask* readTask = producer->task(0);
+    if (readTask && stillConnected(page)) {
         emit task(readTask);
         // The state poll disables it only later: a second click of a double click would queue a
         // second read. Every read ends in a state change, which enables it again.
@@ -283,11 +298,20 @@ void MainWindow::readTask()
 
 void MainWindow::writeTask()
 {
-    auto* producer = dynamic_cast<TaskProducer*>(ui->windowContainer->currentWidget());
+    QPointer<QWidget> page = ui->windowContainer->currentWidget();
+    auto* producer = dynamic_cast<TaskProducer*>(page.data());
     if (!producer)
         return;
-    if (AbstractTask* writeTask = producer->task(1))
+    AbstractTask* writeTask = producer->task(1);
+    if (writeTask && stillConnected(page))
         emit task(writeTask);
+}
+
+// A page may ask the user before it gives its task; meanwhile the link may have gone, and the page
+// with it.
+bool MainWindow::stillConnected(QWidget* page) const
+{
+    return page && state == DeviceConnected && ui->windowContainer->indexOf(page) >= 0;
 }
 
 void MainWindow::report()
@@ -356,10 +380,12 @@ void MainWindow::resumeKeptPages()
     QStringList captions;
     for (QWidget* page : qAsConst(kept))
         captions << tr("• %1").arg(tabs->tabText(tabs->indexOf(page)));
-    closeTabs(kept);
-    QString text = sameMeter ? tr("Уровень доступа подключения не позволяет записывать параметры.")
-                             : tr("Подключен другой прибор учета (%1), а изменения были сделаны для прибора учета %2.")
-                                   .arg(meterIdentity.serialNumber, editedFor);
+    const QString reason = sameMeter ? tr("Уровень доступа подключения не позволяет записывать параметры.")
+                                     : tr("Подключен другой прибор учета (%1), а изменения были сделаны для прибора "
+                                          "учета %2.")
+                                           .arg(meterIdentity.serialNumber, editedFor);
+    closeTabs(kept, reason);
+    QString text = reason;
     text += QLatin1Char('\n') + tr("Закрыты не записанные изменения:") + QLatin1Char('\n')
             + captions.join(QLatin1Char('\n'));
     KRMessageBox box(QMessageBox::Information, QMessageBox::Ok, this, dialogFlags);
@@ -368,13 +394,13 @@ void MainWindow::resumeKeptPages()
     box.exec();
 }
 
-void MainWindow::closeTabs(const QList<QWidget*>& pages)
+void MainWindow::closeTabs(const QList<QWidget*>& pages, const QString& reason)
 {
     KRSingleTypeTabWidget* tabs = ui->windowContainer;
     // Edits not yet written would go with their tab: a page may offer to save them first.
     for (QWidget* page : pages) {
         if (auto* edits = dynamic_cast<UnwrittenEdits*>(page))
-            edits->offerToSaveEdits();
+            edits->offerToSaveEdits(reason);
     }
     disconnect(tabs, &QTabWidget::currentChanged, this, &MainWindow::changeEnabledWidget);
     for (QWidget* page : pages) {
@@ -446,7 +472,9 @@ void MainWindow::closeTabsWithoutMeter()
         else
             closing << tabs->widget(i);
     }
-    closeTabs(closing);
+    const bool asked = std::exchange(disconnectAsked, false);
+    if (!closing.isEmpty())
+        closeTabs(closing, asked ? tr("Выполнено отключение от прибора учета.") : tr("Связь со счетчиком прервана."));
     // A connect that failed since leaves the edits to the meter they were made for.
     if (!anyKept)
         keptFor.reset();
@@ -614,7 +642,7 @@ void MainWindow::timerEvent(QTimerEvent* event)
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (settingsChanged)
+    if (settingsChanged || windowSettingsUnsaved)
         saveWindowSettings();
     QMainWindow::closeEvent(event);
 }
@@ -633,10 +661,24 @@ void MainWindow::saveWindowSettings()
     settingsStore.read(fromFile);
     // Written back, a file read only in part would lose the user's connection settings (or the
     // password) for the sake of the window's size; the connection dialog's save takes care of it.
-    if (settingsStore.lastReadOutcome() == XmlSettingsHelper::ReadOutcome::NotWhole)
+    // What is not a regular file stays where it is.
+    const XmlSettingsHelper::ReadOutcome outcome = settingsStore.lastReadOutcome();
+    if (outcome == XmlSettingsHelper::ReadOutcome::NotWhole || outcome == XmlSettingsHelper::ReadOutcome::NotRegular)
         return;
     fromFile.windowParams = settings.windowParams;
-    settingsStore.write(fromFile);
+    windowSettingsUnsaved = !settingsStore.write(fromFile);
+    if (!windowSettingsUnsaved) {
+        windowSaveFailureTold = false;
+        return;
+    }
+    // Told once, not at every second's try; the next change or the exit tries again.
+    if (windowSaveFailureTold)
+        return;
+    windowSaveFailureTold = true;
+    ui->log->addRow(
+        tr("Настройки окна не сохранены в файл %1: %2.").arg(settingsStore.filePath(), settingsStore.lastWriteError())
+            + QLatin1Char(' ') + tr("Запись будет повторена при следующем изменении и при выходе."),
+        KRLogWidget::NoDirection);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

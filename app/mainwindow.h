@@ -90,10 +90,13 @@ private:
     void rememberRequester(AbstractTask* task);
     // Sends a page's task from a page that need not be the current tab; its result goes to that page.
     void sendFor(QWidget* page, AbstractTask* task);
+    // The page's tab is open and the meter connected: a task the page gives may go.
+    bool stillConnected(QWidget* page) const;
     void closeTabsWithoutMeter();
     void resumeKeptPages();
-    // Closes the pages' tabs, each page first offered to save what it has not written.
-    void closeTabs(const QList<QWidget*>& pages);
+    // Closes the pages' tabs, each page first offered to save what it has not written, told why
+    // its tab closes (`reason`).
+    void closeTabs(const QList<QWidget*>& pages, const QString& reason);
 
     std::unique_ptr<Ui_MainWindow> ui;
     KRDocumentationMenu* documentationMenu = nullptr;
@@ -130,7 +133,12 @@ private:
     std::optional<QString> keptFor;
     // A meter has connected and the window has not yet shown it as connected.
     bool meterArrived = false;
+    // The user asked for the disconnect that comes next, not the line.
+    bool disconnectAsked = false;
     bool settingsChanged = false;
+    // The window's part of the settings did not reach the file at the last try; the user was told.
+    bool windowSettingsUnsaved = false;
+    bool windowSaveFailureTold = false;
     int saveTimerId = 0;
 
     ConnectionTask connectTask;

@@ -1,6 +1,7 @@
 #include "app/xmlsettingshelper.h"
 
 #include "files/filemode.h"
+#include "files/regularfile.h"
 #include "settingstexts.h"
 
 #include <QCryptographicHash>
@@ -10,7 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTextCodec>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -19,6 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -35,6 +38,9 @@ constexpr int utf8Mib = 106;                  // IANA MIBenum of UTF-8
 // The file holds a few kilobytes; anything far larger is not ours, and parsing it would hold up
 // the start (16 s for 50 MB).
 constexpr qint64 maxFileSize = 1024 * 1024;
+// A write goes to "<file>.korvane-tmp-" and six letters first: a form of the program's own, so that
+// the start-up sweep of what a killed write left never takes a user's file for one.
+const char* const temporaryInfix = ".korvane-tmp-";
 
 using Leaf = std::pair<const char*, std::function<void(const QString&)>>;
 
@@ -189,21 +195,32 @@ void XmlSettingsHelper::InitDefaultSettings(AppSettings& settings)
 void XmlSettingsHelper::read(AppSettings& settings)
 {
     InitDefaultSettings(settings);
-    readOutcome = QFile::exists(fileName) ? ReadOutcome::NotWhole : ReadOutcome::Missing;
+    readOutcome = ReadOutcome::NotWhole;
     passwordLost = false;
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug().noquote() << QStringLiteral("Cannot read file %1(%2).").arg(fileName, file.errorString());
+    const RegularFile::Content file = RegularFile::read(fileName, maxFileSize);
+    switch (file.outcome) {
+    case RegularFile::Outcome::Read:
+        break;
+    case RegularFile::Outcome::Missing:
+    case RegularFile::Outcome::CannotOpen:
+        if (file.outcome == RegularFile::Outcome::Missing)
+            readOutcome = ReadOutcome::Missing;
+        qDebug().noquote() << QStringLiteral("Cannot read file %1(%2).").arg(fileName, file.systemReason);
         return;
-    }
-    const QByteArray content = file.read(maxFileSize + 1);
-    if (content.size() > maxFileSize) {
+    case RegularFile::Outcome::NotRegular:
+        readOutcome = ReadOutcome::NotRegular;
+        qDebug().noquote() << QStringLiteral("Settings file %1 is no regular file (a FIFO, a device or a folder); it "
+                                             "is not read.")
+                                  .arg(fileName);
+        return;
+    case RegularFile::Outcome::TooLarge:
         qDebug().noquote() << QStringLiteral("Settings file %1 is larger than %2 bytes; it is not read.")
                                   .arg(fileName)
                                   .arg(maxFileSize);
         return;
     }
+    const QByteArray& content = file.bytes;
 
     QXmlStreamReader reader(content);
     int document = 0;
@@ -370,26 +387,25 @@ void XmlSettingsHelper::ParseElementDocumentation(QXmlStreamReader& reader, Docu
     }
 }
 
-void XmlSettingsHelper::write(AppSettings& settings)
+bool XmlSettingsHelper::write(AppSettings& settings)
 {
     // Resetting the record when the file was missing lost what the caller meant to save, for
     // instance the connection dialog's fields on a first start.
-    // The document goes to a temporary file that replaces the old one only when complete.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        qDebug().noquote() << QStringLiteral("Cannot open file for write %1(%2).").arg(fileName, file.errorString());
-        return;
-    }
-    // The ciphered password is only as safe as the file.
-    filemode::takeOver(file.handle(), fileName);
+    writeError.clear();
+    const auto failed = [this](const char* form, const QString& reason) {
+        writeError = reason;
+        qDebug().noquote() << QString::fromLatin1(form).arg(fileName, reason);
+        return false;
+    };
 
+    QByteArray document;
     const WindowParams& window = settings.windowParams;
     const NetParams& net = settings.connectionParams.netParams;
     const SerialParams& serial = settings.connectionParams.serialParams;
     const DlmsParams& dlms = settings.connectionParams.dlmsParams;
     const DocumentsParams& documents = settings.documentsParams;
 
-    QXmlStreamWriter xml(&file);
+    QXmlStreamWriter xml(&document);
     xml.setCodec("UTF-8");
     xml.setAutoFormatting(true);
     xml.writeStartDocument(QStringLiteral("1.0"), true);
@@ -456,26 +472,43 @@ void XmlSettingsHelper::write(AppSettings& settings)
     xml.writeEndElement();
     xml.writeEndDocument();
 
-    // QSaveFile::commit() misses an error of its final flush and would put a cut file in place.
-    QString failure;
     if (xml.hasError())
-        failure = QStringLiteral("the XML writer failed");
-    else if (!file.flush())
-        failure = file.errorString();
-    if (!failure.isEmpty())
-        file.cancelWriting();
-    else if (!file.commit())
-        failure = file.errorString();
-    if (!failure.isEmpty())
-        qDebug().noquote() << QStringLiteral("Cannot write file %1(%2).").arg(fileName, failure);
+        return failed("Cannot write file %1(%2).", tr("в настройках есть текст, который нельзя записать в файл XML"));
+
+    // A symbolic link goes on naming the file: the file it names is the one replaced.
+    QFileInfo target(fileName);
+    for (int depth = 0; depth < 40 && target.isSymLink(); ++depth)
+        target.setFile(target.symLinkTarget());
+    const QString path = target.filePath();
+    const QByteArray pathBytes = QFile::encodeName(path);
+    // A FIFO would hold the write, and a device would take it.
+    if (!RegularFile::missingOrRegular(path))
+        return failed("Cannot open file for write %1(%2).", tr("это не обычный файл (канал, устройство или папка)"));
+    // The document goes to a temporary file that replaces the old one only when complete.
+    QTemporaryFile temporary(path + QLatin1String(temporaryInfix) + QStringLiteral("XXXXXX"));
+    if (!temporary.open())
+        return failed("Cannot open file for write %1(%2).", temporary.errorString());
+    // The ciphered password is only as safe as the file.
+    filemode::takeOver(temporary.handle(), path);
+    errno = 0;
+    if (temporary.write(document) != document.size() || !temporary.flush() || ::fsync(temporary.handle()) != 0) {
+        // QFile often says only "Unknown error"; the system's reason is what the user can act on.
+        const int code = errno;
+        return failed("Cannot write file %1(%2).", code != 0 ? qt_error_string(code) : temporary.errorString());
+    }
+    if (std::rename(QFile::encodeName(temporary.fileName()).constData(), pathBytes.constData()) != 0)
+        return failed("Cannot write file %1(%2).", qt_error_string(errno));
+    temporary.setAutoRemove(false);
+    return true;
 }
 
 QStringList XmlSettingsHelper::RemoveStaleTemporaryFiles(const QDateTime& startedAt)
 {
-    // QSaveFile names its temporary file after the target with a dot and six random letters.
+    // The write's own form: QTemporaryFile puts six letters in place of the template's X's.
     const QFileInfo settingsFile(fileName);
     const QRegularExpression temporary(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(settingsFile.fileName()) + QStringLiteral("\\.[A-Za-z]{6}")));
+        QRegularExpression::escape(settingsFile.fileName() + QLatin1String(temporaryInfix))
+        + QStringLiteral("[A-Za-z]{6}")));
     const QDir folder = settingsFile.absoluteDir();
     const qint64 cutoff = startedAt.toMSecsSinceEpoch();
     QStringList removed;

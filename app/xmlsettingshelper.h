@@ -3,6 +3,7 @@
 #include "app/abstractdata.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -19,14 +20,18 @@ bool isDialString(const QString& number);
 // The settings file "ConfigKorvane.xml" in the current working directory.
 // Every user makes its own instance and its own AppSettings; the file is not locked and a
 // write replaces it whole (through a temporary file, so a failed write leaves the old one).
-// read() never writes the file. The DLMS password is kept AES-256-CBC enciphered in Base64.
+// read() never writes the file, and reads only a regular file. The DLMS password is kept
+// AES-256-CBC enciphered in Base64.
 class XmlSettingsHelper : public AbstractData
 {
+    Q_DECLARE_TR_FUNCTIONS(XmlSettingsHelper)
+
 public:
     // How the last read() went. A file that was not read whole (damaged XML, not UTF-8, another
     // root, over 1 MB, a password that does not decipher, unreadable) must not be replaced
-    // without the user's word: its values would be lost.
-    enum class ReadOutcome { Missing, Whole, NotWhole };
+    // without the user's word: its values would be lost. What is not a regular file (a FIFO, a
+    // device, a folder) is not read and never replaced.
+    enum class ReadOutcome { Missing, Whole, NotWhole, NotRegular };
 
     XmlSettingsHelper();
 
@@ -37,12 +42,15 @@ public:
     // first. Returns the copy's name; empty when the file reads whole, is missing, or the copy
     // failed (with a debug line).
     QString KeepDamagedFile();
-    // Writes the record as it is, also when no file exists yet.
-    void write(AppSettings& settings) override;
+    // Writes the record as it is, also when no file exists yet. False when the file was not
+    // replaced; lastWriteError() then says why, in the user's words.
+    bool write(AppSettings& settings) override;
+    QString lastWriteError() const { return writeError; }
     // At start-up: removes the temporary files that a write cut short by a kill left beside the
-    // settings file (the file's name, a dot and six letters, as the write makes them). Only regular
-    // files of this user with no other link, last written before `startedAt` (another instance may
-    // be writing one now). Returns the names removed.
+    // settings file. Only names of the write's own form (the file's name, ".korvane-tmp-" and six
+    // letters), so no file of the user's is ever taken for one; only regular files of this user
+    // with no other link, last written before `startedAt` (another instance may be writing one
+    // now). Returns the names removed.
     QStringList RemoveStaleTemporaryFiles(const QDateTime& startedAt);
 
     // Every field except ListDocuments, which stays as it is.
@@ -63,6 +71,7 @@ public:
 private:
     QString fileName;
     ReadOutcome readOutcome = ReadOutcome::Missing;
+    QString writeError;
     bool passwordLost = false;
     QString keyText;
     QString ivText;

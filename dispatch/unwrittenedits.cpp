@@ -2,6 +2,6 @@
 
 UnwrittenEdits::~UnwrittenEdits() = default;
 
-void UnwrittenEdits::offerToSaveEdits()
+void UnwrittenEdits::offerToSaveEdits(const QString&)
 {
 }

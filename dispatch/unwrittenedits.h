@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 // A page that may hold the user's edits a write cut short left unwritten: the meter may not hold
 // them. The main window keeps such a page open over a lost link, so that the same write can be
 // made once the same meter is connected again.
@@ -12,6 +14,7 @@ public:
     // The meter the edits were made for is connected again. The page's next reading becomes what
     // the edits are told apart from, and they stay on it; Write waits for that reading.
     virtual void resumeAfterReconnect() = 0;
-    // The page goes although its edits are not written: it may offer to keep them elsewhere.
-    virtual void offerToSaveEdits();
+    // The page goes although its edits are not written: it may offer to keep them elsewhere,
+    // telling first why it goes (`reason`, a sentence in the user's words).
+    virtual void offerToSaveEdits(const QString& reason);
 };

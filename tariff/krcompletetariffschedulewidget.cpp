@@ -156,15 +156,16 @@ void KRCompleteTariffScheduleWidget::resumeAfterReconnect()
     resuming = cutWrite;
 }
 
-void KRCompleteTariffScheduleWidget::offerToSaveEdits()
+void KRCompleteTariffScheduleWidget::offerToSaveEdits(const QString& reason)
 {
     bool passive = false;
     bool specialDays = false;
     if (!hasUnwrittenEdits(&passive, &specialDays))
         return;
     KRMessageBox box(QMessageBox::Question, QString(),
-                     tr("Связь со счетчиком прервана, а изменения тарифного расписания не записаны в счетчик. "
-                        "Сохранить их в файл, чтобы не потерять?"),
+                     reason + QLatin1Char('\n')
+                         + tr("Изменения тарифного расписания не записаны в счетчик. Сохранить их в файл, чтобы "
+                              "не потерять?"),
                      QMessageBox::Yes | QMessageBox::No, this,
                      Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint
                          | Qt::WindowCloseButtonHint);

@@ -43,9 +43,9 @@ public:
     bool hasUnwrittenEdits(bool* passive = nullptr, bool* specialDays = nullptr) const;
     bool holdsUnwrittenEdits() const override;
     void resumeAfterReconnect() override;
-    // Before the page goes with a lost link: asks whether to save unwritten edits to files and
-    // runs the save dialogs of the parts that were edited.
-    void offerToSaveEdits() override;
+    // Before the page goes: says why, asks whether to save unwritten edits to files and runs the
+    // save dialogs of the parts that were edited.
+    void offerToSaveEdits(const QString& reason) override;
 
 public slots:
     void updateWindow();

@@ -1,15 +1,14 @@
 #include "tariff/schedulexmlfile.h"
 
 #include "files/filemode.h"
+#include "files/regularfile.h"
 #include "tariff/tariffscheduletypes.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -95,53 +94,27 @@ bool ScheduleXmlReader::open(const QString& filePath, const QString& root, const
 
 bool ScheduleXmlReader::readContent(QByteArray& bytes, QString& error)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const auto cannotOpen = [this, &error](const QString& reason) {
-        error = tr("Не удалось открыть файл \"%1\": %2").arg(path, reason);
-        return false;
-    };
-    // A FIFO blocks open() until a writer comes and may then stream for ever, and opening a device
-    // can act on it (a serial port raises DTR): only a regular file is opened.
-    const auto notRegular = [this, &error] {
+    RegularFile::Content file = RegularFile::read(path, sizeLimit);
+    switch (file.outcome) {
+    case RegularFile::Outcome::Read:
+        bytes = std::move(file.bytes);
+        return true;
+    case RegularFile::Outcome::NotRegular:
         error = tr("Не удалось открыть файл \"%1\": это не обычный файл (канал, устройство или папка)").arg(path);
         return false;
-    };
-    struct stat named = {};
-    if (::stat(name.constData(), &named) != 0)
-        return cannotOpen(qt_error_string(errno));
-    if (!S_ISREG(named.st_mode))
-        return notRegular();
-    // The name may have become a FIFO since: the open must not wait for a writer.
-    const int descriptor = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0)
-        return cannotOpen(qt_error_string(errno));
-    QFile file;
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(descriptor);
-        return cannotOpen(file.errorString());
-    }
-    struct stat opened = {};
-    if (::fstat(descriptor, &opened) != 0)
-        return cannotOpen(qt_error_string(errno));
-    if (!S_ISREG(opened.st_mode))
-        return notRegular();
-    // Far beyond what a meter holds; a larger file would only cost memory and time. The stated size
-    // refuses most at once; what is read is bounded whatever the size says (files under /proc say 0).
-    const auto tooLarge = [this, &error](qint64 size) {
+    case RegularFile::Outcome::TooLarge:
+        // Far beyond what a meter holds; a larger file would only cost memory and time.
         error = tr("Файл \"%1\" слишком велик для расписания счетчика: %2 байт, допустимо не более %3")
                     .arg(path)
-                    .arg(size)
+                    .arg(file.size)
                     .arg(sizeLimit);
         return false;
-    };
-    if (opened.st_size > sizeLimit)
-        return tooLarge(opened.st_size);
-    bytes = file.read(sizeLimit + 1);
-    if (file.error() != QFileDevice::NoError)
-        return cannotOpen(file.errorString());
-    if (bytes.size() > sizeLimit)
-        return tooLarge(bytes.size());
-    return true;
+    case RegularFile::Outcome::Missing:
+    case RegularFile::Outcome::CannotOpen:
+        break;
+    }
+    error = tr("Не удалось открыть файл \"%1\": %2").arg(path, file.systemReason);
+    return false;
 }
 
 bool ScheduleXmlReader::nextInside(const QString& parent)

@@ -22,6 +22,8 @@ CASES = [
     ("tariff/krcompletetariffschedulewidget.cpp", "tariff/krtariffschedule.h", True),
     ("tariff/schedulexmlfile.cpp", "files/filemode.h", False),
     ("files/filemode.cpp", "link/tracefile.h", True),
+    ("tariff/schedulexmlfile.cpp", "files/regularfile.h", False),
+    ("files/x.cpp", "dispatch/abstracttask.h", True),
 ]
 
 

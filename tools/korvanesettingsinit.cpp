@@ -52,6 +52,9 @@ int main(int argc, char* argv[])
     settings.connectionParams.dlmsParams.LogicalId = static_cast<quint16>(logicalId);
     QTextStream input(stdin);
     settings.connectionParams.dlmsParams.Password = input.readLine();
-    store.write(settings);
+    if (!store.write(settings)) {
+        std::fprintf(stderr, "korvane-settings-init: %s\n", qPrintable(store.lastWriteError()));
+        return 1;
+    }
     return 0;
 }

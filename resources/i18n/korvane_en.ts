@@ -551,10 +551,6 @@ Date &quot;%1&quot; is already in use</translation>
 <context>
     <name>KRCompleteTariffScheduleWidget</name>
     <message>
-        <source>Связь со счетчиком прервана, а изменения тарифного расписания не записаны в счетчик. Сохранить их в файл, чтобы не потерять?</source>
-        <translation>The connection to the meter was lost, and the tariff schedule changes have not been written to the meter. Save them to a file so as not to lose them?</translation>
-    </message>
-    <message>
         <source>Пассивное расписание записано в счетчик.</source>
         <translation>The passive schedule has been written to the meter.</translation>
     </message>
@@ -565,6 +561,10 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Особые дни записаны в счетчик.</source>
         <translation>Special days have been written to the meter.</translation>
+    </message>
+    <message>
+        <source>Изменения тарифного расписания не записаны в счетчик. Сохранить их в файл, чтобы не потерять?</source>
+        <translation>The tariff schedule changes have not been written to the meter. Save them to a file so as not to lose them?</translation>
     </message>
 </context>
 <context>
@@ -750,6 +750,14 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Файл настроек был поврежден и записан заново. Прежний файл сохранен как %1</source>
         <translation>The settings file was damaged and has been written anew. The former file is kept as %1</translation>
+    </message>
+    <message>
+        <source>Настройки не сохранены в файл %1: %2.</source>
+        <translation>The settings have not been saved to the file %1: %2.</translation>
+    </message>
+    <message>
+        <source>Введенные параметры остались в окне.</source>
+        <translation>The values entered remain in the window.</translation>
     </message>
 </context>
 <context>
@@ -3415,6 +3423,26 @@ Date &quot;%1&quot; is already in use</translation>
         <source>— не записанные изменения оставлены на странице: запись можно повторить после подключения к прибору учета %1</source>
         <translation>— the unwritten changes are kept on the page: the write can be repeated after connecting to meter %1</translation>
     </message>
+    <message>
+        <source>Файл настроек %1 не прочитан: это не обычный файл (канал, устройство или папка). Настройки взяты по умолчанию; чтобы их можно было сохранить, удалите или переименуйте его.</source>
+        <translation>The settings file %1 has not been read: it is not a regular file (a pipe, a device or a folder). The default settings are used; to let them be saved, delete or rename it.</translation>
+    </message>
+    <message>
+        <source>Выполнено отключение от прибора учета.</source>
+        <translation>The meter has been disconnected.</translation>
+    </message>
+    <message>
+        <source>Связь со счетчиком прервана.</source>
+        <translation>The connection to the meter was lost.</translation>
+    </message>
+    <message>
+        <source>Настройки окна не сохранены в файл %1: %2.</source>
+        <translation>The window settings have not been saved to the file %1: %2.</translation>
+    </message>
+    <message>
+        <source>Запись будет повторена при следующем изменении и при выходе.</source>
+        <translation>The save will be tried again at the next change and on exit.</translation>
+    </message>
 </context>
 <context>
     <name>OrlitDLMSDevice</name>
@@ -4133,6 +4161,17 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>файл занят или на его месте папка</source>
         <translation>the file is in use or a folder stands in its place</translation>
+    </message>
+</context>
+<context>
+    <name>XmlSettingsHelper</name>
+    <message>
+        <source>в настройках есть текст, который нельзя записать в файл XML</source>
+        <translation>the settings hold text that cannot be written to an XML file</translation>
+    </message>
+    <message>
+        <source>это не обычный файл (канал, устройство или папка)</source>
+        <translation>it is not a regular file (a pipe, a device or a folder)</translation>
     </message>
 </context>
 <context>

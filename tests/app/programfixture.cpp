@@ -22,6 +22,8 @@ BoxAnswerer::BoxAnswerer()
 {
     QObject::connect(&timer, &QTimer::timeout, this, [this] {
         QWidget* modal = QApplication::activeModalWidget();
+        if (modal && hold && hold(modal))
+            return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             if (seen)
                 seen(box);

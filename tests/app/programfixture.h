@@ -34,6 +34,8 @@ public:
     std::function<void(QWidget*)> otherModal;
     // Called with each message box while it is open, before it is answered.
     std::function<void(QMessageBox*)> seen;
+    // Consulted first for every modal widget: true leaves it to the test for now.
+    std::function<bool(QWidget*)> hold;
 
 private:
     QTimer timer;

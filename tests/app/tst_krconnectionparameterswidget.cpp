@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -117,6 +118,7 @@ private slots:
     void passwordVisibility();
     void form();
     void saveOverDamagedFileKeepsIt();
+    void failedSaveKeepsTheDialog();
     void everyLabelHasItsRoom();
 
 private:
@@ -551,6 +553,39 @@ void TestKRConnectionParametersWidget::saveOverDamagedFileKeepsIt()
     AppSettings saved;
     XmlSettingsHelper().read(saved);
     QCOMPARE(saved.connectionParams.netParams.HostName, QStringLiteral("10.0.0.8"));
+}
+
+// The file cannot be written (a folder stands in its place): OK says so in the window and why, and
+// the dialog stays with what was typed, so that OK can be pressed again once the cause is gone.
+void TestKRConnectionParametersWidget::failedSaveKeepsTheDialog()
+{
+    QVERIFY(QDir().mkdir(fileName));
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression(QStringLiteral("^Settings file ConfigKorvane\\.xml is no regular")));
+    open();
+    typeInto(field<QLineEdit>("host"), QStringLiteral("10.0.0.8"));
+    typeInto(field<QSpinBox>("physicalAddress"), QStringLiteral("99"));
+    BoxAnswerer boxes;
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot open file for write")));
+    field<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Настройки не сохранены в файл ConfigKorvane.xml: это не "
+                                                     "обычный файл (канал, устройство или папка).\nВведенные "
+                                                     "параметры остались в окне.")});
+    QCOMPARE(boxes.titles, QStringList{QStringLiteral("Ошибка")});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(field<QLineEdit>("host")->text(), QStringLiteral("10.0.0.8"));
+    QCOMPARE(field<QSpinBox>("physicalAddress")->value(), 99);
+
+    QVERIFY(QDir().rmdir(fileName));
+    field<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(boxes.texts.size(), 1);
+    AppSettings saved;
+    XmlSettingsHelper().read(saved);
+    QCOMPARE(saved.connectionParams.netParams.HostName, QStringLiteral("10.0.0.8"));
+    QCOMPARE(int(saved.connectionParams.dlmsParams.PhysicalId), 99);
 }
 
 // Shown with either tab first, no label is cut or touches another field, and the right column

@@ -19,6 +19,8 @@
 #include "app/mainwindow.h"
 #include "app/xmlsettingshelper.h"
 #include "dispatch/krdlmscontainermanager.h"
+#include "fifo.h"
+#include "filesizelimit.h"
 #include "link/orlitdlmsdevice.h"
 #include "meter-settings/datetimeresult.h"
 #include "settingspages/krdatetimewidget.h"
@@ -45,8 +47,10 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -124,6 +128,9 @@ private slots:
     void sameDisplayUnitWritesNothing();
     void fileNotReadWholeIsNotRewritten_data();
     void fileNotReadWholeIsNotRewritten();
+    void settingsFileNotARegularFile_data();
+    void settingsFileNotARegularFile();
+    void failedWindowSaveToldOnce();
     void saveKeepsConnectionSavedMeanwhile();
 
     void startupWiring();
@@ -638,6 +645,78 @@ void tst_MainWindow::fileNotReadWholeIsNotRewritten()
     QCOMPARE(file.readAll(), content);
 }
 
+void tst_MainWindow::settingsFileNotARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO without a writer") << "fifo";
+    QTest::newRow("FIFO with a writer streaming comments") << "streaming fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+// What stands in the settings file's place is no file: the window opens at once with the defaults,
+// says why, and leaves it where it is.
+void tst_MainWindow::settingsFileNotARegularFile()
+{
+    QFETCH(QString, kind);
+    const QString name = QStringLiteral("ConfigKorvane.xml");
+    std::unique_ptr<Fifo> fifo;
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(name));
+    } else {
+        fifo = std::make_unique<Fifo>(name, kind.startsWith(QLatin1String("streaming")));
+        QVERIFY(fifo->isValid());
+    }
+    MainWindow* w = makeWindow();
+    const bool blocked = fifo && fifo->hadToFreeReader();
+    QVERIFY2(!blocked, "the window waited on the FIFO until the watchdog set it free");
+    const QString log = find<KRLogWidget>("log")->toPlainText();
+    QVERIFY2(log.contains(QStringLiteral("Файл настроек ConfigKorvane.xml не прочитан: это не обычный файл (канал, "
+                                         "устройство или папка). Настройки взяты по умолчанию")),
+             qPrintable(log));
+    QVERIFY(w->isMaximized() || w->windowState() & Qt::WindowMaximized);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->showNormal();
+    w->resize(900, 650);
+    w->close();
+    QVERIFY(!(fifo && fifo->hadToFreeReader()));
+    fifo.reset();
+    struct stat info = {};
+    QCOMPARE(::lstat(QFile::encodeName(name).constData(), &info), 0);
+    QVERIFY(kind == QLatin1String("folder") ? S_ISDIR(info.st_mode) : S_ISFIFO(info.st_mode));
+}
+
+// The window's own save fails (the disk is full): it says so once, not at every try, and what it
+// could not save is written at the next chance, here the exit.
+void tst_MainWindow::failedWindowSaveToldOnce()
+{
+    writeSettings([](AppSettings& s) {
+        s.windowParams.Maximized = false;
+        s.windowParams.Width = 800;
+        s.windowParams.Height = 600;
+    });
+    MainWindow* w = makeWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    KRLogWidget* log = find<KRLogWidget>("log");
+    const QString told
+        = QStringLiteral("Настройки окна не сохранены в файл ConfigKorvane.xml: %1.").arg(qt_error_string(EFBIG));
+    {
+        FileSizeLimit full(100);
+        QVERIFY(full.isActive());
+        w->resize(900, 650);
+        QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains(told), 5000);
+        w->resize(950, 660);
+        w->close();
+    }
+    QCOMPARE(log->toPlainText().count(told), 1);
+    QCOMPARE(readSettings().windowParams.Width, 800u);
+    w->show();
+    w->close();
+    QCOMPARE(readSettings().windowParams.Width, 950u);
+    QCOMPARE(readSettings().windowParams.Height, 660u);
+}
+
 void tst_MainWindow::sameDisplayUnitWritesNothing()
 {
     writeSettings([](AppSettings& s) { s.windowParams.PhysicalQuantity = 1; });
@@ -748,14 +827,17 @@ void tst_MainWindow::startRemovesStaleSettingsWrites()
         return file.open(QIODevice::WriteOnly) && file.write("<Settings/>") == 11 && file.flush()
                && file.setFileTime(QDateTime::currentDateTime().addSecs(-age), QFileDevice::FileModificationTime);
     };
-    QVERIFY(makeFile(QStringLiteral("ConfigKorvane.xml.qWeRtY"), 3600));
+    QVERIFY(makeFile(QStringLiteral("ConfigKorvane.xml.korvane-tmp-qWeRtY"), 3600));
+    // The user's own copies, whatever they are called.
     QVERIFY(makeFile(QStringLiteral("ConfigKorvane.xml.old"), 3600));
+    QVERIFY(makeFile(QStringLiteral("ConfigKorvane.xml.backup"), 3600));
     // Written after this process started: another instance may be about to rename it.
-    QVERIFY(makeFile(QStringLiteral("ConfigKorvane.xml.aSdFgH"), 0));
+    QVERIFY(makeFile(QStringLiteral("ConfigKorvane.xml.korvane-tmp-aSdFgH"), 0));
     makeStartup(4059);
-    QVERIFY(!QFile::exists(QStringLiteral("ConfigKorvane.xml.qWeRtY")));
+    QVERIFY(!QFile::exists(QStringLiteral("ConfigKorvane.xml.korvane-tmp-qWeRtY")));
     QVERIFY(QFile::exists(QStringLiteral("ConfigKorvane.xml.old")));
-    QVERIFY(QFile::exists(QStringLiteral("ConfigKorvane.xml.aSdFgH")));
+    QVERIFY(QFile::exists(QStringLiteral("ConfigKorvane.xml.backup")));
+    QVERIFY(QFile::exists(QStringLiteral("ConfigKorvane.xml.korvane-tmp-aSdFgH")));
 }
 
 void tst_MainWindow::connectAndDisconnectThroughActions()

@@ -3,6 +3,7 @@
 // write's message is answered, and the page's tab stays with the user's values while every other
 // tab goes. Connected again to the same meter, the page reads the meter under its edits and its
 // Write stores them; another meter, or a level that cannot write, closes it with a word to the user.
+// A page's box or dialog open when the link goes is answered first, and the window then settles.
 #include "programfixture.h"
 
 #include "app/krconnectaction.h"
@@ -11,8 +12,11 @@
 #include "app/krstopaction.h"
 #include "app/krwriteaction.h"
 #include "app/mainwindow.h"
+#include "dispatch/krdlmscontainermanager.h"
+#include "settingspages/krauthorizationwidget.h"
 #include "settingspages/krconfigureinterfacewidget.h"
 #include "settingspages/krcontrolelectricparameterswidget.h"
+#include "settingspages/krsecuritywidget.h"
 #include "sim/axdrvalue.h"
 #include "sim/metermodel.h"
 #include "sim/meterserver.h"
@@ -48,6 +52,7 @@ constexpr int reader = 32;
 const QString limitsPage = QStringLiteral("Контроль параметров электрической сети");
 const QString pushPage = QStringLiteral("Настройка инициативного выхода");
 const QString tariffPage = QStringLiteral("Тарифное расписание");
+const QString securityPage = QStringLiteral("Безопасность");
 
 AxdrValue meterValue(MeterServer* meter, const QString& logicalName, int attribute)
 {
@@ -265,6 +270,10 @@ private slots:
     void closedForAnotherMeter();
     void userDisconnect_data();
     void userDisconnect();
+    void modalOverLostLink_data();
+    void modalOverLostLink();
+    void saveOfferNamesTheReason_data();
+    void saveOfferNamesTheReason();
 
 private:
     // Opens the page, waits for its reading, edits it and writes with the line cut as the second
@@ -477,7 +486,8 @@ void tst_WholeProgramKeptEdits::closedForAnotherMeter()
     QTRY_COMPARE(program.boxes.texts.last(), told);
     if (edits.caption == tariffPage) {
         QCOMPARE(program.boxes.texts.size(), 3);
-        QVERIFY2(program.boxes.texts.at(1).startsWith(QStringLiteral("Связь со счетчиком прервана")),
+        // The offer tells the same reason first.
+        QVERIFY2(program.boxes.texts.at(1).startsWith(told.section(QLatin1Char('\n'), 0, 0)),
                  qPrintable(program.boxes.texts.at(1)));
         QVERIFY(fileBytes(calendarFile).contains("Осень"));
         QVERIFY(fileBytes(daysFile).contains("2031"));
@@ -531,6 +541,199 @@ void tst_WholeProgramKeptEdits::userDisconnect()
     QCOMPARE(bool(limits), stopped);
     if (stopped)
         QCOMPARE(shownOf(edits, limits).mid(1), typed.mid(1));
+}
+
+void tst_WholeProgramKeptEdits::modalOverLostLink_data()
+{
+    QTest::addColumn<QString>("modal");
+    QTest::addColumn<QString>("keptPage"); // a page kept from a cut write before, or empty
+    QTest::newRow("security page's warning") << "security warning" << "";
+    QTest::newRow("security page's warning beside a kept page") << "security warning" << "network limits";
+    QTest::newRow("tariff page's Open dialog") << "tariff open" << "";
+    QTest::newRow("tariff page's Open dialog on a kept tariff page") << "tariff open" << "tariff";
+    QTest::newRow("tariff page's write dialog") << "tariff write" << "";
+}
+
+// A box or dialog of a page is showing when the link goes: the program lives on, the box or dialog
+// can still be answered, and once it is the window shows the disconnected state with the kept
+// pages, as it would have without it.
+void tst_WholeProgramKeptEdits::modalOverLostLink()
+{
+    QFETCH(QString, modal);
+    QFETCH(QString, keptPage);
+    const bool tariff = modal.startsWith(QLatin1String("tariff"));
+    ProgramFixture program;
+    const QString meter = tariff ? QStringLiteral("single-fw916.json") : QStringLiteral("single-fw512.json");
+    QVERIFY2(program.start(meter, configurator), qPrintable(program.error));
+    QPointer<QWidget> kept;
+    if (!keptPage.isEmpty()) {
+        QStringList typed;
+        editAndCutWrite(program, pageNamed(keptPage), kept, typed);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(program.boxes.texts.size(), 1);
+        const int results = program.results();
+        QVERIFY2(program.connect(), qPrintable(program.error));
+        QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
+    }
+    program.boxes.otherModal = nullptr;
+    const int results = program.results();
+    QPointer<QWidget> page = program.open(tariff ? tariffPage : securityPage);
+    QVERIFY(page);
+    if (tariff && page != kept)
+        QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
+    QAction* write = program.window()->findChild<KRWriteAction*>();
+    if (!tariff) {
+        auto* security = as<KRSecurityWidget>(page);
+        security->llsAuthorizationWidget->passwordEdit->setText(QStringLiteral("12345678"));
+        security->llsAuthorizationWidget->confirmEdit->setText(QStringLiteral("87654321"));
+    }
+    const int boxesBefore = program.boxes.texts.size();
+
+    // The line goes at the next request, the keep-alive's, while the page's box or dialog shows.
+    LineFaultPlan cut;
+    cut.dropAtRequest = 1;
+    program.meter()->setLineFaults(cut);
+    program.program()->dispatcher()->setKeepAliveInterval(200);
+    bool shownWhenLost = false;
+    bool usable = false;
+    const auto watched = [&modal](QWidget* shown) {
+        if (modal == QLatin1String("security warning")) {
+            auto* box = qobject_cast<QMessageBox*>(shown);
+            return box && box->text() == QStringLiteral("Пароли низкого уровня не совпадают!");
+        }
+        if (modal == QLatin1String("tariff open"))
+            return bool(qobject_cast<QFileDialog*>(shown));
+        return bool(qobject_cast<KRWriteTariffScheduleDialog*>(shown));
+    };
+    program.boxes.hold = [&](QWidget* shown) {
+        if (!watched(shown))
+            return false;
+        if (program.window()->currentMeterState() != DeviceDisconnected)
+            return true;
+        // A user can answer only what is enabled; done() answers it in any case, so that a fault
+        // fails the test instead of hanging it.
+        shownWhenLost = true;
+        usable = shown->isEnabled();
+        if (auto* write = qobject_cast<KRWriteTariffScheduleDialog*>(shown)) {
+            write->writePassiveSchedule->setChecked(true);
+            write->write->setChecked(false);
+            write->writeSpecialDays->setChecked(true);
+        }
+        auto* dialog = static_cast<QDialog*>(shown);
+        QMetaObject::invokeMethod(dialog, modal == QLatin1String("tariff open") ? "reject" : "accept",
+                                  Qt::QueuedConnection);
+        return true;
+    };
+    // A task a page gives once the link has gone has no meter to go to.
+    int sentWithoutMeter = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        program.window(), &MainWindow::task, program.window(), [&program, &sentWithoutMeter](AbstractTask* sent) {
+            if (sent && program.window()->currentMeterState() != DeviceConnected && sent->id() != ConnectionTask().id())
+                ++sentWithoutMeter;
+        });
+    // Each returns once the box or dialog is answered.
+    if (modal == QLatin1String("tariff open"))
+        scheduleTabs(page)->passivePage()->open();
+    else
+        write->trigger();
+    program.boxes.hold = nullptr;
+    QObject::disconnect(counting);
+    QVERIFY(shownWhenLost);
+    QVERIFY(usable);
+    QCOMPARE(sentWithoutMeter, 0);
+
+    QTRY_VERIFY(!program.tabs()->isEnabled());
+    if (kept) {
+        QTRY_COMPARE(program.tabs()->count(), 1);
+        QCOMPARE(program.tabs()->currentWidget(), kept.data());
+    } else {
+        QTRY_COMPARE(program.tabs()->count(), 0);
+    }
+    if (page != kept)
+        QTRY_VERIFY(!page);
+    const QString state = program.window()->findChild<QLabel*>(QStringLiteral("stateLabel"))->text();
+    QVERIFY2(state.startsWith(QStringLiteral("Нет подключенного прибора учета")), qPrintable(state));
+    QCOMPARE(state.contains(QStringLiteral("не записанные изменения оставлены на странице")), bool(kept));
+    QVERIFY(program.window()->findChild<KRConnectAction*>()->isEnabled());
+    // The lost link's own word, and nothing of a page that had no meter left.
+    for (const QString& told : program.boxes.texts.mid(boxesBefore))
+        QVERIFY2(told.startsWith(QStringLiteral("Ошибка чтения данных")), qPrintable(told));
+}
+
+void tst_WholeProgramKeptEdits::saveOfferNamesTheReason_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the user's Disconnect") << "disconnect"
+                                           << "Выполнено отключение от прибора учета.";
+    QTest::newRow("the lost link") << "lost link"
+                                   << "Связь со счетчиком прервана.";
+    QTest::newRow("another meter, kept page")
+        << "another meter"
+        << "Подключен другой прибор учета (0114005121), а изменения были сделаны для прибора учета 0151009161.";
+    QTest::newRow("meter reader level, kept page")
+        << "reader level"
+        << "Уровень доступа подключения не позволяет записывать параметры.";
+}
+
+// The tariff page offers to save its unwritten edits before its tab closes; the offer says why the
+// tab closes, before the user is asked anything else about it.
+void tst_WholeProgramKeptEdits::saveOfferNamesTheReason()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    const PageEdits& edits = pageNamed(QStringLiteral("tariff"));
+    ProgramFixture program;
+    QVERIFY2(program.start(QLatin1String(edits.meter), configurator), qPrintable(program.error));
+    QPointer<QWidget> page;
+    const bool kept = cause == QLatin1String("another meter") || cause == QLatin1String("reader level");
+    if (kept) {
+        QStringList typed;
+        editAndCutWrite(program, edits, page, typed);
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_COMPARE(program.boxes.texts.size(), 1);
+        QCOMPARE(program.tabs()->count(), 1);
+    } else {
+        const int results = program.results();
+        page = program.open(tariffPage);
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
+        edits.edit(page);
+    }
+    program.boxes.answer = QMessageBox::No;
+    const int before = program.boxes.texts.size();
+
+    if (cause == QLatin1String("disconnect")) {
+        program.window()->findChild<KRConnectAction*>()->trigger();
+    } else if (cause == QLatin1String("lost link")) {
+        LineFaultPlan cut;
+        cut.dropAtRequest = 1;
+        program.meter()->setLineFaults(cut);
+        program.program()->dispatcher()->setKeepAliveInterval(200);
+    } else {
+        if (cause == QLatin1String("reader level"))
+            program.setAccessLevel(reader);
+        else
+            QVERIFY2(program.replaceMeter(QStringLiteral("single-fw512.json")), qPrintable(program.error));
+        QVERIFY2(program.connect(), qPrintable(program.error));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!page, 30000);
+    QCOMPARE(program.tabs()->count(), 0);
+
+    // The lost link's own word may come first; the offer is the page's first word, and for a kept
+    // page the window's box that names what closed follows it.
+    QStringList told = program.boxes.texts.mid(before);
+    if (!told.isEmpty() && told.first().startsWith(QStringLiteral("Ошибка чтения данных")))
+        told.removeFirst();
+    const QString offer = reason
+                          + QStringLiteral("\nИзменения тарифного расписания не записаны в счетчик. "
+                                           "Сохранить их в файл, чтобы не потерять?");
+    QCOMPARE(told.value(0), offer);
+    QCOMPARE(told.size(), kept ? 2 : 1);
+    if (kept)
+        QVERIFY2(told.at(1).startsWith(reason), qPrintable(told.at(1)));
 }
 
 KORVANE_TEST(tst_WholeProgramKeptEdits)

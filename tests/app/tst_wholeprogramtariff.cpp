@@ -473,7 +473,7 @@ void tst_WholeProgramTariff::disconnectOffersToSaveEdits()
     program.window()->findChild<KRConnectAction*>()->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(program.tabs()->count(), 0, 30000);
     QCOMPARE(program.boxes.texts.size(), 1);
-    QVERIFY2(program.boxes.texts.first().startsWith(QStringLiteral("Связь со счетчиком прервана")),
+    QVERIFY2(program.boxes.texts.first().startsWith(QStringLiteral("Выполнено отключение от прибора учета.")),
              qPrintable(program.boxes.texts.first()));
     QVERIFY(QFile::exists(file));
     QFile saved(file);

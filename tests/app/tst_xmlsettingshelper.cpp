@@ -1,10 +1,11 @@
 // Drives XmlSettingsHelper against real files in a temporary working directory: round trips, files
-// written by hand, damaged and odd values, failed writes, the start-up removal of temporary files
-// left by a killed write, and the password cipher against answers computed with the openssl
-// command line.
+// written by hand, damaged and odd values, names that are no regular file, failed writes, the
+// start-up removal of temporary files left by a killed write, and the password cipher against
+// answers computed with the openssl command line.
 
 #include "app/xmlsettingshelper.h"
 
+#include "fifo.h"
 #include "filesizelimit.h"
 #include "settingstexts.h"
 
@@ -18,10 +19,14 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -190,8 +195,11 @@ private slots:
     void readNeverWrites_data();
     void readNeverWrites();
     void documentsWithoutDocument0KeepList();
-    void unopenableFileForWrite();
+    void writeRefusedOverWhatIsNoFile_data();
+    void writeRefusedOverWhatIsNoFile();
     void failedWriteKeepsOldFile();
+    void notRegularFileIsNotRead_data();
+    void notRegularFileIsNotRead();
     void fileMode_data();
     void fileMode();
 
@@ -208,6 +216,7 @@ private slots:
     void damagedFileKeptBeforeSave();
     void staleTemporaryFiles_data();
     void staleTemporaryFiles();
+    void killedWriteLeavesWhatTheStartRemoves();
 
 private:
     QTemporaryDir* dir = nullptr;
@@ -246,7 +255,8 @@ void TestXmlSettingsHelper::firstWriteStoresTheRecord()
     XmlSettingsHelper store;
     AppSettings settings = everyFieldChanged();
     const QStringList expected = lines(fields(settings));
-    store.write(settings);
+    QVERIFY(store.write(settings));
+    QVERIFY(store.lastWriteError().isEmpty());
     QVERIFY(QFile::exists(fileName));
     QCOMPARE(lines(fields(settings)), expected);
 
@@ -629,14 +639,38 @@ void TestXmlSettingsHelper::documentsWithoutDocument0KeepList()
     QCOMPARE(fields(settings).value("Documents/ListDocuments"), QStringLiteral("Kept|kept.pdf"));
 }
 
-void TestXmlSettingsHelper::unopenableFileForWrite()
+void TestXmlSettingsHelper::writeRefusedOverWhatIsNoFile_data()
 {
-    QVERIFY(QDir().mkdir(fileName));
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+}
+
+// The write says why it did not replace the file, and what is there stays as it was.
+void TestXmlSettingsHelper::writeRefusedOverWhatIsNoFile()
+{
+    QFETCH(QString, kind);
+    std::unique_ptr<Fifo> fifo;
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(fileName));
+    } else {
+        fifo = std::make_unique<Fifo>(fileName, false);
+        QVERIFY(fifo->isValid());
+    }
     AppSettings settings = everyFieldChanged();
+    XmlSettingsHelper store;
     QTest::ignoreMessage(QtDebugMsg,
                          QRegularExpression(QStringLiteral("^Cannot open file for write ConfigKorvane\\.xml\\(.+\\)\\.$")));
-    XmlSettingsHelper().write(settings);
-    QVERIFY(QFileInfo(fileName).isDir());
+    QVERIFY(!store.write(settings));
+    QCOMPARE(store.lastWriteError(), QStringLiteral("это не обычный файл (канал, устройство или папка)"));
+    const bool blocked = fifo && fifo->hadToFreeReader();
+    fifo.reset();
+    QVERIFY(!blocked);
+    struct stat info = {};
+    QCOMPARE(::lstat(QFile::encodeName(fileName).constData(), &info), 0);
+    QVERIFY(kind == QLatin1String("folder") ? S_ISDIR(info.st_mode) : S_ISFIFO(info.st_mode));
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{fileName});
 }
 
 void TestXmlSettingsHelper::failedWriteKeepsOldFile()
@@ -656,12 +690,48 @@ void TestXmlSettingsHelper::failedWriteKeepsOldFile()
     {
         FileSizeLimit limit(100);
         QVERIFY(limit.isActive());
-        store.write(settings);
+        QVERIFY(!store.write(settings));
     }
+    // The system's reason, for the user to act on.
+    QCOMPARE(store.lastWriteError(), qt_error_string(EFBIG));
 
     QCOMPARE(readFile(), before);
     QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{fileName});
 #endif
+}
+
+void TestXmlSettingsHelper::notRegularFileIsNotRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO without a writer") << "fifo";
+    QTest::newRow("FIFO with a writer streaming comments") << "streaming fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+// Read at once as the defaults, never waiting on a FIFO, and told apart from a damaged file.
+void TestXmlSettingsHelper::notRegularFileIsNotRead()
+{
+    QFETCH(QString, kind);
+    std::unique_ptr<Fifo> fifo;
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(fileName));
+    } else {
+        fifo = std::make_unique<Fifo>(fileName, kind.startsWith(QLatin1String("streaming")));
+        QVERIFY(fifo->isValid());
+    }
+    XmlSettingsHelper store;
+    AppSettings settings = everyFieldChanged();
+    settings.documentsParams.ListDocuments.clear();
+    QTest::ignoreMessage(QtDebugMsg, "Settings file ConfigKorvane.xml is no regular file (a FIFO, a device or a "
+                                     "folder); it is not read.");
+    for (int i = 0; i < 2; ++i)
+        store.read(settings);
+    const bool blocked = fifo && fifo->hadToFreeReader();
+    fifo.reset();
+    QVERIFY2(!blocked, "the read waited on the FIFO until the watchdog set it free");
+    QCOMPARE(store.lastReadOutcome(), XmlSettingsHelper::ReadOutcome::NotRegular);
+    QCOMPARE(lines(fields(settings)), lines(defaultFields()));
+    QVERIFY(store.KeepDamagedFile().isEmpty());
 }
 
 void TestXmlSettingsHelper::cipherKnownAnswer_data()
@@ -843,17 +913,21 @@ void TestXmlSettingsHelper::staleTemporaryFiles_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("removed");
 
-    const QString temporary = fileName + QStringLiteral(".qWeRtY");
+    // The write's own form; only that is ever removed.
+    const QString temporary = fileName + QStringLiteral(".korvane-tmp-qWeRtY");
     QTest::newRow("left by a killed write") << temporary << "old" << true;
     QTest::newRow("written since the start: another instance's write") << temporary << "new" << false;
     QTest::newRow("the settings file itself") << fileName << "old" << false;
     QTest::newRow("kept copy of a damaged file") << fileName + QStringLiteral(".20250101-120000.bak") << "old" << false;
-    QTest::newRow("five letters") << fileName + QStringLiteral(".qWeRt") << "old" << false;
-    QTest::newRow("seven letters") << fileName + QStringLiteral(".qWeRtYu") << "old" << false;
-    QTest::newRow("a digit among the letters") << fileName + QStringLiteral(".qWe4tY") << "old" << false;
-    QTest::newRow("another case") << QStringLiteral("configkorvane.xml.qWeRtY") << "old" << false;
+    for (const char* copy : {".backup", ".office", ".before", ".Backup", ".qWeRtY"})
+        QTest::newRow(qPrintable(QStringLiteral("the user's copy ") + fileName + QLatin1String(copy)))
+            << fileName + QLatin1String(copy) << "old" << false;
+    QTest::newRow("five letters") << fileName + QStringLiteral(".korvane-tmp-qWeRt") << "old" << false;
+    QTest::newRow("seven letters") << fileName + QStringLiteral(".korvane-tmp-qWeRtYu") << "old" << false;
+    QTest::newRow("a digit among the letters") << fileName + QStringLiteral(".korvane-tmp-qWe4tY") << "old" << false;
+    QTest::newRow("another case") << QStringLiteral("configkorvane.xml.korvane-tmp-qWeRtY") << "old" << false;
     QTest::newRow("hidden") << QStringLiteral(".") + temporary << "old" << false;
-    QTest::newRow("another file's") << QStringLiteral("trace.txt.qWeRtY") << "old" << false;
+    QTest::newRow("another file's") << QStringLiteral("trace.txt.korvane-tmp-qWeRtY") << "old" << false;
     QTest::newRow("symbolic link to a file elsewhere") << temporary << "symlink" << false;
     QTest::newRow("folder") << temporary << "folder" << false;
     QTest::newRow("second name of another file") << temporary << "hard link" << false;
@@ -906,6 +980,57 @@ void TestXmlSettingsHelper::staleTemporaryFiles()
     QCOMPARE(::lstat(QFile::encodeName(name).constData(), &info) != 0, removed);
     if (kind == QLatin1String("symlink"))
         QVERIFY(QFile::exists(outside));
+}
+
+// A write killed half-way (here by the file-size limit's signal) leaves the settings file as it was
+// and at most a temporary file of its own (none where the system gives it a file without a name
+// until it is complete); the next start removes that, and nothing of the user's.
+void TestXmlSettingsHelper::killedWriteLeavesWhatTheStartRemoves()
+{
+    AppSettings settings;
+    QVERIFY(XmlSettingsHelper().write(settings));
+    const QByteArray before = readFile();
+    QStringList users;
+    for (const char* copy : {".backup", ".office", ".before", ".Backup"}) {
+        users << fileName + QLatin1String(copy);
+        QFile file(users.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(before);
+    }
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        const rlimit noCore = {0, 0};
+        const rlimit small = {100, 100};
+        std::signal(SIGXFSZ, SIG_DFL);
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        AppSettings changed = everyFieldChanged();
+        XmlSettingsHelper().write(changed);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ, "the write was not killed");
+    QCOMPARE(readFile(), before);
+    const QDir folder;
+    QStringList left = folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.removeOne(fileName);
+    for (const QString& user : users)
+        left.removeOne(user);
+    QVERIFY2(left.size() <= 1, qPrintable(left.join(QLatin1Char(' '))));
+
+    // The next start, a second later.
+    for (const QString& name : left)
+        QTest::ignoreMessage(
+            QtDebugMsg,
+            qPrintable(QStringLiteral("Removed %1, left by a settings write that did not finish.").arg(name)));
+    QCOMPARE(XmlSettingsHelper().RemoveStaleTemporaryFiles(QDateTime::currentDateTimeUtc().addSecs(1)), left);
+    QStringList expected = users + QStringList{fileName};
+    expected.sort();
+    QCOMPARE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name),
+             expected);
 }
 
 KORVANE_TEST(TestXmlSettingsHelper)
