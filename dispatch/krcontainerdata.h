@@ -59,6 +59,9 @@ public:
     // last gave, one it confirmed stays, so that decoding shows only the meter's values. Containers
     // that write other objects than they decode carry the confirmed values over.
     virtual void SettleWrite(const KRWriteOutcome& outcome);
+    // Whether the page keeps a value the meter refused as the user's edit, marked, instead of
+    // showing the meter's value in its place; the write's message says which.
+    virtual bool KeepsRefusedEdits() const { return false; }
     // The meter has given this attribute a value: a read of it was answered, or a write of it seen
     // through. Objects keep their defaults until then, so a value the meter never gave is told apart
     // from one it did.

@@ -422,13 +422,14 @@ bool KRDLMSContainerManager::EndWrite(bool linkGone)
         return false;
     const bool refused = writeRefused;
     writeRefused = false;
-    const QString text = WriteOutcomeText(outcome);
+    const bool keepsRefused = currentContainer && currentContainer->KeepsRefusedEdits();
+    const QString text = WriteOutcomeText(outcome, keepsRefused);
     if (refused) {
         if (currentContainer)
             currentContainer->DropReadAfterWriting();
     } else if (currentContainer) {
         currentContainer->SettleWrite(outcome);
-        writeReport = ReportOf(outcome);
+        writeReport = ReportOf(outcome, keepsRefused);
         writeReport.setTold(!text.isEmpty());
         writeFollowUp = true;
         if (linkGone) {
@@ -465,12 +466,13 @@ void KRDLMSContainerManager::ShowWriteFollowUp()
     currentContainer->RefreshData();
 }
 
-WriteReport KRDLMSContainerManager::ReportOf(const KRWriteOutcome& outcome)
+WriteReport KRDLMSContainerManager::ReportOf(const KRWriteOutcome& outcome, bool keepsRefused)
 {
     WriteReport report;
     for (const KRWriteOutcome::Entry& entry : outcome.entries) {
         const bool unanswered = entry.state == KRWriteOutcome::Unknown || entry.state == KRWriteOutcome::NotSent;
-        if (!entry.isMethod() && unanswered && !entry.stored())
+        const bool kept = unanswered || (keepsRefused && entry.state == KRWriteOutcome::Refused);
+        if (!entry.isMethod() && kept && !entry.stored())
             report.keepTyped(entry.logicalName, entry.attribute);
     }
     return report;
@@ -497,7 +499,7 @@ QString KRDLMSContainerManager::Caption(const KRWriteOutcome::Entry& entry) cons
 
 // Each request in exactly one list, each claim made only where it holds: what was written, what
 // the meter refused, what may or may not have reached it, what never left, and what the page shows.
-QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome) const
+QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, bool keepsRefused) const
 {
     if (outcome.allStored() && outcome.readBackComplete && !outcome.linkLost && !outcome.disconnected)
         return QString();
@@ -526,7 +528,10 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome) 
             break;
         case KRWriteOutcome::Refused:
             notWritten << tr("• %1 — прибор учета отказал: %2").arg(caption, answer);
-            shownRefused = shownRefused || shown;
+            if (keepsRefused)
+                shownKept = shownKept || shown;
+            else
+                shownRefused = shownRefused || shown;
             break;
         case KRWriteOutcome::Unknown:
             anyUnsent = true;

@@ -41,7 +41,7 @@ public:
     // write that did not go through; without one the logical name stands.
     void SetWriteCaption(const QString& logicalName, int attribute, const QString& caption);
     // The one message of a write batch that left something undone; empty when all went through.
-    QString WriteOutcomeText(const KRWriteOutcome& outcome) const;
+    QString WriteOutcomeText(const KRWriteOutcome& outcome, bool keepsRefused = false) const;
     // The route of a task id; null for an id no container serves.
     const KRTaskRoute* Route(int taskId) const;
     KRContainerData* Container(int slot) const;
@@ -81,7 +81,7 @@ private:
     bool EndWrite(bool linkGone);
     void EndStoppedBatch();
     void ShowWriteFollowUp();
-    static WriteReport ReportOf(const KRWriteOutcome& outcome);
+    static WriteReport ReportOf(const KRWriteOutcome& outcome, bool keepsRefused);
     // The name the user knows a written attribute or method by.
     QString Caption(const KRWriteOutcome::Entry& entry) const;
     void ForgetWriteParametersBetweenBatches();

@@ -43,6 +43,8 @@ public:
     // What the meter took of a write, by its answer or its read-back, passes into the objects a read
     // fills, so that the refresh shows it where the read after the write never comes (a lost line).
     void SettleWrite(const KRWriteOutcome& outcome) override;
+    // A refused calendar or special-days list is a whole piece of the user's work: the page keeps it.
+    bool KeepsRefusedEdits() const override { return true; }
 
     // The reason the meter cannot take `schedule` for the write of `mask`, or an empty text. Checks
     // the passive calendar for bit 2 and the special days for bit 1 (ScheduleCheck::write).

@@ -616,8 +616,8 @@ void tst_WholeProgramKeptEdits::modalOverLostLink()
         shownWhenLost = true;
         usable = shown->isEnabled();
         if (auto* write = qobject_cast<KRWriteTariffScheduleDialog*>(shown)) {
-            write->writePassiveSchedule->setChecked(true);
-            write->write->setChecked(false);
+            // The shipped passive calendar is empty and cannot be written: the special days can.
+            write->writePassiveSchedule->setChecked(false);
             write->writeSpecialDays->setChecked(true);
         }
         auto* dialog = static_cast<QDialog*>(shown);
@@ -722,11 +722,12 @@ void tst_WholeProgramKeptEdits::saveOfferNamesTheReason()
     QTRY_VERIFY_WITH_TIMEOUT(!page, 30000);
     QCOMPARE(program.tabs()->count(), 0);
 
-    // The lost link's own word may come first; the offer is the page's first word, and for a kept
-    // page the window's box that names what closed follows it.
+    // The lost link's own word comes once the window shows the link gone, after the tabs have
+    // closed; the offer is the page's first word, and for a kept page the window's box that names
+    // what closed follows it.
     QStringList told = program.boxes.texts.mid(before);
-    if (!told.isEmpty() && told.first().startsWith(QStringLiteral("Ошибка чтения данных")))
-        told.removeFirst();
+    if (!told.isEmpty() && told.last().startsWith(QStringLiteral("Ошибка чтения данных")))
+        told.removeLast();
     const QString offer = reason
                           + QStringLiteral("\nИзменения тарифного расписания не записаны в счетчик. "
                                            "Сохранить их в файл, чтобы не потерять?");

@@ -54,6 +54,8 @@ private slots:
     void refusedByTheContainer();
     void emptyPassiveNotActivated_data();
     void emptyPassiveNotActivated();
+    void refusedStaysTheUsers_data();
+    void refusedStaysTheUsers();
 
 private:
     TariffScheduleResult* run(AbstractTask* task);
@@ -252,6 +254,60 @@ void tst_TariffRoutes::emptyPassiveNotActivated()
     QVERIFY(fixture->results.isEmpty());
     for (int attribute = 2; attribute <= 5; ++attribute)
         QCOMPARE(fixture->meterBytes(calendarName, attribute), active.at(attribute - 2));
+}
+
+// The page keeps a refused calendar or special-days list as the user's edits, marked: the message
+// says so, never that the meter's old values took their place, and the page is told to keep them
+// over a lost link.
+void tst_TariffRoutes::refusedStaysTheUsers_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("logicalName");
+    QTest::addColumn<int>("attribute");
+    QTest::addColumn<int>("cutAt"); // the request at which the line drops; 0: it stays
+    QTest::addColumn<QString>("closing");
+
+    QTest::newRow("special days refused") << 61 << "0.0.11.0.0.255" << 2 << 0
+                                          << "Не записанные изменения оставлены на странице и выделены: запись "
+                                             "можно повторить.";
+    // The name is taken, the seasons refused, and the batch ends; the read-back loses the line.
+    QTest::newRow("seasons refused, line lost in the read-back")
+        << 62 << calendarName << 7 << 3 << "Не записанные изменения выделены на странице.";
+}
+
+void tst_TariffRoutes::refusedStaysTheUsers()
+{
+    QFETCH(int, id);
+    QFETCH(QString, logicalName);
+    QFETCH(int, attribute);
+    QFETCH(int, cutAt);
+    QFETCH(QString, closing);
+    TariffScheduleTask read;
+    QVERIFY(run(&read));
+    fixture->refuseWrite(logicalName, attribute);
+    if (cutAt > 0)
+        fixture->cutLineAtRequest(cutAt);
+
+    // Taken as it comes: with the line lost the containers, and their results, go soon after.
+    int taken = -1;
+    bool kept = false;
+    const QMetaObject::Connection seen = QObject::connect(
+        fixture->manager.get(), &KRDLMSContainerManager::pushResult, [&taken, &kept](AbstractResult* pushed) {
+            if (auto* result = dynamic_cast<TariffScheduleResult*>(pushed)) {
+                taken = result->takenMask;
+                kept = !result->write.isEmpty();
+            }
+        });
+    TariffScheduleWriteTask write = newSchedule(id);
+    fixture->runTask(&write);
+    QTRY_VERIFY_WITH_TIMEOUT(taken >= 0, 60000);
+    QObject::disconnect(seen);
+    QCOMPARE(taken, 0);
+    QVERIFY(kept);
+    QTRY_COMPARE(fixture->errors.size(), 1);
+    const QStringList lines = fixture->errors.first().split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(closing), qPrintable(fixture->errors.first()));
+    QVERIFY2(lines.filter(QStringLiteral("Вместо отклоненных значений")).isEmpty(), qPrintable(fixture->errors.first()));
 }
 
 KORVANE_TEST(tst_TariffRoutes)
