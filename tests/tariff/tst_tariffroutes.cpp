@@ -307,7 +307,8 @@ void tst_TariffRoutes::refusedStaysTheUsers()
     QTRY_COMPARE(fixture->errors.size(), 1);
     const QStringList lines = fixture->errors.first().split(QLatin1Char('\n'));
     QVERIFY2(lines.contains(closing), qPrintable(fixture->errors.first()));
-    QVERIFY2(lines.filter(QStringLiteral("Вместо отклоненных значений")).isEmpty(), qPrintable(fixture->errors.first()));
+    QVERIFY2(lines.filter(QStringLiteral("Вместо отклоненных значений")).isEmpty(),
+             qPrintable(fixture->errors.first()));
 }
 
 KORVANE_TEST(tst_TariffRoutes)
