@@ -3,9 +3,9 @@
 # korvane_split_rows, a test of its own, "tst_file:function" running "exe tst_file function", and
 # "tst_file:function:row" running "exe tst_file function:row". The executable lists them itself (Qt
 # Test's -datatags); the tests are kept beside it and made again when the executable or the split
-# changes. A file that cannot be listed stays one test, so that its fault shows when the tests run;
-# a function with a row whose name cannot be passed back (Qt Test lists names in Latin-1, with a
-# '?' for any other letter; a bracket would join CMake's list items) runs all its rows in one test.
+# changes. A file that cannot be listed stays one test, so that its fault shows when the tests run.
+# A function runs all its rows in one test when a row's name holds a character CMake's lists cannot
+# carry (a semicolon or a bracket), or when two rows share a name (Qt Test runs the first alone).
 
 # CTest reads this with no policies set; the lists here are tested with IN_LIST.
 cmake_policy(PUSH)
@@ -34,12 +34,14 @@ function(korvane_split_selectors file rows out)
                             "${korvane_split_executable}" ${file} -datatags
                     WORKING_DIRECTORY "${korvane_split_directory}" TIMEOUT 120
                     OUTPUT_VARIABLE listed ERROR_VARIABLE errors RESULT_VARIABLE status)
-    if(NOT status STREQUAL "0" OR listed MATCHES ";" OR NOT listed MATCHES "[^\n]")
+    if(NOT status STREQUAL "0" OR NOT listed MATCHES "[^\n]")
         message(WARNING "${file} did not list its test functions (${status}): it runs as one test.\n${errors}")
         return()
     endif()
-    string(REPLACE "[" "?" listed "${listed}")
-    string(REPLACE "]" "?" listed "${listed}")
+    string(ASCII 1 uncarried)
+    foreach(sign ";" "[" "]")
+        string(REPLACE "${sign}" "${uncarried}" listed "${listed}")
+    endforeach()
     string(REGEX MATCHALL "[^\n]+" lines "${listed}")
     set(found)
     set(whole)
@@ -55,11 +57,11 @@ function(korvane_split_selectors file rows out)
             list(APPEND found "${function}")
             continue()
         endif()
-        list(APPEND found "${function}:${row}")
-        string(FIND "${row}" "?" at)
-        if(at GREATER -1)
+        string(FIND "${row}" "${uncarried}" at)
+        if(at GREATER -1 OR "${function}:${row}" IN_LIST found)
             list(APPEND whole "${function}")
         endif()
+        list(APPEND found "${function}:${row}")
     endforeach()
     set(selectors)
     foreach(selector IN LISTS found)

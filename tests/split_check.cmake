@@ -60,20 +60,21 @@ endfunction()
 expect_tests("tst_functions <- 'tst_functions'" "tst_rows <- 'tst_rows'" "tst_failing <- 'tst_failing'"
              "tst_global <- 'tst_global'" "tst_silent <- 'tst_silent'")
 
-# A row's name is passed back as listed (spaces, commas, a colon); a repeated row runs once; a row
-# Qt Test lists with '?' for a letter beyond Latin-1, or one with a bracket, keeps its function
-# whole. A split into functions gives each function once.
-write_executable("'tst_Rows plain' 'tst_Rows table first row' 'tst_Rows table a, b' 'tst_Rows table c:d' \
-'tst_Rows table first row' 'tst_Rows latin one' 'tst_Rows latin ?????' 'tst_Rows bracketed x [y]' \
-'tst_Rows bracketed z'")
+# A row's name is passed back as listed (spaces, commas, a colon, a question mark, Cyrillic). A row
+# whose name holds a semicolon or a bracket, or two rows of one name (Qt Test would run the first
+# alone) keep their function whole. A split into functions gives each function once.
+write_executable("'tst_Rows plain' 'tst_Rows table first row' 'tst_Rows table a, b' 'tst_Rows table c:d?' \
+'tst_Rows table Стоп' 'tst_Rows semicolon x;y' 'tst_Rows semicolon z' 'tst_Rows bracketed x [y]' \
+'tst_Rows bracketed z' 'tst_Rows twice same' 'tst_Rows twice other' 'tst_Rows twice same'")
 set(functions "tst_functions:plain <- 'tst_functions' 'plain'" "tst_functions:table <- 'tst_functions' 'table'"
-              "tst_functions:latin <- 'tst_functions' 'latin'"
-              "tst_functions:bracketed <- 'tst_functions' 'bracketed'")
+              "tst_functions:semicolon <- 'tst_functions' 'semicolon'"
+              "tst_functions:bracketed <- 'tst_functions' 'bracketed'" "tst_functions:twice <- 'tst_functions' 'twice'")
 set(whole "tst_failing <- 'tst_failing'" "tst_global <- 'tst_global'" "tst_silent <- 'tst_silent'")
 expect_tests(${functions} "tst_rows:plain <- 'tst_rows' 'plain'"
              "tst_rows:table:first row <- 'tst_rows' 'table:first row'" "tst_rows:table:a, b <- 'tst_rows' 'table:a, b'"
-             "tst_rows:table:c:d <- 'tst_rows' 'table:c:d'" "tst_rows:latin <- 'tst_rows' 'latin'"
-             "tst_rows:bracketed <- 'tst_rows' 'bracketed'" ${whole})
+             "tst_rows:table:c:d? <- 'tst_rows' 'table:c:d?'" "tst_rows:table:Стоп <- 'tst_rows' 'table:Стоп'"
+             "tst_rows:semicolon <- 'tst_rows' 'semicolon'" "tst_rows:bracketed <- 'tst_rows' 'bracketed'"
+             "tst_rows:twice <- 'tst_rows' 'twice'" ${whole})
 
 # The list is kept until the executable is built again; then a new row has its test.
 execute_process(COMMAND sleep 0.01)
