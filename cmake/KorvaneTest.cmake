@@ -1,9 +1,16 @@
-# korvane_add_test_folder(NAME exe [GUI] [RECURSE] [SOURCES extra ...] LIBS lib ...)
+# korvane_add_test_folder(NAME exe [GUI] [RECURSE] [TIMEOUT s] [SOURCES extra ...] LIBS lib ...
+#                         [SPLIT_FUNCTIONS tst_file ...] [SPLIT_ROWS tst_file ...])
 # Links every tst_*.cpp of the current folder (and below, with RECURSE) into one executable, and
 # gives CTest one test per file, named after it, that runs that file's class alone. GUI gives the
 # tests a QApplication on the offscreen platform; they run with the narrow leak suppressions.
+# The split files are those of long runs: they get one test per test function ("tst_file:function")
+# or per function and data row ("tst_file:function:row") instead, so that CTest spreads one file
+# over the cores. The executable lists its own functions and rows when CTest starts (again after
+# each link), so a function or row added to such a file has its test without a word here.
+set(KORVANE_TEST_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
 function(korvane_add_test_folder)
-    cmake_parse_arguments(T "GUI;RECURSE" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "GUI;RECURSE" "NAME;TIMEOUT" "SOURCES;LIBS;SPLIT_FUNCTIONS;SPLIT_ROWS" ${ARGN})
     if(T_RECURSE)
         file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     else()
@@ -21,10 +28,36 @@ function(korvane_add_test_folder)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()
+    set(environment "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;KORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    set(names)
     foreach(src ${tests})
         get_filename_component(name ${src} NAME_WE)
+        list(APPEND names ${name})
+        if(name IN_LIST T_SPLIT_FUNCTIONS OR name IN_LIST T_SPLIT_ROWS)
+            continue()
+        endif()
         add_test(NAME ${name} COMMAND ${T_NAME} ${name})
-        set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;KORVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+        set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
     endforeach()
+    foreach(name ${T_SPLIT_FUNCTIONS} ${T_SPLIT_ROWS})
+        if(NOT name IN_LIST names)
+            message(FATAL_ERROR "${T_NAME}: ${name} is to be split, but it is no test file here")
+        endif()
+    endforeach()
+    if(T_SPLIT_FUNCTIONS OR T_SPLIT_ROWS)
+        # CTest includes this file before it runs or lists the tests; it makes the split files' tests.
+        file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_split.cmake CONTENT
+"set(korvane_split_executable [==[$<TARGET_FILE:${T_NAME}>]==])
+set(korvane_split_functions [==[${T_SPLIT_FUNCTIONS}]==])
+set(korvane_split_rows [==[${T_SPLIT_ROWS}]==])
+set(korvane_split_timeout ${T_TIMEOUT})
+set(korvane_split_environment [==[${environment}]==])
+set(korvane_split_directory [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(korvane_split_settings [==[${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_split.cmake]==])
+set(korvane_split_tests [==[${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_tests.cmake]==])
+set(korvane_split_cmake [==[${CMAKE_COMMAND}]==])
+include([==[${KORVANE_TEST_CMAKE_DIR}/KorvaneTestSplit.cmake]==])
+")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_split.cmake)
+    endif()
 endfunction()

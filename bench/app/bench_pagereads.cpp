@@ -1,11 +1,15 @@
 // Each page's read as the program makes it: the page's task through the dispatcher, its routes and
-// the device to the in-process simulator on a line paced at 9600 baud, over loopback TCP and over a
-// pseudo-terminal, as the configurator (association 48) of the meter file named by
-// KORVANE_BENCH_METER (single-fw512.json by default). Each page's time is set against its wire
+// the device to the simulator on a line paced at 9600 baud, as the configurator (association 48) of
+// the meter file named by KORVANE_BENCH_METER (single-fw512.json by default). The simulator runs
+// in-process over loopback TCP (/tcp) and over a pseudo-terminal (/pty), and as meter-sim in a
+// process of its own over loopback TCP (/meter_sim), where nothing of it shares the program's
+// thread: the in-process figures must come out the same. Each page's time is set against its wire
 // time: the bytes of its frames both ways, from the simulator's trace, at the ten bits per byte the
 // simulator paces. The simulator paces only its replies, so the page may take less than its wire
 // time but never less than its replies' (paced_s); what it takes above that is turnarounds and
 // waits, and a line that holds back short replies shows in the pages of many small exchanges.
+// A page ends when the dispatcher announces the batch over, at its state poll, as the window learns
+// it.
 
 #include "meterfixture.h"
 
@@ -13,7 +17,12 @@
 #include "meter-settings/deviceparameterstask.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +37,7 @@ namespace {
 const int lineBaud = 9600;
 const int bitsPerByte = 10;
 
-enum class Line { Tcp, Pty };
+enum class Line { Tcp, Pty, MeterSim };
 
 struct Page
 {
@@ -90,6 +99,10 @@ std::vector<Page> pages()
 // One link for all the pages of a line: the association at 9600 baud is not the page's time.
 std::unique_ptr<MeterFixture> fixture;
 Line connectedLine = Line::Tcp;
+// meter-sim for its line, and the file its frames go to.
+std::unique_ptr<QProcess> meterSim;
+QString meterSimLog;
+qint64 meterSimLogRead = 0;
 
 QString meterFile()
 {
@@ -97,15 +110,119 @@ QString meterFile()
     return named.isEmpty() ? QStringLiteral("single-fw512.json") : named;
 }
 
+// Starts meter-sim on a free port with its frames logged to a file; the port, or 0.
+quint16 startMeterSim(const QString& workDir)
+{
+    meterSim = std::make_unique<QProcess>();
+    meterSimLog = workDir + QStringLiteral("/meter-sim.log");
+    meterSimLogRead = 0;
+    meterSim->setStandardOutputFile(meterSimLog);
+    meterSim->start(QStringLiteral(KORVANE_METER_SIM),
+                    {QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--meter"), meterFile(),
+                     QStringLiteral("--baud"), QString::number(lineBaud), QStringLiteral("--start"),
+                     MeterFixture::meterTime.toString(Qt::ISODate), QStringLiteral("--log")});
+    if (!meterSim->waitForStarted(10000))
+        return 0;
+    QFile log(meterSimLog);
+    for (int waited = 0; waited < 10000; waited += 10) {
+        if (log.isOpen() || log.open(QIODevice::ReadOnly)) {
+            log.seek(0);
+            const QByteArray first = log.readLine();
+            if (first.startsWith("tcp ") && first.endsWith('\n'))
+                return quint16(first.mid(first.lastIndexOf(':') + 1).trimmed().toUInt());
+        }
+        if (meterSim->waitForFinished(10))
+            return 0;
+    }
+    return 0;
+}
+
 bool connectFor(Line line)
 {
     if (fixture && fixture->device && connectedLine == line && fixture->shownState() == DeviceConnected)
         return true;
+    fixture.reset();
+    meterSim.reset();
     fixture = std::make_unique<MeterFixture>();
     fixture->line.baudRate = lineBaud;
     fixture->overPty = line == Line::Pty;
     connectedLine = line;
-    return fixture->connectMeter(meterFile(), 48);
+    if (line != Line::MeterSim)
+        return fixture->connectMeter(meterFile(), 48);
+    const quint16 port = startMeterSim(QDir::currentPath());
+    if (port == 0)
+        return false;
+    fixture->association = 48;
+    writeSimulatorSettings(port, 48);
+    return fixture->reconnectMeter();
+}
+
+// Hands the task to the dispatcher and runs the event loop until the dispatcher announces the batch
+// over. A wait that polls would sleep between its passes on the very thread that serves the
+// in-process simulator and takes the worker's hand-off after every value, and add its sleeps to the
+// page.
+bool runPage(AbstractTask* task)
+{
+    fixture->results.clear();
+    fixture->errors.clear();
+    if (fixture->server)
+        fixture->server->clearExchanges();
+    QEventLoop loop;
+    bool ended = false;
+    QObject::connect(fixture->manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo, &loop,
+                     [&loop, &ended](DeviceState state) {
+                         DeviceState current = DeviceNone;
+                         DeviceState previous = DeviceNone;
+                         fixture->device->GetStatus(current, previous);
+                         ended = state == DeviceDisconnected
+                                 || (state == DeviceConnected && !fixture->device->IsBatchRunning()
+                                     && current == previous);
+                         if (ended)
+                             loop.quit();
+                     });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(60000);
+    fixture->manager->pullTask(task);
+    if (!ended)
+        loop.exec();
+    return ended && fixture->shownState() == DeviceConnected;
+}
+
+struct Frames
+{
+    qint64 framesOut = 0, framesIn = 0, bytesOut = 0, bytesIn = 0;
+
+    void add(bool fromClient, qint64 bytes)
+    {
+        (fromClient ? framesOut : framesIn) += 1;
+        (fromClient ? bytesOut : bytesIn) += bytes;
+    }
+};
+
+// The frames of the last page: from the in-process simulator's trace, or from what meter-sim logged
+// since the page before ("<- " and hex bytes from the client, "-> " to it).
+Frames pageFrames()
+{
+    Frames frames;
+    if (fixture->server) {
+        for (const MeterServer::Exchange& exchange : fixture->server->exchanges())
+            frames.add(exchange.fromClient, exchange.frame.size());
+        return frames;
+    }
+    QFile log(meterSimLog);
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(meterSimLogRead))
+        return frames;
+    while (!log.atEnd()) {
+        const QByteArray line = log.readLine();
+        if (!line.endsWith('\n'))
+            break;
+        meterSimLogRead = log.pos();
+        if (line.startsWith("<- ") || line.startsWith("-> "))
+            frames.add(line.startsWith("<- "), (line.trimmed().size() - 2) / 3);
+    }
+    return frames;
 }
 
 void ReadPage(benchmark::State& state, const Page& page, Line line)
@@ -114,14 +231,15 @@ void ReadPage(benchmark::State& state, const Page& page, Line line)
         state.SkipWithError("no association with the simulator");
         return;
     }
-    qint64 framesOut = 0, framesIn = 0, bytesOut = 0, bytesIn = 0;
+    Frames frames;
     double pageSeconds = 0;
     for (auto _ : state) {
         const std::unique_ptr<AbstractTask> task = page.make();
-        fixture->server->clearExchanges();
+        // What the line carried before is not the page's.
+        pageFrames();
         QElapsedTimer wall;
         wall.start();
-        const bool read = fixture->runTask(task.get());
+        const bool read = runPage(task.get());
         pageSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         state.SetIterationTime(pageSeconds);
         if (!read || !fixture->errors.isEmpty() || fixture->results.isEmpty()) {
@@ -129,12 +247,10 @@ void ReadPage(benchmark::State& state, const Page& page, Line line)
             state.SkipWithError(qPrintable(why));
             break;
         }
-        framesOut = framesIn = bytesOut = bytesIn = 0;
-        for (const MeterServer::Exchange& exchange : fixture->server->exchanges()) {
-            (exchange.fromClient ? framesOut : framesIn) += 1;
-            (exchange.fromClient ? bytesOut : bytesIn) += exchange.frame.size();
-        }
+        frames = pageFrames();
     }
+    const qint64 framesOut = frames.framesOut, framesIn = frames.framesIn;
+    const qint64 bytesOut = frames.bytesOut, bytesIn = frames.bytesIn;
     const double wireSeconds = static_cast<double>(bytesOut + bytesIn) * bitsPerByte / lineBaud;
     const double pacedSeconds = static_cast<double>(bytesIn) * bitsPerByte / lineBaud;
     state.counters["frames"] = static_cast<double>(framesOut + framesIn);
@@ -144,6 +260,19 @@ void ReadPage(benchmark::State& state, const Page& page, Line line)
     state.counters["wire_s"] = wireSeconds;
     state.counters["page_per_wire"] = wireSeconds > 0 ? pageSeconds / wireSeconds : 0.0;
     state.counters["paced_s"] = pacedSeconds;
+}
+
+const char* lineName(Line line)
+{
+    switch (line) {
+    case Line::Tcp:
+        return "/tcp";
+    case Line::Pty:
+        return "/pty";
+    case Line::MeterSim:
+        break;
+    }
+    return "/meter_sim";
 }
 
 // The device stack's debug lines would bury the table.
@@ -159,9 +288,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quietDebug);
-    for (Line line : {Line::Tcp, Line::Pty}) {
+    for (Line line : {Line::Tcp, Line::Pty, Line::MeterSim}) {
         for (const Page& page : pages()) {
-            const std::string name = page.name + (line == Line::Tcp ? "/tcp" : "/pty");
+            const std::string name = page.name + lineName(line);
             benchmark::RegisterBenchmark(name.c_str(), ReadPage, page, line)
                 ->Iterations(1)
                 ->UseManualTime()
@@ -171,5 +300,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     fixture.reset();
+    meterSim.reset();
     return 0;
 }
