@@ -200,10 +200,18 @@ void KRSingleTypeTabWidget::changeStyleSheet()
 
 void KRSingleTypeTabWidget::emptyTabBarStyleSheet()
 {
-    setStyleSheet(QLatin1String(tabStyle) + QLatin1String(emptyPaneStyle));
+    applyStyleSheet(QLatin1String(tabStyle) + QLatin1String(emptyPaneStyle));
 }
 
 void KRSingleTypeTabWidget::filledTabBarStyleSheet()
 {
-    setStyleSheet(QLatin1String(tabStyle) + QLatin1String(filledPaneStyle));
+    applyStyleSheet(QLatin1String(tabStyle) + QLatin1String(filledPaneStyle));
+}
+
+// Setting a style sheet, even the same one, styles every open page anew: a tab change would cost
+// as much as opening all of them again.
+void KRSingleTypeTabWidget::applyStyleSheet(const QString& sheet)
+{
+    if (styleSheet() != sheet)
+        setStyleSheet(sheet);
 }

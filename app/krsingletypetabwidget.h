@@ -53,6 +53,7 @@ public slots:
     void closeAll();
 
 private:
+    void applyStyleSheet(const QString& sheet);
     // Deletes a page whose tab has closed, now or once no nested event loop can return into it.
     void release(QWidget* page);
     void deleteReleased();

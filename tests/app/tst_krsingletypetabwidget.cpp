@@ -5,6 +5,7 @@
 #include "app/krsingletypetabwidget.h"
 #include "testpages.h"
 
+#include <QEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -31,6 +32,7 @@ private slots:
     void leftClickOnlySelects();
     void closeAll();
     void contextMenuActions();
+    void switchingRestylesNoPage();
 
 private:
     QStringList captions() const;
@@ -217,6 +219,39 @@ void tst_KRSingleTypeTabWidget::contextMenuActions()
     open({QStringLiteral("А"), QStringLiteral("Б")});
     actions.at(2)->trigger();
     QCOMPARE(tabs->count(), 0);
+}
+
+namespace {
+// Counts the times a page is styled anew.
+class StyleChanges : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::StyleChange)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+}
+
+// The pane's look changes only between no tab and some: moving between open pages leaves their
+// style alone, which costs as much as building them again.
+void tst_KRSingleTypeTabWidget::switchingRestylesNoPage()
+{
+    open({QStringLiteral("Часы"), QStringLiteral("Энергия"), QStringLiteral("Сеть")});
+    tabs->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tabs.get()));
+    StyleChanges changes;
+    for (int i = 0; i < tabs->count(); ++i)
+        tabs->widget(i)->installEventFilter(&changes);
+    for (int index : {0, 2, 1, 0})
+        tabs->setCurrentIndex(index);
+    QCOMPARE(changes.count, 0);
+    QVERIFY(tabs->styleSheet().contains(QStringLiteral("top: -0.1em;")));
 }
 
 KORVANE_TEST(tst_KRSingleTypeTabWidget)
