@@ -19,10 +19,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -104,6 +102,18 @@ std::unique_ptr<QProcess> meterSim;
 QString meterSimLog;
 qint64 meterSimLogRead = 0;
 
+// meter-sim ends with its line; QProcess would only kill it with a warning.
+void stopMeterSim()
+{
+    if (meterSim && meterSim->state() != QProcess::NotRunning) {
+        meterSim->terminate();
+        if (!meterSim->waitForFinished(5000))
+            meterSim->kill();
+        meterSim->waitForFinished(5000);
+    }
+    meterSim.reset();
+}
+
 QString meterFile()
 {
     const QString named = qEnvironmentVariable("KORVANE_BENCH_METER");
@@ -142,7 +152,7 @@ bool connectFor(Line line)
     if (fixture && fixture->device && connectedLine == line && fixture->shownState() == DeviceConnected)
         return true;
     fixture.reset();
-    meterSim.reset();
+    stopMeterSim();
     fixture = std::make_unique<MeterFixture>();
     fixture->line.baudRate = lineBaud;
     fixture->overPty = line == Line::Pty;
@@ -155,39 +165,6 @@ bool connectFor(Line line)
     fixture->association = 48;
     writeSimulatorSettings(port, 48);
     return fixture->reconnectMeter();
-}
-
-// Hands the task to the dispatcher and runs the event loop until the dispatcher announces the batch
-// over. A wait that polls would sleep between its passes on the very thread that serves the
-// in-process simulator and takes the worker's hand-off after every value, and add its sleeps to the
-// page.
-bool runPage(AbstractTask* task)
-{
-    fixture->results.clear();
-    fixture->errors.clear();
-    if (fixture->server)
-        fixture->server->clearExchanges();
-    QEventLoop loop;
-    bool ended = false;
-    QObject::connect(fixture->manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo, &loop,
-                     [&loop, &ended](DeviceState state) {
-                         DeviceState current = DeviceNone;
-                         DeviceState previous = DeviceNone;
-                         fixture->device->GetStatus(current, previous);
-                         ended = state == DeviceDisconnected
-                                 || (state == DeviceConnected && !fixture->device->IsBatchRunning()
-                                     && current == previous);
-                         if (ended)
-                             loop.quit();
-                     });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
-    guard.start(60000);
-    fixture->manager->pullTask(task);
-    if (!ended)
-        loop.exec();
-    return ended && fixture->shownState() == DeviceConnected;
 }
 
 struct Frames
@@ -237,9 +214,11 @@ void ReadPage(benchmark::State& state, const Page& page, Line line)
         const std::unique_ptr<AbstractTask> task = page.make();
         // What the line carried before is not the page's.
         pageFrames();
+        if (fixture->server)
+            fixture->server->clearExchanges();
         QElapsedTimer wall;
         wall.start();
-        const bool read = runPage(task.get());
+        const bool read = fixture->runTask(task.get());
         pageSeconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
         state.SetIterationTime(pageSeconds);
         if (!read || !fixture->errors.isEmpty() || fixture->results.isEmpty()) {
@@ -300,6 +279,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     fixture.reset();
-    meterSim.reset();
+    stopMeterSim();
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "sim/meterdescription.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
@@ -161,7 +163,9 @@ void MeterFixture::startTask(AbstractTask* task)
 {
     results.clear();
     errors.clear();
-    server->model().clearRequests();
+    // A meter in a process of its own keeps its requests to itself.
+    if (server)
+        server->model().clearRequests();
     lastState = DeviceNone;
     manager->pullTask(task);
 }
@@ -177,7 +181,32 @@ bool MeterFixture::waitTaskEnd()
                || (lastState == DeviceConnected && !device->IsBatchRunning()
                    && (device->GetStatus(current, previous), current == previous));
     };
-    return QTest::qWaitFor(settled, 60000) && lastState == DeviceConnected;
+    return waitAnnounced(settled, 60000) && lastState == DeviceConnected;
+}
+
+// The batch's end shows in what the dispatcher announces, so the loop looks again at each
+// announcement, and at a short timer for safety. QTest::qWaitFor would sleep 10 ms a pass on the
+// very thread that serves the in-process simulator and takes the worker's hand-off after every
+// value, and add its sleeps to every batch.
+bool MeterFixture::waitAnnounced(const std::function<bool()>& done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    const auto check = [&loop, &done] {
+        if (done())
+            loop.quit();
+    };
+    QObject::connect(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo, &loop, check);
+    QTimer recheck;
+    QObject::connect(&recheck, &QTimer::timeout, &loop, check);
+    recheck.start(50);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    guard.start(timeoutMs);
+    loop.exec();
+    return done();
 }
 
 void MeterFixture::stop()

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 class AbstractTask;
@@ -98,6 +99,8 @@ public:
 private:
     void makeDevice();
     void disconnectMeterOnly();
+    // Runs the event loop until `done` holds or the time is out; whether it holds.
+    bool waitAnnounced(const std::function<bool()>& done, int timeoutMs);
     void writeSettings(quint16 port);
     void writeSerialSettings(const QString& portName);
     DeviceState state() const;
