@@ -50,7 +50,6 @@
 #include <cerrno>
 #include <functional>
 #include <memory>
-#include <sys/stat.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
@@ -95,6 +94,16 @@ void writeSettings(const std::function<void(AppSettings&)>& change)
     store.InitDefaultSettings(settings);
     change(settings);
     store.write(settings);
+}
+
+// A window of 800 x 600, not maximized, for the tests of its size.
+void writeNormalWindowSettings()
+{
+    writeSettings([](AppSettings& s) {
+        s.windowParams.Maximized = false;
+        s.windowParams.Width = 800;
+        s.windowParams.Height = 600;
+    });
 }
 }
 
@@ -572,11 +581,7 @@ void tst_MainWindow::clockPageIgnoresForeignResults()
 
 void tst_MainWindow::resizeSavedByTimer()
 {
-    writeSettings([](AppSettings& s) {
-        s.windowParams.Maximized = false;
-        s.windowParams.Width = 800;
-        s.windowParams.Height = 600;
-    });
+    writeNormalWindowSettings();
     MainWindow* w = makeWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -594,11 +599,7 @@ void tst_MainWindow::resizeSavedByTimer()
 
 void tst_MainWindow::resizeSavedOnCloseWithinTheSecond()
 {
-    writeSettings([](AppSettings& s) {
-        s.windowParams.Maximized = false;
-        s.windowParams.Width = 800;
-        s.windowParams.Height = 600;
-    });
+    writeNormalWindowSettings();
     MainWindow* w = makeWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
@@ -658,17 +659,10 @@ void tst_MainWindow::settingsFileNotARegularFile_data()
 void tst_MainWindow::settingsFileNotARegularFile()
 {
     QFETCH(QString, kind);
-    const QString name = QStringLiteral("ConfigKorvane.xml");
-    std::unique_ptr<Fifo> fifo;
-    if (kind == QLatin1String("folder")) {
-        QVERIFY(QDir().mkdir(name));
-    } else {
-        fifo = std::make_unique<Fifo>(name, kind.startsWith(QLatin1String("streaming")));
-        QVERIFY(fifo->isValid());
-    }
+    const NotAFile standIn(QStringLiteral("ConfigKorvane.xml"), kind);
+    QVERIFY(standIn.isValid());
     MainWindow* w = makeWindow();
-    const bool blocked = fifo && fifo->hadToFreeReader();
-    QVERIFY2(!blocked, "the window waited on the FIFO until the watchdog set it free");
+    QVERIFY2(!standIn.hadToFreeReader(), "the window waited on the FIFO until the watchdog set it free");
     const QString log = find<KRLogWidget>("log")->toPlainText();
     QVERIFY2(log.contains(QStringLiteral("Файл настроек ConfigKorvane.xml не прочитан: это не обычный файл (канал, "
                                          "устройство или папка). Настройки взяты по умолчанию")),
@@ -679,22 +673,15 @@ void tst_MainWindow::settingsFileNotARegularFile()
     w->showNormal();
     w->resize(900, 650);
     w->close();
-    QVERIFY(!(fifo && fifo->hadToFreeReader()));
-    fifo.reset();
-    struct stat info = {};
-    QCOMPARE(::lstat(QFile::encodeName(name).constData(), &info), 0);
-    QVERIFY(kind == QLatin1String("folder") ? S_ISDIR(info.st_mode) : S_ISFIFO(info.st_mode));
+    QVERIFY(!standIn.hadToFreeReader());
+    QVERIFY(standIn.stillThere());
 }
 
 // The window's own save fails (the disk is full): it says so once, not at every try, and what it
 // could not save is written at the next chance, here the exit.
 void tst_MainWindow::failedWindowSaveToldOnce()
 {
-    writeSettings([](AppSettings& s) {
-        s.windowParams.Maximized = false;
-        s.windowParams.Width = 800;
-        s.windowParams.Height = 600;
-    });
+    writeNormalWindowSettings();
     MainWindow* w = makeWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -650,25 +650,16 @@ void TestXmlSettingsHelper::writeRefusedOverWhatIsNoFile_data()
 void TestXmlSettingsHelper::writeRefusedOverWhatIsNoFile()
 {
     QFETCH(QString, kind);
-    std::unique_ptr<Fifo> fifo;
-    if (kind == QLatin1String("folder")) {
-        QVERIFY(QDir().mkdir(fileName));
-    } else {
-        fifo = std::make_unique<Fifo>(fileName, false);
-        QVERIFY(fifo->isValid());
-    }
+    const NotAFile standIn(fileName, kind);
+    QVERIFY(standIn.isValid());
     AppSettings settings = everyFieldChanged();
     XmlSettingsHelper store;
     QTest::ignoreMessage(QtDebugMsg,
                          QRegularExpression(QStringLiteral("^Cannot open file for write ConfigKorvane\\.xml\\(.+\\)\\.$")));
     QVERIFY(!store.write(settings));
     QCOMPARE(store.lastWriteError(), QStringLiteral("это не обычный файл (канал, устройство или папка)"));
-    const bool blocked = fifo && fifo->hadToFreeReader();
-    fifo.reset();
-    QVERIFY(!blocked);
-    struct stat info = {};
-    QCOMPARE(::lstat(QFile::encodeName(fileName).constData(), &info), 0);
-    QVERIFY(kind == QLatin1String("folder") ? S_ISDIR(info.st_mode) : S_ISFIFO(info.st_mode));
+    QVERIFY(!standIn.hadToFreeReader());
+    QVERIFY(standIn.stillThere());
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{fileName});
 }
@@ -712,13 +703,8 @@ void TestXmlSettingsHelper::notRegularFileIsNotRead_data()
 void TestXmlSettingsHelper::notRegularFileIsNotRead()
 {
     QFETCH(QString, kind);
-    std::unique_ptr<Fifo> fifo;
-    if (kind == QLatin1String("folder")) {
-        QVERIFY(QDir().mkdir(fileName));
-    } else {
-        fifo = std::make_unique<Fifo>(fileName, kind.startsWith(QLatin1String("streaming")));
-        QVERIFY(fifo->isValid());
-    }
+    const NotAFile standIn(fileName, kind);
+    QVERIFY(standIn.isValid());
     XmlSettingsHelper store;
     AppSettings settings = everyFieldChanged();
     settings.documentsParams.ListDocuments.clear();
@@ -726,9 +712,7 @@ void TestXmlSettingsHelper::notRegularFileIsNotRead()
                                      "folder); it is not read.");
     for (int i = 0; i < 2; ++i)
         store.read(settings);
-    const bool blocked = fifo && fifo->hadToFreeReader();
-    fifo.reset();
-    QVERIFY2(!blocked, "the read waited on the FIFO until the watchdog set it free");
+    QVERIFY2(!standIn.hadToFreeReader(), "the read waited on the FIFO until the watchdog set it free");
     QCOMPARE(store.lastReadOutcome(), XmlSettingsHelper::ReadOutcome::NotRegular);
     QCOMPARE(lines(fields(settings)), lines(defaultFields()));
     QVERIFY(store.KeepDamagedFile().isEmpty());

@@ -1,14 +1,17 @@
 #pragma once
 
-// A FIFO where a test expects a file, for readers that must refuse it without waiting on it.
+// A FIFO, or a folder, where a test expects a file, for readers and writers that must refuse it
+// without waiting on it.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <poll.h>
 #include <sys/stat.h>
 #include <thread>
@@ -104,4 +107,36 @@ private:
     std::thread writer;
     std::thread watchdog;
     std::atomic<bool> freed{false};
+};
+
+// What stands in a file's place: kind "folder", "fifo" (no writer) or "streaming fifo".
+class NotAFile
+{
+public:
+    NotAFile(const QString& path, const QString& kind)
+        : path(path)
+        , folder(kind == QLatin1String("folder"))
+    {
+        if (folder)
+            made = QDir().mkpath(path);
+        else
+            fifo = std::make_unique<Fifo>(path, kind.startsWith(QLatin1String("streaming")));
+    }
+
+    bool isValid() const { return folder ? made : fifo->isValid(); }
+    // A reader waited on the FIFO until the watchdog set it free.
+    bool hadToFreeReader() const { return fifo && fifo->hadToFreeReader(); }
+    // The folder or FIFO is still there, not replaced by a file.
+    bool stillThere() const
+    {
+        struct stat info = {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0
+               && (folder ? S_ISDIR(info.st_mode) : S_ISFIFO(info.st_mode));
+    }
+
+private:
+    QString path;
+    bool folder;
+    bool made = false;
+    std::unique_ptr<Fifo> fifo;
 };

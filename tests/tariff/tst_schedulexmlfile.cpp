@@ -96,16 +96,14 @@ void tst_ScheduleXmlFile::refusedOnOpen()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString path = dir.filePath(QStringLiteral("schedule.xml"));
-    std::unique_ptr<Fifo> fifo;
+    std::unique_ptr<NotAFile> standIn;
     if (kind == QLatin1String("file")) {
         QVERIFY(writeFile(path, content));
-    } else if (kind.endsWith(QLatin1String("fifo"))) {
-        fifo = std::make_unique<Fifo>(path, kind.startsWith(QLatin1String("streaming")));
-        QVERIFY(fifo->isValid());
+    } else if (kind.endsWith(QLatin1String("fifo")) || kind == QLatin1String("folder")) {
+        standIn = std::make_unique<NotAFile>(path, kind);
+        QVERIFY(standIn->isValid());
     } else if (kind == QLatin1String("device")) {
         path = QStringLiteral("/dev/null");
-    } else if (kind == QLatin1String("folder")) {
-        QVERIFY(QDir().mkpath(path));
     } else {
         // The kernel's symbol list says 0 bytes and holds several megabytes.
         path = QStringLiteral("/proc/kallsyms");
@@ -125,9 +123,7 @@ void tst_ScheduleXmlFile::refusedOnOpen()
     QString error;
     const bool opened = specialDaysPage ? editor.tabs()->specialDaysPage()->openFile(path, error)
                                         : editor.tabs()->passivePage()->openFile(path, error);
-    const bool blocked = fifo && fifo->hadToFreeReader();
-    fifo.reset();
-    QVERIFY2(!blocked, "the reader waited on the FIFO until the watchdog set it free");
+    QVERIFY2(!(standIn && standIn->hadToFreeReader()), "the reader waited on the FIFO until the watchdog set it free");
     QVERIFY(!opened);
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("\"%1\"").arg(path)), qPrintable(error));
