@@ -1067,6 +1067,14 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>In place of the refused values the page shows the values read from the meter before writing.</translation>
     </message>
     <message>
+        <source>Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета после записи.</source>
+        <translation>In place of the refused values the page shows the values read from the meter after writing.</translation>
+    </message>
+    <message>
+        <source>Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета.</source>
+        <translation>In place of the refused values the page shows the values read from the meter.</translation>
+    </message>
+    <message>
         <source>Не все записанные значения удалось прочитать с прибора учета: страница читается заново.</source>
         <translation>Not all written values could be read from the meter: the page is being read again.</translation>
     </message>
@@ -1077,6 +1085,14 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Не записанные изменения оставлены на странице и выделены: запись можно повторить.</source>
         <translation>The unwritten changes are kept on the page and highlighted: the write can be repeated.</translation>
+    </message>
+    <message>
+        <source>Остальные не записанные изменения выделены на странице.</source>
+        <translation>The other unwritten changes are highlighted on the page.</translation>
+    </message>
+    <message>
+        <source>Остальные не записанные изменения оставлены на странице и выделены: запись можно повторить.</source>
+        <translation>The other unwritten changes are kept on the page and highlighted: the write can be repeated.</translation>
     </message>
 </context>
 <context>
