@@ -3313,6 +3313,10 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>The meter's passive schedule cannot be activated.</translation>
     </message>
     <message>
+        <source>Пассивное расписание нельзя записать с активацией.</source>
+        <translation>The passive schedule cannot be written with activation.</translation>
+    </message>
+    <message>
         <source>Особые дни нельзя записать.</source>
         <translation>Special days cannot be written.</translation>
     </message>
@@ -3903,6 +3907,14 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>В пассивном расписании, которое хранит счетчик, нет ни одного сезонного расписания. Счетчик с таким активным расписанием остался бы без тарифов, активация не будет выполнена.</source>
         <translation>The passive schedule the meter holds has no season schedule. A meter with such an active schedule would be left without tariffs, so it will not be activated.</translation>
+    </message>
+    <message>
+        <source>В записываемом пассивном расписании нет ни одного суточного расписания с переключениями тарифов. Счетчик с таким активным расписанием остался бы без тарифов, запись с активацией не будет выполнена.</source>
+        <translation>The passive schedule being written has no daily schedule with tariff switches. A meter with such an active schedule would be left without tariffs, so it will not be written and activated.</translation>
+    </message>
+    <message>
+        <source>В записываемом пассивном расписании нет ни одного сезонного расписания. Счетчик с таким активным расписанием остался бы без тарифов, запись с активацией не будет выполнена.</source>
+        <translation>The passive schedule being written has no season schedule. A meter with such an active schedule would be left without tariffs, so it will not be written and activated.</translation>
     </message>
     <message>
         <source>Превышен максимальный размер специальных дней!</source>
