@@ -1067,6 +1067,14 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>In place of the refused values the page shows the values read from the meter before writing.</translation>
     </message>
     <message>
+        <source>Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета после записи.</source>
+        <translation>In place of the refused values the page shows the values read from the meter after writing.</translation>
+    </message>
+    <message>
+        <source>Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета.</source>
+        <translation>In place of the refused values the page shows the values read from the meter.</translation>
+    </message>
+    <message>
         <source>Не все записанные значения удалось прочитать с прибора учета: страница читается заново.</source>
         <translation>Not all written values could be read from the meter: the page is being read again.</translation>
     </message>
@@ -1077,6 +1085,14 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Не записанные изменения оставлены на странице и выделены: запись можно повторить.</source>
         <translation>The unwritten changes are kept on the page and highlighted: the write can be repeated.</translation>
+    </message>
+    <message>
+        <source>Остальные не записанные изменения выделены на странице.</source>
+        <translation>The other unwritten changes are highlighted on the page.</translation>
+    </message>
+    <message>
+        <source>Остальные не записанные изменения оставлены на странице и выделены: запись можно повторить.</source>
+        <translation>The other unwritten changes are kept on the page and highlighted: the write can be repeated.</translation>
     </message>
 </context>
 <context>
@@ -3297,6 +3313,10 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>The meter's passive schedule cannot be activated.</translation>
     </message>
     <message>
+        <source>Пассивное расписание нельзя записать с активацией.</source>
+        <translation>The passive schedule cannot be written with activation.</translation>
+    </message>
+    <message>
         <source>Особые дни нельзя записать.</source>
         <translation>Special days cannot be written.</translation>
     </message>
@@ -3887,6 +3907,14 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>В пассивном расписании, которое хранит счетчик, нет ни одного сезонного расписания. Счетчик с таким активным расписанием остался бы без тарифов, активация не будет выполнена.</source>
         <translation>The passive schedule the meter holds has no season schedule. A meter with such an active schedule would be left without tariffs, so it will not be activated.</translation>
+    </message>
+    <message>
+        <source>В записываемом пассивном расписании нет ни одного суточного расписания с переключениями тарифов. Счетчик с таким активным расписанием остался бы без тарифов, запись с активацией не будет выполнена.</source>
+        <translation>The passive schedule being written has no daily schedule with tariff switches. A meter with such an active schedule would be left without tariffs, so it will not be written and activated.</translation>
+    </message>
+    <message>
+        <source>В записываемом пассивном расписании нет ни одного сезонного расписания. Счетчик с таким активным расписанием остался бы без тарифов, запись с активацией не будет выполнена.</source>
+        <translation>The passive schedule being written has no season schedule. A meter with such an active schedule would be left without tariffs, so it will not be written and activated.</translation>
     </message>
     <message>
         <source>Превышен максимальный размер специальных дней!</source>
