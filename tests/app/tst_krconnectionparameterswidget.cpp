@@ -118,6 +118,7 @@ private slots:
     void passwordVisibility();
     void form();
     void saveOverDamagedFileKeepsIt();
+    void failedSaveKeepsTheDialog_data();
     void failedSaveKeepsTheDialog();
     void everyLabelHasItsRoom();
 
@@ -555,30 +556,54 @@ void TestKRConnectionParametersWidget::saveOverDamagedFileKeepsIt()
     QCOMPARE(saved.connectionParams.netParams.HostName, QStringLiteral("10.0.0.8"));
 }
 
-// The file cannot be written (a folder stands in its place): OK says so in the window and why, and
-// the dialog stays with what was typed, so that OK can be pressed again once the cause is gone.
+void TestKRConnectionParametersWidget::failedSaveKeepsTheDialog_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder in its place") << false << "это не обычный файл (канал, устройство или папка)";
+    // Also for root, whom the system lets write anything.
+    QTest::newRow("read-only file") << true << "файл защищён от записи";
+}
+
+// The file cannot be written (a folder stands in its place, or the user made it read-only): OK says
+// so in the window and why, and the dialog stays with what was typed, so that OK can be pressed
+// again once the cause is gone. A read-only file keeps its text.
 void TestKRConnectionParametersWidget::failedSaveKeepsTheDialog()
 {
-    QVERIFY(QDir().mkdir(fileName));
-    QTest::ignoreMessage(QtDebugMsg,
-                         QRegularExpression(QStringLiteral("^Settings file ConfigKorvane\\.xml is no regular")));
+    QFETCH(bool, readOnly);
+    QFETCH(QString, reason);
+    if (readOnly) {
+        AppSettings stored = storedSettings();
+        XmlSettingsHelper().write(stored);
+        QVERIFY(
+            QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    } else {
+        QVERIFY(QDir().mkdir(fileName));
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(QStringLiteral("^Settings file ConfigKorvane\\.xml is no regular")));
+    }
+    const QByteArray before = readFile();
     open();
     typeInto(field<QLineEdit>("host"), QStringLiteral("10.0.0.8"));
     typeInto(field<QSpinBox>("physicalAddress"), QStringLiteral("99"));
     BoxAnswerer boxes;
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot open file for write")));
     field<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Ok)->click();
-    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Настройки не сохранены в файл ConfigKorvane.xml: это не "
-                                                     "обычный файл (канал, устройство или папка).\nВведенные "
-                                                     "параметры остались в окне.")});
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Настройки не сохранены в файл ConfigKorvane.xml: %1.\nВведенные "
+                                                     "параметры остались в окне.")
+                                          .arg(reason)});
     QCOMPARE(boxes.titles, QStringList{QStringLiteral("Ошибка")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QCOMPARE(field<QLineEdit>("host")->text(), QStringLiteral("10.0.0.8"));
     QCOMPARE(field<QSpinBox>("physicalAddress")->value(), 99);
+    QCOMPARE(readFile(), before);
 
-    QVERIFY(QDir().rmdir(fileName));
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    else
+        QVERIFY(QDir().rmdir(fileName));
     field<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Ok)->click();
     QTRY_VERIFY(!dialog);
     QCOMPARE(boxes.texts.size(), 1);
