@@ -109,7 +109,7 @@ GXCommunicator::GXCommunicator(CGXDLMSSecureClient* client, ConnectionParams* pa
       client(client),
       waitTime(params ? static_cast<int>(params->dlmsParams.MaxWaitTime) : 15),
       connectionParams(params),
-      trace(traceFileName)
+      trace(traceFileName, [this](const QString& text) { emit regMessage(text); })
 {
     std::memset(receiveBuffer, 0, sizeof(receiveBuffer));
 }

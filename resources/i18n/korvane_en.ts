@@ -3947,6 +3947,14 @@ Date &quot;%1&quot; is already in use</translation>
         <source>Не удалось сохранить файл &quot;%1&quot;: в тексте есть символ, который нельзя записать в файл XML</source>
         <translation>Could not save file &quot;%1&quot;: the text contains a character that cannot be written to an XML file</translation>
     </message>
+    <message>
+        <source>Не удалось сохранить файл &quot;%1&quot;: это не обычный файл (канал, устройство или папка)</source>
+        <translation>Could not save file &quot;%1&quot;: it is not a regular file (a pipe, a device or a folder)</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл &quot;%1&quot;: файл защищён от записи</source>
+        <translation>Could not save file &quot;%1&quot;: the file is write-protected</translation>
+    </message>
 </context>
 <context>
     <name>ScheduleXmlReader</name>
@@ -4166,6 +4174,17 @@ Date &quot;%1&quot; is already in use</translation>
     </message>
 </context>
 <context>
+    <name>TraceFile</name>
+    <message>
+        <source>Обмен с прибором учета не записывается в файл %1: файл больше 1 МБ, а %2, куда переносится прежний обмен, — не обычный файл (канал, устройство или папка). Чтобы обмен записывался, удалите или переименуйте %2.</source>
+        <translation>The exchange with the meter is not written to file %1: the file is larger than 1 MB, and %2, where the earlier exchange is moved, is not a regular file (a pipe, a device or a folder). To have the exchange written, delete or rename %2.</translation>
+    </message>
+    <message>
+        <source>Обмен с прибором учета не записывается в файл %1: это не обычный файл (канал, устройство или папка). Чтобы обмен записывался, удалите или переименуйте его.</source>
+        <translation>The exchange with the meter is not written to file %1: it is not a regular file (a pipe, a device or a folder). To have the exchange written, delete or rename it.</translation>
+    </message>
+</context>
+<context>
     <name>WeeklyScheduleTableModel</name>
     <message>
         <source>Наименование</source>
@@ -4200,6 +4219,10 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>это не обычный файл (канал, устройство или папка)</source>
         <translation>it is not a regular file (a pipe, a device or a folder)</translation>
+    </message>
+    <message>
+        <source>файл защищён от записи</source>
+        <translation>the file is write-protected</translation>
     </message>
 </context>
 <context>
