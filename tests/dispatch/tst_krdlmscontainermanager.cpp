@@ -22,6 +22,7 @@
 
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -169,6 +170,8 @@ private slots:
     void containerDeletedAfterBatch_data();
     void containerDeletedAfterBatch();
     void stopDuringReadRefreshesNothing();
+    void silentMeterDuringRead_data();
+    void silentMeterDuringRead();
     void lateStopLeavesTheResultItsTask();
     void writeReadsBackThenRefreshes();
     void taskDuringBatchWaitsItsTurn_data();
@@ -502,6 +505,91 @@ void tst_KRDLMSContainerManager::stopDuringReadRefreshesNothing()
     QTRY_VERIFY_WITH_TIMEOUT((countState(states, DeviceConnected) > 0), 20000);
     waitIdle();
     QCOMPARE(test->refreshes, 1);
+}
+
+void tst_KRDLMSContainerManager::silentMeterDuringRead_data()
+{
+    QTest::addColumn<bool>("stop");    // pressed while the held answer is awaited
+    QTest::addColumn<bool>("answers"); // the meter answers after the stop after all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("meter silent") << false << false << "Ошибка чтения данных";
+    QTest::newRow("stopped, meter silent") << true << false << "Ошибка чтения данных";
+    QTest::newRow("stopped, meter answers") << true << true << QString();
+}
+
+// A meter that falls silent in mid-read ends the link with one message, shown once the window has
+// been told of the end, and no later than one more wait time after the last try (or, after a
+// stop, than the wait of the request under way) has run out. A meter that answers after the stop
+// ends stopped and connected, with nothing refreshed and nothing to tell.
+void tst_KRDLMSContainerManager::silentMeterDuringRead()
+{
+    QFETCH(bool, stop);
+    QFETCH(bool, answers);
+    QFETCH(QString, message);
+    using Clock = std::chrono::steady_clock;
+    const auto seconds
+        = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };
+    connectMeter();
+    DateTimeTask clock;
+    manager->pullTask(&clock);
+    waitIdle();
+    TestContainer* test = container(1);
+    const double waitTime = device->connectionParams.dlmsParams.MaxWaitTime;
+
+    QSignalSpy states(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo);
+    DeviceState announced = DeviceConnected;
+    QStringList messages;
+    DeviceState shownWithMessage = DeviceNone;
+    Clock::time_point messageAt;
+    QObject context;
+    connect(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo, &context,
+            [&](DeviceState state) { announced = state; });
+    connect(manager.get(), &KRDLMSContainerManager::signalErrorMessage, &context, [&](const QString& text) {
+        if (messages.isEmpty()) {
+            messageAt = Clock::now();
+            shownWithMessage = announced;
+        }
+        messages << text;
+    });
+    // The serial number is answered, the voltage's answer and all after it are held back.
+    LineFaultPlan plan;
+    plan.holdFromResponse = 2;
+    server->setLineFaults(plan);
+    server->model().clearRequests();
+    manager->pullTask(&clock);
+    QTRY_VERIFY_WITH_TIMEOUT(server->model().requests().size() >= 2, 10000);
+    Clock::time_point stoppedAt;
+    if (stop) {
+        QTRY_VERIFY((countState(states, DeviceReading) > 0));
+        stoppedAt = Clock::now();
+        manager->pullTask(&stopTask);
+    }
+    if (answers) {
+        // The answer comes once the window shows the stop: the exchange under way is finished.
+        QTRY_VERIFY((countState(states, DeviceStopping) > 0));
+        server->releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT((countState(states, DeviceConnected) > 0), 20000);
+        waitIdle();
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(countState(states, DeviceStopping), 1);
+        QCOMPARE(countState(states, DeviceDisconnected), 0);
+        QCOMPARE(test->refreshes, 1);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), int(10 * waitTime * 1000));
+    waitIdle();
+    QCOMPARE(messages, QStringList{message});
+    QCOMPARE(shownWithMessage, DeviceDisconnected);
+    if (stop) {
+        QVERIFY2(seconds(stoppedAt, messageAt) < 1.5 * waitTime,
+                 qPrintable(QString::number(seconds(stoppedAt, messageAt))));
+        return;
+    }
+    // From the silence: each of the voltage's three tries waited its time, the link's end did not.
+    const QVector<RequestRecord> taken = server->model().requests();
+    QCOMPARE(taken.size(), 2);
+    const double silentFor = seconds(taken.last().at, messageAt);
+    QVERIFY2(silentFor > 3 * waitTime && silentFor < 4 * waitTime, qPrintable(QString::number(silentFor)));
 }
 
 // Write, the worker's read-back 100 ms later, the container's read after writing, then one refresh.
