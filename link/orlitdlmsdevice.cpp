@@ -758,12 +758,14 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
         writeOutcome = outcome;
         writeOutcomeReady = true;
     }
+    // The end travels behind the batch's last progress, before the state the window polls changes:
+    // a progress step that reached the window after the state would show the bar again for good.
+    if (total > 0)
+        emit signalNotifyProgress(ProgressEnded);
     if (outcome.linkLost) {
         EndLostLink();
         return;
     }
-    if (total > 0)
-        emit signalNotifyProgress(ProgressEnded);
     UpdateStatusUnless(DeviceConnected, {DeviceDisconnecting, DeviceDisconnected, DeviceReading});
 }
 
