@@ -145,6 +145,42 @@ void addMeterSettingsCaptions(KRDLMSContainerManager& manager)
         manager.SetWriteCaption(QLatin1String(caption.logicalName), caption.attribute,
                                 QCoreApplication::translate("KRMeterSettings", caption.text));
 
+    // The commands that pages send on their own buttons, by what they ask of the meter.
+    struct TaskCaption
+    {
+        int taskId;
+        const char* text;
+    };
+    static const TaskCaption taskCaptions[] = {
+        {DumpVoltageOutBeyondTask::Id,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Сброс счетчика выхода напряжения за пределы")},
+        {TurnOnReleTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Включение нагрузки")},
+        {TurnOffReleTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Отключение нагрузки")},
+        {EnergyProfileClearTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля энергии (мощности)")},
+        {DailyProfileClearTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля показаний на начало суток")},
+        {MonthlyProfileClearTask::Id,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля показаний на начало месяца")},
+        {LogVoltageClearTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала напряжений")},
+        {LogCurrentClearTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала токов")},
+        {LogOnOffClearTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала включений/выключений")},
+        {LogDataCorrectionClearTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала коррекции данных")},
+        {LogExternalInfluencesClearTask::Id,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала внешних воздействий")},
+        {LogAccessControlClearTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала контроля доступа")},
+        {LogDiagnosisClearTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала самодиагностики")},
+        {LogExcessTangentClearTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала превышения тангенса")},
+        {LogParamNetQualityClearTask::Id,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала параметров качества сети")},
+        {LogTimeCorrectionClearTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала коррекции времени")},
+        {LogPowerControlClearTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала контроля мощности")},
+        {LogLoadRelayBlockerClearTask::Id,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала контроля блокиратора реле нагрузки")},
+        {AllLogClearTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка всех журналов событий")},
+        {ServiceFunctionsTaskWrite::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Переход в \"нормальный\" режим")},
+    };
+    for (const TaskCaption& caption : taskCaptions)
+        manager.SetTaskCaption(caption.taskId, QCoreApplication::translate("KRMeterSettings", caption.text));
+
     // Objects of one kind, each attribute named after its object: "object: attribute".
     const auto addGroup = [&manager](const QStringList& objects, const QStringList& names,
                                      const QList<std::pair<int, const char*>>& attributes) {

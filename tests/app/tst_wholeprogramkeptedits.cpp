@@ -626,22 +626,16 @@ void tst_WholeProgramKeptEdits::modalOverLostLink()
         return true;
     };
     // A task a page gives once the link has gone has no meter to go to.
-    int sentWithoutMeter = 0;
-    const QMetaObject::Connection counting = QObject::connect(
-        program.window(), &MainWindow::task, program.window(), [&program, &sentWithoutMeter](AbstractTask* sent) {
-            if (sent && program.window()->currentMeterState() != DeviceConnected && sent->id() != ConnectionTask().id())
-                ++sentWithoutMeter;
-        });
+    program.meter()->model().clearRequests();
     // Each returns once the box or dialog is answered.
     if (modal == QLatin1String("tariff open"))
         scheduleTabs(page)->passivePage()->open();
     else
         write->trigger();
     program.boxes.hold = nullptr;
-    QObject::disconnect(counting);
     QVERIFY(shownWhenLost);
     QVERIFY(usable);
-    QCOMPARE(sentWithoutMeter, 0);
+    QVERIFY(program.meter()->model().requests().isEmpty());
 
     QTRY_VERIFY(!program.tabs()->isEnabled());
     if (kept) {
@@ -656,9 +650,12 @@ void tst_WholeProgramKeptEdits::modalOverLostLink()
     QVERIFY2(state.startsWith(QStringLiteral("Нет подключенного прибора учета")), qPrintable(state));
     QCOMPARE(state.contains(QStringLiteral("не записанные изменения оставлены на странице")), bool(kept));
     QVERIFY(program.window()->findChild<KRConnectAction*>()->isEnabled());
-    // The lost link's own word, and nothing of a page that had no meter left.
-    for (const QString& told : program.boxes.texts.mid(boxesBefore))
-        QVERIFY2(told.startsWith(QStringLiteral("Ошибка чтения данных")), qPrintable(told));
+    // The lost link's own word, and of a write given without a meter only that it was not sent.
+    const QString notSent = QStringLiteral("Не отправлено: нет подключения к прибору учета.\n• Запись особых дней");
+    QStringList told = program.boxes.texts.mid(boxesBefore);
+    QCOMPARE(told.removeAll(notSent), modal == QLatin1String("tariff write") ? 1 : 0);
+    for (const QString& text : qAsConst(told))
+        QVERIFY2(text.startsWith(QStringLiteral("Ошибка чтения данных")), qPrintable(text));
 }
 
 void tst_WholeProgramKeptEdits::saveOfferNamesTheReason_data()
