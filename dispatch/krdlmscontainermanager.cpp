@@ -340,9 +340,12 @@ void KRDLMSContainerManager::updatePartOfData()
 
 void KRDLMSContainerManager::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == stateTimerId)
+    if (event->timerId() == stateTimerId) {
         MonitoringDeviceStatusChanges();
-    else if (event->timerId() == keepAliveTimerId && deviceState == DeviceConnected)
+        return;
+    }
+    // A keep-alive still waiting on a silent meter is not asked again behind itself.
+    if (event->timerId() == keepAliveTimerId && deviceState == DeviceConnected && !device->IsKeepAliveRunning())
         device->KeepAlive();
 }
 
@@ -414,11 +417,12 @@ void KRDLMSContainerManager::TellHeldMessages()
         emit signalErrorMessage(heldMessages.takeFirst());
 }
 
-// No batch runs or waits for the poll, and the link is in a state the user can act in, not
-// stopping, connecting or disconnecting.
+// No batch or keep-alive runs or waits for the poll, and the link is in a state the user can act in,
+// not stopping, connecting or disconnecting. A keep-alive that fails ends the link: its message
+// comes after that.
 bool KRDLMSContainerManager::Settled() const
 {
-    if (BatchOutstanding())
+    if (BatchOutstanding() || device->IsKeepAliveRunning())
         return false;
     DeviceState current = DeviceNone;
     DeviceState previous = DeviceNone;

@@ -27,8 +27,9 @@ class OrlitDLMSDevice;
 // is gone), and keeps the link alive every 20 s while connected. Owns the containers; a container
 // that a running batch still uses is deleted only after the batch has ended. A task that arrives
 // while a batch is outstanding runs, in order, once the poll has handled that batch's end; a task
-// that comes with no meter connected is not sent, and the user is told so. A message (the worker's
-// or a container's) comes once the window has been told how the batch ended.
+// that comes with no meter connected is not sent, and the user is told so. A message (the worker's,
+// a container's, a keep-alive's) comes once the window has been told how the batch or keep-alive
+// ended.
 class KRDLMSContainerManager : public QObject, public TaskHandler
 {
     Q_OBJECT

@@ -13,6 +13,7 @@
 #include "app/krwriteaction.h"
 #include "app/mainwindow.h"
 #include "dispatch/krdlmscontainermanager.h"
+#include "link/orlitdlmsdevice.h"
 #include "settingspages/krauthorizationwidget.h"
 #include "settingspages/krconfigureinterfacewidget.h"
 #include "settingspages/krcontrolelectricparameterswidget.h"
@@ -666,6 +667,9 @@ void tst_WholeProgramKeptEdits::saveOfferNamesTheReason_data()
                                            << "Выполнено отключение от прибора учета.";
     QTest::newRow("the lost link") << "lost link"
                                    << "Связь со счетчиком прервана.";
+    // The worker closes the line a while after the keep-alive's failure is told.
+    QTest::newRow("the lost link, line slow to close") << "slow close"
+                                                       << "Связь со счетчиком прервана.";
     QTest::newRow("another meter, kept page")
         << "another meter"
         << "Подключен другой прибор учета (0114005121), а изменения были сделаны для прибора учета 0151009161.";
@@ -704,10 +708,15 @@ void tst_WholeProgramKeptEdits::saveOfferNamesTheReason()
 
     if (cause == QLatin1String("disconnect")) {
         program.window()->findChild<KRConnectAction*>()->trigger();
-    } else if (cause == QLatin1String("lost link")) {
+    } else if (cause == QLatin1String("lost link") || cause == QLatin1String("slow close")) {
         LineFaultPlan cut;
         cut.dropAtRequest = 1;
         program.meter()->setLineFaults(cut);
+        // As a serial port that drains its output before it closes.
+        if (cause == QLatin1String("slow close"))
+            QObject::connect(
+                program.program()->device(), &OrlitDLMSDevice::signalErrorMessage, program.program()->device(),
+                [] { QThread::msleep(300); }, Qt::DirectConnection);
         program.program()->dispatcher()->setKeepAliveInterval(200);
     } else {
         if (cause == QLatin1String("reader level"))

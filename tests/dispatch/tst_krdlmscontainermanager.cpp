@@ -150,6 +150,7 @@ private slots:
     void taskDuringBatchWaitsItsTurn_data();
     void taskDuringBatchWaitsItsTurn();
     void keepAlive();
+    void keepAliveMessageAfterLinkEnd();
     void taskWithoutLinkNotSent_data();
     void taskWithoutLinkNotSent();
 
@@ -590,6 +591,39 @@ void tst_KRDLMSContainerManager::keepAlive()
     for (const RequestRecord& r : server->model().requests())
         QCOMPARE(r.logicalName, QStringLiteral("0.0.96.1.0.255"));
     manager->setKeepAliveInterval(20000);
+}
+
+// An idle link lost at the keep-alive: the window hears that the link ended before its one message,
+// as for a batch, also when the worker takes its time to close the line after the failure.
+void tst_KRDLMSContainerManager::keepAliveMessageAfterLinkEnd()
+{
+    connectMeter();
+    QStringList told;
+    const QMetaObject::Connection states = connect(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo, this,
+                                                   [&told](DeviceState state) { told << QString::number(state); });
+    const QMetaObject::Connection messages = connect(manager.get(), &KRDLMSContainerManager::signalErrorMessage, this,
+                                                     [&told](const QString& text) { told << text; });
+    LineFaultPlan plan;
+    plan.dropAtRequest = 1;
+    server->setLineFaults(plan);
+    // The worker ends the link a while after its message, as a serial port that drains its output
+    // before it closes.
+    const QMetaObject::Connection slowClose = connect(
+        device.get(), &OrlitDLMSDevice::signalErrorMessage, device.get(), [] { QThread::msleep(300); },
+        Qt::DirectConnection);
+    manager->setKeepAliveInterval(200);
+    const QString ended = QString::number(DeviceDisconnected);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        told.contains(ended) && told.size() >= 2 + told.count(QString::number(DeviceDisconnecting)), 30000);
+    QTest::qWait(300);
+    manager->setKeepAliveInterval(20000);
+    disconnect(states);
+    disconnect(messages);
+    disconnect(slowClose);
+    told.removeAll(QString::number(DeviceDisconnecting));
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.first(), ended);
+    QVERIFY2(told.last().startsWith(device->GetErrorReadDataFailedString()), qPrintable(told.last()));
 }
 
 void tst_KRDLMSContainerManager::taskWithoutLinkNotSent_data()
