@@ -273,8 +273,10 @@ void MainWindow::pullConnectionTask()
         emit task(&connectTask);
         return;
     }
-    // The pages that close with the meter then tell why: the user asked for it.
-    disconnectAsked = true;
+    // The pages that close with the meter then tell why: the user asked for it. A disconnect that
+    // is not taken (a stop or another disconnect under way) is no reason the link ends later.
+    if (DisconnectTakenIn(state))
+        disconnectAsked = true;
     emit task(&disconnectTask);
     readAction->setEnabled(false);
     writeAction->setEnabled(false);

@@ -684,7 +684,7 @@ void KRDLMSContainerManager::ConnectPU()
 
 void KRDLMSContainerManager::DisconnectPU()
 {
-    if (deviceState == DeviceDisconnecting || deviceState == DeviceStopping)
+    if (!DisconnectTakenIn(deviceState))
         return;
     if (deviceState == DeviceReading || deviceState == DeviceWriting)
         emit signalNotifyProgress(100);
