@@ -203,14 +203,14 @@ bool KRConnectionParametersWidget::save()
         box.setText(
             tr("Настройки не сохранены в файл %1: %2.").arg(settingsStore->filePath(), settingsStore->lastWriteError())
             + QLatin1Char('\n') + tr("Введенные параметры остались в окне."));
-        box.exec();
+        showBox(box);
         return false;
     }
     if (damagedCopy.isEmpty())
         return true;
     KRMessageBox box(QMessageBox::Information, QMessageBox::Ok, parentWidget(), boxFlags);
     box.setText(tr("Файл настроек был поврежден и записан заново. Прежний файл сохранен как %1").arg(damagedCopy));
-    box.exec();
+    showBox(box);
     return true;
 }
 
@@ -263,11 +263,13 @@ void KRConnectionParametersWidget::checkValidData()
 
 void KRConnectionParametersWidget::accept()
 {
+    if (boxShown)
+        return;
     const QString problem = invalidFieldText();
     if (!problem.isEmpty()) {
         KRMessageBox box(QMessageBox::Warning, QMessageBox::Ok, this, boxFlags);
         box.setText(problem);
-        box.exec();
+        showBox(box);
         return;
     }
     if (!save())
@@ -277,13 +279,20 @@ void KRConnectionParametersWidget::accept()
 
 void KRConnectionParametersWidget::reject()
 {
-    if (closing)
+    if (closing || boxShown)
         return;
     closing = true;
     // After OK the dialog is already hidden and finished; only the deletion is left to do.
     if (isVisible())
         QDialog::reject();
     deleteLater();
+}
+
+void KRConnectionParametersWidget::showBox(QMessageBox& box)
+{
+    boxShown = true;
+    box.exec();
+    boxShown = false;
 }
 
 QString KRConnectionParametersWidget::checkSpinBox(QSpinBox* spinBox, const QString& name, int minimum, int maximum)

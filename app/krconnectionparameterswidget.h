@@ -6,6 +6,7 @@
 
 class QAction;
 class QLineEdit;
+class QMessageBox;
 class QSpinBox;
 class Ui_KRConnectionParametersWidget;
 class XmlSettingsHelper;
@@ -44,10 +45,15 @@ private:
     // The Russian text that explains the first invalid field, with that field focused; empty when all are valid.
     QString invalidFieldText();
     QString checkSpinBox(QSpinBox* spinBox, const QString& name, int minimum, int maximum);
+    // Runs a box of the dialog's own. Meanwhile the dialog's buttons, which an accessibility client
+    // can still press, neither save nor close it: the box's call returns into the dialog, with the
+    // typed values.
+    void showBox(QMessageBox& box);
 
     Ui_KRConnectionParametersWidget* ui;
     XmlSettingsHelper* settingsStore;
     QAction* passwordAction;
     AppSettings settings;
     bool closing = false;
+    bool boxShown = false;
 };

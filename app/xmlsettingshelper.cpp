@@ -481,9 +481,17 @@ bool XmlSettingsHelper::write(AppSettings& settings)
         target.setFile(target.symLinkTarget());
     const QString path = target.filePath();
     const QByteArray pathBytes = QFile::encodeName(path);
-    // A FIFO would hold the write, and a device would take it.
-    if (!RegularFile::missingOrRegular(path))
+    switch (RegularFile::writeTarget(path)) {
+    case RegularFile::Target::Missing:
+    case RegularFile::Target::Writable:
+        break;
+    case RegularFile::Target::NotRegular:
+        // A FIFO would hold the write, and a device would take it.
         return failed("Cannot open file for write %1(%2).", tr("это не обычный файл (канал, устройство или папка)"));
+    case RegularFile::Target::WriteProtected:
+        // The rename below would replace it all the same.
+        return failed("Cannot open file for write %1(%2).", tr("файл защищён от записи"));
+    }
     // The document goes to a temporary file that replaces the old one only when complete.
     QTemporaryFile temporary(path + QLatin1String(temporaryInfix) + QStringLiteral("XXXXXX"));
     if (!temporary.open())

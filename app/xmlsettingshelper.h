@@ -43,7 +43,8 @@ public:
     // failed (with a debug line).
     QString KeepDamagedFile();
     // Writes the record as it is, also when no file exists yet. False when the file was not
-    // replaced; lastWriteError() then says why, in the user's words.
+    // replaced; lastWriteError() then says why, in the user's words. A file whose mode protects it
+    // from this user's writes is not replaced, whoever the user is.
     bool write(AppSettings& settings) override;
     QString lastWriteError() const { return writeError; }
     // At start-up: removes the temporary files that a write cut short by a kill left beside the

@@ -551,6 +551,12 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, 
     bool shownRefused = false;
     bool shownKept = false;
     bool anyUnsent = false;
+    const bool gone = outcome.linkLost || outcome.disconnected;
+    // With the link up, a write whose read-back missed an attribute is followed by the page's whole read.
+    const bool readAgain = !gone && !outcome.readBackComplete;
+    // A refused value gives way to the meter's, as read after the write or, failing that, before it.
+    bool refusedReadAfter = false;
+    bool refusedReadBefore = false;
     for (const KRWriteOutcome::Entry& entry : outcome.entries) {
         const QString caption = Caption(entry);
         const bool shown = !entry.secret && !entry.isMethod();
@@ -566,10 +572,15 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, 
             break;
         case KRWriteOutcome::Refused:
             notWritten << tr("• %1 — прибор учета отказал: %2").arg(caption, answer);
-            if (keepsRefused)
+            if (keepsRefused) {
                 shownKept = shownKept || shown;
-            else
-                shownRefused = shownRefused || shown;
+            } else if (shown) {
+                shownRefused = true;
+                if (entry.readBack || readAgain)
+                    refusedReadAfter = true;
+                else
+                    refusedReadBefore = true;
+            }
             break;
         case KRWriteOutcome::Unknown:
             anyUnsent = true;
@@ -619,7 +630,15 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, 
     section(tr("Не подтверждено:"), unconfirmed);
     section(tr("Не отправлено:"), notSent);
 
-    const bool gone = outcome.linkLost || outcome.disconnected;
+    QString refusedShown;
+    if (refusedReadAfter && refusedReadBefore)
+        refusedShown = tr("Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета.");
+    else if (refusedReadAfter)
+        refusedShown = tr("Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета "
+                          "после записи.");
+    else if (refusedReadBefore)
+        refusedShown = tr("Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета до "
+                          "записи.");
     if (gone) {
         if (outcome.disconnected)
             lines << tr("Запись прервана отключением от прибора учета.");
@@ -630,16 +649,22 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, 
         // by the time this is read.
         if (shownUnchecked && shownKept)
             lines << tr("Записанные значения показаны на странице такими, какими их принял прибор учета.");
-        if (shownRefused && shownKept)
-            lines << tr("Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета до "
-                        "записи.");
-    } else if (!outcome.readBackComplete) {
-        lines << tr("Не все записанные значения удалось прочитать с прибора учета: страница читается заново.");
+        if (shownKept && !refusedShown.isEmpty())
+            lines << refusedShown;
+    } else {
+        if (readAgain)
+            lines << tr("Не все записанные значения удалось прочитать с прибора учета: страница читается заново.");
+        if (!refusedShown.isEmpty())
+            lines << refusedShown;
     }
-    if (shownKept)
+    // Beside refused values that gave way to the meter's, what the page keeps marked is the rest.
+    if (shownKept && shownRefused)
+        lines << (gone ? tr("Остальные не записанные изменения выделены на странице.")
+                       : tr("Остальные не записанные изменения оставлены на странице и выделены: запись можно "
+                            "повторить."));
+    else if (shownKept)
         lines << (gone ? tr("Не записанные изменения выделены на странице.")
-                                   : tr("Не записанные изменения оставлены на странице и выделены: запись можно "
-                                        "повторить."));
+                       : tr("Не записанные изменения оставлены на странице и выделены: запись можно повторить."));
     if (secretUnanswered)
         lines << tr("Ответ на запись пароля не получен: прибор учета мог уже принять новый пароль. Следующее "
                     "подключение может не удаться, пока в параметрах подключения не указан новый пароль.");

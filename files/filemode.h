@@ -17,8 +17,4 @@ constexpr mode_t ownerOnly = 0600;
 // regular file at `target`, or ownerOnly when there is none. False and errno when they cannot be set.
 bool takeOver(int descriptor, const QString& target);
 
-// Opens `path` to append to it, creating it as ownerOnly when it is missing; the descriptor, or -1
-// and errno.
-int openToAppend(const QString& path);
-
 } // namespace filemode

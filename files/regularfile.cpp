@@ -1,5 +1,7 @@
 #include "files/regularfile.h"
 
+#include "files/filemode.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -67,12 +69,63 @@ Content read(const QString& path, qint64 limit)
     return content;
 }
 
-bool missingOrRegular(const QString& path)
+Target writeTarget(const QString& path)
 {
     struct stat named = {};
+    // What cannot be looked at (a file in place of a folder on the way) the write's own open tells.
     if (::stat(QFile::encodeName(path).constData(), &named) != 0)
-        return errno == ENOENT;
-    return S_ISREG(named.st_mode);
+        return Target::Missing;
+    if (!S_ISREG(named.st_mode))
+        return Target::NotRegular;
+    // The owner's own bit, as the owner set it; for others the system's answer, and root, whom it
+    // never refuses, is refused a file that nobody may write.
+    bool writable;
+    if (named.st_uid == ::geteuid())
+        writable = (named.st_mode & S_IWUSR) != 0;
+    else
+        writable = ::access(QFile::encodeName(path).constData(), W_OK) == 0 && (named.st_mode & 0222) != 0;
+    return writable ? Target::Writable : Target::WriteProtected;
+}
+
+int openToAppend(const QString& path, bool& refused)
+{
+    refused = false;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat named = {};
+    if (::stat(name.constData(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        refused = true;
+        return -1;
+    }
+    // Only the open that makes the file sets its mode; a file that is there is taken as it is. A FIFO
+    // put in its place meanwhile opens at once or not at all, and is let go below.
+    int descriptor = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, filemode::ownerOnly);
+    if (descriptor >= 0) {
+        ::fchmod(descriptor, filemode::ownerOnly);
+        return descriptor;
+    }
+    if (errno != EEXIST)
+        return -1;
+    descriptor = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                        filemode::ownerOnly);
+    if (descriptor < 0) {
+        // A FIFO without a reader refuses a writer that does not wait.
+        refused = errno == ENXIO || errno == EISDIR;
+        return -1;
+    }
+    struct stat opened = {};
+    if (::fstat(descriptor, &opened) != 0) {
+        const int code = errno;
+        ::close(descriptor);
+        errno = code;
+        return -1;
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        refused = true;
+        ::close(descriptor);
+        return -1;
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
 }
 
 } // namespace RegularFile

@@ -109,7 +109,7 @@ GXCommunicator::GXCommunicator(CGXDLMSSecureClient* client, ConnectionParams* pa
       client(client),
       waitTime(params ? static_cast<int>(params->dlmsParams.MaxWaitTime) : 15),
       connectionParams(params),
-      trace(traceFileName)
+      trace(traceFileName, [this](const QString& text) { emit regMessage(text); })
 {
     std::memset(receiveBuffer, 0, sizeof(receiveBuffer));
 }
@@ -210,7 +210,7 @@ int GXCommunicator::SNRMRequest()
 
 int GXCommunicator::InitializeConnection()
 {
-    permitReadWrite = true;
+    PermitOperationReadWrite(true);
     if (!permitReadWrite) {
         qDebug().noquote() << "InitializeConnection: Exit no permition!\n";
         return 0;
@@ -285,6 +285,12 @@ bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries
     for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
         if (!permitReadWrite)
             return false;
+        // After a stop only a meter that let the last try wait out its time has something to tell.
+        if (stopAfterExchange) {
+            if (ret != NoReply)
+                return false;
+            break;
+        }
         if (rebuildIfAskedAgain(attempt, build, packets) != 0)
             break;
         ret = ReadDataBlock(packets, reply);
@@ -439,7 +445,7 @@ int GXCommunicator::ReadRowsByRange(CGXDLMSProfileGeneric* profile, CGXDateTime 
                                     CGXDLMSVariant& rows, int retries)
 {
     rows.Clear();
-    if (!permitReadWrite)
+    if (!permitReadWrite || stopAfterExchange)
         return RangeReadRefused;
     return readRows(
         profile,
@@ -453,7 +459,7 @@ int GXCommunicator::ReadRowsByRange(CGXDLMSProfileGeneric* profile, struct tm* f
                                     CGXDLMSVariant& rows, int retries)
 {
     rows.Clear();
-    if (!permitReadWrite)
+    if (!permitReadWrite || stopAfterExchange)
         return RangeReadRefused;
     return readRows(
         profile,
@@ -474,6 +480,11 @@ int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, const RequestBuilde
     for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
         if (!permitReadWrite)
             return 0;
+        if (stopAfterExchange) {
+            if (ret != NoReply)
+                return 0;
+            break;
+        }
         const int built = rebuildIfAskedAgain(attempt, build, packets);
         if (built != 0)
             return built;
@@ -527,13 +538,22 @@ int GXCommunicator::Disconnect(bool closeModem)
 {
     if (!hasTransport())
         return 0;
-    permitReadWrite = true;
+    PermitOperationReadWrite(true);
     QThread::msleep(200);
     std::vector<CGXByteBuffer> packets;
     CGXReplyData reply;
     int ret = client->DisconnectRequest(packets);
-    if (ret == 0)
+    if (ret == 0 && lastWaitedOut) {
+        // A meter that has just let a request wait out its time would most likely let this one
+        // too, and the link's end would wait as long again: the request goes, as a courtesy to a
+        // meter that is only slow, and its answer is not waited for.
+        const std::vector<bool> noMask;
+        for (size_t i = 0; i < packets.size() && ret == 0; ++i)
+            ret = SendTraced(packets[i], noMask);
+        outOfStep = true;
+    } else if (ret == 0) {
         ret = ReadDataBlock(packets, reply);
+    }
     if (ret != 0)
         qDebug().noquote() << QString::asprintf("DisconnectRequest failed (%d) %s.\n", ret,
                                                 CGXDLMSConverter::GetErrorMessage(ret));
@@ -564,7 +584,14 @@ int GXCommunicator::Close()
 
 void GXCommunicator::PermitOperationReadWrite(bool permit)
 {
+    if (permit)
+        stopAfterExchange = false;
     permitReadWrite = permit;
+}
+
+void GXCommunicator::StopAfterExchange()
+{
+    stopAfterExchange = true;
 }
 
 bool GXCommunicator::IsPermitReadWrite() const
@@ -629,18 +656,20 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
         // A long reply: ask for each further segment or block, three times at most each; a meter
         // that falls silent midway ends the reply with the last try's code.
         while (reply.IsMoreData()) {
+            // Before the request is built: a next-block request takes the next frame sequence
+            // number, and one left unsent would leave a gap the meter answers no request after.
+            if (!permitReadWrite || stopAfterExchange)
+                return StoppedInExchange;
             CGXByteBuffer request;
             if (!reply.IsStreaming()) {
                 ret = client->ReceiverReady(reply.GetMoreData(), request);
                 if (ret != 0)
                     break;
             }
-            if (!permitReadWrite)
-                return StoppedInExchange;
             for (int attempt = 0; attempt < 3; ++attempt) {
                 ret = ReadDLMSPacket(request, reply, noMask, rxScanner.get());
                 if (ret == 0 || ret == DisconnectedMode || ret == StoppedInExchange || ret == CommunicationError
-                    || reply.IsComplete())
+                    || reply.IsComplete() || stopAfterExchange)
                     break;
             }
             if (ret != 0)
@@ -668,12 +697,9 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
         QVector<RxChunk> chunks;
         QElapsedTimer timer;
         timer.start();
-        QString txText = QStringLiteral(" Tx: ");
-        appendHex(txText, packet.GetData(), 0, packet.GetSize(), &txMask);
-        writeTraceLine(stampNow(), txText);
-        if (SendData(packet) != 0)
+        lastWaitedOut = false;
+        if (SendTraced(packet, txMask) != 0)
             return CommunicationError;
-        emit regMessage(txText);
 
         int ret = 0;
         draining = false;
@@ -725,6 +751,7 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
                 break;
         }
         writeTraceLine(stampNow(), rxText(buffer, chunks, packet, txMask, rxScanner, true));
+        lastWaitedOut = ret == NoReply;
         if (draining) {
             draining = false;
             if (ret == NoReply || ret == moreBytesNeeded)
@@ -826,6 +853,17 @@ int GXCommunicator::Read(unsigned char flagByte, CGXByteBuffer& buffer)
             }
         }
     }
+}
+
+int GXCommunicator::SendTraced(CGXByteBuffer& packet, const std::vector<bool>& txMask)
+{
+    QString txText = QStringLiteral(" Tx: ");
+    appendHex(txText, packet.GetData(), 0, packet.GetSize(), &txMask);
+    writeTraceLine(stampNow(), txText);
+    if (SendData(packet) != 0)
+        return CommunicationError;
+    emit regMessage(txText);
+    return 0;
 }
 
 int GXCommunicator::SendData(CGXByteBuffer& packet)

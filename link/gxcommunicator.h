@@ -75,9 +75,14 @@ public:
     int Disconnect(bool closeModem);
     int Close();
 
-    // Thread-safe: false stops every running exchange at its next check.
+    // Thread-safe: false stops every running exchange at its next check; true also lifts a
+    // StopAfterExchange.
     void PermitOperationReadWrite(bool permit);
     bool IsPermitReadWrite() const;
+    // Thread-safe: the exchange under way is still answered or waits out its time, but no further
+    // try, block or request follows. A read left unanswered so is given up as on a lost line: its
+    // message and signalDisconnect, as after its last try.
+    void StopAfterExchange();
 
     // The Russian user text of a result code (UTF-8); callers pass it through tr() in this class's
     // context.
@@ -125,6 +130,8 @@ private:
     int ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks);
     int Read(unsigned char flagByte, CGXByteBuffer& buffer);
     int SendData(CGXByteBuffer& packet);
+    // Traces the frame and sends it; 0, or CommunicationError when it did not leave.
+    int SendTraced(CGXByteBuffer& packet, const std::vector<bool>& txMask);
     void DiscardStale();
     bool hasTransport() const;
     // Builds a request's frames; every build takes the next HDLC sequence numbers.
@@ -145,6 +152,7 @@ private:
     CGXDLMSSecureClient* client;
     int waitTime;
     std::atomic<bool> permitReadWrite{true};
+    std::atomic<bool> stopAfterExchange{false};
     ConnectionParams* connectionParams;
     krSerial* serial = nullptr;
     krNet* net = nullptr;
@@ -159,4 +167,6 @@ private:
     bool outOfStep = false;
     // A stop came while a reply frame was arriving: the frame is taken in before the exchange ends.
     bool draining = false;
+    // The last exchange waited out its time without the meter's complete answer.
+    bool lastWaitedOut = false;
 };

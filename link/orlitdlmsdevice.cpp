@@ -377,8 +377,10 @@ void OrlitDLMSDevice::StopReadWrite()
     // leave "stopping" behind: nothing would end it, and a disconnect is not taken while stopping.
     if (UpdateStatusIf(DeviceWriting, DeviceStopping))
         return;
+    // A read's exchange in flight is finished too, though none of its tries or blocks follows:
+    // only an answer or a wait run out tells a meter that is there from one that has gone.
     if (dlmsCommunicator)
-        dlmsCommunicator->PermitOperationReadWrite(false);
+        dlmsCommunicator->StopAfterExchange();
     UpdateStatusIf(DeviceReading, DeviceStopping);
 }
 

@@ -67,10 +67,10 @@ public:
     void InitConnection() override;
     void Disconnect() override;
     bool InitDevice() override;
-    // Ends the running batch at its next step; only a reading or writing state becomes stopping. A
-    // write's exchange in flight is finished first, and what it listed is still read back, unless
-    // the meter lets an exchange wait out its time: the line then counts as lost, nothing more is
-    // sent, and the stop ends within one wait time.
+    // Ends the running batch at its next step; only a reading or writing state becomes stopping. The
+    // exchange in flight is finished first, and what a write listed is still read back, unless the
+    // meter lets an exchange wait out its time: the line then counts as lost, nothing more is sent,
+    // the link ends with one message, and the stop within one wait time.
     void StopReadWrite() override;
     ConnectionParams* GetConnectionParams() override;
 

@@ -1,10 +1,12 @@
 #include "link/tracefile.h"
 
-#include "files/filemode.h"
+#include "files/regularfile.h"
 
 #include <QFileInfo>
 
+#include <cstdio>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -12,9 +14,10 @@ const qint64 sizeLimit = 1048576;
 
 } // namespace
 
-TraceFile::TraceFile(const QString& fileName)
+TraceFile::TraceFile(const QString& fileName, std::function<void(const QString&)> tell)
     : fileName(fileName)
     , file(fileName)
+    , tell(std::move(tell))
 {
 }
 
@@ -29,7 +32,13 @@ void TraceFile::writeLine(const QString& text)
         return;
     if (size > sizeLimit) {
         file.close();
-        rotateIfTooLarge(fileName);
+        if (!rotateIfTooLarge(fileName)) {
+            refuse(tr("Обмен с прибором учета не записывается в файл %1: файл больше 1 МБ, а %2, куда переносится "
+                      "прежний обмен, — не обычный файл (канал, устройство или папка). Чтобы обмен записывался, "
+                      "удалите или переименуйте %2.")
+                       .arg(fileName, olderHalf(fileName)));
+            return;
+        }
         if (!openCurrent())
             return;
     }
@@ -41,6 +50,7 @@ void TraceFile::writeLine(const QString& text)
         return;
     }
     size += written;
+    refusalTold = false;
 }
 
 void TraceFile::close()
@@ -52,10 +62,16 @@ bool TraceFile::openCurrent()
 {
     file.close();
     file.setFileName(fileName);
-    // The trace shows every byte exchanged.
-    const int handle = filemode::openToAppend(fileName);
-    if (handle < 0)
+    // The trace shows every byte exchanged: a new file is its owner's alone.
+    bool refused = false;
+    const int handle = RegularFile::openToAppend(fileName, refused);
+    if (handle < 0) {
+        if (refused)
+            refuse(tr("Обмен с прибором учета не записывается в файл %1: это не обычный файл (канал, устройство "
+                      "или папка). Чтобы обмен записывался, удалите или переименуйте его.")
+                       .arg(fileName));
         return false;
+    }
     if (!file.open(handle, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered,
                    QFileDevice::AutoCloseHandle)) {
         ::close(handle);
@@ -65,13 +81,30 @@ bool TraceFile::openCurrent()
     return true;
 }
 
-void TraceFile::rotateIfTooLarge(const QString& fileName)
+void TraceFile::refuse(const QString& text)
+{
+    if (refusalTold)
+        return;
+    refusalTold = true;
+    if (tell)
+        tell(text);
+}
+
+QString TraceFile::olderHalf(const QString& fileName)
+{
+    return QFileInfo(fileName).baseName() + QStringLiteral("_old.txt");
+}
+
+bool TraceFile::rotateIfTooLarge(const QString& fileName)
 {
     const QFileInfo info(fileName);
     if (!info.exists() || info.size() <= sizeLimit)
-        return;
-    const QString oldName = info.baseName() + QStringLiteral("_old.txt");
-    if (QFile::exists(oldName))
-        QFile::remove(oldName);
-    QFile::rename(fileName, oldName);
+        return true;
+    const QString oldName = olderHalf(fileName);
+    // A FIFO or a folder there is the user's, not an older trace.
+    if (RegularFile::writeTarget(oldName) == RegularFile::Target::NotRegular)
+        return false;
+    // The rename replaces an older half in one step.
+    std::rename(QFile::encodeName(fileName).constData(), QFile::encodeName(oldName).constData());
+    return true;
 }

@@ -1,29 +1,44 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QString>
+
+#include <functional>
 
 // The frame trace file, kept open between lines. Each line is handed to the system at once, so a
 // program that dies loses nothing. The size is tracked for the rotation; a file that was removed,
 // moved aside or left behind by a change of working directory is noticed at the next line, and a
 // new one starts where the name now points.
+//
+// Only a regular file is traced into: a FIFO in its place would hold the link in the open until a
+// reader came, and a device would take the bytes. While the name, or the older half's name at a
+// rotation, stands for something else, no line is traced, and the user is told once.
 class TraceFile
 {
+    Q_DECLARE_TR_FUNCTIONS(TraceFile)
+
 public:
-    explicit TraceFile(const QString& fileName);
+    // `tell` gets the user's words on why lines are not traced: once, until a line is traced again.
+    explicit TraceFile(const QString& fileName, std::function<void(const QString&)> tell = {});
 
     // Appends text and a line feed. A file that cannot be written is skipped silently.
     void writeLine(const QString& text);
     void close();
 
     // Moves fileName aside to "<base name>_old.txt" (replacing an older one) once it is larger than
-    // 1 MiB; a file of exactly 1 MiB stays.
-    static void rotateIfTooLarge(const QString& fileName);
+    // 1 MiB; a file of exactly 1 MiB stays. False, with both left as they are, when the older
+    // half's name stands for no regular file.
+    static bool rotateIfTooLarge(const QString& fileName);
 
 private:
     bool openCurrent();
+    void refuse(const QString& text);
+    static QString olderHalf(const QString& fileName);
 
     QString fileName;
     QFile file;
     qint64 size = 0;
+    std::function<void(const QString&)> tell;
+    bool refusalTold = false;
 };

@@ -216,8 +216,8 @@ AbstractTask* KRCompleteTariffScheduleWidget::task(int mode)
     editor->currentSchedule(*writeTask);
     QString problem = checkSchedule(*writeTask, writeTask->id());
     // The dialog offers no such activation; the container would refuse it all the same.
-    const QString activationProblem
-        = ScheduleCheck::activation(meterSchedule.passive, writeTask->id() - TariffScheduleWriteTask::Base);
+    const QString activationProblem = ScheduleCheck::activation(meterSchedule.passive, writeTask->passive,
+                                                                writeTask->id() - TariffScheduleWriteTask::Base);
     if (problem.isEmpty() && !activationProblem.isEmpty())
         problem = QLatin1Char('\n') + activationProblem;
     if (!problem.isEmpty()) {
@@ -244,7 +244,9 @@ bool KRCompleteTariffScheduleWidget::askWriteParameters(KRTariffScheduleWritePar
     dialog.setRefusals(
         ScheduleCheck::write(edited, TariffScheduleWriteTask::WritePassive, ScheduleCheck::PageWording),
         ScheduleCheck::write(edited, TariffScheduleWriteTask::WriteSpecialDays, ScheduleCheck::PageWording),
-        ScheduleCheck::activation(meterSchedule.passive, TariffScheduleWriteTask::Activate));
+        ScheduleCheck::activation(meterSchedule.passive, edited.passive, TariffScheduleWriteTask::Activate),
+        ScheduleCheck::activation(meterSchedule.passive, edited.passive,
+                                  TariffScheduleWriteTask::Activate | TariffScheduleWriteTask::WritePassive));
     if (dialog.exec() != QDialog::Accepted)
         return false;
     dialog.writeParameters(parameters);

@@ -272,9 +272,10 @@ QList<QVariant> KRTariffSchedule::GetObjectsForWrite(QString& error, int taskId)
     const int mask = taskId - TariffScheduleWriteTask::Base;
     // Everything is checked before any object is built, so a refusal leaves nothing behind.
     error = CheckSchedule(writeSchedule, mask);
-    // An activation alone makes the passive calendar the meter holds the active one, however empty.
+    // The calendar an activation makes the active one, the one written with it or the one the meter
+    // holds, must give tariffs.
     if (error.isEmpty())
-        error = ScheduleCheck::activation(meterSchedule.passive, mask);
+        error = ScheduleCheck::activation(meterSchedule.passive, writeSchedule.passive, mask);
     if (!error.isEmpty())
         return {};
 

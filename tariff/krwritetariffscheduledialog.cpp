@@ -90,16 +90,18 @@ void KRWriteTariffScheduleDialog::setActivationDate(const QDate& date, const QDa
 }
 
 void KRWriteTariffScheduleDialog::setRefusals(const QString& passiveReason, const QString& specialDaysReason,
-                                              const QString& activationReason)
+                                              const QString& activationReason, const QString& writtenActivationReason)
 {
     const bool passiveRefused = !passiveReason.isEmpty();
     const bool activationRefused = !activationReason.isEmpty();
+    const bool writtenActivationRefused = !passiveRefused && !writtenActivationReason.isEmpty();
     write->setEnabled(!passiveRefused);
-    activationWrite->setEnabled(!passiveRefused);
+    activationWrite->setEnabled(!passiveRefused && !writtenActivationRefused);
     activation->setEnabled(!activationRefused);
     // The choice falls on what can be done: the write, else the activation, else nothing.
     if (!passiveRefused) {
-        if (activation->isChecked() && activationRefused)
+        if ((activation->isChecked() && activationRefused)
+            || (activationWrite->isChecked() && writtenActivationRefused))
             write->setChecked(true);
     } else if (!activationRefused) {
         if (!activation->isChecked()) {
@@ -119,6 +121,8 @@ void KRWriteTariffScheduleDialog::setRefusals(const QString& passiveReason, cons
         lines << tr("Пассивное расписание нельзя записать.") << passiveReason;
     if (activationRefused)
         lines << tr("Пассивное расписание счетчика нельзя активировать.") << activationReason;
+    if (writtenActivationRefused)
+        lines << tr("Пассивное расписание нельзя записать с активацией.") << writtenActivationReason;
     if (!specialDaysReason.isEmpty())
         lines << tr("Особые дни нельзя записать.") << specialDaysReason;
     refusal->setText(lines.join(QLatin1Char('\n')));

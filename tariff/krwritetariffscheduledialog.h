@@ -29,12 +29,13 @@ public:
     void writeParameters(KRTariffScheduleWriteParameters& parameters) const;
     // The activation date of the calendar to be written (null: none); `today` is the computer's.
     void setActivationDate(const QDate& date, const QDate& today = QDate::currentDate());
-    // Why the passive calendar or the special days cannot be written, and why the passive calendar
-    // the meter holds cannot be activated (empty: they can). What cannot be done is not offered, so
-    // the dialog never promises it: its choice is cleared and disabled and the dialog says why.
-    // Writing and activating together stands or falls with the write.
+    // Why the passive calendar or the special days cannot be written, why the passive calendar the
+    // meter holds cannot be activated, and why the calendar written cannot be (empty: they can). What
+    // cannot be done is not offered, so the dialog never promises it: its choice is cleared and
+    // disabled and the dialog says why. Writing and activating together needs both the write and the
+    // written calendar's activation.
     void setRefusals(const QString& passiveReason, const QString& specialDaysReason,
-                     const QString& activationReason = QString());
+                     const QString& activationReason = QString(), const QString& writtenActivationReason = QString());
     QString effectText() const;
     QString refusalText() const;
 

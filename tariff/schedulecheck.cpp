@@ -158,17 +158,26 @@ QString ScheduleCheck::write(const TariffSchedule& schedule, int mask, Wording w
     return QString();
 }
 
-QString ScheduleCheck::activation(const Schedule& held, int mask)
+QString ScheduleCheck::activation(const Schedule& held, const Schedule& written, int mask)
 {
-    if (!(mask & TariffScheduleWriteTask::Activate) || (mask & TariffScheduleWriteTask::WritePassive))
+    if (!(mask & TariffScheduleWriteTask::Activate))
         return QString();
-    const bool switches = std::any_of(held.days.cbegin(), held.days.cend(),
+    const bool writing = mask & TariffScheduleWriteTask::WritePassive;
+    const Schedule& activated = writing ? written : held;
+    const bool switches = std::any_of(activated.days.cbegin(), activated.days.cend(),
                                       [](const DailySchedule& day) { return !day.rows.isEmpty(); });
+    if (!switches && writing)
+        return tr("В записываемом пассивном расписании нет ни одного суточного расписания с переключениями "
+                  "тарифов. Счетчик с таким активным расписанием остался бы без тарифов, запись с активацией не "
+                  "будет выполнена.");
     if (!switches)
         return tr("В пассивном расписании, которое хранит счетчик, нет ни одного суточного расписания с "
                   "переключениями тарифов. Счетчик с таким активным расписанием остался бы без тарифов, "
                   "активация не будет выполнена.");
-    if (held.seasons.isEmpty())
+    if (activated.seasons.isEmpty() && writing)
+        return tr("В записываемом пассивном расписании нет ни одного сезонного расписания. Счетчик с таким "
+                  "активным расписанием остался бы без тарифов, запись с активацией не будет выполнена.");
+    if (activated.seasons.isEmpty())
         return tr("В пассивном расписании, которое хранит счетчик, нет ни одного сезонного расписания. Счетчик "
                   "с таким активным расписанием остался бы без тарифов, активация не будет выполнена.");
     return QString();

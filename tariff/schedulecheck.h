@@ -33,8 +33,8 @@ public:
     // special days for bit 1.
     static QString write(const TariffSchedule& schedule, int mask, Wording wording = ContainerWording);
     // Why the activation of `mask` (bit 4) would leave the meter without tariffs, or an empty text.
-    // Without a calendar write in the same batch (bit 2), the passive calendar the meter holds,
-    // `held`, becomes the active one: it needs a day profile with a switching point and a season.
-    // With one, the calendar written is checked by write().
-    static QString activation(const Schedule& held, int mask);
+    // The calendar that becomes the active one is `written` when the same batch writes it (bit 2),
+    // else `held`, the passive calendar the meter holds; either needs a day profile with a switching
+    // point and a season.
+    static QString activation(const Schedule& held, const Schedule& written, int mask);
 };

@@ -38,6 +38,18 @@ bool ScheduleXmlFile::save(const QString& path, const QString& root,
                     .arg(path);
         return false;
     }
+    switch (RegularFile::writeTarget(path)) {
+    case RegularFile::Target::Missing:
+    case RegularFile::Target::Writable:
+        break;
+    case RegularFile::Target::NotRegular:
+        error = tr("Не удалось сохранить файл \"%1\": это не обычный файл (канал, устройство или папка)").arg(path);
+        return false;
+    case RegularFile::Target::WriteProtected:
+        // The rename below would replace it all the same.
+        error = tr("Не удалось сохранить файл \"%1\": файл защищён от записи").arg(path);
+        return false;
+    }
     // The document goes to a temporary file that replaces the old one only when complete.
     QSaveFile file(path);
     // QSaveFile::commit() misses an error of its final flush and would put a cut file in place;

@@ -18,7 +18,8 @@ class ScheduleXmlFile
 
 public:
     // Writes a UTF-8 document with the root element `root` that `body` fills, replacing the file only
-    // when it is complete. False and the reason when the file cannot be written in full.
+    // when it is complete. False and the reason when the file cannot be written in full, and when
+    // what is there is no regular file or a file its mode protects from writes.
     static bool save(const QString& path, const QString& root, const std::function<void(QXmlStreamWriter&)>& body,
                      QString& error);
 

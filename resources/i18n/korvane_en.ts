@@ -1083,6 +1083,14 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>In place of the refused values the page shows the values read from the meter before writing.</translation>
     </message>
     <message>
+        <source>Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета после записи.</source>
+        <translation>In place of the refused values the page shows the values read from the meter after writing.</translation>
+    </message>
+    <message>
+        <source>Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета.</source>
+        <translation>In place of the refused values the page shows the values read from the meter.</translation>
+    </message>
+    <message>
         <source>Не все записанные значения удалось прочитать с прибора учета: страница читается заново.</source>
         <translation>Not all written values could be read from the meter: the page is being read again.</translation>
     </message>
@@ -1093,6 +1101,14 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Не записанные изменения оставлены на странице и выделены: запись можно повторить.</source>
         <translation>The unwritten changes are kept on the page and highlighted: the write can be repeated.</translation>
+    </message>
+    <message>
+        <source>Остальные не записанные изменения выделены на странице.</source>
+        <translation>The other unwritten changes are highlighted on the page.</translation>
+    </message>
+    <message>
+        <source>Остальные не записанные изменения оставлены на странице и выделены: запись можно повторить.</source>
+        <translation>The other unwritten changes are kept on the page and highlighted: the write can be repeated.</translation>
     </message>
 </context>
 <context>
@@ -3333,6 +3349,10 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>The meter's passive schedule cannot be activated.</translation>
     </message>
     <message>
+        <source>Пассивное расписание нельзя записать с активацией.</source>
+        <translation>The passive schedule cannot be written with activation.</translation>
+    </message>
+    <message>
         <source>Особые дни нельзя записать.</source>
         <translation>Special days cannot be written.</translation>
     </message>
@@ -3925,6 +3945,14 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>The passive schedule the meter holds has no season schedule. A meter with such an active schedule would be left without tariffs, so it will not be activated.</translation>
     </message>
     <message>
+        <source>В записываемом пассивном расписании нет ни одного суточного расписания с переключениями тарифов. Счетчик с таким активным расписанием остался бы без тарифов, запись с активацией не будет выполнена.</source>
+        <translation>The passive schedule being written has no daily schedule with tariff switches. A meter with such an active schedule would be left without tariffs, so it will not be written and activated.</translation>
+    </message>
+    <message>
+        <source>В записываемом пассивном расписании нет ни одного сезонного расписания. Счетчик с таким активным расписанием остался бы без тарифов, запись с активацией не будет выполнена.</source>
+        <translation>The passive schedule being written has no season schedule. A meter with such an active schedule would be left without tariffs, so it will not be written and activated.</translation>
+    </message>
+    <message>
         <source>Превышен максимальный размер специальных дней!</source>
         <translation>Maximum number of special days exceeded!</translation>
     </message>
@@ -3954,6 +3982,14 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Не удалось сохранить файл &quot;%1&quot;: в тексте есть символ, который нельзя записать в файл XML</source>
         <translation>Could not save file &quot;%1&quot;: the text contains a character that cannot be written to an XML file</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл &quot;%1&quot;: это не обычный файл (канал, устройство или папка)</source>
+        <translation>Could not save file &quot;%1&quot;: it is not a regular file (a pipe, a device or a folder)</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить файл &quot;%1&quot;: файл защищён от записи</source>
+        <translation>Could not save file &quot;%1&quot;: the file is write-protected</translation>
     </message>
 </context>
 <context>
@@ -4174,6 +4210,17 @@ Date &quot;%1&quot; is already in use</translation>
     </message>
 </context>
 <context>
+    <name>TraceFile</name>
+    <message>
+        <source>Обмен с прибором учета не записывается в файл %1: файл больше 1 МБ, а %2, куда переносится прежний обмен, — не обычный файл (канал, устройство или папка). Чтобы обмен записывался, удалите или переименуйте %2.</source>
+        <translation>The exchange with the meter is not written to file %1: the file is larger than 1 MB, and %2, where the earlier exchange is moved, is not a regular file (a pipe, a device or a folder). To have the exchange written, delete or rename %2.</translation>
+    </message>
+    <message>
+        <source>Обмен с прибором учета не записывается в файл %1: это не обычный файл (канал, устройство или папка). Чтобы обмен записывался, удалите или переименуйте его.</source>
+        <translation>The exchange with the meter is not written to file %1: it is not a regular file (a pipe, a device or a folder). To have the exchange written, delete or rename it.</translation>
+    </message>
+</context>
+<context>
     <name>WeeklyScheduleTableModel</name>
     <message>
         <source>Наименование</source>
@@ -4208,6 +4255,10 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>это не обычный файл (канал, устройство или папка)</source>
         <translation>it is not a regular file (a pipe, a device or a folder)</translation>
+    </message>
+    <message>
+        <source>файл защищён от записи</source>
+        <translation>the file is write-protected</translation>
     </message>
 </context>
 <context>

@@ -55,6 +55,36 @@ private:
     QTimer timer;
 };
 
+// Presses the dialog's Отмена while a box of the dialog is up, as an accessibility client can,
+// and answers the box only at a later turn of the box's own event loop, which would run a deletion
+// the press asked for.
+class CancelUnderBox : public QObject
+{
+public:
+    explicit CancelUnderBox(const QPointer<KRConnectionParametersWidget>& dialog)
+    {
+        connect(&timer, &QTimer::timeout, this, [this, dialog] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (box == pressedUnder) {
+                box->done(QMessageBox::Ok);
+                return;
+            }
+            pressedUnder = box;
+            texts.append(box->text());
+            if (dialog)
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        });
+        timer.start(5);
+    }
+    QStringList texts;
+
+private:
+    QTimer timer;
+    QPointer<QMessageBox> pressedUnder;
+};
+
 QByteArray readFile()
 {
     QFile file(fileName);
@@ -118,7 +148,10 @@ private slots:
     void passwordVisibility();
     void form();
     void saveOverDamagedFileKeepsIt();
+    void failedSaveKeepsTheDialog_data();
     void failedSaveKeepsTheDialog();
+    void staysUnderItsOwnBox_data();
+    void staysUnderItsOwnBox();
     void everyLabelHasItsRoom();
 
 private:
@@ -555,30 +588,54 @@ void TestKRConnectionParametersWidget::saveOverDamagedFileKeepsIt()
     QCOMPARE(saved.connectionParams.netParams.HostName, QStringLiteral("10.0.0.8"));
 }
 
-// The file cannot be written (a folder stands in its place): OK says so in the window and why, and
-// the dialog stays with what was typed, so that OK can be pressed again once the cause is gone.
+void TestKRConnectionParametersWidget::failedSaveKeepsTheDialog_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder in its place") << false << "это не обычный файл (канал, устройство или папка)";
+    // Also for root, whom the system lets write anything.
+    QTest::newRow("read-only file") << true << "файл защищён от записи";
+}
+
+// The file cannot be written (a folder stands in its place, or the user made it read-only): OK says
+// so in the window and why, and the dialog stays with what was typed, so that OK can be pressed
+// again once the cause is gone. A read-only file keeps its text.
 void TestKRConnectionParametersWidget::failedSaveKeepsTheDialog()
 {
-    QVERIFY(QDir().mkdir(fileName));
-    QTest::ignoreMessage(QtDebugMsg,
-                         QRegularExpression(QStringLiteral("^Settings file ConfigKorvane\\.xml is no regular")));
+    QFETCH(bool, readOnly);
+    QFETCH(QString, reason);
+    if (readOnly) {
+        AppSettings stored = storedSettings();
+        XmlSettingsHelper().write(stored);
+        QVERIFY(
+            QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    } else {
+        QVERIFY(QDir().mkdir(fileName));
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(QStringLiteral("^Settings file ConfigKorvane\\.xml is no regular")));
+    }
+    const QByteArray before = readFile();
     open();
     typeInto(field<QLineEdit>("host"), QStringLiteral("10.0.0.8"));
     typeInto(field<QSpinBox>("physicalAddress"), QStringLiteral("99"));
     BoxAnswerer boxes;
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot open file for write")));
     field<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Ok)->click();
-    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Настройки не сохранены в файл ConfigKorvane.xml: это не "
-                                                     "обычный файл (канал, устройство или папка).\nВведенные "
-                                                     "параметры остались в окне.")});
+    QCOMPARE(boxes.texts, QStringList{QStringLiteral("Настройки не сохранены в файл ConfigKorvane.xml: %1.\nВведенные "
+                                                     "параметры остались в окне.")
+                                          .arg(reason)});
     QCOMPARE(boxes.titles, QStringList{QStringLiteral("Ошибка")});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());
     QCOMPARE(field<QLineEdit>("host")->text(), QStringLiteral("10.0.0.8"));
     QCOMPARE(field<QSpinBox>("physicalAddress")->value(), 99);
+    QCOMPARE(readFile(), before);
 
-    QVERIFY(QDir().rmdir(fileName));
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    else
+        QVERIFY(QDir().rmdir(fileName));
     field<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Ok)->click();
     QTRY_VERIFY(!dialog);
     QCOMPARE(boxes.texts.size(), 1);
@@ -586,6 +643,78 @@ void TestKRConnectionParametersWidget::failedSaveKeepsTheDialog()
     XmlSettingsHelper().read(saved);
     QCOMPARE(saved.connectionParams.netParams.HostName, QStringLiteral("10.0.0.8"));
     QCOMPARE(int(saved.connectionParams.dlmsParams.PhysicalId), 99);
+}
+
+void TestKRConnectionParametersWidget::staysUnderItsOwnBox_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("a value out of range")
+        << "range"
+        << "Значение поля «Физический адрес» должно быть целым числом от 1 до 16383." << false;
+    QTest::newRow("a save that failed")
+        << "folder"
+        << "Настройки не сохранены в файл ConfigKorvane.xml: это не обычный файл (канал, устройство или папка).\n"
+           "Введенные параметры остались в окне."
+        << false;
+    QTest::newRow("a damaged file kept aside")
+        << "damaged"
+        << "Файл настроек был поврежден и записан заново. Прежний файл сохранен как " << true;
+}
+
+// Отмена pressed while a box of the dialog waits for the user: the dialog is not deleted under the
+// box (the box's call would return into freed memory), nor closed; it stays with the typed values
+// once the box is answered, and closes as usual afterwards. After a save that reached the file, it
+// closes as saved.
+void TestKRConnectionParametersWidget::staysUnderItsOwnBox()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, text);
+    QFETCH(bool, saved);
+    if (cause == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(fileName));
+        QTest::ignoreMessage(QtDebugMsg,
+                             QRegularExpression(QStringLiteral("^Settings file ConfigKorvane\\.xml is no regular")));
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot open file for write")));
+    } else if (cause == QLatin1String("damaged")) {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><Settings><Connection><Net><HostName>10.0.0.7</HostName><Port>40");
+    } else {
+        AppSettings stored = storedSettings();
+        XmlSettingsHelper().write(stored);
+    }
+    const QByteArray before = readFile();
+    open();
+    typeInto(field<QLineEdit>("host"), QStringLiteral("10.0.0.8"));
+    if (cause == QLatin1String("range"))
+        typeInto(field<QSpinBox>("physicalAddress"), QStringLiteral("0"));
+    QSignalSpy finished(dialog.data(), &QDialog::finished);
+    {
+        CancelUnderBox pressing(dialog);
+        field<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Ok)->click();
+        QCOMPARE(pressing.texts.size(), 1);
+        QVERIFY2(pressing.texts.first().startsWith(text), qPrintable(pressing.texts.first()));
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (saved) {
+        QVERIFY(!dialog);
+        AppSettings reread;
+        XmlSettingsHelper().read(reread);
+        QCOMPARE(reread.connectionParams.netParams.HostName, QStringLiteral("10.0.0.8"));
+        return;
+    }
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(field<QLineEdit>("host")->text(), QStringLiteral("10.0.0.8"));
+    QCOMPARE(readFile(), before);
+    field<QDialogButtonBox>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
+    QCOMPARE(finished.count(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!dialog);
+    QCOMPARE(readFile(), before);
 }
 
 // Shown with either tab first, no label is cut or touches another field, and the right column

@@ -142,6 +142,7 @@ private slots:
     void fileNotReadWholeIsNotRewritten();
     void settingsFileNotARegularFile_data();
     void settingsFileNotARegularFile();
+    void failedWindowSaveToldOnce_data();
     void failedWindowSaveToldOnce();
     void saveKeepsConnectionSavedMeanwhile();
 
@@ -731,7 +732,7 @@ void tst_MainWindow::settingsFileNotARegularFile()
     const NotAFile standIn(QStringLiteral("ConfigKorvane.xml"), kind);
     QVERIFY(standIn.isValid());
     MainWindow* w = makeWindow();
-    QVERIFY2(!standIn.hadToFreeReader(), "the window waited on the FIFO until the watchdog set it free");
+    QVERIFY2(!standIn.hadToFreeWaiter(), "the window waited on the FIFO until the watchdog set it free");
     const QString log = find<KRLogWidget>("log")->toPlainText();
     QVERIFY2(log.contains(QStringLiteral("Файл настроек ConfigKorvane.xml не прочитан: это не обычный файл (канал, "
                                          "устройство или папка). Настройки взяты по умолчанию")),
@@ -742,30 +743,47 @@ void tst_MainWindow::settingsFileNotARegularFile()
     w->showNormal();
     w->resize(900, 650);
     w->close();
-    QVERIFY(!standIn.hadToFreeReader());
+    QVERIFY(!standIn.hadToFreeWaiter());
     QVERIFY(standIn.stillThere());
 }
 
-// The window's own save fails (the disk is full): it says so once, not at every try, and what it
-// could not save is written at the next chance, here the exit.
+void tst_MainWindow::failedWindowSaveToldOnce_data()
+{
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("disk full") << false << qt_error_string(EFBIG);
+    // Also for root, whom the system lets write anything.
+    QTest::newRow("read-only file") << true << "файл защищён от записи";
+}
+
+// The window's own save fails (the disk is full, or the user made the file read-only): it says so
+// once, not at every try, and what it could not save is written at the next chance, here the exit.
 void tst_MainWindow::failedWindowSaveToldOnce()
 {
+    QFETCH(bool, readOnly);
+    QFETCH(QString, reason);
     writeNormalWindowSettings();
     MainWindow* w = makeWindow();
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     KRLogWidget* log = find<KRLogWidget>("log");
-    const QString told
-        = QStringLiteral("Настройки окна не сохранены в файл ConfigKorvane.xml: %1.").arg(qt_error_string(EFBIG));
+    const QString told = QStringLiteral("Настройки окна не сохранены в файл ConfigKorvane.xml: %1.").arg(reason);
+    const QFileDevice::Permissions writable = QFile::permissions(QStringLiteral("ConfigKorvane.xml"));
     {
-        FileSizeLimit full(100);
-        QVERIFY(full.isActive());
+        std::unique_ptr<FileSizeLimit> full;
+        if (readOnly) {
+            QVERIFY(QFile::setPermissions(QStringLiteral("ConfigKorvane.xml"), QFileDevice::ReadOwner));
+        } else {
+            full = std::make_unique<FileSizeLimit>(100);
+            QVERIFY(full->isActive());
+        }
         w->resize(900, 650);
         QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains(told), 5000);
         w->resize(950, 660);
         w->close();
     }
     QCOMPARE(log->toPlainText().count(told), 1);
+    QVERIFY(QFile::setPermissions(QStringLiteral("ConfigKorvane.xml"), writable));
     QCOMPARE(readSettings().windowParams.Width, 800u);
     w->show();
     w->close();

@@ -1,6 +1,8 @@
 // The message of a read or write that ended short comes over a window that already shows how it
 // ended: the whole program against the simulator, the network-limits page read or written with a
-// fault, and the status text, the progress bar and Stop looked at while the box is open.
+// fault, and the status text, the progress bar and Stop looked at while the box is open. A meter
+// that falls silent keeps the box waiting no longer than its tries (after a stop, the request under
+// way) take, measured against the configured wait for an answer.
 #include "programfixture.h"
 
 #include "../settingspages/pagefields.h"
@@ -8,6 +10,7 @@
 #include "app/krstopaction.h"
 #include "app/krwriteaction.h"
 #include "app/mainwindow.h"
+#include "link/orlitdlmsdevice.h"
 #include "settingspages/krcontrolelectricparameterswidget.h"
 #include "sim/metermodel.h"
 #include "sim/meterserver.h"
@@ -20,6 +23,8 @@
 #include <QProgressBar>
 #include <QtTest>
 
+#include <chrono>
+
 namespace {
 
 using namespace pagefields;
@@ -30,9 +35,20 @@ const QString limitsPage = QStringLiteral("Контроль параметров
 enum Fault {
     LineCut,      // the line drops as the second request arrives
     WriteRefused, // the meter refuses the voltage excess
-    StopAnswered, // Stop while the first write's answer is awaited, which then comes
-    StopSilent    // Stop while the first write's answer is awaited, which never comes
+    StopAnswered, // Stop while the first request's answer is awaited, which then comes
+    StopSilent,   // Stop while the first request's answer is awaited, which never comes
+    MeterSilent   // the meter answers the first request and none after it
 };
+
+// The xDLMS requests the client put on the line, tries of one request each counted: every one
+// opens with the LLC bytes E6 E6 00.
+int requestsSent(const MeterServer& meter)
+{
+    int sent = 0;
+    for (const MeterServer::Exchange& exchange : meter.exchanges())
+        sent += exchange.fromClient && exchange.frame.contains(QByteArray::fromHex("E6E600")) ? 1 : 0;
+    return sent;
+}
 
 // The window as the user saw it while a box was open.
 struct Behind
@@ -57,8 +73,8 @@ void tst_WholeProgramEndedState::endedStateBeforeBox_data()
 {
     QTest::addColumn<bool>("write");
     QTest::addColumn<int>("fault");
-    QTest::addColumn<QString>("lead");   // the box's first line
-    QTest::addColumn<QString>("status"); // how the status text begins behind it
+    QTest::addColumn<QString>("lead");   // the box's first line; none for a read that ends as asked
+    QTest::addColumn<QString>("status"); // how the status text begins behind it (or at the end)
     const QString connected = QStringLiteral("Подключен прибор учета ");
     const QString disconnected = QStringLiteral("Нет подключенного прибора учета ");
     QTest::newRow("write, line lost") << true << int(LineCut) << "Ошибка записи данных" << disconnected;
@@ -66,6 +82,9 @@ void tst_WholeProgramEndedState::endedStateBeforeBox_data()
     QTest::newRow("write refused") << true << int(WriteRefused) << "Ошибка записи данных" << connected;
     QTest::newRow("write stopped") << true << int(StopAnswered) << "Запись остановлена" << connected;
     QTest::newRow("write stopped, meter silent") << true << int(StopSilent) << "Запись остановлена" << disconnected;
+    QTest::newRow("read, meter silent") << false << int(MeterSilent) << "Ошибка чтения данных" << disconnected;
+    QTest::newRow("read stopped") << false << int(StopAnswered) << QString() << connected;
+    QTest::newRow("read stopped, meter silent") << false << int(StopSilent) << "Ошибка чтения данных" << disconnected;
 }
 
 void tst_WholeProgramEndedState::endedStateBeforeBox()
@@ -81,7 +100,15 @@ void tst_WholeProgramEndedState::endedStateBeforeBox()
     auto* bar = window->findChild<QProgressBar*>(QStringLiteral("progressBar"));
     QAction* stop = window->findChild<KRStopAction*>();
     QList<Behind> behind;
-    program.boxes.seen = [&](QMessageBox*) { behind.append({label->text(), bar->isVisible(), stop->isEnabled()}); };
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point boxAt;
+    program.boxes.seen = [&](QMessageBox*) {
+        if (behind.isEmpty())
+            boxAt = Clock::now();
+        behind.append({label->text(), bar->isVisible(), stop->isEnabled()});
+    };
+    const auto seconds
+        = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };
 
     const int results = program.results();
     QWidget* page = program.open(limitsPage);
@@ -108,20 +135,34 @@ void tst_WholeProgramEndedState::endedStateBeforeBox()
     case StopSilent:
         line.holdFromResponse = 1;
         break;
+    case MeterSilent:
+        line.holdFromResponse = 2;
+        break;
     }
     program.meter()->setLineFaults(line);
     program.meter()->model().clearRequests();
+    program.meter()->clearExchanges();
     if (write)
         window->findChild<KRWriteAction*>()->trigger();
     else
         window->findChild<KRReadAction*>()->trigger();
+    Clock::time_point stoppedAt;
     if (fault == StopAnswered || fault == StopSilent) {
-        // The first write has reached the meter; its answer is held back.
+        // The first request has reached the meter; its answer is held back.
         QTRY_VERIFY_WITH_TIMEOUT(stop->isEnabled() && !program.meter()->model().requests().isEmpty(), 20000);
+        stoppedAt = Clock::now();
         stop->trigger();
         if (fault == StopAnswered)
             program.meter()->releaseHeldReplies();
     }
+    if (lead.isEmpty()) {
+        // Stopped and still connected, with no box and nothing new on the page.
+        QTRY_VERIFY_WITH_TIMEOUT(program.idle() && label->text().startsWith(status), 60000);
+        QVERIFY(program.boxes.texts.isEmpty());
+        QCOMPARE(program.results(), results + 1);
+        return;
+    }
+    const double waitTime = program.program()->device()->connectionParams.dlmsParams.MaxWaitTime;
     QTRY_VERIFY_WITH_TIMEOUT(!program.boxes.texts.isEmpty(), 60000);
 
     QCOMPARE(program.boxes.texts.size(), 1);
@@ -132,6 +173,19 @@ void tst_WholeProgramEndedState::endedStateBeforeBox()
     QVERIFY(!behind.first().stopEnabled);
     // No connect failed: the status bar does not take the message up as its reason.
     QVERIFY2(!label->text().contains(lead), qPrintable(label->text()));
+    if (fault == StopSilent) {
+        // The request under way waits out its time; no try follows.
+        QVERIFY2(seconds(stoppedAt, boxAt) < 1.5 * waitTime, qPrintable(QString::number(seconds(stoppedAt, boxAt))));
+    } else if (fault == MeterSilent) {
+        // From the silence: every try of the unanswered request waited its time, the link's end did not.
+        const QVector<RequestRecord> taken = program.meter()->model().requests();
+        QCOMPARE(taken.size(), 2);
+        const int tries = requestsSent(*program.meter()) - 1;
+        QVERIFY(tries > 0);
+        const double silentFor = seconds(taken[1].at, boxAt);
+        QVERIFY2(silentFor > tries * waitTime, qPrintable(QString::number(silentFor)));
+        QVERIFY2(silentFor < (tries + 1) * waitTime, qPrintable(QString::number(silentFor)));
+    }
 }
 
 KORVANE_TEST(tst_WholeProgramEndedState)

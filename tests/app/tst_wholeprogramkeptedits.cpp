@@ -4,6 +4,8 @@
 // tab goes. Connected again to the same meter, the page reads the meter under its edits and its
 // Write stores them; another meter, or a level that cannot write, closes it with a word to the user.
 // A page's box or dialog open when the link goes is answered first, and the window then settles.
+// With the link up, a setting the meter refuses gives way to the meter's value, and only the
+// settings never sent stay as the user's.
 #include "programfixture.h"
 
 #include "app/krconnectaction.h"
@@ -275,6 +277,7 @@ private slots:
     void modalOverLostLink();
     void saveOfferNamesTheReason_data();
     void saveOfferNamesTheReason();
+    void refusedGivesWayToTheMeter();
 
 private:
     // Opens the page, waits for its reading, edits it and writes with the line cut as the second
@@ -741,6 +744,54 @@ void tst_WholeProgramKeptEdits::saveOfferNamesTheReason()
     QCOMPARE(told.size(), kept ? 2 : 1);
     if (kept)
         QVERIFY2(told.at(1).startsWith(reason), qPrintable(told.at(1)));
+}
+
+// The meter refuses the voltage excess, the second of the page's writes, which ends the write: the
+// nominal voltage is the meter's new value, the voltage excess the meter's old one, unmarked, and
+// the three settings after it stay as typed and marked. The message, read while the page shows
+// this, says so and claims no more.
+void tst_WholeProgramKeptEdits::refusedGivesWayToTheMeter()
+{
+    const PageEdits& edits = pageNamed(QStringLiteral("network limits"));
+    ProgramFixture program;
+    QVERIFY2(program.start(QLatin1String(edits.meter), configurator), qPrintable(program.error));
+    const QStringList meterBefore = meterOf(edits, program.meter());
+    const int results = program.results();
+    QPointer<QWidget> page = program.open(edits.caption);
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
+    QCOMPARE(shownOf(edits, page), meterBefore);
+    edits.edit(page);
+    const QStringList typed = shownOf(edits, page);
+
+    ObjectFault denied;
+    denied.result = MeterModel::ReadWriteDenied;
+    denied.operation = MeterModel::Write;
+    program.meter()->model().setFault(QStringLiteral("1.0.12.35.0.255"), 2, 0, denied);
+    QStringList shownUnderBox;
+    QStringList markedUnderBox;
+    program.boxes.seen = [&](QMessageBox*) {
+        shownUnderBox = shownOf(edits, page);
+        markedUnderBox = markedOf(edits, page);
+    };
+    program.window()->findChild<KRWriteAction*>()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!program.boxes.texts.isEmpty() && program.idle(), 60000);
+
+    QStringList expected = typed;
+    expected[1] = meterBefore.at(1);
+    QCOMPARE(shownUnderBox, expected);
+    QCOMPARE(markedUnderBox, (QStringList{"voltage excess time", "voltage drop", "voltage drop time"}));
+    QCOMPARE(shownOf(edits, page), expected);
+    QCOMPARE(meterOf(edits, program.meter()), (QStringList{typed.at(0)} + meterBefore.mid(1)));
+
+    QCOMPARE(program.boxes.texts.size(), 1);
+    const QStringList lines = program.boxes.texts.first().split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), QStringLiteral("Ошибка записи данных"));
+    QVERIFY2(lines.contains(QStringLiteral("Вместо отклоненных значений на странице показаны значения, прочитанные с "
+                                           "прибора учета после записи.")),
+             qPrintable(lines.join('\n')));
+    QCOMPARE(lines.last(), QStringLiteral("Остальные не записанные изменения оставлены на странице и выделены: запись "
+                                          "можно повторить."));
 }
 
 KORVANE_TEST(tst_WholeProgramKeptEdits)

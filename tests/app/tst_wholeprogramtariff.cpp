@@ -81,6 +81,7 @@ void holdPassiveCalendar(MeterServer* meter)
 struct WriteOffer
 {
     bool activatable = false;
+    bool writtenActivatable = false; // "Запись и Активация"
     bool activationChosen = false;
     QString refusal;
 };
@@ -94,15 +95,16 @@ void answerWriteDialogs(BoxAnswerer& boxes, std::function<void(KRWriteTariffSche
         if (!write || !write->isVisible())
             return;
         if (offer)
-            *offer = {write->activation->isEnabledTo(write->groupBox), write->activation->isChecked(),
+            *offer = {write->activation->isEnabledTo(write->groupBox),
+                      write->activationWrite->isEnabledTo(write->groupBox), write->activation->isChecked(),
                       write->refusalText()};
         choose(write);
         write->accept();
     };
 }
 
-// Clicks the dialog's choices as a user would; a choice the dialog does not offer stays as it is.
-// passive: "off", "write" or "activate".
+// Clicks the dialog's choices as a user would; where the dialog does not offer the choice, the
+// passive calendar is left alone. passive: "off", "write", "activate" or "both" (write and activate).
 std::function<void(KRWriteTariffScheduleDialog*)> writing(const QString& passive, bool specialDays)
 {
     return [passive, specialDays](KRWriteTariffScheduleDialog* dialog) {
@@ -110,11 +112,14 @@ std::function<void(KRWriteTariffScheduleDialog*)> writing(const QString& passive
             if (button->isChecked() != on)
                 QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(4, button->height() / 2));
         };
-        set(dialog->writePassiveSchedule, passive != QLatin1String("off"));
-        if (passive == QLatin1String("write"))
-            set(dialog->write, true);
-        else if (passive == QLatin1String("activate"))
-            set(dialog->activation, true);
+        QAbstractButton* choice = passive == QLatin1String("write")      ? dialog->write
+                                  : passive == QLatin1String("activate") ? dialog->activation
+                                  : passive == QLatin1String("both")     ? dialog->activationWrite
+                                                                         : nullptr;
+        const bool offered = choice && choice->isEnabled();
+        set(dialog->writePassiveSchedule, offered);
+        if (offered)
+            set(choice, true);
         set(dialog->writeSpecialDays, specialDays);
     };
 }
@@ -513,29 +518,47 @@ void tst_WholeProgramTariff::edit(KRCompleteTariffScheduleWidget* page, bool pas
     QCOMPARE(tabs->specialDaysMarked(), specialDay);
 }
 
-// An activation makes the passive calendar the meter holds the active one. An empty one would leave
-// the meter without tariffs: the dialog does not offer it and says why, and the activation task,
-// however made, is refused before anything is sent. One that gives tariffs is activated.
+// An activation makes the passive calendar the meter holds the active one, or the calendar written
+// with it. One that would leave the meter without tariffs (an empty one, one whose day profiles
+// switch no tariff) is not offered by the dialog, which says why, and the task, however made, is
+// refused before anything is sent. One that gives tariffs is activated.
 void tst_WholeProgramTariff::activation_data()
 {
     QTest::addColumn<bool>("held");
-    QTest::addColumn<int>("forced"); // the task sent past the dialog; 0: the dialog's choice
+    QTest::addColumn<bool>("switchesTaken"); // the page's passive calendar loses its switching points
+    QTest::addColumn<QString>("choice");     // in the dialog: "activate" or "both" (write and activate)
+    QTest::addColumn<int>("forced");         // the task sent past the dialog; 0: the dialog's choice
     QTest::addColumn<bool>("activated");
 
-    QTest::newRow("empty passive calendar, the dialog") << false << 0 << false;
-    QTest::newRow("empty passive calendar, activation task") << false << 64 << false;
-    QTest::newRow("empty passive calendar, activation task with special days") << false << 65 << false;
-    QTest::newRow("passive calendar that gives tariffs") << true << 0 << true;
+    QTest::newRow("empty passive calendar, the dialog") << false << false << "activate" << 0 << false;
+    QTest::newRow("empty passive calendar, activation task") << false << false << "activate" << 64 << false;
+    QTest::newRow("empty passive calendar, activation task with special days")
+        << false << false << "activate" << 65 << false;
+    QTest::newRow("passive calendar that gives tariffs") << true << false << "activate" << 0 << true;
+    QTest::newRow("calendar without switches written and activated, the dialog")
+        << true << true << "both" << 0 << false;
+    QTest::newRow("calendar without switches, write and activation task") << true << true << "both" << 66 << false;
 }
 
 void tst_WholeProgramTariff::activation()
 {
     QFETCH(bool, held);
+    QFETCH(bool, switchesTaken);
+    QFETCH(QString, choice);
     QFETCH(int, forced);
     QFETCH(bool, activated);
     ProgramFixture program;
     KRCompleteTariffScheduleWidget* page = openPage(program, held);
     QVERIFY2(page, qPrintable(program.error));
+    KRTariffScheduleTabWidget* tabs = page->scheduleWidget()->tabs();
+    if (switchesTaken) {
+        TariffSchedule edited;
+        page->scheduleWidget()->currentSchedule(edited);
+        for (DailySchedule& day : edited.passive.days)
+            day.rows.clear();
+        tabs->passivePage()->setSchedule(&edited.passive);
+        QVERIFY(tabs->passiveMarked());
+    }
     QList<AxdrValue> active;
     for (int attribute = 2; attribute <= 5; ++attribute)
         active << meterValue(program.meter(), calendarName, attribute);
@@ -544,7 +567,7 @@ void tst_WholeProgramTariff::activation()
 
     const int results = program.results();
     WriteOffer offer;
-    answerWriteDialogs(program.boxes, writing(QStringLiteral("activate"), false), &offer);
+    answerWriteDialogs(program.boxes, writing(choice, false), &offer);
     if (forced) {
         TariffScheduleWriteTask task(forced);
         page->scheduleWidget()->currentSchedule(task);
@@ -556,24 +579,34 @@ void tst_WholeProgramTariff::activation()
         if (activated)
             QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle() && !program.boxes.texts.isEmpty(),
                                      60000);
-        QCOMPARE(offer.activatable, activated);
+        QCOMPARE(choice == QLatin1String("both") ? offer.writtenActivatable : offer.activatable, activated);
         QVERIFY(!offer.activationChosen);
     }
-    const QString refused = QStringLiteral("В пассивном расписании, которое хранит счетчик, нет ни одного суточного "
-                                           "расписания с переключениями тарифов. Счетчик с таким активным "
-                                           "расписанием остался бы без тарифов, активация не будет выполнена.");
+    const QString refused
+        = switchesTaken ? QStringLiteral("В записываемом пассивном расписании нет ни одного суточного расписания с "
+                                         "переключениями тарифов. Счетчик с таким активным расписанием остался бы без "
+                                         "тарифов, запись с активацией не будет выполнена.")
+                        : QStringLiteral("В пассивном расписании, которое хранит счетчик, нет ни одного суточного "
+                                         "расписания с переключениями тарифов. Счетчик с таким активным "
+                                         "расписанием остался бы без тарифов, активация не будет выполнена.");
     QCOMPARE(offer.refusal.contains(refused), !activated && !forced);
 
+    // The meter's request log: an activation sends its action; a refused one sends nothing at all.
     bool actionSent = false;
-    for (const RequestRecord& request : program.meter()->model().requests())
+    QStringList changes;
+    for (const RequestRecord& request : program.meter()->model().requests()) {
         actionSent = actionSent || request.service == RequestRecord::Action;
+        if (request.service != RequestRecord::Get)
+            changes << request.logicalName;
+    }
     QCOMPARE(actionSent, activated);
+    if (!activated)
+        QCOMPARE(changes, QStringList());
     QList<AxdrValue> activeAfter;
     for (int attribute = 2; attribute <= 5; ++attribute)
         activeAfter << meterValue(program.meter(), calendarName, attribute);
     QCOMPARE(activeAfter == active, !activated);
     QCOMPARE(meterValue(program.meter(), specialDaysName, 2) == specialDays, true);
-    KRTariffScheduleTabWidget* tabs = page->scheduleWidget()->tabs();
     if (activated) {
         QCOMPARE(program.boxes.texts, QStringList{"Пассивное расписание стало активным."});
         QCOMPARE(tabs->activePage()->nameField()->text(), QStringLiteral("Зима"));

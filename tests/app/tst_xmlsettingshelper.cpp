@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -197,6 +198,8 @@ private slots:
     void documentsWithoutDocument0KeepList();
     void writeRefusedOverWhatIsNoFile_data();
     void writeRefusedOverWhatIsNoFile();
+    void writeRefusedOverProtectedFile_data();
+    void writeRefusedOverProtectedFile();
     void failedWriteKeepsOldFile();
     void notRegularFileIsNotRead_data();
     void notRegularFileIsNotRead();
@@ -658,10 +661,53 @@ void TestXmlSettingsHelper::writeRefusedOverWhatIsNoFile()
                          QRegularExpression(QStringLiteral("^Cannot open file for write ConfigKorvane\\.xml\\(.+\\)\\.$")));
     QVERIFY(!store.write(settings));
     QCOMPARE(store.lastWriteError(), QStringLiteral("это не обычный файл (канал, устройство или папка)"));
-    QVERIFY(!standIn.hadToFreeReader());
+    QVERIFY(!standIn.hadToFreeWaiter());
     QVERIFY(standIn.stillThere());
     QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{fileName});
+}
+
+void TestXmlSettingsHelper::writeRefusedOverProtectedFile_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("read-only for everyone") << 0444 << false;
+    QTest::newRow("the group may write, its owner may not") << 0464 << false;
+    QTest::newRow("read-only, named by a symbolic link") << 0444 << true;
+}
+
+// A file its owner made read-only is not replaced, also by root, whom the system lets write
+// anything, and although the write goes through a temporary file and a rename, which the mode of
+// the file does not stop. The write says why, and the file keeps its text and mode.
+void TestXmlSettingsHelper::writeRefusedOverProtectedFile()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, throughLink);
+    const QString target = throughLink ? QStringLiteral("kept.xml") : fileName;
+    {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\"?><Settings><Connection><Net><HostName>10.0.0.7</HostName></Net>"
+                   "</Connection></Settings>");
+    }
+    if (throughLink)
+        QVERIFY(QFile::link(target, fileName));
+    QVERIFY(::chmod(QFile::encodeName(target).constData(), mode_t(mode)) == 0);
+    const QByteArray before = readFile();
+    const QStringList entries = QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+
+    XmlSettingsHelper store;
+    AppSettings settings = everyFieldChanged();
+    QTest::ignoreMessage(
+        QtDebugMsg, QRegularExpression(QStringLiteral("^Cannot open file for write ConfigKorvane\\.xml\\(.+\\)\\.$")));
+    QVERIFY(!store.write(settings));
+    QCOMPARE(store.lastWriteError(), QStringLiteral("файл защищён от записи"));
+    QCOMPARE(readFile(), before);
+    struct stat status = {};
+    QVERIFY(::stat(QFile::encodeName(target).constData(), &status) == 0);
+    QCOMPARE(QString::number(status.st_mode & 0777, 8), QString::number(mode, 8));
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), entries);
+    QCOMPARE(QFileInfo(fileName).isSymLink(), throughLink);
 }
 
 void TestXmlSettingsHelper::failedWriteKeepsOldFile()
@@ -712,7 +758,7 @@ void TestXmlSettingsHelper::notRegularFileIsNotRead()
                                      "folder); it is not read.");
     for (int i = 0; i < 2; ++i)
         store.read(settings);
-    QVERIFY2(!standIn.hadToFreeReader(), "the read waited on the FIFO until the watchdog set it free");
+    QVERIFY2(!standIn.hadToFreeWaiter(), "the read waited on the FIFO until the watchdog set it free");
     QCOMPARE(store.lastReadOutcome(), XmlSettingsHelper::ReadOutcome::NotRegular);
     QCOMPARE(lines(fields(settings)), lines(defaultFields()));
     QVERIFY(store.KeepDamagedFile().isEmpty());

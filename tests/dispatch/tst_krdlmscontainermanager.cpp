@@ -22,6 +22,7 @@
 
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -103,6 +104,30 @@ public:
     QDateTime periodEnd;
 };
 
+// One request of a write as the worker reports it: "limit refused, read back", "time not sent",
+// "reset refused" (a method); the meter's answer to a refusal is "read or write denied".
+KRWriteOutcome::Entry writeEntry(const QString& description)
+{
+    static const QHash<QString, QPair<QString, int>> requests{{"voltage", {"1.0.0.6.0.255", 2}},
+                                                              {"limit", {"1.0.12.35.0.255", 2}},
+                                                              {"time", {"1.0.12.44.0.255", 2}},
+                                                              {"reset", {"1.0.32.141.0.255", -1}}};
+    const QStringList words = description.split(QLatin1Char(' '));
+    KRWriteOutcome::Entry entry;
+    const QPair<QString, int> request = requests.value(words.first());
+    entry.logicalName = request.first;
+    entry.attribute = qMax(request.second, 0);
+    entry.method = qMax(-request.second, 0);
+    if (description.contains(QLatin1String("written")))
+        entry.state = KRWriteOutcome::Written;
+    else if (description.contains(QLatin1String("refused")))
+        entry.state = KRWriteOutcome::Refused;
+    entry.code = entry.state == KRWriteOutcome::Refused ? 3 : 0;
+    entry.readBack = description.contains(QLatin1String("read back"));
+    entry.holdsSent = entry.readBack && entry.state == KRWriteOutcome::Written;
+    return entry;
+}
+
 int countState(const QSignalSpy& spy, DeviceState state)
 {
     int count = 0;
@@ -145,6 +170,8 @@ private slots:
     void containerDeletedAfterBatch_data();
     void containerDeletedAfterBatch();
     void stopDuringReadRefreshesNothing();
+    void silentMeterDuringRead_data();
+    void silentMeterDuringRead();
     void lateStopLeavesTheResultItsTask();
     void writeReadsBackThenRefreshes();
     void taskDuringBatchWaitsItsTurn_data();
@@ -153,6 +180,8 @@ private slots:
     void keepAliveMessageAfterLinkEnd();
     void taskWithoutLinkNotSent_data();
     void taskWithoutLinkNotSent();
+    void writeOutcomeWords_data();
+    void writeOutcomeWords();
 
 private:
     void writeSettings(int association);
@@ -481,6 +510,91 @@ void tst_KRDLMSContainerManager::stopDuringReadRefreshesNothing()
     QCOMPARE(test->refreshes, 1);
 }
 
+void tst_KRDLMSContainerManager::silentMeterDuringRead_data()
+{
+    QTest::addColumn<bool>("stop");    // pressed while the held answer is awaited
+    QTest::addColumn<bool>("answers"); // the meter answers after the stop after all
+    QTest::addColumn<QString>("message");
+    QTest::newRow("meter silent") << false << false << "Ошибка чтения данных";
+    QTest::newRow("stopped, meter silent") << true << false << "Ошибка чтения данных";
+    QTest::newRow("stopped, meter answers") << true << true << QString();
+}
+
+// A meter that falls silent in mid-read ends the link with one message, shown once the window has
+// been told of the end, and no later than one more wait time after the last try (or, after a
+// stop, than the wait of the request under way) has run out. A meter that answers after the stop
+// ends stopped and connected, with nothing refreshed and nothing to tell.
+void tst_KRDLMSContainerManager::silentMeterDuringRead()
+{
+    QFETCH(bool, stop);
+    QFETCH(bool, answers);
+    QFETCH(QString, message);
+    using Clock = std::chrono::steady_clock;
+    const auto seconds
+        = [](Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); };
+    connectMeter();
+    DateTimeTask clock;
+    manager->pullTask(&clock);
+    waitIdle();
+    TestContainer* test = container(1);
+    const double waitTime = device->connectionParams.dlmsParams.MaxWaitTime;
+
+    QSignalSpy states(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo);
+    DeviceState announced = DeviceConnected;
+    QStringList messages;
+    DeviceState shownWithMessage = DeviceNone;
+    Clock::time_point messageAt;
+    QObject context;
+    connect(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo, &context,
+            [&](DeviceState state) { announced = state; });
+    connect(manager.get(), &KRDLMSContainerManager::signalErrorMessage, &context, [&](const QString& text) {
+        if (messages.isEmpty()) {
+            messageAt = Clock::now();
+            shownWithMessage = announced;
+        }
+        messages << text;
+    });
+    // The serial number is answered, the voltage's answer and all after it are held back.
+    LineFaultPlan plan;
+    plan.holdFromResponse = 2;
+    server->setLineFaults(plan);
+    server->model().clearRequests();
+    manager->pullTask(&clock);
+    QTRY_VERIFY_WITH_TIMEOUT(server->model().requests().size() >= 2, 10000);
+    Clock::time_point stoppedAt;
+    if (stop) {
+        QTRY_VERIFY((countState(states, DeviceReading) > 0));
+        stoppedAt = Clock::now();
+        manager->pullTask(&stopTask);
+    }
+    if (answers) {
+        // The answer comes once the window shows the stop: the exchange under way is finished.
+        QTRY_VERIFY((countState(states, DeviceStopping) > 0));
+        server->releaseHeldReplies();
+        QTRY_VERIFY_WITH_TIMEOUT((countState(states, DeviceConnected) > 0), 20000);
+        waitIdle();
+        QVERIFY(messages.isEmpty());
+        QCOMPARE(countState(states, DeviceStopping), 1);
+        QCOMPARE(countState(states, DeviceDisconnected), 0);
+        QCOMPARE(test->refreshes, 1);
+        return;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!messages.isEmpty(), int(10 * waitTime * 1000));
+    waitIdle();
+    QCOMPARE(messages, QStringList{message});
+    QCOMPARE(shownWithMessage, DeviceDisconnected);
+    if (stop) {
+        QVERIFY2(seconds(stoppedAt, messageAt) < 1.5 * waitTime,
+                 qPrintable(QString::number(seconds(stoppedAt, messageAt))));
+        return;
+    }
+    // From the silence: each of the voltage's three tries waited its time, the link's end did not.
+    const QVector<RequestRecord> taken = server->model().requests();
+    QCOMPARE(taken.size(), 2);
+    const double silentFor = seconds(taken.last().at, messageAt);
+    QVERIFY2(silentFor > 3 * waitTime && silentFor < 4 * waitTime, qPrintable(QString::number(silentFor)));
+}
+
 // Write, the worker's read-back 100 ms later, the container's read after writing, then one refresh.
 void tst_KRDLMSContainerManager::writeReadsBackThenRefreshes()
 {
@@ -687,6 +801,85 @@ void tst_KRDLMSContainerManager::taskWithoutLinkNotSent()
     QVERIFY(!device->IsBatchRunning());
     QVERIFY(!manager->Container(1));
     QVERIFY(server->model().requests().isEmpty());
+}
+
+// The one message of a write that did not go through says what the page shows of each request:
+// a refused value gives way to the meter's own (read after the write while the link is up), and
+// only what the page keeps marked is said to be kept, unless the page keeps refused edits too.
+void tst_KRDLMSContainerManager::writeOutcomeWords_data()
+{
+    QTest::addColumn<QStringList>("requests");
+    QTest::addColumn<QString>("ending"); // "link up", "link lost" or "page read again"
+    QTest::addColumn<bool>("keepsRefused");
+    QTest::addColumn<QString>("message");
+
+    const QString failed = QStringLiteral("Ошибка записи данных\n");
+    const QString limitRefused
+        = QStringLiteral("Не записано:\n• Порог — прибор учета отказал: чтение или запись запрещены (3)\n");
+    const QString timeNotSent = QStringLiteral("Не отправлено:\n• Время — запись прервана до него\n");
+    const QString lost = QStringLiteral("Запись прервана: связь с прибором учета потеряна.\n");
+    const QString shownAfter
+        = QStringLiteral("Вместо отклоненных значений на странице показаны значения, прочитанные с "
+                         "прибора учета после записи.");
+    const QString shownBefore = QStringLiteral("Вместо отклоненных значений на странице показаны значения, прочитанные "
+                                               "с прибора учета до записи.");
+    const QString keptUp = QStringLiteral("Не записанные изменения оставлены на странице и выделены: запись можно "
+                                          "повторить.");
+    const QString othersKeptUp = QStringLiteral("Остальные не записанные изменения оставлены на странице и выделены: "
+                                                "запись можно повторить.");
+
+    QTest::newRow("refused alone, link up")
+        << QStringList{"limit refused, read back"} << "link up" << false << failed + limitRefused + shownAfter;
+    QTest::newRow("refused, the next not sent, link up")
+        << QStringList{"voltage written, read back", "limit refused, read back", "time not sent, read back"}
+        << "link up" << false << failed + limitRefused + timeNotSent + shownAfter + "\n" + othersKeptUp;
+    QTest::newRow("refused on a page that keeps refused edits")
+        << QStringList{"voltage written, read back", "limit refused, read back", "time not sent, read back"}
+        << "link up" << true << failed + limitRefused + timeNotSent + keptUp;
+    QTest::newRow("refused, not read back, the page read again")
+        << QStringList{"limit refused"} << "page read again" << false
+        << failed + limitRefused
+               + "Не все записанные значения удалось прочитать с прибора учета: страница читается заново.\n"
+               + shownAfter;
+    QTest::newRow("refused, link lost before the read-back")
+        << QStringList{"voltage written", "limit refused", "time not sent"} << "link lost" << false
+        << failed + "Записано, но не проверено чтением:\n• Напряжение\n" + limitRefused + timeNotSent + lost
+               + "Записанные значения показаны на странице такими, какими их принял прибор учета.\n" + shownBefore
+               + "\nОстальные не записанные изменения выделены на странице.";
+    QTest::newRow("refused and read back, link lost after")
+        << QStringList{"limit refused, read back", "time not sent"} << "link lost" << false
+        << failed + limitRefused + timeNotSent + lost + shownAfter
+               + "\nОстальные не записанные изменения выделены на странице.";
+    QTest::newRow("two refused, one read back before the link went")
+        << QStringList{"limit refused, read back", "time refused", "voltage not sent"} << "link lost" << false
+        << failed + limitRefused + "• Время — прибор учета отказал: чтение или запись запрещены (3)\n"
+               + "Не отправлено:\n• Напряжение — запись прервана до него\n" + lost
+               + "Вместо отклоненных значений на странице показаны значения, прочитанные с прибора учета.\n"
+                 "Остальные не записанные изменения выделены на странице.";
+    QTest::newRow("a refused reset shows nothing")
+        << QStringList{"reset refused"} << "link up" << false
+        << failed + "Не записано:\n• Сброс — прибор учета отказал: чтение или запись запрещены (3)";
+    QTest::newRow("nothing refused, the next not sent")
+        << QStringList{"voltage written, read back", "time not sent, read back"} << "link up" << false
+        << failed + timeNotSent + keptUp;
+}
+
+void tst_KRDLMSContainerManager::writeOutcomeWords()
+{
+    QFETCH(QStringList, requests);
+    QFETCH(QString, ending);
+    QFETCH(bool, keepsRefused);
+    QFETCH(QString, message);
+    manager->SetWriteCaption(QStringLiteral("1.0.0.6.0.255"), 2, QStringLiteral("Напряжение"));
+    manager->SetWriteCaption(QStringLiteral("1.0.12.35.0.255"), 2, QStringLiteral("Порог"));
+    manager->SetWriteCaption(QStringLiteral("1.0.12.44.0.255"), 2, QStringLiteral("Время"));
+    manager->SetWriteCaption(QStringLiteral("1.0.32.141.0.255"), -1, QStringLiteral("Сброс"));
+    KRWriteOutcome outcome;
+    for (const QString& request : requests)
+        outcome.entries << writeEntry(request);
+    outcome.linkLost = ending == QLatin1String("link lost");
+    outcome.readBackComplete = ending == QLatin1String("link up");
+    QCOMPARE(manager->WriteOutcomeText(outcome, keepsRefused), message);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "link/krnet.h"
 #include "link/krterminal.h"
 #include "link/tracefile.h"
+#include "fifo.h"
 #include "loopbackserver.h"
 #include "sim/dlmslinesession.h"
 #include "sim/meterdescription.h"
@@ -215,6 +216,8 @@ private slots:
     void traceFileRemovedWhileOpen();
     void traceFileMode_data();
     void traceFileMode();
+    void traceNotARegularFile_data();
+    void traceNotARegularFile();
     void traceLines_tx_rx();
     void associationLevels_data();
     void associationLevels();
@@ -322,8 +325,11 @@ void tst_GXCommunicator::cleanupTestCase()
 
 void tst_GXCommunicator::init()
 {
-    QFile::remove(QStringLiteral("trace.txt"));
-    QFile::remove(QStringLiteral("trace_old.txt"));
+    // Files, FIFOs and the folders that stood in their place.
+    for (const QString& name : {QStringLiteral("trace.txt"), QStringLiteral("trace_old.txt")}) {
+        QFile::remove(name);
+        QDir().rmdir(name);
+    }
     server = std::make_unique<MeterServer>(description, QDateTime(QDate(2024, 2, 15), QTime(12, 0)));
     tcpPort = server->listenTcp();
     QVERIFY2(tcpPort != 0, qPrintable(server->errorString()));
@@ -609,6 +615,61 @@ void tst_GXCommunicator::traceFileMode()
     QVERIFY(::stat("trace.txt", &status) == 0);
     QCOMPARE(int(status.st_mode & 0777), after);
     QVERIFY(traceLines().last().endsWith(QStringLiteral("line")));
+}
+
+void tst_GXCommunicator::traceNotARegularFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    // The trace's size before the connect: past 1 MiB, the trace is due to move to "trace_old.txt".
+    QTest::addColumn<qint64>("traceSize");
+    QTest::addColumn<QString>("told");
+
+    const QString current = QStringLiteral("Обмен с прибором учета не записывается в файл trace.txt: это не обычный "
+                                           "файл (канал, устройство или папка). Чтобы обмен записывался, удалите или "
+                                           "переименуйте его.");
+    const QString older = QStringLiteral("Обмен с прибором учета не записывается в файл trace.txt: файл больше 1 МБ, "
+                                         "а trace_old.txt, куда переносится прежний обмен, — не обычный файл (канал, "
+                                         "устройство или папка). Чтобы обмен записывался, удалите или переименуйте "
+                                         "trace_old.txt.");
+    QTest::newRow("trace a FIFO") << "trace.txt"
+                                  << "fifo" << qint64(-1) << current;
+    QTest::newRow("trace a folder") << "trace.txt"
+                                    << "folder" << qint64(-1) << current;
+    QTest::newRow("older half a FIFO") << "trace_old.txt"
+                                       << "fifo" << qint64(1048577) << older;
+    QTest::newRow("older half a folder") << "trace_old.txt"
+                                         << "folder" << qint64(1048577) << older;
+}
+
+// What stands in the trace's place, or in its older half's when it is due to move there, is the
+// user's: the link neither waits on it nor replaces it, traces nothing, and says so once in the
+// exchange log.
+void tst_GXCommunicator::traceNotARegularFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(qint64, traceSize);
+    QFETCH(QString, told);
+    if (traceSize >= 0)
+        writeFileOfSize(QStringLiteral("trace.txt"), traceSize);
+    const NotAFile standIn(name, kind);
+    QVERIFY(standIn.isValid());
+    makeLink(16);
+    QSignalSpy messages(link.get(), &GXCommunicator::regMessage);
+    QCOMPARE(connectTcp(), 0);
+    QVERIFY2(!standIn.hadToFreeWaiter(), "the trace's open waited on the FIFO until the watchdog set it free");
+    QVERIFY(standIn.stillThere());
+    if (traceSize >= 0)
+        QCOMPARE(QFileInfo(QStringLiteral("trace.txt")).size(), traceSize);
+    QStringList texts;
+    for (const QList<QVariant>& args : messages)
+        texts << args.at(0).toString();
+    // Told once over the four frames of the connect, whose texts the exchange log still gets.
+    QCOMPARE(texts.filter(QStringLiteral("не записывается")), QStringList{told});
+    QCOMPARE(texts.filter(QRegularExpression(QStringLiteral("^ Tx: "))).size(), 2);
+    // Gone before the FIFO, which a writer let through by the watchdog would otherwise outlive.
+    link.reset();
 }
 
 void tst_GXCommunicator::traceLines_tx_rx()

@@ -37,6 +37,8 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -55,6 +57,9 @@ const bool exitHoldMade = pthread_key_create(&exitHold, [](void*) {
 
 const QString writeFailed = QStringLiteral("Ошибка записи данных");
 const QString readFailed = QStringLiteral("Ошибка чтения данных");
+// How a meter leaves a long reply: the line drops, its reads go unanswered, or it falls silent.
+enum MeterGone { LineDropped, ReadsUnanswered, MeterSilent };
+
 // Twelve half-hour rows of the load profile: a reply of several blocks.
 const QDateTime rowsTo(QDate(2024, 2, 15), QTime(11, 0));
 const QDateTime rowsFrom = rowsTo.addSecs(-12 * 3600);
@@ -64,6 +69,52 @@ void holdUint32(CGXDLMSData& object, unsigned int value)
 {
     object.SetDataType(2, DLMS_DATA_TYPE_UINT32);
     object.SetValue(CGXDLMSVariant(value));
+}
+
+using Clock = std::chrono::steady_clock;
+
+dlms::hdlc::FrameType frameType(const QByteArray& bytes)
+{
+    dlms::hdlc::HdlcFrame frame;
+    unsigned long consumed = 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    if (dlms::hdlc::DecodeFrame(data, bytes.size(), frame, consumed) != 0)
+        return dlms::hdlc::FrameType::Unknown;
+    return dlms::hdlc::TypeOf(frame.control);
+}
+
+// When the meter took the client's disconnect request; kept apart from the test's stack, as the
+// meter's thread may still report a frame after a failed check has left the test.
+class DisconnectClock
+{
+public:
+    void note(const MeterServer::Exchange& exchange)
+    {
+        if (!exchange.fromClient || frameType(exchange.frame) != dlms::hdlc::FrameType::Disc)
+            return;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!at)
+            at = Clock::now();
+    }
+    bool seen() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return bool(at);
+    }
+    Clock::time_point when() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return at.value_or(Clock::time_point());
+    }
+
+private:
+    mutable std::mutex mutex;
+    std::optional<Clock::time_point> at;
+};
+
+double secondsBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
 }
 
 QString requestText(const RequestRecord& r)
@@ -147,6 +198,16 @@ private:
     // The xDLMS requests the client put on the line since the exchanges were cleared, resent ones
     // too, as "get", "set" or "action".
     QStringList sentRequests() const;
+    // From now on notes when the meter takes the client's disconnect request.
+    std::shared_ptr<DisconnectClock> clockDisconnect();
+    // Waits for the running batch to end; when it was seen to have ended.
+    Clock::time_point batchEnd(int timeoutMs);
+    // The wait for one answer the device was configured with, in seconds.
+    double waitTime() const;
+    // A silent meter's read ended the link: after a stop within the wait of the request under
+    // way, not after the tries left; without one, as soon as the disconnect request had left.
+    void checkSilentLinkEnd(bool stopped, Clock::time_point stoppedAt, const DisconnectClock& disconnectRequest,
+                            Clock::time_point endedAt);
 
     QTemporaryDir workDir;
     QString previousDir;
@@ -300,6 +361,38 @@ int tst_OrlitDLMSDevice::decoded(dlms::server::Service service, const QString& l
             ++count;
     }
     return count;
+}
+
+std::shared_ptr<DisconnectClock> tst_OrlitDLMSDevice::clockDisconnect()
+{
+    auto clock = std::make_shared<DisconnectClock>();
+    server->setExchangeObserver([clock](const MeterServer::Exchange& exchange) { clock->note(exchange); });
+    return clock;
+}
+
+Clock::time_point tst_OrlitDLMSDevice::batchEnd(int timeoutMs)
+{
+    // The caller checks that the batch has ended.
+    static_cast<void>(QTest::qWaitFor([this] { return !device->IsBatchRunning(); }, timeoutMs));
+    return Clock::now();
+}
+
+double tst_OrlitDLMSDevice::waitTime() const
+{
+    return device->connectionParams.dlmsParams.MaxWaitTime;
+}
+
+void tst_OrlitDLMSDevice::checkSilentLinkEnd(bool stopped, Clock::time_point stoppedAt,
+                                             const DisconnectClock& disconnectRequest, Clock::time_point endedAt)
+{
+    if (stopped) {
+        QVERIFY2(secondsBetween(stoppedAt, endedAt) < 1.5 * waitTime(),
+                 qPrintable(QString::number(secondsBetween(stoppedAt, endedAt))));
+        return;
+    }
+    QVERIFY(disconnectRequest.seen());
+    QVERIFY2(secondsBetween(disconnectRequest.when(), endedAt) < 0.5 * waitTime(),
+             qPrintable(QString::number(secondsBetween(disconnectRequest.when(), endedAt))));
 }
 
 QStringList tst_OrlitDLMSDevice::sentRequests() const
@@ -840,25 +933,62 @@ void tst_OrlitDLMSDevice::readBehindWriteKeepsWriting()
 
 void tst_OrlitDLMSDevice::meterGoneDuringRangeRead_data()
 {
-    QTest::addColumn<bool>("lineDropped");
-    QTest::newRow("connection closed by the meter") << true;
-    QTest::newRow("line open but silent") << false;
+    QTest::addColumn<int>("gone");
+    QTest::addColumn<bool>("stop"); // pressed once the first next-block request has gone out
+    QTest::newRow("connection closed by the meter") << int(LineDropped) << false;
+    QTest::newRow("line open but silent") << int(ReadsUnanswered) << false;
+    QTest::newRow("meter silent, also to the disconnect request") << int(MeterSilent) << false;
+    QTest::newRow("meter silent, stopped") << int(MeterSilent) << true;
 }
 
-// Neither ends in next-block requests for ever: one box, and the meter is no longer connected.
+// None ends in next-block requests for ever: one box, and the meter is no longer connected. A
+// silent meter keeps the link's end waiting neither for the tries a stop has left out nor for
+// its answer to the disconnect request.
 void tst_OrlitDLMSDevice::meterGoneDuringRangeRead()
 {
-    QFETCH(bool, lineDropped);
+    QFETCH(int, gone);
+    QFETCH(bool, stop);
     CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
     connectPacedWithProfile(profile);
-    server->cutAfterFirstBlock(lineDropped);
+    if (gone == MeterSilent) {
+        // Every reply after the first block's leaves only once the test is over.
+        LineFaultPlan silence;
+        silence.delayMs = 600000;
+        silence.delayFromFrame = 2;
+        server->setLineFaults(silence);
+    } else {
+        server->cutAfterFirstBlock(gone == LineDropped);
+    }
+    const std::shared_ptr<DisconnectClock> disconnectRequest = clockDisconnect();
+    // The stop comes from the worker's own trace, as the first next-block request leaves.
+    auto stoppedAt = std::make_shared<std::atomic<Clock::rep>>(0);
+    auto requestsOut = std::make_shared<std::atomic<int>>(0);
+    QMetaObject::Connection stopper;
+    if (stop) {
+        OrlitDLMSDevice* worker = device.get();
+        stopper = connect(
+            worker, &OrlitDLMSDevice::onTrace, worker,
+            [worker, stoppedAt, requestsOut](const QString& text) {
+                if (text.startsWith(QStringLiteral(" Tx: ")) && ++*requestsOut == 2) {
+                    *stoppedAt = Clock::now().time_since_epoch().count();
+                    worker->StopReadWrite();
+                }
+            },
+            Qt::DirectConnection);
+    }
     device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 1))});
-    // Silent: three tries of 2 s for the next block, then the disconnect request's 2 s.
-    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 15000);
+    // Silent: three tries of the next block's wait, fewer after a stop.
+    const Clock::time_point endedAt = batchEnd(15000);
+    disconnect(stopper);
+    QVERIFY(!device->IsBatchRunning());
     QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 5000);
     QCoreApplication::processEvents();
     QCOMPARE(errors, QStringList{readFailed});
     QVERIFY(!device->dlmsCommunicator->IsOpenPort());
+    if (gone != MeterSilent)
+        return;
+    QVERIFY(!stop || stoppedAt->load() != 0);
+    checkSilentLinkEnd(stop, Clock::time_point(Clock::duration(stoppedAt->load())), *disconnectRequest, endedAt);
 }
 
 void tst_OrlitDLMSDevice::stopInsideLongReplyThenRead_data()
@@ -910,11 +1040,13 @@ void tst_OrlitDLMSDevice::silentMeter_data()
     QTest::newRow("write, silent at the first write, not stopped")
         << true << 1 << false << QStringList{"set", "set", "set"};
     QTest::newRow("read, silent, stopped") << false << 1 << true << QStringList{"get"};
+    QTest::newRow("read, silent, not stopped") << false << 1 << false << QStringList{"get", "get", "get"};
 }
 
 // A meter that falls silent: without a stop every try of the request waits its time and the line
 // then counts as lost; after a stop the request whose wait runs out is the last one sent, neither
-// tried again nor read back, and a read's exchange is not waited out at all.
+// tried again nor read back. A read ends as a write does, with one message; the link's end does
+// not wait for the meter's answer to the disconnect request.
 void tst_OrlitDLMSDevice::silentMeter()
 {
     QFETCH(bool, write);
@@ -932,24 +1064,28 @@ void tst_OrlitDLMSDevice::silentMeter()
     plan.holdFromResponse = silentFrom;
     server->setLineFaults(plan);
     server->clearExchanges();
+    const std::shared_ptr<DisconnectClock> disconnectRequest = clockDisconnect();
     if (write)
         device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3)),
                               QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 3))});
     else
         device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3)),
                              QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3))});
+    Clock::time_point stoppedAt;
     if (stop) {
         QTRY_COMPARE_WITH_TIMEOUT(sentRequests().size(), silentFrom, 10000);
+        stoppedAt = Clock::now();
         device->StopReadWrite();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 30000);
+    const Clock::time_point endedAt = batchEnd(30000);
+    QVERIFY(!device->IsBatchRunning());
     QCOMPARE(sentRequests(), sent);
+    QCOMPARE(state(), DeviceDisconnected);
     if (!write) {
-        // The exchange was cut, not waited out: nothing says the meter is gone.
-        QCOMPARE(state(), DeviceConnected);
+        QTRY_COMPARE(errors, QStringList{readFailed});
+        checkSilentLinkEnd(stop, stoppedAt, *disconnectRequest, endedAt);
         return;
     }
-    QCOMPARE(state(), DeviceDisconnected);
     KRWriteOutcome outcome;
     QVERIFY(device->TakeWriteOutcome(outcome));
     const bool writesAnswered = silentFrom > 2;
@@ -1175,11 +1311,8 @@ void tst_OrlitDLMSDevice::destroyedWhileConnectedReleasesMeter()
     second.reset();
     QStringList frames;
     for (const MeterServer::Exchange& exchange : server->exchanges()) {
-        dlms::hdlc::HdlcFrame frame;
-        unsigned long consumed = 0;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(exchange.frame.constData());
-        QCOMPARE(dlms::hdlc::DecodeFrame(bytes, exchange.frame.size(), frame, consumed), 0);
-        const dlms::hdlc::FrameType type = dlms::hdlc::TypeOf(frame.control);
+        const dlms::hdlc::FrameType type = frameType(exchange.frame);
+        QVERIFY(type != dlms::hdlc::FrameType::Unknown);
         frames << QStringLiteral("%1 %2").arg(exchange.fromClient ? "client" : "meter")
                       .arg(type == dlms::hdlc::FrameType::Disc ? "DISC" : type == dlms::hdlc::FrameType::Ua ? "UA" : "other");
     }

@@ -18,8 +18,9 @@
 #include <unistd.h>
 
 // A FIFO, and with `streaming` a writer that pours XML comments into it for as long as it lives.
-// A reader blocked on it (in open() without a writer, in read() with one) is set free after
-// `patience` by a watchdog, which remembers that it had to.
+// A reader blocked on it (in open() without a writer, in read() with one), or a writer blocked in
+// open() without a reader, is set free after `patience` by a watchdog, which remembers that it had
+// to.
 class Fifo
 {
 public:
@@ -50,10 +51,12 @@ public:
             writer.join();
         for (int end : {stopWriter[0], stopWriter[1], stopWatchdog[0], stopWatchdog[1]})
             ::close(end);
+        if (readEnd >= 0)
+            ::close(readEnd);
     }
 
     bool isValid() const { return created && (!streaming || writeEnd >= 0); }
-    bool hadToFreeReader() const { return freed; }
+    bool hadToFreeWaiter() const { return freed; }
 
 private:
     static constexpr int patience = 20000;
@@ -88,6 +91,9 @@ private:
             stop(stopWriter);
             return;
         }
+        // A reader that stays while the FIFO lives: a writer's open() waiting for it returns, and
+        // what the writer then writes waits in the FIFO's buffer.
+        readEnd = ::open(path.constData(), O_RDONLY | O_NONBLOCK);
         // A writer that comes and goes at once: the open() waiting for it returns, and the read ends.
         while (::poll(&wait, 1, 100) == 0) {
             const int end = ::open(path.constData(), O_WRONLY | O_NONBLOCK);
@@ -102,6 +108,7 @@ private:
     bool streaming;
     bool created = false;
     int writeEnd = -1;
+    int readEnd = -1;
     int stopWriter[2] = {-1, -1};
     int stopWatchdog[2] = {-1, -1};
     std::thread writer;
@@ -124,8 +131,8 @@ public:
     }
 
     bool isValid() const { return folder ? made : fifo->isValid(); }
-    // A reader waited on the FIFO until the watchdog set it free.
-    bool hadToFreeReader() const { return fifo && fifo->hadToFreeReader(); }
+    // A reader or a writer waited on the FIFO until the watchdog set it free.
+    bool hadToFreeWaiter() const { return fifo && fifo->hadToFreeWaiter(); }
     // The folder or FIFO is still there, not replaced by a file.
     bool stillThere() const
     {

@@ -79,6 +79,7 @@ struct DialogOffer
     bool passiveOffered = false; // the check box can be ticked at all
     bool passiveWritable = false;
     bool activatable = false;
+    bool writtenActivatable = false; // "Запись и Активация" is offered
     bool specialDays = false;
     bool specialDaysWritable = false;
     QString effect;
@@ -90,8 +91,9 @@ std::function<void(KRWriteTariffScheduleDialog*)> keepOffer(DialogOffer* offer)
     return [offer](KRWriteTariffScheduleDialog* dialog) {
         offer->passive = dialog->writePassiveSchedule->isChecked();
         offer->passiveOffered = dialog->writePassiveSchedule->isEnabled();
-        offer->passiveWritable = dialog->write->isEnabled() && dialog->activationWrite->isEnabled();
+        offer->passiveWritable = dialog->write->isEnabled();
         offer->activatable = dialog->activation->isEnabledTo(dialog->groupBox);
+        offer->writtenActivatable = dialog->activationWrite->isEnabledTo(dialog->groupBox);
         offer->specialDays = dialog->writeSpecialDays->isChecked();
         offer->specialDaysWritable = dialog->writeSpecialDays->isEnabled();
         offer->effect = dialog->effectText();
@@ -126,7 +128,8 @@ TariffSchedule sound()
 }
 
 // The sound schedule with faults joined by "+": "tariff", "week", "season", "special", "special every
-// year", "same time", "empty" (passive calendar), "no seasons".
+// year", "same time", "empty" (passive calendar), "no seasons", "no switches" (day profiles without
+// switching points).
 TariffSchedule withFaults(const QString& faults)
 {
     TariffSchedule schedule = sound();
@@ -147,7 +150,10 @@ TariffSchedule withFaults(const QString& faults)
             schedule.passive = PassiveSchedule();
         else if (fault == QLatin1String("no seasons"))
             schedule.passive.seasons.clear();
-        else
+        else if (fault == QLatin1String("no switches")) {
+            for (DailySchedule& day : schedule.passive.days)
+                day.rows.clear();
+        } else
             qFatal("unknown fault %s", qPrintable(fault));
     }
     return schedule;
@@ -368,6 +374,15 @@ void tst_KRCompleteTariffScheduleWidget::refusals_data()
     QTest::newRow("passive calendar without seasons") << "no seasons" << "both"
                                                       << "\nВ пассивном расписании нет ни одного сезонного расписания. "
                                                          "Счетчик с таким расписанием остался бы без тарифов, оно не будет записано.";
+    // Written alone it may be completed later; made active at once it would leave the meter without tariffs.
+    QTest::newRow("calendar without switches, written") << "no switches"
+                                                        << "write"
+                                                        << "";
+    QTest::newRow("calendar without switches, written and activated")
+        << "no switches"
+        << "both"
+        << "\nВ записываемом пассивном расписании нет ни одного суточного расписания с переключениями тарифов. "
+           "Счетчик с таким активным расписанием остался бы без тарифов, запись с активацией не будет выполнена.";
 }
 
 void tst_KRCompleteTariffScheduleWidget::refusals()
@@ -393,6 +408,7 @@ void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten_data()
     QTest::addColumn<QString>("fault"); // of the calendar the meter holds, and the page shows
     QTest::addColumn<bool>("passive"); // offered to be written, and chosen as it opens
     QTest::addColumn<bool>("activatable"); // the calendar the meter holds may become the active one
+    QTest::addColumn<bool>("writtenActivatable"); // the calendar on the page may be written and made active
     QTest::addColumn<bool>("specialDays");
     QTest::addColumn<QStringList>("effect"); // among the lines of what the dialog says will happen
     QTest::addColumn<QString>("refusal");
@@ -407,28 +423,38 @@ void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten_data()
                          "счетчик, нет ни одного суточного расписания с переключениями тарифов. Счетчик с таким "
                          "активным расписанием остался бы без тарифов, активация не будет выполнена.");
     const QString unchanged = QStringLiteral("Пассивное расписание не изменится.");
-    QTest::newRow("both can be written") << "" << true << true << true << QStringList{"Особые дни будут записаны."}
-                                         << "" << 63;
+    QTest::newRow("both can be written") << "" << true << true << true << true
+                                         << QStringList{"Особые дни будут записаны."} << "" << 63;
     // A new user's meter: the passive calendar is empty, the dialog's defaults used to promise it,
     // and its activation used to empty the active calendar.
     QTest::newRow("empty passive calendar")
-        << "empty" << false << false << true << QStringList{unchanged, "Особые дни будут записаны."}
+        << "empty" << false << false << false << true << QStringList{unchanged, "Особые дни будут записаны."}
         << calendar + empty + notActivated << 61;
-    QTest::newRow("row without tariff") << "tariff" << false << true << true << QStringList{unchanged}
+    QTest::newRow("row without tariff") << "tariff" << false << true << false << true << QStringList{unchanged}
                                         << calendar + "Не выбран тариф для категории дня 2 и времени 00:00:00" << 61;
     QTest::newRow("week with an unchosen day")
-        << "week" << false << true << true << QStringList{unchanged}
+        << "week" << false << true << false << true << QStringList{unchanged}
         << calendar + "Неверно задана категория дней для недельного расписания \"Будни\"" << 61;
     QTest::newRow("season without a week")
-        << "season" << false << true << true << QStringList{unchanged}
+        << "season" << false << true << false << true << QStringList{unchanged}
         << calendar + "Не задано недельное расписание для сезонного расписания \"Лето\"" << 61;
     QTest::newRow("special day without a day")
-        << "special" << true << true << false << QStringList{"Особые дни не изменятся."}
+        << "special" << true << true << true << false << QStringList{"Особые дни не изменятся."}
         << days + "Не выбрана категория дня для даты \"01.01.2025\"" << 62;
-    QTest::newRow("neither") << "empty+special" << false << false << false << QStringList{"Ничего не будет записано."}
+    QTest::newRow("neither") << "empty+special" << false << false << false << false
+                             << QStringList{"Ничего не будет записано."}
                              << calendar + empty + notActivated + "\n" + days
                                     + "Не выбрана категория дня для даты \"01.01.2025\""
                              << 0;
+    // Day profiles without switching points: the calendar may be written, but neither it nor the one
+    // the meter holds (the same here) may become the active one.
+    QTest::newRow("calendar without switches")
+        << "no switches" << true << false << false << true << QStringList{"Особые дни будут записаны."}
+        << notActivated
+               + "\nПассивное расписание нельзя записать с активацией.\nВ записываемом пассивном расписании нет ни "
+                 "одного суточного расписания с переключениями тарифов. Счетчик с таким активным расписанием "
+                 "остался бы без тарифов, запись с активацией не будет выполнена."
+        << 63;
 }
 
 void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten()
@@ -436,6 +462,7 @@ void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten()
     QFETCH(QString, fault);
     QFETCH(bool, passive);
     QFETCH(bool, activatable);
+    QFETCH(bool, writtenActivatable);
     QFETCH(bool, specialDays);
     QFETCH(QStringList, effect);
     QFETCH(QString, refusal);
@@ -454,6 +481,7 @@ void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten()
     QCOMPARE(offer.passive, passive);
     QCOMPARE(offer.passiveWritable, passive);
     QCOMPARE(offer.activatable, activatable);
+    QCOMPARE(offer.writtenActivatable, writtenActivatable);
     QCOMPARE(offer.passiveOffered, passive || activatable);
     QCOMPARE(offer.specialDays, specialDays);
     QCOMPARE(offer.specialDaysWritable, specialDays);
@@ -491,35 +519,52 @@ void tst_KRCompleteTariffScheduleWidget::dialogOffersWhatCanBeWritten()
 }
 
 // The dialog's choices as the refusals leave them: what cannot be done is neither chosen nor
-// offered, and writing with activation goes with the write.
+// offered; writing with activation goes with the write and with the written calendar's activation.
 void tst_KRCompleteTariffScheduleWidget::dialogRefusals_data()
 {
     QTest::addColumn<bool>("writable");
-    QTest::addColumn<bool>("activatable");
-    // What becomes of an activation chosen before the refusals came.
-    QTest::addColumn<QString>("chosen");
-    QTest::addColumn<QString>("offered"); // the choices enabled once the check box is ticked
+    QTest::addColumn<bool>("activatable");        // the meter's calendar
+    QTest::addColumn<bool>("writtenActivatable"); // the calendar written
+    QTest::addColumn<QString>("before");          // chosen before the refusals came
+    QTest::addColumn<QString>("chosen");          // what becomes of it
+    QTest::addColumn<QString>("offered");         // the choices enabled once the check box is ticked
 
-    QTest::newRow("everything") << true << true << "activate"
+    QTest::newRow("everything") << true << true << true << "activate"
+                                << "activate"
                                 << "write activate both";
-    QTest::newRow("no activation of the meter's calendar") << true << false << "write"
+    QTest::newRow("no activation of the meter's calendar") << true << false << true << "activate"
+                                                           << "write"
                                                            << "write both";
-    QTest::newRow("no write") << false << true << "activate"
+    QTest::newRow("no write") << false << true << true << "activate"
+                              << "activate"
                               << "activate";
-    QTest::newRow("neither") << false << false << "off"
+    QTest::newRow("neither") << false << false << true << "activate"
+                             << "off"
                              << "";
+    QTest::newRow("no activation of the written calendar") << true << true << false << "both"
+                                                           << "write"
+                                                           << "write activate";
+    QTest::newRow("no activation of the written calendar, the meter's chosen") << true << true << false << "activate"
+                                                                               << "activate"
+                                                                               << "write activate";
+    QTest::newRow("no activation of either calendar") << true << false << false << "both"
+                                                      << "write"
+                                                      << "write";
 }
 
 void tst_KRCompleteTariffScheduleWidget::dialogRefusals()
 {
     QFETCH(bool, writable);
     QFETCH(bool, activatable);
+    QFETCH(bool, writtenActivatable);
+    QFETCH(QString, before);
     QFETCH(QString, chosen);
     QFETCH(QString, offered);
     KRWriteTariffScheduleDialog dialog;
-    dialog.activation->setChecked(true);
+    (before == QLatin1String("both") ? dialog.activationWrite : dialog.activation)->setChecked(true);
     dialog.setRefusals(writable ? QString() : QStringLiteral("write refused"), QString(),
-                       activatable ? QString() : QStringLiteral("activation refused"));
+                       activatable ? QString() : QStringLiteral("activation refused"),
+                       writtenActivatable ? QString() : QStringLiteral("written activation refused"));
     KRTariffScheduleWriteParameters parameters;
     dialog.writeParameters(parameters);
     const QStringList modes{"off", "write", "activate", "both"};
@@ -540,6 +585,10 @@ void tst_KRCompleteTariffScheduleWidget::dialogRefusals()
     QCOMPARE(dialog.refusalText().contains(QStringLiteral("Пассивное расписание счетчика нельзя активировать.\n"
                                                           "activation refused")),
              !activatable);
+    // Said only where the write itself is offered.
+    QCOMPARE(dialog.refusalText().contains(QStringLiteral("Пассивное расписание нельзя записать с активацией.\n"
+                                                          "written activation refused")),
+             writable && !writtenActivatable);
 }
 
 void tst_KRCompleteTariffScheduleWidget::otherResultsIgnored()

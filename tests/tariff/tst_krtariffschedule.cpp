@@ -99,7 +99,7 @@ TariffScheduleWriteTask encodingTask(int id)
 enum Fault {
     NoFault, TariffZero, TariffNegative, TariffNine, NoTime, SameTimeTwice, DayId256, DayIdNegative,
     WeekNegativeDay, WeekUnchosenDay, WeekMissingDay, NoDays, NoSeasons, LongName, SeasonWithoutWeek, SeasonMissingWeek, SeasonWithoutStart, Weeks550,
-    Weeks551, Seasons551, SpecialNegative, Special256, SpecialWithoutDate, Specials550, Specials551
+    Weeks551, Seasons551, SpecialNegative, Special256, SpecialWithoutDate, Specials550, Specials551, NoSwitches
 };
 
 TariffSchedule faulty(Fault fault)
@@ -137,6 +137,7 @@ TariffSchedule faulty(Fault fault)
         for (int i = 1; i < 551; ++i)
             s.passive.seasons.insert(QStringLiteral("s%1").arg(i), {QDate(2025, 1, 1), QStringLiteral("1"), false});
         break;
+    case NoSwitches: rows.clear(); break;
     case SpecialNegative: s.specialDays[0].dayId = -1; break;
     case Special256: s.specialDays[0].dayId = 256; break;
     case SpecialWithoutDate: s.specialDays.append({QDate(), 1, false}); break;
@@ -210,8 +211,8 @@ private slots:
     void taskVariants();
     void checks_data();
     void checks();
-    void activationOfTheHeldCalendar_data();
-    void activationOfTheHeldCalendar();
+    void activationOfTheCalendarMadeActive_data();
+    void activationOfTheCalendarMadeActive();
     void refusalChangesNothing();
 
 private:
@@ -627,10 +628,11 @@ void tst_KRTariffSchedule::checks()
     QCOMPARE(container->IsNeedReadDataAfterWriting(), text.isEmpty());
 }
 
-// An activation without a calendar write makes the passive calendar the meter holds the active one:
-// one that would leave the meter without tariffs is refused, and nothing of the task is written.
-// The calendar the task carries is not what is activated, and is not checked.
-void tst_KRTariffSchedule::activationOfTheHeldCalendar_data()
+// An activation makes the calendar the same task writes the active one, or without a calendar write
+// the passive calendar the meter holds: one that would leave the meter without tariffs is refused,
+// and nothing of the task is written. A calendar activated as the meter holds it is not the task's,
+// and the task's calendar is not checked for it.
+void tst_KRTariffSchedule::activationOfTheCalendarMadeActive_data()
 {
     QTest::addColumn<QString>("held");
     QTest::addColumn<Fault>("sent");
@@ -638,14 +640,18 @@ void tst_KRTariffSchedule::activationOfTheHeldCalendar_data()
     QTest::addColumn<QStringList>("requests"); // empty: refused with `text`
     QTest::addColumn<QString>("text");
 
+    const QString calendarWrite = QStringLiteral("write 0.0.13.0.0.255/6 7 8 9 10");
     const QString activation = QStringLiteral("method 0.0.13.0.0.255/1 0F 00 then 1");
     const QString noSwitches = QStringLiteral(
         "В пассивном расписании, которое хранит счетчик, нет ни одного суточного расписания с переключениями "
         "тарифов. Счетчик с таким активным расписанием остался бы без тарифов, активация не будет выполнена.");
+    const QString writtenWithoutSwitches = QStringLiteral(
+        "В записываемом пассивном расписании нет ни одного суточного расписания с переключениями тарифов. Счетчик "
+        "с таким активным расписанием остался бы без тарифов, запись с активацией не будет выполнена.");
     QTest::newRow("empty, activation alone") << "empty" << TariffNine << 64 << QStringList() << noSwitches;
     QTest::newRow("empty, activation and special days") << "empty" << NoFault << 65 << QStringList() << noSwitches;
     QTest::newRow("empty, written and activated")
-        << "empty" << NoFault << 66 << QStringList{"write 0.0.13.0.0.255/6 7 8 9 10", activation} << QString();
+        << "empty" << NoFault << 66 << QStringList{calendarWrite, activation} << QString();
     QTest::newRow("a day profile without switching points")
         << "no switching points" << NoFault << 64 << QStringList() << noSwitches;
     QTest::newRow("no seasons") << "no seasons" << NoFault << 64 << QStringList()
@@ -653,9 +659,15 @@ void tst_KRTariffSchedule::activationOfTheHeldCalendar_data()
                                    "расписания. Счетчик с таким активным расписанием остался бы без тарифов, "
                                    "активация не будет выполнена.";
     QTest::newRow("sound, activation alone") << "sound" << TariffNine << 64 << QStringList{activation} << QString();
+    QTest::newRow("sound held, written without switching points and activated")
+        << "sound" << NoSwitches << 66 << QStringList() << writtenWithoutSwitches;
+    QTest::newRow("empty held, written without switching points, activated, special days")
+        << "empty" << NoSwitches << 67 << QStringList() << writtenWithoutSwitches;
+    QTest::newRow("written without switching points, not activated")
+        << "sound" << NoSwitches << 62 << QStringList{calendarWrite} << QString();
 }
 
-void tst_KRTariffSchedule::activationOfTheHeldCalendar()
+void tst_KRTariffSchedule::activationOfTheCalendarMadeActive()
 {
     QFETCH(QString, held);
     QFETCH(Fault, sent);

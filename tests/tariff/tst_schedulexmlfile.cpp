@@ -35,6 +35,14 @@ TariffSchedule sampleSchedule()
     return schedule;
 }
 
+// Saves the sample special-days list or passive calendar as its page's Save does.
+bool saveSample(const QString& path, bool specialDaysFile, QString& error)
+{
+    const PassiveSchedule calendar = passiveCalendar();
+    return specialDaysFile ? SpecialDaysXmlIOStream().write(path, specialDays(), error)
+                           : TariffScheduleXmlIOStream().write(path, &calendar, error);
+}
+
 } // namespace
 
 class tst_ScheduleXmlFile : public QObject
@@ -46,6 +54,8 @@ private slots:
     void refusedOnOpen();
     void savedFileMode_data();
     void savedFileMode();
+    void saveRefused_data();
+    void saveRefused();
 };
 
 void tst_ScheduleXmlFile::refusedOnOpen_data()
@@ -123,7 +133,7 @@ void tst_ScheduleXmlFile::refusedOnOpen()
     QString error;
     const bool opened = specialDaysPage ? editor.tabs()->specialDaysPage()->openFile(path, error)
                                         : editor.tabs()->passivePage()->openFile(path, error);
-    QVERIFY2(!(standIn && standIn->hadToFreeReader()), "the reader waited on the FIFO until the watchdog set it free");
+    QVERIFY2(!(standIn && standIn->hadToFreeWaiter()), "the reader waited on the FIFO until the watchdog set it free");
     QVERIFY(!opened);
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("\"%1\"").arg(path)), qPrintable(error));
@@ -169,16 +179,64 @@ void tst_ScheduleXmlFile::savedFileMode()
         QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(before)) == 0);
     }
     QString error;
-    const PassiveSchedule calendar = passiveCalendar();
     const mode_t previousMask = ::umask(mode_t(mask));
-    const bool saved = specialDaysFile ? SpecialDaysXmlIOStream().write(path, specialDays(), error)
-                                       : TariffScheduleXmlIOStream().write(path, &calendar, error);
+    const bool saved = saveSample(path, specialDaysFile, error);
     ::umask(previousMask);
     QVERIFY2(saved, qPrintable(error));
     struct stat status = {};
     QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0);
     QCOMPARE(QString::number(status.st_mode & 0777, 8), QString::number(after, 8));
     QVERIFY(fileBytes(path) != "older");
+}
+
+void tst_ScheduleXmlFile::saveRefused_data()
+{
+    QTest::addColumn<bool>("specialDaysFile");
+    // "read-only" file, or a "fifo" in its place.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    for (bool specialDaysFile : {false, true}) {
+        const QString file = specialDaysFile ? QStringLiteral("special days: ") : QStringLiteral("calendar: ");
+        // Also for root, whom the system lets write anything.
+        QTest::newRow(qPrintable(file + "read-only file")) << specialDaysFile << "read-only"
+                                                           << "файл защищён от записи";
+        QTest::newRow(qPrintable(file + "FIFO")) << specialDaysFile << "fifo"
+                                                 << "это не обычный файл (канал, устройство или папка)";
+    }
+}
+
+// A save does not replace a file its owner made read-only, nor a FIFO, although it goes through a
+// temporary file and a rename, which neither stops; it says why.
+void tst_ScheduleXmlFile::saveRefused()
+{
+    QFETCH(bool, specialDaysFile);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("schedule.xml"));
+    std::unique_ptr<NotAFile> standIn;
+    if (kind == QLatin1String("fifo")) {
+        standIn = std::make_unique<NotAFile>(path, kind);
+        QVERIFY(standIn->isValid());
+    } else {
+        QVERIFY(writeFile(path, "older"));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+    }
+    QString error;
+    QVERIFY(!saveSample(path, specialDaysFile, error));
+    QCOMPARE(error, QStringLiteral("Не удалось сохранить файл \"%1\": %2").arg(path, reason));
+    if (standIn) {
+        QVERIFY(standIn->stillThere());
+        QVERIFY(!standIn->hadToFreeWaiter());
+    } else {
+        QCOMPARE(fileBytes(path), QByteArray("older"));
+        struct stat status = {};
+        QVERIFY(::stat(QFile::encodeName(path).constData(), &status) == 0);
+        QCOMPARE(QString::number(status.st_mode & 0777, 8), QStringLiteral("444"));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("schedule.xml")});
 }
 
 KORVANE_TEST(tst_ScheduleXmlFile)
