@@ -432,7 +432,7 @@ bool KRDLMSContainerManager::Settled() const
 
 void KRDLMSContainerManager::EndWriteBatch(bool linkGone)
 {
-    if (EndWrite(linkGone))
+    if (EndWrite(linkGone, false))
         return;
     if (!linkGone)
         RefreshData();
@@ -440,15 +440,19 @@ void KRDLMSContainerManager::EndWriteBatch(bool linkGone)
         ShowWriteFollowUp();
 }
 
-bool KRDLMSContainerManager::EndWrite(bool linkGone)
+bool KRDLMSContainerManager::EndWrite(bool linkGone, bool stopped)
 {
     KRWriteOutcome outcome;
     if (!device->TakeWriteOutcome(outcome))
         return false;
     const bool refused = writeRefused;
     writeRefused = false;
+    // The user asked for an end: the read-back of what was sent is the last word of the meter, and
+    // a new reading would keep the user waiting for what the write never touched.
+    stopped = stopped || outcome.stopped;
+    const bool rereads = !refused && !linkGone && !stopped && !outcome.readBackComplete;
     const bool keepsRefused = currentContainer && currentContainer->KeepsRefusedEdits();
-    const QString text = WriteOutcomeText(outcome, keepsRefused);
+    const QString text = WriteOutcomeText(outcome, keepsRefused, rereads);
     if (refused) {
         if (currentContainer)
             currentContainer->DropReadAfterWriting();
@@ -457,11 +461,12 @@ bool KRDLMSContainerManager::EndWrite(bool linkGone)
         writeReport = ReportOf(outcome, keepsRefused);
         writeReport.setTold(!text.isEmpty());
         writeFollowUp = true;
-        if (linkGone) {
-            // The last the page sees before the containers go: what the meter confirmed or last gave.
+        if (linkGone || stopped) {
+            // The last the page sees before the containers go, or after a stop: what the meter
+            // confirmed or last gave.
             currentContainer->DropReadAfterWriting();
             currentContainer->RefreshData();
-        } else if (!outcome.readBackComplete) {
+        } else if (rereads) {
             // Some listed attribute would not be read back: the page's whole read tells what the meter holds.
             currentContainer->DropReadAfterWriting();
             ReadingData(false);
@@ -474,10 +479,10 @@ bool KRDLMSContainerManager::EndWrite(bool linkGone)
     return true;
 }
 
-// A stopped write still ends as every write does.
+// A stopped write still ends as every write does, with no reading after it.
 void KRDLMSContainerManager::EndStoppedBatch()
 {
-    if (!EndWrite(false))
+    if (!EndWrite(false, true))
         ShowWriteFollowUp();
 }
 
@@ -537,7 +542,7 @@ QString KRDLMSContainerManager::Caption(const KRWriteOutcome::Entry& entry) cons
 
 // Each request in exactly one list, each claim made only where it holds: what was written, what
 // the meter refused, what may or may not have reached it, what never left, and what the page shows.
-QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, bool keepsRefused) const
+QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, bool keepsRefused, bool rereads) const
 {
     if (outcome.allStored() && outcome.readBackComplete && !outcome.linkLost && !outcome.disconnected)
         return QString();
@@ -552,8 +557,6 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, 
     bool shownKept = false;
     bool anyUnsent = false;
     const bool gone = outcome.linkLost || outcome.disconnected;
-    // With the link up, a write whose read-back missed an attribute is followed by the page's whole read.
-    const bool readAgain = !gone && !outcome.readBackComplete;
     // A refused value gives way to the meter's, as read after the write or, failing that, before it.
     bool refusedReadAfter = false;
     bool refusedReadBefore = false;
@@ -576,7 +579,7 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, 
                 shownKept = shownKept || shown;
             } else if (shown) {
                 shownRefused = true;
-                if (entry.readBack || readAgain)
+                if (entry.readBack || rereads)
                     refusedReadAfter = true;
                 else
                     refusedReadBefore = true;
@@ -652,7 +655,7 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, 
         if (shownKept && !refusedShown.isEmpty())
             lines << refusedShown;
     } else {
-        if (readAgain)
+        if (rereads)
             lines << tr("Не все записанные значения удалось прочитать с прибора учета: страница читается заново.");
         if (!refusedShown.isEmpty())
             lines << refusedShown;

@@ -45,7 +45,8 @@ public:
     // The name the user knows a task by, for the message of a task that was not sent.
     void SetTaskCaption(int taskId, const QString& caption);
     // The one message of a write batch that left something undone; empty when all went through.
-    QString WriteOutcomeText(const KRWriteOutcome& outcome, bool keepsRefused = false) const;
+    // `rereads`: the page is read anew, as not all of the write could be read back.
+    QString WriteOutcomeText(const KRWriteOutcome& outcome, bool keepsRefused, bool rereads) const;
     // The route of a task id; null for an id no container serves.
     const KRTaskRoute* Route(int taskId) const;
     KRContainerData* Container(int slot) const;
@@ -80,9 +81,10 @@ protected:
 private:
     void StartTask(int taskId);
     // A batch ended that was a write: report it once and show only what the meter gave, with the
-    // user's values kept where the meter may not hold them. EndWrite is false when no write had ended.
+    // user's values kept where the meter may not hold them. EndWrite is false when no write had ended;
+    // a stopped one is followed by no reading.
     void EndWriteBatch(bool linkGone);
-    bool EndWrite(bool linkGone);
+    bool EndWrite(bool linkGone, bool stopped);
     void EndStoppedBatch();
     void ShowWriteFollowUp();
     static WriteReport ReportOf(const KRWriteOutcome& outcome, bool keepsRefused);

@@ -746,19 +746,20 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
     }
     KRWriteOutcome outcome;
     SentValues sent;
+    ReachedAttributes reached;
     int done = 0;
     bool ended = false;
     for (const GxDlmsObjectWrite& record : records) {
         if (record.object)
-            WriteRecord(record, done, total, ended, sent, outcome);
+            WriteRecord(record, done, total, ended, sent, reached, outcome);
     }
     outcome.disconnected = DisconnectAsked();
     // The user's stop, also when the meter then let a request wait out its time.
     outcome.stopped = stopRequested && !outcome.disconnected;
     // The container's objects hold what was typed; only what the meter answers now may reach a
-    // result, whatever became of the writes. A stop ends the writes, not this.
+    // result, whatever became of the writes. A stop ends the writes, and this after what they sent.
     if (!records.isEmpty())
-        ReadBackWritten(records, sent, outcome);
+        ReadBackWritten(records, sent, reached, outcome);
     {
         std::lock_guard<std::mutex> locker(writeOutcomeMutex);
         writeOutcome = outcome;
@@ -773,8 +774,8 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
     UpdateStatusUnless(DeviceConnected, {DeviceDisconnecting, DeviceDisconnected, DeviceReading});
 }
 
-void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, int total, bool& ended,
-                                  SentValues& sent, KRWriteOutcome& outcome)
+void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, int total, bool& ended, SentValues& sent,
+                                  ReachedAttributes& reached, KRWriteOutcome& outcome)
 {
     CGXDLMSObject* object = record.object;
     for (const GxAttributeWrite& entry : record.attributes) {
@@ -802,6 +803,8 @@ void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, in
                             })
             : ExchangeTries(entry.retries, true, written, outcome,
                             [&] { return dlmsCommunicator->Write(object, entry.attribute, 1); });
+        if (code == 0 || written.state != KRWriteOutcome::NotSent)
+            reached.insert({object, entry.attribute});
         if (code == 0) {
             // The meter acts on a method (a relay switches) and stores a written value a moment
             // after it answers; a meter may rely on the next request waiting for that.
@@ -885,19 +888,22 @@ int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::
 }
 
 // Reads every attribute the batch listed, written or not, and tells of each whether the meter holds
-// what was sent. Secrets stay unread: meters keep them write-only. No pause of its own: the last
-// accepted write's pause already lies behind.
+// what was sent; after a stop, only those the batch sent, as the user waits for nothing else.
+// readBackComplete judges what was to be read. Secrets stay unread: meters keep them write-only.
+// No pause of its own: the last accepted write's pause already lies behind.
 void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, const SentValues& sent,
-                                      KRWriteOutcome& outcome)
+                                      const ReachedAttributes& reached, KRWriteOutcome& outcome)
 {
-    QSet<QPair<CGXDLMSObject*, int>> listed;
-    QSet<QPair<CGXDLMSObject*, int>> readBack;
+    QSet<AttributeKey> listed;
+    QSet<AttributeKey> readBack;
     for (const GxDlmsObjectWrite& record : records) {
         if (!record.object)
             continue;
         for (const GxAttributeWrite& entry : record.attributes) {
-            const QPair<CGXDLMSObject*, int> key{record.object, entry.attribute};
+            const AttributeKey key{record.object, entry.attribute};
             if (entry.attribute <= 0 || isSecret(record.object, entry.attribute) || listed.contains(key))
+                continue;
+            if (stopRequested && !reached.contains(key))
                 continue;
             listed.insert(key);
             // A disconnect asked for ends the batch here; a stop does not.
@@ -909,7 +915,7 @@ void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, c
     }
     outcome.readBackComplete = readBack.size() == listed.size();
     for (KRWriteOutcome::Entry& entry : outcome.entries) {
-        const QPair<CGXDLMSObject*, int> key{entry.object, entry.attribute};
+        const AttributeKey key{entry.object, entry.attribute};
         if (entry.isMethod() || !readBack.contains(key))
             continue;
         entry.readBack = true;

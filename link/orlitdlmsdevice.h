@@ -68,9 +68,9 @@ public:
     void Disconnect() override;
     bool InitDevice() override;
     // Ends the running batch at its next step; only a reading or writing state becomes stopping. The
-    // exchange in flight is finished first, and what a write listed is still read back, unless the
-    // meter lets an exchange wait out its time: the line then counts as lost, nothing more is sent,
-    // the link ends with one message, and the stop within one wait time.
+    // exchange in flight is finished first, and what a write sent is still read back (what it never
+    // sent is not), unless the meter lets an exchange wait out its time: the line then counts as
+    // lost, nothing more is sent, the link ends with one message, and the stop within one wait time.
     void StopReadWrite() override;
     ConnectionParams* GetConnectionParams() override;
 
@@ -166,14 +166,18 @@ private:
     void EndConnectWithoutSerialNumber();
     void ReadRecord(const GxDlmsObjectRead& record, int& done, int total);
     void ReadProfileRecord(const GxDlmsObjectRead& record, int& done, int total);
+    using AttributeKey = QPair<CGXDLMSObject*, int>;
     // What each written attribute's object held when it was sent, for the read-back to compare.
-    using SentValues = QHash<QPair<CGXDLMSObject*, int>, CGXDLMSVariant>;
+    using SentValues = QHash<AttributeKey, CGXDLMSVariant>;
+    // The attributes (a method's: the one it names to read again) whose request left for the meter.
+    using ReachedAttributes = QSet<AttributeKey>;
     void WriteRecord(const GxDlmsObjectWrite& record, int& done, int total, bool& ended, SentValues& sent,
-                     KRWriteOutcome& outcome);
+                     ReachedAttributes& reached, KRWriteOutcome& outcome);
     void FailedExchange(int code, bool triedBefore, KRWriteOutcome::Entry& entry, KRWriteOutcome& outcome);
     int ExchangeTries(int retries, bool stoppable, KRWriteOutcome::Entry& entry, KRWriteOutcome& outcome,
                       const std::function<int()>& exchange);
-    void ReadBackWritten(const QList<GxDlmsObjectWrite>& records, const SentValues& sent, KRWriteOutcome& outcome);
+    void ReadBackWritten(const QList<GxDlmsObjectWrite>& records, const SentValues& sent,
+                         const ReachedAttributes& reached, KRWriteOutcome& outcome);
     bool ReadBackTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome& outcome);
     bool DisconnectAsked() const;
     void EndLostLink();

@@ -298,8 +298,12 @@ void KRLoadRelay_v5::SettleWrite(const KRWriteOutcome& outcome)
             NoteGiven(entry.object, 3);
         }
     }
-    // A relay command reads the state back, and a read-back seen through holds the meter's answer.
-    if (relayCommanded && outcome.readBackComplete && !outcome.linkLost)
+    // A relay command reads the state back, and a read-back seen through holds the meter's answer;
+    // a command that never left is not read back after a stop.
+    bool commandLeft = false;
+    for (const KRWriteOutcome::Entry& entry : outcome.entries)
+        commandLeft = commandLeft || (entry.isMethod() && entry.state != KRWriteOutcome::NotSent);
+    if (relayCommanded && commandLeft && outcome.readBackComplete && !outcome.linkLost)
         NoteGiven(relay, 3);
     relayCommanded = false;
 }

@@ -104,6 +104,11 @@ void ProgramFixture::setAccessLevel(int accessLevel)
     writeSimulatorSettings(port, accessLevel);
 }
 
+void ProgramFixture::answerLate(int ms)
+{
+    ::answerLate(*server, ms);
+}
+
 MainWindow* ProgramFixture::window() const
 {
     return startup ? startup->window() : nullptr;

@@ -58,6 +58,8 @@ public:
     bool replaceMeter(const QString& meterFile);
     // The settings file names this access level for the next connect.
     void setAccessLevel(int accessLevel);
+    // The meter answers every frame `ms` late from now on; the line faults set before are gone.
+    void answerLate(int ms);
 
     MainWindow* window() const;
     KRStartup* program() const { return startup.get(); }

@@ -11,8 +11,11 @@
 #include "../tariff/editortables.h"
 #include "app/krconnectaction.h"
 #include "app/krsingletypetabwidget.h"
+#include "app/krstopaction.h"
 #include "app/krwriteaction.h"
 #include "app/mainwindow.h"
+#include "link/orlitdlmsdevice.h"
+#include "meterfixture.h"
 #include "sim/axdrvalue.h"
 #include "sim/metermodel.h"
 #include "sim/meterserver.h"
@@ -31,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -41,7 +45,9 @@
 #include <QTimeEdit>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 using editortables::openEditor;
 
@@ -354,6 +360,8 @@ private slots:
     void onePartWritten();
     void cutWriteTellsOnce_data();
     void cutWriteTellsOnce();
+    void stoppedWriteReadsNoMore_data();
+    void stoppedWriteReadsNoMore();
 
 private:
     // Starts the program on the 4-tariff meter, holding a passive calendar of its own when `held`,
@@ -729,6 +737,104 @@ void tst_WholeProgramTariff::cutWriteTellsOnce()
     QCOMPARE(meterSwitchTime(program.meter()), QStringLiteral("08:00"));
     QVERIFY(!tabs->passiveMarked());
     QVERIFY(!page->hasUnwrittenEdits());
+}
+
+// Стоп as the passive calendar's second write (its seasons) reaches the meter, on a meter that
+// answers it at once, one that answers everything late and one that never answers it. The write
+// ends with the exchange in flight and the read-back of what reached the meter, and no reading of
+// the schedule follows: the box comes then. The page shows the name the meter took and keeps the
+// day profile and special day that were never sent as typed, marked.
+void tst_WholeProgramTariff::stoppedWriteReadsNoMore_data()
+{
+    QTest::addColumn<int>("lateMs");  // every answer this late
+    QTest::addColumn<bool>("silent"); // the seasons' answer never comes; else a held one comes after Стоп
+    QTest::newRow("quick meter") << 0 << false;
+    QTest::newRow("slow meter") << 500 << false;
+    QTest::newRow("silent meter") << 0 << true;
+}
+
+void tst_WholeProgramTariff::stoppedWriteReadsNoMore()
+{
+    QFETCH(int, lateMs);
+    QFETCH(bool, silent);
+    ProgramFixture program;
+    QPointer<KRCompleteTariffScheduleWidget> page = openPage(program, true);
+    QVERIFY2(page, qPrintable(program.error));
+    edit(page, true, true);
+    if (QTest::currentTestFailed())
+        return;
+    KRTariffScheduleTabWidget* tabs = page->scheduleWidget()->tabs();
+    tabs->passivePage()->nameField()->selectAll();
+    typeText(tabs->passivePage()->nameField(), QStringLiteral("Весна"));
+    const int waitMs = int(program.program()->device()->GetConnectionParams()->dlmsParams.MaxWaitTime) * 1000;
+
+    MainWindow* window = program.window();
+    QAction* stop = window->findChild<KRStopAction*>();
+    QElapsedTimer clock;
+    clock.start();
+    qint64 stoppedAt = -1;
+    qint64 boxAt = -1;
+    QStringList servedAtBox;
+    const auto served = [&program] { return servedRequests(program.meter()->model()); };
+    QObject::connect(stop, &QAction::triggered, stop, [&] { stoppedAt = clock.elapsed(); });
+    program.boxes.seen = [&](QMessageBox*) {
+        boxAt = clock.elapsed();
+        servedAtBox = served();
+    };
+    // The user presses Стоп as the seasons' write arrives, before the meter can answer it.
+    const QByteArray setRequest = QByteArray::fromHex("E6E600C101");
+    auto sets = std::make_shared<std::atomic<int>>(0);
+    program.meter()->setExchangeObserver([sets, stop, setRequest](const MeterServer::Exchange& exchange) {
+        if (exchange.fromClient && exchange.frame.contains(setRequest) && ++*sets == 2)
+            QMetaObject::invokeMethod(stop, "trigger", Qt::QueuedConnection);
+    });
+    if (lateMs > 0) {
+        program.answerLate(lateMs);
+    } else {
+        LineFaultPlan held;
+        held.holdFromResponse = 2;
+        program.meter()->setLineFaults(held);
+    }
+    program.meter()->model().clearRequests();
+    answerWriteDialogs(program.boxes, writing(QStringLiteral("write"), true));
+    window->findChild<KRWriteAction*>()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(stoppedAt >= 0, 20000);
+    if (lateMs == 0 && !silent)
+        program.meter()->releaseHeldReplies();
+    QTRY_VERIFY_WITH_TIMEOUT(boxAt >= 0, 4 * waitMs + 10 * lateMs);
+    program.meter()->setExchangeObserver(nullptr);
+    // Settled: the window has had its poll after the box, and whatever would follow the box has begun.
+    QTRY_VERIFY_WITH_TIMEOUT(silent ? window->currentMeterState() == DeviceDisconnected : program.idle(), 10000);
+
+    const QStringList writes{"set 0.0.13.0.0.255/6", "set 0.0.13.0.0.255/7"};
+    const QStringList readBack{"get 0.0.13.0.0.255/6", "get 0.0.13.0.0.255/7"};
+    const QStringList expected = silent ? writes : writes + readBack;
+    QCOMPARE(servedAtBox, expected);
+    QCOMPARE(served(), expected);
+    // The exchange in flight (a wait time when unanswered) and two late read-backs at most.
+    const qint64 stopToBox = boxAt - stoppedAt;
+    const qint64 bound = (silent ? 2 * waitMs : waitMs) + 3 * lateMs;
+    QVERIFY2(stopToBox < bound,
+             qPrintable(QStringLiteral("%1 ms from Стоп to the box, bound %2 ms").arg(stopToBox).arg(bound)));
+
+    QCOMPARE(program.boxes.texts.size(), 1);
+    const QString message = program.boxes.texts.first();
+    QVERIFY2(message.startsWith(QStringLiteral("Запись остановлена")), qPrintable(message));
+    QCOMPARE(message.count(QStringLiteral("запись прервана до него")), 4);
+    QCOMPARE(message.contains(QStringLiteral("связь с прибором учета потеряна")), silent);
+    QVERIFY2(!message.contains(QStringLiteral("читается заново")), qPrintable(message));
+    QVERIFY(page);
+    QVERIFY(!page->findChild<QMessageBox*>(QStringLiteral("writtenBox")));
+
+    // The name went to the meter and shows as the meter holds it; the rest stays as typed, marked.
+    QCOMPARE(QString::fromUtf8(meterValue(program.meter(), calendarName, 6).toBytes()), QStringLiteral("Весна"));
+    QCOMPARE(tabs->passivePage()->nameField()->text(), QStringLiteral("Весна"));
+    QCOMPARE(meterSwitchTime(program.meter()), QStringLiteral("07:00"));
+    QCOMPARE(switchTime(tabs->passivePage()), QStringLiteral("08:00"));
+    QCOMPARE(meterSpecialDay(program.meter()), QStringLiteral("2"));
+    QCOMPARE(specialDay(page->scheduleWidget()), QStringLiteral("1"));
+    QVERIFY(tabs->passiveMarked());
+    QVERIFY(tabs->specialDaysMarked());
 }
 
 KORVANE_TEST(tst_WholeProgramTariff)

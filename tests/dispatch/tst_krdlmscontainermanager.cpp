@@ -879,7 +879,9 @@ void tst_KRDLMSContainerManager::writeOutcomeWords()
         outcome.entries << writeEntry(request);
     outcome.linkLost = ending == QLatin1String("link lost");
     outcome.readBackComplete = ending == QLatin1String("link up");
-    QCOMPARE(manager->WriteOutcomeText(outcome, keepsRefused), message);
+    // With the link up, a read-back that missed an attribute is followed by the page's whole read.
+    const bool rereads = !outcome.linkLost && !outcome.readBackComplete;
+    QCOMPARE(manager->WriteOutcomeText(outcome, keepsRefused, rereads), message);
 }
 
 namespace {

@@ -167,6 +167,8 @@ private slots:
     void stopInsideLongReplyThenRead();
     void silentMeter_data();
     void silentMeter();
+    void stopReadsBackWhatWasSent_data();
+    void stopReadsBackWhatWasSent();
     void refusalNotRepeated_data();
     void refusalNotRepeated();
     void temporaryFailure_data();
@@ -1097,6 +1099,70 @@ void tst_OrlitDLMSDevice::silentMeter()
     QCOMPARE(outcome.entries[0].state, writesAnswered ? KRWriteOutcome::Written : KRWriteOutcome::Unknown);
     QCOMPARE(outcome.entries[1].state, writesAnswered ? KRWriteOutcome::Written : KRWriteOutcome::NotSent);
     QVERIFY(!outcome.entries[0].readBack);
+}
+
+void tst_OrlitDLMSDevice::stopReadsBackWhatWasSent_data()
+{
+    QTest::addColumn<int>("lateMs");  // every answer this late
+    QTest::addColumn<bool>("silent"); // the answer to the second write never comes
+    QTest::addColumn<QStringList>("served");
+    const QStringList sets{"set 1.0.0.8.4.255/2", "set 1.0.0.8.7.255/2"};
+    QTest::newRow("quick meter") << 0 << false << (sets + QStringList{"get 1.0.0.8.4.255/2", "get 1.0.0.8.7.255/2"});
+    QTest::newRow("slow meter") << 400 << false << (sets + QStringList{"get 1.0.0.8.4.255/2", "get 1.0.0.8.7.255/2"});
+    QTest::newRow("silent meter") << 0 << true << sets;
+}
+
+// Stop as the second of three writes reaches the meter: its answer is awaited, the third is never
+// sent, and only what the meter was sent is read back. Reading the third back would only make the
+// user wait for a value the meter never had reason to change.
+void tst_OrlitDLMSDevice::stopReadsBackWhatWasSent()
+{
+    QFETCH(int, lateMs);
+    QFETCH(bool, silent);
+    QFETCH(QStringList, served);
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(48));
+    CGXDLMSData period("1.0.0.8.4.255");
+    holdUint32(period, 900);
+    CGXDLMSData other("1.0.0.8.7.255");
+    holdUint32(other, 300);
+    CGXDLMSData third("0.0.96.8.10.255");
+    holdUint32(third, 7);
+    LineFaultPlan plan;
+    plan.delayMs = lateMs;
+    plan.holdFromResponse = silent ? 2 : 0;
+    server->setLineFaults(plan);
+    // The user's Stop lands as the request arrives, before the meter can answer it.
+    const QByteArray setRequest = QByteArray::fromHex("E6E600C101");
+    auto sets = std::make_shared<std::atomic<int>>(0);
+    OrlitDLMSDevice* worker = device.get();
+    server->setExchangeObserver([sets, worker, setRequest](const MeterServer::Exchange& exchange) {
+        if (exchange.fromClient && exchange.frame.contains(setRequest) && ++*sets == 2)
+            worker->StopReadWrite();
+    });
+    server->model().clearRequests();
+    runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3)),
+              QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 3)),
+              QVariant::fromValue(GxDlmsObjectWrite(&third, 2, 3))});
+    server->setExchangeObserver(nullptr);
+    QCOMPARE(requests(), served);
+
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QVERIFY(outcome.stopped);
+    QCOMPARE(outcome.linkLost, silent);
+    QCOMPARE(state(), silent ? DeviceDisconnected : DeviceConnected);
+    QCOMPARE(outcome.entries.size(), 3);
+    QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Written);
+    QCOMPARE(outcome.entries[1].state, silent ? KRWriteOutcome::Unknown : KRWriteOutcome::Written);
+    QCOMPARE(outcome.entries[2].state, KRWriteOutcome::NotSent);
+    QVERIFY(!outcome.entries[2].readBack);
+    if (silent)
+        return;
+    // Everything the read-back took up was read: nothing calls for a reading of the whole page.
+    QVERIFY(outcome.readBackComplete);
+    QVERIFY(outcome.entries[0].readBack && outcome.entries[0].holdsSent);
+    QVERIFY(outcome.entries[1].readBack && outcome.entries[1].holdsSent);
 }
 
 void tst_OrlitDLMSDevice::refusalNotRepeated_data()

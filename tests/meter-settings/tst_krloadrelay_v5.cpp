@@ -4,6 +4,9 @@
 #include "meter-settings/krloadrelay_v5.h"
 
 #include "dispatch/abstracttask.h"
+#include "dlms/objects/cgxdlmsobject.h"
+#include "link/gxdlmsobjectwrite.h"
+#include "link/writeoutcome.h"
 #include "meter-settings/loadcontrolwritetask.h"
 #include "meterfixture.h"
 #include "requesttexts.h"
@@ -29,6 +32,7 @@ private slots:
     void write();
     void modeOutsideTableKept();
     void switchRelay();
+    void commandStoppedBeforeItLeft();
     void settingsWriteBeforeRead();
 
 private:
@@ -229,6 +233,33 @@ void tst_KRLoadRelay_v5::switchRelay()
     QVERIFY(fixture->runTask(&off));
     QCOMPARE(fixture->errorLeads(), QStringList{"Ошибка записи данных"});
     QCOMPARE(result->controlState, 1);
+}
+
+// A relay command that a Stop kept from leaving is not read back, and the read-back counts as
+// complete for want of anything to read: the relay's state is still not the meter's.
+void tst_KRLoadRelay_v5::commandStoppedBeforeItLeft()
+{
+    QVERIFY(fixture->connectMeter("single-fw512.json", 48));
+    KRLoadRelay_v5 container(fixture->device.get());
+    QString error;
+    const QList<QVariant> list = container.GetObjectsForWrite(error, TurnOffReleTask::Id);
+    QCOMPARE(list.size(), 1);
+    const GxDlmsObjectWrite command = qvariant_cast<GxDlmsObjectWrite>(list.first());
+    KRWriteOutcome outcome;
+    KRWriteOutcome::Entry entry;
+    entry.object = command.object;
+    entry.logicalName = QString::fromStdString(command.object->GetLogicalName());
+    entry.method = command.attributes.first().methodIndex;
+    outcome.entries.append(entry);
+    outcome.stopped = true;
+    outcome.readBackComplete = true;
+    container.SettleWrite(outcome);
+    LoadControlResult* shown = nullptr;
+    QObject::connect(&container, &KRContainerData::signalUpdateData,
+                     [&shown](AbstractResult* result) { shown = dynamic_cast<LoadControlResult*>(result); });
+    container.RefreshData();
+    QVERIFY(shown);
+    QVERIFY(!shown->read.has(LoadControlResult::ControlState));
 }
 
 // The page's defaults before its first result are not the meter's settings: written, they would

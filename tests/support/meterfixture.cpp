@@ -75,6 +75,13 @@ void writeSimulatorSettings(quint16 port, int association)
     XmlSettingsHelper().write(settings);
 }
 
+void answerLate(MeterServer& meter, int ms)
+{
+    LineFaultPlan plan;
+    plan.delayMs = ms;
+    meter.setLineFaults(plan);
+}
+
 void MeterFixture::writeSettings(quint16 port)
 {
     writeSimulatorSettings(port, association);
@@ -223,14 +230,19 @@ QStringList MeterFixture::errorLeads() const
     return leads;
 }
 
-QStringList MeterFixture::requests() const
+QStringList servedRequests(const MeterModel& model)
 {
     QStringList texts;
-    for (const RequestRecord& r : server->model().requests()) {
+    for (const RequestRecord& r : model.requests()) {
         const char* service = r.service == RequestRecord::Get ? "get" : r.service == RequestRecord::Set ? "set" : "action";
         texts.append(QStringLiteral("%1 %2/%3").arg(QLatin1String(service), r.logicalName).arg(r.index));
     }
     return texts;
+}
+
+QStringList MeterFixture::requests() const
+{
+    return servedRequests(server->model());
 }
 
 QStringList MeterFixture::writes() const
@@ -323,6 +335,11 @@ void MeterFixture::holdRepliesFrom(int n)
 void MeterFixture::releaseHeldReplies()
 {
     server->releaseHeldReplies();
+}
+
+void MeterFixture::answerLate(int ms)
+{
+    ::answerLate(*server, ms);
 }
 
 void MeterFixture::answerAfterWrite(const QString& logicalName, int attribute, int result)

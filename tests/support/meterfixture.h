@@ -18,6 +18,12 @@ class KRContainerData;
 // Writes the settings file in the working directory for a program that reaches the simulator on
 // loopback TCP at the association, with its window not maximized.
 void writeSimulatorSettings(quint16 port, int association);
+// The simulator answers every frame `ms` late from now on, as a slow meter or line does; the plan
+// replaces the line faults set before.
+void answerLate(MeterServer& meter, int ms);
+// The requests the meter served since its log was cleared, as "get ln/attribute", "set ..." or
+// "action ln/method".
+QStringList servedRequests(const MeterModel& model);
 
 // A device and a dispatcher with the program's routes, on a temporary working directory, connected
 // over loopback TCP (or a pseudo-terminal) to the in-process simulator with its clock stopped, so
@@ -73,6 +79,8 @@ public:
     // releaseHeldReplies(); never released, it has stopped answering.
     void holdRepliesFrom(int n);
     void releaseHeldReplies();
+    // Every answer leaves `ms` late, until clearFaults().
+    void answerLate(int ms);
     // A write of the attribute is carried out and answered with the meter's result all the same.
     void answerAfterWrite(const QString& logicalName, int attribute, int result);
     // A write of the attribute is answered with success and keeps this value instead.
