@@ -273,8 +273,10 @@ void MainWindow::pullConnectionTask()
         emit task(&connectTask);
         return;
     }
-    // The pages that close with the meter then tell why: the user asked for it.
-    disconnectAsked = true;
+    // The pages that close with the meter then tell why: the user asked for it. A disconnect that
+    // is not taken (a stop or another disconnect under way) is no reason the link ends later.
+    if (DisconnectTakenIn(state))
+        disconnectAsked = true;
     emit task(&disconnectTask);
     readAction->setEnabled(false);
     writeAction->setEnabled(false);
@@ -283,12 +285,11 @@ void MainWindow::pullConnectionTask()
 
 void MainWindow::readTask()
 {
-    QPointer<QWidget> page = ui->windowContainer->currentWidget();
-    auto* producer = dynamic_cast<TaskProducer*>(page.data());
+    auto* producer = dynamic_cast<TaskProducer*>(ui->windowContainer->currentWidget());
     if (!producer)
         return;
     AbstractTask* readTask = producer->task(0);
-    if (readTask && stillConnected(page)) {
+    if (readTask) {
         emit task(readTask);
         // The state poll disables it only later: a second click of a double click would queue a
         // second read. Every read ends in a state change, which enables it again.
@@ -298,20 +299,14 @@ void MainWindow::readTask()
 
 void MainWindow::writeTask()
 {
-    QPointer<QWidget> page = ui->windowContainer->currentWidget();
-    auto* producer = dynamic_cast<TaskProducer*>(page.data());
+    auto* producer = dynamic_cast<TaskProducer*>(ui->windowContainer->currentWidget());
     if (!producer)
         return;
+    // A page may ask the user before it gives its task; the dispatcher sends nothing if the link
+    // has gone meanwhile.
     AbstractTask* writeTask = producer->task(1);
-    if (writeTask && stillConnected(page))
+    if (writeTask)
         emit task(writeTask);
-}
-
-// A page may ask the user before it gives its task; meanwhile the link may have gone, and the page
-// with it.
-bool MainWindow::stillConnected(QWidget* page) const
-{
-    return page && state == DeviceConnected && ui->windowContainer->indexOf(page) >= 0;
 }
 
 void MainWindow::report()

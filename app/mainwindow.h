@@ -90,8 +90,6 @@ private:
     void rememberRequester(AbstractTask* task);
     // Sends a page's task from a page that need not be the current tab; its result goes to that page.
     void sendFor(QWidget* page, AbstractTask* task);
-    // The page's tab is open and the meter connected: a task the page gives may go.
-    bool stillConnected(QWidget* page) const;
     void closeTabsWithoutMeter();
     void resumeKeptPages();
     // Closes the pages' tabs, each page first offered to save what it has not written, told why

@@ -68,6 +68,11 @@ void KRDLMSContainerManager::SetWriteCaption(const QString& logicalName, int att
     writeCaptions.insert(logicalName + QLatin1Char('/') + QString::number(attribute), caption);
 }
 
+void KRDLMSContainerManager::SetTaskCaption(int taskId, const QString& caption)
+{
+    taskCaptions.insert(taskId, caption);
+}
+
 const KRTaskRoute* KRDLMSContainerManager::Route(int taskId) const
 {
     const auto found = routes.constFind(taskId);
@@ -117,6 +122,13 @@ void KRDLMSContainerManager::pullTask(AbstractTask* task)
         return;
     default:
         break;
+    }
+    // A page may give its task after the link went (its question was open meanwhile): handed to the
+    // worker it would be reported as unanswered, though nothing left.
+    if (!LinkUp()) {
+        Tell(tr("Не отправлено: нет подключения к прибору учета.") + QLatin1Char('\n')
+             + tr("• %1").arg(TaskCaption(task->id())));
+        return;
     }
     // The worker would run a task handed over now behind the running batch, but the end of that
     // batch could no longer be told from the end of this one: the task waits for its turn.
@@ -203,6 +215,15 @@ std::function<void()> KRDLMSContainerManager::TakeTask(AbstractTask* task)
             break;
         }
     };
+}
+
+bool KRDLMSContainerManager::LinkUp() const
+{
+    DeviceState current = DeviceNone;
+    DeviceState previous = DeviceNone;
+    device->GetStatus(current, previous);
+    return current == DeviceConnected || current == DeviceReading || current == DeviceWriting
+           || current == DeviceStopping;
 }
 
 // A batch runs, or has ended and the poll has not yet let its container decode it.
@@ -319,9 +340,12 @@ void KRDLMSContainerManager::updatePartOfData()
 
 void KRDLMSContainerManager::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == stateTimerId)
+    if (event->timerId() == stateTimerId) {
         MonitoringDeviceStatusChanges();
-    else if (event->timerId() == keepAliveTimerId && deviceState == DeviceConnected)
+        return;
+    }
+    // A keep-alive still waiting on a silent meter is not asked again behind itself.
+    if (event->timerId() == keepAliveTimerId && deviceState == DeviceConnected && !device->IsKeepAliveRunning())
         device->KeepAlive();
 }
 
@@ -393,11 +417,12 @@ void KRDLMSContainerManager::TellHeldMessages()
         emit signalErrorMessage(heldMessages.takeFirst());
 }
 
-// No batch runs or waits for the poll, and the link is in a state the user can act in, not
-// stopping, connecting or disconnecting.
+// No batch or keep-alive runs or waits for the poll, and the link is in a state the user can act in,
+// not stopping, connecting or disconnecting. A keep-alive that fails ends the link: its message
+// comes after that.
 bool KRDLMSContainerManager::Settled() const
 {
-    if (BatchOutstanding())
+    if (BatchOutstanding() || device->IsKeepAliveRunning())
         return false;
     DeviceState current = DeviceNone;
     DeviceState previous = DeviceNone;
@@ -490,6 +515,19 @@ void KRDLMSContainerManager::ForgetWriteParametersBetweenBatches()
         if (container)
             container->ForgetWriteParameters();
     }
+}
+
+QString KRDLMSContainerManager::TaskCaption(int taskId) const
+{
+    const QString caption = taskCaptions.value(taskId);
+    if (!caption.isEmpty())
+        return caption;
+    const KRTaskRoute* route = Route(taskId);
+    if (!route)
+        return tr("Задача %1").arg(taskId);
+    if (route->action == KRTaskRoute::Read || route->action == KRTaskRoute::ReadPeriod)
+        return tr("Чтение данных с прибора учета");
+    return tr("Запись в прибор учета");
 }
 
 QString KRDLMSContainerManager::Caption(const KRWriteOutcome::Entry& entry) const
@@ -674,7 +712,7 @@ void KRDLMSContainerManager::ConnectPU()
 
 void KRDLMSContainerManager::DisconnectPU()
 {
-    if (deviceState == DeviceDisconnecting || deviceState == DeviceStopping)
+    if (!DisconnectTakenIn(deviceState))
         return;
     if (deviceState == DeviceReading || deviceState == DeviceWriting)
         emit signalNotifyProgress(100);

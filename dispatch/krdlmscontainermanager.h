@@ -26,8 +26,10 @@ class OrlitDLMSDevice;
 // (publishes the connected meter, lets the container decode, deletes the containers when the link
 // is gone), and keeps the link alive every 20 s while connected. Owns the containers; a container
 // that a running batch still uses is deleted only after the batch has ended. A task that arrives
-// while a batch is outstanding runs, in order, once the poll has handled that batch's end; a message
-// (the worker's or a container's) comes once the window has been told how the batch ended.
+// while a batch is outstanding runs, in order, once the poll has handled that batch's end; a task
+// that comes with no meter connected is not sent, and the user is told so. A message (the worker's,
+// a container's, a keep-alive's) comes once the window has been told how the batch or keep-alive
+// ended.
 class KRDLMSContainerManager : public QObject, public TaskHandler
 {
     Q_OBJECT
@@ -40,6 +42,8 @@ public:
     // The name the user knows an attribute by (method: its index negated), for the message of a
     // write that did not go through; without one the logical name stands.
     void SetWriteCaption(const QString& logicalName, int attribute, const QString& caption);
+    // The name the user knows a task by, for the message of a task that was not sent.
+    void SetTaskCaption(int taskId, const QString& caption);
     // The one message of a write batch that left something undone; empty when all went through.
     // `rereads`: the page is read anew, as not all of the write could be read back.
     QString WriteOutcomeText(const KRWriteOutcome& outcome, bool keepsRefused, bool rereads) const;
@@ -86,6 +90,9 @@ private:
     static WriteReport ReportOf(const KRWriteOutcome& outcome, bool keepsRefused);
     // The name the user knows a written attribute or method by.
     QString Caption(const KRWriteOutcome::Entry& entry) const;
+    QString TaskCaption(int taskId) const;
+    // The device is connected to the meter, idle or in a batch.
+    bool LinkUp() const;
     void ForgetWriteParametersBetweenBatches();
     void forwardResult(AbstractResult* result);
     std::function<void()> TakeTask(AbstractTask* task);
@@ -123,6 +130,7 @@ private:
     bool writeFollowUp = false;
     WriteReport writeReport;
     QHash<QString, QString> writeCaptions;
+    QHash<int, QString> taskCaptions;
     ConnectResult connectResult;
     DeviceState deviceState = DeviceNone;
     DeviceState previousDeviceState = DeviceNone;

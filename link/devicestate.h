@@ -15,6 +15,13 @@ enum DeviceState {
     DeviceConnected = 16
 };
 
+// A disconnect asked in this state is taken; while one is under way, or while a stop ends its batch,
+// it is not.
+inline bool DisconnectTakenIn(DeviceState state)
+{
+    return state != DeviceDisconnecting && state != DeviceStopping;
+}
+
 // The progress of a batch travels as 0-100, or as one of these: a batch of a single request, which
 // has no share to show, and the end of a batch, after its last progress.
 enum BatchProgress { ProgressBusy = -1, ProgressEnded = -2 };

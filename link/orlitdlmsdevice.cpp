@@ -249,7 +249,7 @@ bool OrlitDLMSDevice::InitDevice()
     // emitted before the worker had connected its slot, and lost.
     connect(this, &OrlitDevice::krSignalConnected, this, &OrlitDLMSDevice::krConnectToDevice);
     connect(this, &OrlitDevice::krSignalDisconnections, this, &OrlitDLMSDevice::krDisconnectFromDevice);
-    connect(this, &OrlitDLMSDevice::signalKeepAlive, this, &OrlitDLMSDevice::GetSerialNumber);
+    connect(this, &OrlitDLMSDevice::signalKeepAlive, this, &OrlitDLMSDevice::RunKeepAlive);
     workerThread->start(QThread::InheritPriority);
     return true;
 }
@@ -386,8 +386,15 @@ void OrlitDLMSDevice::StopReadWrite()
 
 void OrlitDLMSDevice::KeepAlive()
 {
+    ++runningKeepAlives;
     PublishHandOver();
     emit signalKeepAlive();
+}
+
+bool OrlitDLMSDevice::IsKeepAliveRunning() const
+{
+    TakeHandOver();
+    return runningKeepAlives.load() > 0;
 }
 
 void OrlitDLMSDevice::ReadObjects(QList<QVariant> list)
@@ -978,6 +985,15 @@ QString OrlitDLMSDevice::GetSerialNumber()
     if (!dlmsCommunicator->ReadValue(&object, 2, identificationRetries))
         return QString();
     return textFromHex(QString::fromStdString(object.GetValue().ToString()));
+}
+
+// A keep-alive that fails ends the link before it counts as finished: whoever waits for it then
+// finds the link already gone.
+void OrlitDLMSDevice::RunKeepAlive()
+{
+    WorkerScope worker(this);
+    BatchScope scope(runningKeepAlives);
+    GetSerialNumber();
 }
 
 QString OrlitDLMSDevice::GetSerialNumberStr() const

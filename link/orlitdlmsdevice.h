@@ -78,6 +78,9 @@ public:
     bool ReinitializationDevice();
     bool ConfigureConnection();
     void KeepAlive();
+    // A keep-alive has been handed over and the worker has not finished it, nor the disconnect that
+    // its failure brings.
+    bool IsKeepAliveRunning() const;
     void ReadObjects(QList<QVariant> list);
     void WriteObjects(QList<QVariant> list);
     // A batch has been handed over and has not ended yet.
@@ -154,6 +157,7 @@ public slots:
     void Write(QList<QVariant> objects);
     void RunThreadDevice();
     QString GetSerialNumber();
+    void RunKeepAlive();
 
 private:
     // Steps after the association; false when the connect ended on the way.
@@ -192,6 +196,7 @@ private:
     mutable std::mutex serialMutex;
     QString serialNumber;
     std::atomic<int> runningBatches{0};
+    std::atomic<int> runningKeepAlives{0};
     std::mutex writeOutcomeMutex;
     KRWriteOutcome writeOutcome;
     bool writeOutcomeReady = false;

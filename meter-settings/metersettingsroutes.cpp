@@ -105,8 +105,6 @@ void addMeterSettingsCaptions(KRDLMSContainerManager& manager)
         {"1.0.14.31.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Фиксация понижения частоты: значение")},
         {"1.0.14.43.0.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Фиксация понижения частоты: время")},
         {"0.0.96.3.10.255", 4, QT_TRANSLATE_NOOP("KRMeterSettings", "Режим работы реле нагрузки")},
-        {"0.0.96.3.10.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Отключение нагрузки")},
-        {"0.0.96.3.10.255", -2, QT_TRANSLATE_NOOP("KRMeterSettings", "Включение нагрузки")},
         {"0.1.96.11.98.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Открытие крышки корпуса")},
         {"0.1.96.11.99.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Открытие клеммной крышки")},
         {"0.0.15.0.1.255", 3, QT_TRANSLATE_NOOP("KRMeterSettings", "Циклический список дисплея")},
@@ -123,27 +121,66 @@ void addMeterSettingsCaptions(KRDLMSContainerManager& manager)
         {"0.0.40.0.2.255", 7, QT_TRANSLATE_NOOP("KRMeterSettings", "Пароль низкого уровня")},
         {"0.0.40.0.3.255", 7, QT_TRANSLATE_NOOP("KRMeterSettings", "Пароль высокого уровня")},
         {"1.2.3.4.5.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Заводской режим")},
-        {"1.0.99.1.0.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля энергии (мощности)")},
-        {"1.0.99.2.0.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля показаний на начало суток")},
-        {"1.0.98.2.0.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля показаний на начало суток")},
-        {"1.0.98.1.0.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля показаний на начало месяца")},
-        {"0.0.99.98.0.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала напряжений")},
-        {"0.0.99.98.1.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала токов")},
-        {"0.0.99.98.2.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала включений/выключений")},
-        {"0.0.99.98.3.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала коррекции данных")},
-        {"0.0.99.98.4.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала внешних воздействий")},
-        {"0.0.99.98.6.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала контроля доступа")},
-        {"0.0.99.98.7.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала самодиагностики")},
-        {"0.0.99.98.8.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала превышения тангенса")},
-        {"0.0.99.98.9.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала параметров качества сети")},
-        {"0.0.99.98.13.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала коррекции времени")},
-        {"0.0.99.98.16.255", -1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала контроля мощности")},
-        {"0.0.99.98.18.255", -1,
-         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала контроля блокиратора реле нагрузки")},
     };
     for (const Caption& caption : captions)
         manager.SetWriteCaption(QLatin1String(caption.logicalName), caption.attribute,
                                 QCoreApplication::translate("KRMeterSettings", caption.text));
+
+    // The commands that pages send on their own buttons, by the name the user knows them by, and the
+    // method each calls (none where a command is no single method), by the same name.
+    struct Command
+    {
+        int taskId;
+        const char* logicalName;
+        int method;
+        const char* text;
+    };
+    static const Command commands[] = {
+        {DumpVoltageOutBeyondTask::Id, nullptr, 0,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Сброс счетчика выхода напряжения за пределы")},
+        {TurnOffReleTask::Id, "0.0.96.3.10.255", 1, QT_TRANSLATE_NOOP("KRMeterSettings", "Отключение нагрузки")},
+        {TurnOnReleTask::Id, "0.0.96.3.10.255", 2, QT_TRANSLATE_NOOP("KRMeterSettings", "Включение нагрузки")},
+        {EnergyProfileClearTask::Id, "1.0.99.1.0.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля энергии (мощности)")},
+        {DailyProfileClearTask::Id, "1.0.99.2.0.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля показаний на начало суток")},
+        {DailyProfileClearTask::Id, "1.0.98.2.0.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля показаний на начало суток")},
+        {MonthlyProfileClearTask::Id, "1.0.98.1.0.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка профиля показаний на начало месяца")},
+        {LogVoltageClearTask::Id, "0.0.99.98.0.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала напряжений")},
+        {LogCurrentClearTask::Id, "0.0.99.98.1.255", 1, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала токов")},
+        {LogOnOffClearTask::Id, "0.0.99.98.2.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала включений/выключений")},
+        {LogDataCorrectionClearTask::Id, "0.0.99.98.3.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала коррекции данных")},
+        {LogExternalInfluencesClearTask::Id, "0.0.99.98.4.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала внешних воздействий")},
+        {LogAccessControlClearTask::Id, "0.0.99.98.6.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала контроля доступа")},
+        {LogDiagnosisClearTask::Id, "0.0.99.98.7.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала самодиагностики")},
+        {LogExcessTangentClearTask::Id, "0.0.99.98.8.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала превышения тангенса")},
+        {LogParamNetQualityClearTask::Id, "0.0.99.98.9.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала параметров качества сети")},
+        {LogTimeCorrectionClearTask::Id, "0.0.99.98.13.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала коррекции времени")},
+        {LogPowerControlClearTask::Id, "0.0.99.98.16.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала контроля мощности")},
+        {LogLoadRelayBlockerClearTask::Id, "0.0.99.98.18.255", 1,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка журнала контроля блокиратора реле нагрузки")},
+        {AllLogClearTask::Id, nullptr, 0, QT_TRANSLATE_NOOP("KRMeterSettings", "Очистка всех журналов событий")},
+        {ServiceFunctionsTaskWrite::Id, nullptr, 0,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Переход в \"нормальный\" режим")},
+    };
+    for (const Command& command : commands) {
+        const QString text = QCoreApplication::translate("KRMeterSettings", command.text);
+        manager.SetTaskCaption(command.taskId, text);
+        if (command.logicalName)
+            manager.SetWriteCaption(QLatin1String(command.logicalName), -command.method, text);
+    }
 
     // Objects of one kind, each attribute named after its object: "object: attribute".
     const auto addGroup = [&manager](const QStringList& objects, const QStringList& names,

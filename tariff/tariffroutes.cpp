@@ -5,6 +5,8 @@
 #include "tariff/krtariffschedule.h"
 #include "tariff/tariffscheduletask.h"
 
+#include <QStringList>
+
 namespace {
 
 // The names the tariff page gives what its writes send, for the message of a write that did not go
@@ -35,5 +37,15 @@ void addTariffRoutes(KRDLMSContainerManager& manager)
             static_cast<KRTariffSchedule*>(container)->setParametersForWrite(task);
         };
         manager.SetTaskRoute(id, route);
+        // What the write does, in the order it is carried out.
+        const int mask = id - TariffScheduleWriteTask::Base;
+        QStringList parts;
+        if (mask & TariffScheduleWriteTask::WritePassive)
+            parts << KRTariffSchedule::tr("Запись пассивного расписания");
+        if (mask & TariffScheduleWriteTask::Activate)
+            parts << KRTariffSchedule::tr("Активация пассивного расписания");
+        if (mask & TariffScheduleWriteTask::WriteSpecialDays)
+            parts << KRTariffSchedule::tr("Запись особых дней");
+        manager.SetTaskCaption(id, parts.join(QStringLiteral("\n• ")));
     }
 }

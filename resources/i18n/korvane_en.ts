@@ -967,6 +967,22 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>Task %1 is not supported by the program</translation>
     </message>
     <message>
+        <source>Не отправлено: нет подключения к прибору учета.</source>
+        <translation>Not sent: no meter is connected.</translation>
+    </message>
+    <message>
+        <source>Задача %1</source>
+        <translation>Task %1</translation>
+    </message>
+    <message>
+        <source>Чтение данных с прибора учета</source>
+        <translation>Reading data from the meter</translation>
+    </message>
+    <message>
+        <source>Запись в прибор учета</source>
+        <translation>Writing to the meter</translation>
+    </message>
+    <message>
         <source>Не записано:</source>
         <translation>Not written:</translation>
     </message>
@@ -2203,6 +2219,18 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>Clearing the load relay blocker control log</translation>
     </message>
     <message>
+        <source>Сброс счетчика выхода напряжения за пределы</source>
+        <translation>Resetting the voltage out-of-range counter</translation>
+    </message>
+    <message>
+        <source>Очистка всех журналов событий</source>
+        <translation>Clearing all event logs</translation>
+    </message>
+    <message>
+        <source>Переход в &quot;нормальный&quot; режим</source>
+        <translation>Switching to &quot;normal&quot; mode</translation>
+    </message>
+    <message>
         <source>Ограничитель по мощности</source>
         <translation>Power limiter</translation>
     </message>
@@ -3014,6 +3042,14 @@ Date &quot;%1&quot; is already in use</translation>
     <message>
         <source>Активация пассивного расписания</source>
         <translation>Activation of the passive schedule</translation>
+    </message>
+    <message>
+        <source>Запись пассивного расписания</source>
+        <translation>Writing the passive schedule</translation>
+    </message>
+    <message>
+        <source>Запись особых дней</source>
+        <translation>Writing the special days</translation>
     </message>
     <message>
         <source>Особые дни</source>

@@ -19,6 +19,7 @@
 #include "app/mainwindow.h"
 #include "app/xmlsettingshelper.h"
 #include "dispatch/krdlmscontainermanager.h"
+#include "dispatch/unwrittenedits.h"
 #include "fifo.h"
 #include "filesizelimit.h"
 #include "link/orlitdlmsdevice.h"
@@ -125,6 +126,8 @@ private slots:
     void connectActionSendsByState();
     void stopOnlyWhileReadingOrWriting_data();
     void stopOnlyWhileReadingOrWriting();
+    void ignoredDisconnectLeavesNoTrace_data();
+    void ignoredDisconnectLeavesNoTrace();
     void readAndWriteActionsSendPageTasks();
     void doubleClickReadsOnce();
     void progressShownAndHidden();
@@ -419,6 +422,72 @@ void tst_MainWindow::stopOnlyWhileReadingOrWriting()
     connect(w, &MainWindow::task, this, [&](AbstractTask* t) { ids << t->id(); });
     w->stopReadWriteTask();
     QCOMPARE(ids, sent ? QList<int>{101} : QList<int>{});
+}
+
+namespace {
+
+// A page that, when its tab closes with the meter, tells its button the reason it was given.
+class EditsPage : public TestPage, public UnwrittenEdits
+{
+public:
+    explicit EditsPage(QStringList& reasons)
+        : TestPage(70, true, true)
+        , reasons(reasons)
+    {
+    }
+    bool holdsUnwrittenEdits() const override { return false; }
+    void resumeAfterReconnect() override {}
+    void offerToSaveEdits(const QString& reason) override { reasons << reason; }
+    QStringList& reasons;
+};
+
+class EditsButton : public TestButton
+{
+public:
+    EditsButton()
+        : TestButton(QStringLiteral("Правка"), 70)
+    {
+    }
+    QWidget* createWidget() override { return new EditsPage(reasons); }
+    QStringList reasons;
+};
+
+} // namespace
+
+void tst_MainWindow::ignoredDisconnectLeavesNoTrace_data()
+{
+    // The states the window shows, each letter a press of Disconnect: c connected, s stopping,
+    // d disconnecting, n disconnected (every tab closes).
+    QTest::addColumn<QString>("states");
+    QTest::addColumn<QString>("reason");
+    const QString asked = QStringLiteral("Выполнено отключение от прибора учета.");
+    const QString lost = QStringLiteral("Связь со счетчиком прервана.");
+    QTest::newRow("asked while connected") << "cDdn" << asked;
+    QTest::newRow("asked, then pressed again while disconnecting") << "cDdDn" << asked;
+    QTest::newRow("ignored while stopping, the line lost later") << "sDcdn" << lost;
+    QTest::newRow("ignored while the lost line disconnects") << "cdDn" << lost;
+}
+
+// Disconnect pressed while a stop or a disconnect is under way is not taken: when the link ends
+// later, the pages that close are not told the user asked for it.
+void tst_MainWindow::ignoredDisconnectLeavesNoTrace()
+{
+    QFETCH(QString, states);
+    QFETCH(QString, reason);
+    makeWindow();
+    EditsButton button;
+    find<KRSingleTypeTabWidget>("windowContainer")->createTab(&button);
+    QCOMPARE(find<KRSingleTypeTabWidget>("windowContainer")->count(), 1);
+    const QHash<QChar, DeviceState> shown{
+        {'c', DeviceConnected}, {'s', DeviceStopping}, {'d', DeviceDisconnecting}, {'n', DeviceDisconnected}};
+    for (const QChar step : states) {
+        if (step == QLatin1Char('D'))
+            find<KRConnectAction>()->trigger();
+        else
+            window->setCurrentMeterState(shown.value(step));
+    }
+    QCOMPARE(find<KRSingleTypeTabWidget>("windowContainer")->count(), 0);
+    QCOMPARE(button.reasons, QStringList{reason});
 }
 
 void tst_MainWindow::readAndWriteActionsSendPageTasks()

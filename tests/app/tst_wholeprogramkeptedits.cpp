@@ -15,6 +15,7 @@
 #include "app/krwriteaction.h"
 #include "app/mainwindow.h"
 #include "dispatch/krdlmscontainermanager.h"
+#include "link/orlitdlmsdevice.h"
 #include "settingspages/krauthorizationwidget.h"
 #include "settingspages/krconfigureinterfacewidget.h"
 #include "settingspages/krcontrolelectricparameterswidget.h"
@@ -629,22 +630,16 @@ void tst_WholeProgramKeptEdits::modalOverLostLink()
         return true;
     };
     // A task a page gives once the link has gone has no meter to go to.
-    int sentWithoutMeter = 0;
-    const QMetaObject::Connection counting = QObject::connect(
-        program.window(), &MainWindow::task, program.window(), [&program, &sentWithoutMeter](AbstractTask* sent) {
-            if (sent && program.window()->currentMeterState() != DeviceConnected && sent->id() != ConnectionTask().id())
-                ++sentWithoutMeter;
-        });
+    program.meter()->model().clearRequests();
     // Each returns once the box or dialog is answered.
     if (modal == QLatin1String("tariff open"))
         scheduleTabs(page)->passivePage()->open();
     else
         write->trigger();
     program.boxes.hold = nullptr;
-    QObject::disconnect(counting);
     QVERIFY(shownWhenLost);
     QVERIFY(usable);
-    QCOMPARE(sentWithoutMeter, 0);
+    QVERIFY(program.meter()->model().requests().isEmpty());
 
     QTRY_VERIFY(!program.tabs()->isEnabled());
     if (kept) {
@@ -659,9 +654,12 @@ void tst_WholeProgramKeptEdits::modalOverLostLink()
     QVERIFY2(state.startsWith(QStringLiteral("Нет подключенного прибора учета")), qPrintable(state));
     QCOMPARE(state.contains(QStringLiteral("не записанные изменения оставлены на странице")), bool(kept));
     QVERIFY(program.window()->findChild<KRConnectAction*>()->isEnabled());
-    // The lost link's own word, and nothing of a page that had no meter left.
-    for (const QString& told : program.boxes.texts.mid(boxesBefore))
-        QVERIFY2(told.startsWith(QStringLiteral("Ошибка чтения данных")), qPrintable(told));
+    // The lost link's own word, and of a write given without a meter only that it was not sent.
+    const QString notSent = QStringLiteral("Не отправлено: нет подключения к прибору учета.\n• Запись особых дней");
+    QStringList told = program.boxes.texts.mid(boxesBefore);
+    QCOMPARE(told.removeAll(notSent), modal == QLatin1String("tariff write") ? 1 : 0);
+    for (const QString& text : qAsConst(told))
+        QVERIFY2(text.startsWith(QStringLiteral("Ошибка чтения данных")), qPrintable(text));
 }
 
 void tst_WholeProgramKeptEdits::saveOfferNamesTheReason_data()
@@ -672,6 +670,9 @@ void tst_WholeProgramKeptEdits::saveOfferNamesTheReason_data()
                                            << "Выполнено отключение от прибора учета.";
     QTest::newRow("the lost link") << "lost link"
                                    << "Связь со счетчиком прервана.";
+    // The worker closes the line a while after the keep-alive's failure is told.
+    QTest::newRow("the lost link, line slow to close") << "slow close"
+                                                       << "Связь со счетчиком прервана.";
     QTest::newRow("another meter, kept page")
         << "another meter"
         << "Подключен другой прибор учета (0114005121), а изменения были сделаны для прибора учета 0151009161.";
@@ -710,10 +711,15 @@ void tst_WholeProgramKeptEdits::saveOfferNamesTheReason()
 
     if (cause == QLatin1String("disconnect")) {
         program.window()->findChild<KRConnectAction*>()->trigger();
-    } else if (cause == QLatin1String("lost link")) {
+    } else if (cause == QLatin1String("lost link") || cause == QLatin1String("slow close")) {
         LineFaultPlan cut;
         cut.dropAtRequest = 1;
         program.meter()->setLineFaults(cut);
+        // As a serial port that drains its output before it closes.
+        if (cause == QLatin1String("slow close"))
+            QObject::connect(
+                program.program()->device(), &OrlitDLMSDevice::signalErrorMessage, program.program()->device(),
+                [] { QThread::msleep(300); }, Qt::DirectConnection);
         program.program()->dispatcher()->setKeepAliveInterval(200);
     } else {
         if (cause == QLatin1String("reader level"))

@@ -177,6 +177,9 @@ private slots:
     void taskDuringBatchWaitsItsTurn_data();
     void taskDuringBatchWaitsItsTurn();
     void keepAlive();
+    void keepAliveMessageAfterLinkEnd();
+    void taskWithoutLinkNotSent_data();
+    void taskWithoutLinkNotSent();
     void writeOutcomeWords_data();
     void writeOutcomeWords();
 
@@ -702,6 +705,102 @@ void tst_KRDLMSContainerManager::keepAlive()
     for (const RequestRecord& r : server->model().requests())
         QCOMPARE(r.logicalName, QStringLiteral("0.0.96.1.0.255"));
     manager->setKeepAliveInterval(20000);
+}
+
+// An idle link lost at the keep-alive: the window hears that the link ended before its one message,
+// as for a batch, also when the worker takes its time to close the line after the failure.
+void tst_KRDLMSContainerManager::keepAliveMessageAfterLinkEnd()
+{
+    connectMeter();
+    QStringList told;
+    const QMetaObject::Connection states = connect(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo, this,
+                                                   [&told](DeviceState state) { told << QString::number(state); });
+    const QMetaObject::Connection messages = connect(manager.get(), &KRDLMSContainerManager::signalErrorMessage, this,
+                                                     [&told](const QString& text) { told << text; });
+    LineFaultPlan plan;
+    plan.dropAtRequest = 1;
+    server->setLineFaults(plan);
+    // The worker ends the link a while after its message, as a serial port that drains its output
+    // before it closes.
+    const QMetaObject::Connection slowClose = connect(
+        device.get(), &OrlitDLMSDevice::signalErrorMessage, device.get(), [] { QThread::msleep(300); },
+        Qt::DirectConnection);
+    manager->setKeepAliveInterval(200);
+    const QString ended = QString::number(DeviceDisconnected);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        told.contains(ended) && told.size() >= 2 + told.count(QString::number(DeviceDisconnecting)), 30000);
+    QTest::qWait(300);
+    manager->setKeepAliveInterval(20000);
+    disconnect(states);
+    disconnect(messages);
+    disconnect(slowClose);
+    told.removeAll(QString::number(DeviceDisconnecting));
+    QCOMPARE(told.size(), 2);
+    QCOMPARE(told.first(), ended);
+    QVERIFY2(told.last().startsWith(device->GetErrorReadDataFailedString()), qPrintable(told.last()));
+}
+
+void tst_KRDLMSContainerManager::taskWithoutLinkNotSent_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("read, never connected") << "never" << false << "Чтение данных с прибора учета";
+    QTest::newRow("read, line lost") << "lost" << false << "Чтение данных с прибора учета";
+    QTest::newRow("write, line lost") << "lost" << true << "Запись часов";
+    QTest::newRow("write, disconnected") << "disconnected" << true << "Запись часов";
+}
+
+// A task that comes when no meter is connected (a page's question was open when the line went) is
+// not sent: nothing reaches the meter, no container is made, no batch starts, and the one message
+// says it was not sent, naming it.
+void tst_KRDLMSContainerManager::taskWithoutLinkNotSent()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, write);
+    QFETCH(QString, named);
+    writeSettings(48);
+    manager->SetTaskCaption(DateTimeWriteTask::Id, QStringLiteral("Запись часов"));
+    DateTimeTask read;
+    if (link != QLatin1String("never")) {
+        connectMeter();
+        // The write acts only on a container that was read.
+        manager->pullTask(&read);
+        waitIdle();
+    }
+    QSignalSpy lostWord(manager.get(), &KRDLMSContainerManager::signalErrorMessage);
+    if (link == QLatin1String("lost")) {
+        LineFaultPlan plan;
+        plan.dropAtRequest = 1;
+        server->setLineFaults(plan);
+        manager->setKeepAliveInterval(200);
+    } else if (link == QLatin1String("disconnected")) {
+        manager->pullTask(&disconnectTask);
+    }
+    DeviceState current = DeviceNone;
+    DeviceState previous = DeviceNone;
+    QTRY_VERIFY_WITH_TIMEOUT((device->GetStatus(current, previous),
+                              current == previous && (current == DeviceDisconnected || current == DeviceNone)),
+                             20000);
+    manager->setKeepAliveInterval(20000);
+    // The lost link's own word has been told.
+    QTRY_COMPARE(lostWord.count(), link == QLatin1String("lost") ? 1 : 0);
+    server->setLineFaults(LineFaultPlan());
+    server->model().clearRequests();
+
+    QSignalSpy states(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo);
+    QSignalSpy errors(manager.get(), &KRDLMSContainerManager::signalErrorMessage);
+    DateTimeWriteTask clockWrite;
+    manager->pullTask(write ? static_cast<AbstractTask*>(&clockWrite) : &read);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(errors.first().first().toString(),
+             QStringLiteral("Не отправлено: нет подключения к прибору учета.\n• ") + named);
+    QTest::qWait(300);
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(states.count(), 0);
+    QVERIFY(!device->IsBatchRunning());
+    QVERIFY(!manager->Container(1));
+    QVERIFY(server->model().requests().isEmpty());
 }
 
 // The one message of a write that did not go through says what the page shows of each request:
