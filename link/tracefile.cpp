@@ -30,18 +30,10 @@ void TraceFile::writeLine(const QString& text)
         file.close();
     if (!file.isOpen() && !openCurrent())
         return;
-    if (size > sizeLimit) {
-        file.close();
-        if (!rotateIfTooLarge(fileName)) {
-            refuse(tr("Обмен с прибором учета не записывается в файл %1: файл больше 1 МБ, а %2, куда переносится "
-                      "прежний обмен, — не обычный файл (канал, устройство или папка). Чтобы обмен записывался, "
-                      "удалите или переименуйте %2.")
-                       .arg(fileName, olderHalf(fileName)));
-            return;
-        }
-        if (!openCurrent())
-            return;
-    }
+    // A trace that cannot move aside goes on growing where it is: a line lost is worth more than
+    // the size kept.
+    if (size > sizeLimit && rotateIfTooLarge(fileName) && !openCurrent())
+        return;
     const QByteArray line = (text + QLatin1Char('\n')).toUtf8();
     const qint64 written = file.write(line);
     if (written != line.size()) {
@@ -99,12 +91,11 @@ bool TraceFile::rotateIfTooLarge(const QString& fileName)
 {
     const QFileInfo info(fileName);
     if (!info.exists() || info.size() <= sizeLimit)
-        return true;
+        return false;
     const QString oldName = olderHalf(fileName);
     // A FIFO or a folder there is the user's, not an older trace.
     if (RegularFile::writeTarget(oldName) == RegularFile::Target::NotRegular)
         return false;
     // The rename replaces an older half in one step.
-    std::rename(QFile::encodeName(fileName).constData(), QFile::encodeName(oldName).constData());
-    return true;
+    return std::rename(QFile::encodeName(fileName).constData(), QFile::encodeName(oldName).constData()) == 0;
 }

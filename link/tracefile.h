@@ -12,8 +12,9 @@
 // new one starts where the name now points.
 //
 // Only a regular file is traced into: a FIFO in its place would hold the link in the open until a
-// reader came, and a device would take the bytes. While the name, or the older half's name at a
-// rotation, stands for something else, no line is traced, and the user is told once.
+// reader came, and a device would take the bytes. While the name stands for something else, no
+// line is traced, and the user is told once. Something else under the older half's name is left
+// alone too: the trace then stays where it is and goes on growing.
 class TraceFile
 {
     Q_DECLARE_TR_FUNCTIONS(TraceFile)
@@ -27,8 +28,8 @@ public:
     void close();
 
     // Moves fileName aside to "<base name>_old.txt" (replacing an older one) once it is larger than
-    // 1 MiB; a file of exactly 1 MiB stays. False, with both left as they are, when the older
-    // half's name stands for no regular file.
+    // 1 MiB; a file of exactly 1 MiB stays. Whether it moved: not when the older half's name stands
+    // for no regular file, which is left as it is, nor when the rename failed.
     static bool rotateIfTooLarge(const QString& fileName);
 
 private:

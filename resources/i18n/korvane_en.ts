@@ -4212,10 +4212,6 @@ Date &quot;%1&quot; is already in use</translation>
 <context>
     <name>TraceFile</name>
     <message>
-        <source>Обмен с прибором учета не записывается в файл %1: файл больше 1 МБ, а %2, куда переносится прежний обмен, — не обычный файл (канал, устройство или папка). Чтобы обмен записывался, удалите или переименуйте %2.</source>
-        <translation>The exchange with the meter is not written to file %1: the file is larger than 1 MB, and %2, where the earlier exchange is moved, is not a regular file (a pipe, a device or a folder). To have the exchange written, delete or rename %2.</translation>
-    </message>
-    <message>
         <source>Обмен с прибором учета не записывается в файл %1: это не обычный файл (канал, устройство или папка). Чтобы обмен записывался, удалите или переименуйте его.</source>
         <translation>The exchange with the meter is not written to file %1: it is not a regular file (a pipe, a device or a folder). To have the exchange written, delete or rename it.</translation>
     </message>

@@ -628,23 +628,20 @@ void tst_GXCommunicator::traceNotARegularFile_data()
     const QString current = QStringLiteral("Обмен с прибором учета не записывается в файл trace.txt: это не обычный "
                                            "файл (канал, устройство или папка). Чтобы обмен записывался, удалите или "
                                            "переименуйте его.");
-    const QString older = QStringLiteral("Обмен с прибором учета не записывается в файл trace.txt: файл больше 1 МБ, "
-                                         "а trace_old.txt, куда переносится прежний обмен, — не обычный файл (канал, "
-                                         "устройство или папка). Чтобы обмен записывался, удалите или переименуйте "
-                                         "trace_old.txt.");
     QTest::newRow("trace a FIFO") << "trace.txt"
                                   << "fifo" << qint64(-1) << current;
     QTest::newRow("trace a folder") << "trace.txt"
                                     << "folder" << qint64(-1) << current;
     QTest::newRow("older half a FIFO") << "trace_old.txt"
-                                       << "fifo" << qint64(1048577) << older;
+                                       << "fifo" << qint64(1048577) << QString();
     QTest::newRow("older half a folder") << "trace_old.txt"
-                                         << "folder" << qint64(1048577) << older;
+                                         << "folder" << qint64(1048577) << QString();
 }
 
 // What stands in the trace's place, or in its older half's when it is due to move there, is the
-// user's: the link neither waits on it nor replaces it, traces nothing, and says so once in the
-// exchange log.
+// user's: the link neither waits on it nor replaces it. In the trace's place, nothing is traced,
+// and the exchange log says so once; in the older half's, the trace stays where it is and goes on
+// growing, with nothing to tell.
 void tst_GXCommunicator::traceNotARegularFile()
 {
     QFETCH(QString, name);
@@ -660,13 +657,20 @@ void tst_GXCommunicator::traceNotARegularFile()
     QCOMPARE(connectTcp(), 0);
     QVERIFY2(!standIn.hadToFreeWaiter(), "the trace's open waited on the FIFO until the watchdog set it free");
     QVERIFY(standIn.stillThere());
-    if (traceSize >= 0)
-        QCOMPARE(QFileInfo(QStringLiteral("trace.txt")).size(), traceSize);
+    if (traceSize >= 0) {
+        // Every frame of the connect after the filler, which has no line feed of its own.
+        QStringList lines = traceLines();
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines.first().startsWith(QString(int(traceSize), QLatin1Char('x'))));
+        lines.first().remove(0, int(traceSize));
+        for (const QString& line : lines)
+            QVERIFY2(line.contains(stampPrefix), qPrintable(line.left(80)));
+    }
     QStringList texts;
     for (const QList<QVariant>& args : messages)
         texts << args.at(0).toString();
-    // Told once over the four frames of the connect, whose texts the exchange log still gets.
-    QCOMPARE(texts.filter(QStringLiteral("не записывается")), QStringList{told});
+    // Told once, if at all, over the four frames of the connect, whose texts the exchange log still gets.
+    QCOMPARE(texts.filter(QStringLiteral("не записывается")), told.isEmpty() ? QStringList() : QStringList{told});
     QCOMPARE(texts.filter(QRegularExpression(QStringLiteral("^ Tx: "))).size(), 2);
     // Gone before the FIFO, which a writer let through by the watchdog would otherwise outlive.
     link.reset();
