@@ -10,6 +10,7 @@
 #include "tariff/schedulecheck.h"
 #include "tariff/tariffscheduletask.h"
 
+#include <QDate>
 #include <QSet>
 
 #include <algorithm>
@@ -200,8 +201,12 @@ QList<QVariant> KRTariffSchedule::GetObjectsForRead(QString& error)
 
 QList<QVariant> KRTariffSchedule::GetListReadObjectsAfterWriting(QString& error)
 {
+    error.clear();
     needReadAfterWriting = false;
-    return GetObjectsForRead(error);
+    QList<AttributesRead> attributes;
+    for (int attribute = 2; attribute <= 5; ++attribute)
+        attributes.append(AttributesRead(attribute, retries, false, true));
+    return {QVariant::fromValue(GxDlmsObjectRead(calendar.get(), attributes))};
 }
 
 void KRTariffSchedule::RefreshData()
@@ -266,6 +271,7 @@ QList<QVariant> KRTariffSchedule::GetObjectsForWrite(QString& error, int taskId)
     needReadAfterWriting = false;
     writtenMask = 0;
     takenMask = 0;
+    activationDue = false;
     refusedWrite = true;
     if (taskId < TariffScheduleWriteTask::FirstId || taskId > TariffScheduleWriteTask::LastId)
         return {};
@@ -296,7 +302,11 @@ QList<QVariant> KRTariffSchedule::GetObjectsForWrite(QString& error, int taskId)
         BuildSpecialDays();
         requests.append(QVariant::fromValue(GxDlmsObjectWrite(writeSpecialDaysTable.get(), 2, retries)));
     }
-    needReadAfterWriting = true;
+    // The worker reads back what it wrote. The meter itself changes only the active calendar, by an
+    // activation, which SettleWrite follows, or by an activation time already come.
+    const QDate activation = writeSchedule.passive.activationDate;
+    activationDue = (mask & TariffScheduleWriteTask::WritePassive) && activation.isValid()
+        && activation <= QDate::currentDate();
     refusedWrite = false;
     writtenMask = mask;
     return requests;
@@ -319,6 +329,19 @@ void KRTariffSchedule::SettleWrite(const KRWriteOutcome& outcome)
             missed |= part;
     }
     takenMask = taken & ~missed & writtenMask;
+    // An activation time already come makes the meter activate the passive calendar by its own
+    // clock, when it will: only its active calendar read after the write tells. An activation it
+    // confirmed has done so already.
+    bool activationTimeSent = false;
+    bool activated = false;
+    for (const KRWriteOutcome::Entry& entry : outcome.entries) {
+        if (entry.isMethod())
+            activated = activated || (entry.method == activationMethod && entry.state == KRWriteOutcome::Written);
+        else if (entry.object == writeCalendar.get() && entry.attribute == 10)
+            activationTimeSent = entry.state == KRWriteOutcome::Written || entry.state == KRWriteOutcome::Unknown;
+    }
+    needReadAfterWriting = activationDue && activationTimeSent && !activated;
+    activationDue = false;
     const auto carryOver = [](CGXDLMSObject* from, int fromAttribute, CGXDLMSObject* to, int toAttribute) {
         CGXDLMSVariant value;
         if (from->GetValue(fromAttribute, value) == 0)

@@ -18,8 +18,8 @@ class CGXDLMSSpecialDaysTable;
 // calendar.
 //
 // What is shown stays what the meter returned: a write is built in objects of its own, never in
-// the ones a read fills, and every write is followed by a read of the whole schedule, so neither a
-// refused nor a failed write can pass for the meter's contents.
+// the ones a read fills, and only what the meter took of it, by its answer or the worker's read-back,
+// passes into those, so neither a refused nor a failed write can pass for the meter's contents.
 class KRTariffSchedule : public KRContainerData
 {
     Q_OBJECT
@@ -32,7 +32,7 @@ public:
     using KRContainerData::GetObjectsForRead;
     QList<QVariant> GetObjectsForRead(QString& error) override;
     QList<QVariant> GetObjectsForWrite(QString& error, int taskId) override;
-    // The read of the whole schedule, once after each write.
+    // The active calendar, after a write whose activation time has already come.
     QList<QVariant> GetListReadObjectsAfterWriting(QString& error) override;
     // Only the configurator may change the schedule.
     bool IsWritable() override;
@@ -41,7 +41,8 @@ public:
     // Takes the passive calendar and the special days of a TariffScheduleWriteTask.
     void setParametersForWrite(AbstractTask* task);
     // What the meter took of a write, by its answer or its read-back, passes into the objects a read
-    // fills, so that the refresh shows it where the read after the write never comes (a lost line).
+    // fills, and an activation it confirmed makes their passive calendar the active one: the refresh
+    // shows the meter's schedule without reading it again.
     void SettleWrite(const KRWriteOutcome& outcome) override;
     // A refused calendar or special-days list is a whole piece of the user's work: the page keeps it.
     bool KeepsRefusedEdits() const override { return true; }
@@ -68,4 +69,6 @@ private:
     // The parts of that write the meter took, as the write's outcome tells.
     int takenMask = 0;
     bool refusedWrite = false;
+    // The write sends an activation time that has already come.
+    bool activationDue = false;
 };

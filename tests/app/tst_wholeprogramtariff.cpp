@@ -344,6 +344,13 @@ QString meterSpecialDay(MeterServer* meter)
     return table.items().isEmpty() ? QString() : QString::number(table.items().first().items().at(2).toInteger());
 }
 
+// The requests the meter served for the calendar and the special days since its log was cleared;
+// the keep-alive's are left out.
+QStringList scheduleRequests(MeterServer* meter)
+{
+    return servedRequests(meter->model()).filter(QRegularExpression(QStringLiteral(" 0\\.0\\.1[13]\\.0\\.0\\.255/")));
+}
+
 } // namespace
 
 class tst_WholeProgramTariff : public QObject
@@ -433,11 +440,18 @@ void tst_WholeProgramTariff::editWriteAndFiles()
     QVERIFY(QFile::exists(calendarFile) && QFile::exists(specialDaysFile));
 
     results = program.results();
+    program.meter()->model().clearRequests();
     program.window()->findChild<KRWriteAction*>()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
     // The user is told that the write is done, and nothing else.
     QTRY_COMPARE(program.boxes.texts, QStringList{"Пассивное расписание записано в счетчик.\nОсобые дни записаны в счетчик."});
     program.boxes.texts.clear();
+    // What was written is read back, and nothing else is read: the activation date is still to come.
+    QCOMPARE(scheduleRequests(program.meter()),
+             (QStringList{"set 0.0.13.0.0.255/6", "set 0.0.13.0.0.255/7", "set 0.0.13.0.0.255/8",
+                          "set 0.0.13.0.0.255/9", "set 0.0.13.0.0.255/10", "set 0.0.11.0.0.255/2",
+                          "get 0.0.13.0.0.255/6", "get 0.0.13.0.0.255/7", "get 0.0.13.0.0.255/8",
+                          "get 0.0.13.0.0.255/9", "get 0.0.13.0.0.255/10", "get 0.0.11.0.0.255/2"}));
 
     const QString workingDay = QStringLiteral("day 1: 00:00 tariff 2, 07:30 tariff 1");
     const QString weekend = QStringLiteral("day 2: 00:00 tariff %1").arg(tariffs);
@@ -610,6 +624,8 @@ void tst_WholeProgramTariff::activation()
     QCOMPARE(actionSent, activated);
     if (!activated)
         QCOMPARE(changes, QStringList());
+    // Before the test's own looks at the meter below, which its log counts too.
+    const QStringList served = scheduleRequests(program.meter());
     QList<AxdrValue> activeAfter;
     for (int attribute = 2; attribute <= 5; ++attribute)
         activeAfter << meterValue(program.meter(), calendarName, attribute);
@@ -617,6 +633,9 @@ void tst_WholeProgramTariff::activation()
     QCOMPARE(meterValue(program.meter(), specialDaysName, 2) == specialDays, true);
     if (activated) {
         QCOMPARE(program.boxes.texts, QStringList{"Пассивное расписание стало активным."});
+        // The meter's confirmation alone makes the passive calendar the active one on the page: no
+        // read follows the action's own read-back.
+        QCOMPARE(served, (QStringList{"action 0.0.13.0.0.255/1", "get 0.0.13.0.0.255/1"}));
         QCOMPARE(tabs->activePage()->nameField()->text(), QStringLiteral("Зима"));
     } else if (forced) {
         QCOMPARE(program.boxes.texts, QStringList{refused});

@@ -213,6 +213,8 @@ private slots:
     void checks();
     void activationOfTheCalendarMadeActive_data();
     void activationOfTheCalendarMadeActive();
+    void readAfterWritingOnlyForAnActivationCome_data();
+    void readAfterWritingOnlyForAnActivationCome();
     void refusalChangesNothing();
 
 private:
@@ -551,12 +553,11 @@ void tst_KRTariffSchedule::taskVariants()
     const QList<QVariant> list = write(faulty(NoFault), id, error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(writeTexts(list), requests);
-    // Every write is followed by a read of the whole schedule, and only one.
-    QCOMPARE(container->IsNeedReadDataAfterWriting(), !requests.isEmpty());
+    // The worker reads back what a write sends; the meter taking all of it asks for no read more.
+    container->SettleWrite(outcomeOf(list, {}));
+    QVERIFY(!container->IsNeedReadDataAfterWriting());
     if (requests.isEmpty())
         return;
-    QCOMPARE(requestTexts(container->GetListReadObjectsAfterWriting(error)).size(), 10);
-    QVERIFY(!container->IsNeedReadDataAfterWriting());
     // The writes go through objects of their own, never the ones a read fills.
     for (const QVariant& request : list)
         QVERIFY(objectOf(request) != calendar && objectOf(request) != specialDays);
@@ -625,7 +626,7 @@ void tst_KRTariffSchedule::checks()
     const QList<QVariant> requests = write(faulty(fault), id, error);
     QCOMPARE(error, text);
     QCOMPARE(requests.isEmpty(), !text.isEmpty());
-    QCOMPARE(container->IsNeedReadDataAfterWriting(), text.isEmpty());
+    QVERIFY(!container->IsNeedReadDataAfterWriting());
 }
 
 // An activation makes the calendar the same task writes the active one, or without a calendar write
@@ -680,7 +681,61 @@ void tst_KRTariffSchedule::activationOfTheCalendarMadeActive()
     const QList<QVariant> list = write(faulty(sent), id, error);
     QCOMPARE(error, text);
     QCOMPARE(writeTexts(list), requests);
-    QCOMPARE(container->IsNeedReadDataAfterWriting(), !requests.isEmpty());
+    QVERIFY(!container->IsNeedReadDataAfterWriting());
+}
+
+// The meter changes its active calendar by itself only when the activation time a write sent has
+// already come: then, and only then, the active calendar is read after the write. An activation
+// the meter confirmed has made the passive calendar the active one already.
+void tst_KRTariffSchedule::readAfterWritingOnlyForAnActivationCome_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QDate>("activation");
+    QTest::addColumn<QStringList>("states"); // part, state, part, state...
+    QTest::addColumn<bool>("read");
+
+    const QDate today = QDate::currentDate();
+    QTest::newRow("activation tomorrow") << 62 << today.addDays(1) << QStringList() << false;
+    QTest::newRow("activation today") << 62 << today << QStringList() << true;
+    QTest::newRow("activation past, with special days") << 63 << QDate(2024, 1, 1) << QStringList() << true;
+    QTest::newRow("no activation time") << 62 << QDate() << QStringList() << false;
+    QTest::newRow("activation time refused") << 62 << today << QStringList{"10", "refused"} << false;
+    QTest::newRow("activation time never sent")
+        << 62 << today << QStringList{"9", "refused", "10", "not sent"} << false;
+    QTest::newRow("activated by the same write") << 66 << today << QStringList() << false;
+    QTest::newRow("activation refused") << 66 << today << QStringList{"activation", "refused"} << true;
+    QTest::newRow("the calendar not written") << 65 << today << QStringList() << false;
+}
+
+void tst_KRTariffSchedule::readAfterWritingOnlyForAnActivationCome()
+{
+    QFETCH(int, id);
+    QFETCH(QDate, activation);
+    QFETCH(QStringList, states);
+    QFETCH(bool, read);
+    hold(QStringLiteral("sound"));
+    QMap<QString, QString> byPart;
+    for (int i = 0; i + 1 < states.size(); i += 2)
+        byPart.insert(states[i], states[i + 1]);
+
+    TariffScheduleWriteTask task = encodingTask(id);
+    task.passive.activationDate = activation;
+    container->setParametersForWrite(&task);
+    QString error;
+    const QList<QVariant> requests = container->GetObjectsForWrite(error, id);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    container->SettleWrite(outcomeOf(requests, byPart));
+    QCOMPARE(container->IsNeedReadDataAfterWriting(), read);
+    if (!read)
+        return;
+    error = QStringLiteral("stale");
+    const QList<QVariant> list = container->GetListReadObjectsAfterWriting(error);
+    QVERIFY(error.isEmpty());
+    QCOMPARE(requestTexts(list),
+             (QStringList{"0.0.13.0.0.255/2", "0.0.13.0.0.255/3", "0.0.13.0.0.255/4", "0.0.13.0.0.255/5"}));
+    // Into the objects a read fills, which the refresh decodes.
+    QCOMPARE(objectOf(list.first()), calendar);
+    QVERIFY(!container->IsNeedReadDataAfterWriting());
 }
 
 void tst_KRTariffSchedule::refusalChangesNothing()

@@ -48,6 +48,8 @@ private slots:
 
     void readShippedSchedule();
     void writeReadBackActivate();
+    void writeReadsNoMore_data();
+    void writeReadsNoMore();
     void refusedByTheMeter();
     void refusalNamesTheField_data();
     void refusalNamesTheField();
@@ -78,7 +80,7 @@ void tst_TariffRoutes::cleanup()
     fixture->disconnectMeter();
 }
 
-// A write ends with a read of the whole schedule; its result comes after the write batch.
+// A write's result comes once the write batch, and the read that may follow it, has ended.
 TariffScheduleResult* tst_TariffRoutes::run(AbstractTask* task)
 {
     if (!fixture->runTask(task) || !QTest::qWaitFor([this] { return !fixture->results.isEmpty(); }, 60000))
@@ -137,6 +139,71 @@ void tst_TariffRoutes::writeReadBackActivate()
     ActiveSchedule expectedActive;
     static_cast<Schedule&>(expectedActive) = expected;
     QVERIFY2(sameCalendar(result->schedule.active, expectedActive, difference), qPrintable(difference));
+}
+
+// A write reads back what it sent and nothing more, and what it then shows is what a read of the
+// meter gives. Only an activation time already come lets the meter change its active calendar
+// without a word: that calendar alone is read.
+void tst_TariffRoutes::writeReadsNoMore_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QDate>("activation");
+    QTest::addColumn<QStringList>("requests");
+
+    const auto calendar = [](const QString& service, const QList<int>& attributes) {
+        QStringList texts;
+        for (int attribute : attributes)
+            texts << QStringLiteral("%1 %2/%3").arg(service, calendarName).arg(attribute);
+        return texts;
+    };
+    const QStringList written = calendar("set", {6, 7, 8, 9, 10});
+    const QStringList readBack = calendar("get", {6, 7, 8, 9, 10});
+    const QString setSpecial = QStringLiteral("set 0.0.11.0.0.255/2");
+    const QString getSpecial = QStringLiteral("get 0.0.11.0.0.255/2");
+    const QString activate = QStringLiteral("action ") + calendarName + "/1";
+    const QString activated = QStringLiteral("get ") + calendarName + "/1";
+    const QDate toCome(2030, 1, 1);
+    // Before the meter's date and the computer's.
+    const QDate come(2024, 1, 1);
+
+    QTest::newRow("special days") << 61 << toCome << QStringList{setSpecial, getSpecial};
+    QTest::newRow("calendar and special days")
+        << 63 << toCome << written + QStringList{setSpecial} + readBack + QStringList{getSpecial};
+    QTest::newRow("activation") << 64 << toCome << QStringList{activate, activated};
+    QTest::newRow("everything")
+        << 67 << toCome
+        << written + QStringList{activate, setSpecial} + readBack + QStringList{activated, getSpecial};
+    QTest::newRow("calendar, its activation time come") << 62 << come << written + readBack + calendar("get", {2, 3, 4, 5});
+}
+
+void tst_TariffRoutes::writeReadsNoMore()
+{
+    QFETCH(int, id);
+    QFETCH(QDate, activation);
+    QFETCH(QStringList, requests);
+    TariffScheduleTask read;
+    QVERIFY(run(&read));
+    // A passive calendar of the meter's own to activate.
+    if (id == 64) {
+        TariffScheduleWriteTask held = newSchedule(62);
+        QVERIFY(run(&held));
+    }
+
+    TariffScheduleWriteTask write = newSchedule(id);
+    write.passive.activationDate = activation;
+    const TariffScheduleResult* result = run(&write);
+    QVERIFY(result);
+    QCOMPARE(fixture->requests().filter(QRegularExpression(QStringLiteral(" 0\\.0\\.1[13]\\.0\\.0\\.255/"))),
+             requests);
+    QCOMPARE(result->writeMask, id - 60);
+    const bool madeActive = ((id - TariffScheduleWriteTask::Base) & TariffScheduleWriteTask::Activate)
+        || (activation.isValid() && activation <= MeterFixture::meterTime.date());
+    QCOMPARE(result->schedule.active.calendarName, madeActive ? write.passive.calendarName : QStringLiteral("1"));
+    const QStringList shown = describe(result->schedule);
+
+    result = run(&read);
+    QVERIFY(result);
+    QCOMPARE(shown, describe(result->schedule));
 }
 
 void tst_TariffRoutes::refusedByTheMeter()
