@@ -598,8 +598,9 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, 
                                     : tr("• %1 — прибор учета ответил: %2, но хранит записанное значение")
                                           .arg(caption, answer));
             } else {
-                unconfirmed << (answer.isEmpty() ? tr("• %1 — прибор учета не ответил").arg(caption)
-                                                 : tr("• %1 — прибор учета ответил: %2").arg(caption, answer));
+                unconfirmed << (entry.cutOff         ? tr("• %1 — связь прервана до ответа прибора учета").arg(caption)
+                                    : answer.isEmpty() ? tr("• %1 — прибор учета не ответил").arg(caption)
+                                                       : tr("• %1 — прибор учета ответил: %2").arg(caption, answer));
                 secretUnanswered = secretUnanswered || entry.secret;
                 shownKept = shownKept || shown;
             }

@@ -122,7 +122,10 @@ KRWriteOutcome::Entry writeEntry(const QString& description)
         entry.state = KRWriteOutcome::Written;
     else if (description.contains(QLatin1String("refused")))
         entry.state = KRWriteOutcome::Refused;
+    else if (description.contains(QLatin1String("unanswered")) || description.contains(QLatin1String("cut off")))
+        entry.state = KRWriteOutcome::Unknown;
     entry.code = entry.state == KRWriteOutcome::Refused ? 3 : 0;
+    entry.cutOff = description.contains(QLatin1String("cut off"));
     entry.readBack = description.contains(QLatin1String("read back"));
     entry.holdsSent = entry.readBack && entry.state == KRWriteOutcome::Written;
     return entry;
@@ -809,7 +812,7 @@ void tst_KRDLMSContainerManager::taskWithoutLinkNotSent()
 void tst_KRDLMSContainerManager::writeOutcomeWords_data()
 {
     QTest::addColumn<QStringList>("requests");
-    QTest::addColumn<QString>("ending"); // "link up", "link lost" or "page read again"
+    QTest::addColumn<QString>("ending"); // "link up", "link lost", "disconnected" or "page read again"
     QTest::addColumn<bool>("keepsRefused");
     QTest::addColumn<QString>("message");
 
@@ -859,6 +862,14 @@ void tst_KRDLMSContainerManager::writeOutcomeWords_data()
     QTest::newRow("a refused reset shows nothing")
         << QStringList{"reset refused"} << "link up" << false
         << failed + "Не записано:\n• Сброс — прибор учета отказал: чтение или запись запрещены (3)";
+    QTest::newRow("the user disconnected while the answer was awaited")
+        << QStringList{"voltage written, read back", "limit cut off", "time not sent"} << "disconnected" << false
+        << failed + "Не подтверждено:\n• Порог — связь прервана до ответа прибора учета\n" + timeNotSent
+               + "Запись прервана отключением от прибора учета.\nНе записанные изменения выделены на странице.";
+    QTest::newRow("the meter silent, the link lost")
+        << QStringList{"limit unanswered", "time not sent"} << "link lost" << false
+        << failed + "Не подтверждено:\n• Порог — прибор учета не ответил\n" + timeNotSent + lost
+               + "Не записанные изменения выделены на странице.";
     QTest::newRow("nothing refused, the next not sent")
         << QStringList{"voltage written, read back", "time not sent, read back"} << "link up" << false
         << failed + timeNotSent + keptUp;
@@ -878,9 +889,10 @@ void tst_KRDLMSContainerManager::writeOutcomeWords()
     for (const QString& request : requests)
         outcome.entries << writeEntry(request);
     outcome.linkLost = ending == QLatin1String("link lost");
+    outcome.disconnected = ending == QLatin1String("disconnected");
     outcome.readBackComplete = ending == QLatin1String("link up");
     // With the link up, a read-back that missed an attribute is followed by the page's whole read.
-    const bool rereads = !outcome.linkLost && !outcome.readBackComplete;
+    const bool rereads = !outcome.linkLost && !outcome.disconnected && !outcome.readBackComplete;
     QCOMPARE(manager->WriteOutcomeText(outcome, keepsRefused, rereads), message);
 }
 
