@@ -287,7 +287,9 @@ void tst_WholeProgramWrite::clockShiftAnswerTroubled()
     troubleAnswers(*program.meter(), 0xC7, lost, late >= 0 ? 3000 : 0, qMax(late, 0));
     model.clearRequests();
     QAction* write = program.window()->findChild<KRWriteAction*>();
-    QVERIFY(write && write->isEnabled());
+    QVERIFY(write);
+    // Once the page has shown what it read.
+    QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 30000);
     write->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
     QVERIFY2(program.boxes.texts.isEmpty(), qPrintable(program.boxes.texts.join(" | ")));
