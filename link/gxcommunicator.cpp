@@ -606,7 +606,8 @@ int GXCommunicator::Disconnect(bool closeModem)
     if (ret == 0 && lastWaitedOut) {
         // A meter that has just let a request wait out its time would most likely let this one
         // too, and the link's end would wait as long again: the request goes, as a courtesy to a
-        // meter that is only slow, and its answer is not waited for.
+        // meter that is only slow, and its answer is not waited for (the port's close still gives
+        // the frame its time on the line).
         const std::vector<bool> noMask;
         for (size_t i = 0; i < packets.size() && ret == 0; ++i)
             ret = SendTraced(packets[i], noMask);

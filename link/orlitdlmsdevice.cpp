@@ -554,23 +554,31 @@ void OrlitDLMSDevice::EndConnectWithoutSerialNumber()
     emit signalErrorMessage(tr(noSerialNumberText));
 }
 
+// Also from a stop on a silent meter: a meter left in session on an optical probe or RS-485 line
+// ignores the next client until its own timeout, and a call left up keeps the meter's line busy.
+void OrlitDLMSDevice::EndLink()
+{
+    if (!dlmsCommunicator)
+        return;
+    if (dlmsCommunicator->IsOpenPort()) {
+        const DeviceState state = CurrentStatus();
+        if (state == DeviceDisconnecting || state == DeviceReading || state == DeviceWriting
+            || state == DeviceStopping || state == DeviceConnected) {
+            UpdateStatus(DeviceDisconnecting);
+            dlmsCommunicator->Disconnect(connectionParams.serialParams.IsModemConnection);
+        }
+    }
+    // Also a connection the meter has closed: its socket is still there.
+    dlmsCommunicator->Close();
+}
+
 void OrlitDLMSDevice::krDisconnectFromDevice()
 {
     WorkerScope scope(this);
     // Run inside a batch when the line is lost: the rest of the batch would only fail request by
     // request.
     stopRequested = true;
-    if (dlmsCommunicator && dlmsCommunicator->IsOpenPort()) {
-        const DeviceState state = CurrentStatus();
-        if (state == DeviceDisconnecting || state == DeviceReading || state == DeviceWriting
-            || state == DeviceConnected) {
-            UpdateStatus(DeviceDisconnecting);
-            dlmsCommunicator->Disconnect(connectionParams.serialParams.IsModemConnection);
-        }
-    }
-    // Also a connection the meter has closed: its socket is still there.
-    if (dlmsCommunicator)
-        dlmsCommunicator->Close();
+    EndLink();
     // A batch that was mid-read when the disconnect was asked for may have cached a scaler after
     // the caller's clear; this runs after that batch on the same thread.
     scalerByLogicalName.clear();
@@ -943,10 +951,10 @@ bool OrlitDLMSDevice::DisconnectAsked() const
     return state == DeviceDisconnecting || state == DeviceDisconnected;
 }
 
-// The line went down under a write: the link ends here, not at the next keep-alive.
+// The line went down or silent under a write: the link ends here, not at the next keep-alive.
 void OrlitDLMSDevice::EndLostLink()
 {
-    dlmsCommunicator->Close();
+    EndLink();
     scalerByLogicalName.clear();
     UpdateStatusUnless(DeviceDisconnected, {DeviceDisconnected});
 }

@@ -163,6 +163,9 @@ private:
     bool IdentifyMeter();
     bool ConnectStillWanted() const;
     void EndConnectWithoutSerialNumber();
+    // Ends the link as every link ends: while the port is open, the disconnect request and the
+    // modem's call hung up; then the transport closes.
+    void EndLink();
     void ReadRecord(const GxDlmsObjectRead& record, int& done, int total);
     void ReadProfileRecord(const GxDlmsObjectRead& record, int& done, int total);
     using AttributeKey = QPair<CGXDLMSObject*, int>;

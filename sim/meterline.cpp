@@ -58,6 +58,8 @@ void MeterLine::received(const QByteArray& bytes)
         scanner.clear();
         session->reset();
     }
+    if (out.hungUp)
+        emit callHungUp();
     if (!out.toLine.isEmpty())
         writeNow(out.toLine);
     if (!out.toMeter.isEmpty())

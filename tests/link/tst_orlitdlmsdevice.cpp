@@ -170,6 +170,8 @@ private slots:
     void stopInsideLongReplyThenRead();
     void silentMeter_data();
     void silentMeter();
+    void silentMeterReleased_data();
+    void silentMeterReleased();
     void stopReadsBackWhatWasSent_data();
     void stopReadsBackWhatWasSent();
     void refusalNotRepeated_data();
@@ -194,8 +196,12 @@ private:
     // The load profile's capture objects read over a line paced as an optical probe's (9600 baud),
     // with replies cut into GET blocks of 128 bytes.
     void connectPacedWithProfile(CGXDLMSProfileGeneric& profile);
+    AppSettings linkSettings(int association) const;
     void writeSettings(int association, quint16 port, const QString& host = QStringLiteral("127.0.0.1"));
     bool connectAt(int association);
+    // Connects over the simulator's pseudo-terminal, a serial line paced at 9600 baud, with its
+    // AT modem in front of the meter when modem is set.
+    bool connectOverLine(int association, bool modem);
     DeviceState state() const;
     // A device of its own (as the program makes it) connected to a fresh single-phase meter; null
     // when it does not connect.
@@ -300,25 +306,56 @@ void tst_OrlitDLMSDevice::connectPacedWithProfile(CGXDLMSProfileGeneric& profile
     progress.clear();
 }
 
-void tst_OrlitDLMSDevice::writeSettings(int association, quint16 tcpPort, const QString& host)
+AppSettings tst_OrlitDLMSDevice::linkSettings(int association) const
 {
     AppSettings settings;
-    XmlSettingsHelper helper;
-    helper.InitDefaultSettings(settings);
-    settings.connectionParams.MediaType = 1;
-    settings.connectionParams.netParams.HostName = host;
-    settings.connectionParams.netParams.Port = tcpPort;
+    XmlSettingsHelper().InitDefaultSettings(settings);
     settings.connectionParams.dlmsParams.Association = association;
     settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
     settings.connectionParams.dlmsParams.MaxWaitTime = 2;
     settings.connectionParams.dlmsParams.LogicalId = 1;
     settings.connectionParams.dlmsParams.PhysicalId = 16;  // the simulator's address
-    helper.write(settings);
+    return settings;
+}
+
+void tst_OrlitDLMSDevice::writeSettings(int association, quint16 tcpPort, const QString& host)
+{
+    AppSettings settings = linkSettings(association);
+    settings.connectionParams.MediaType = MediaNetwork;
+    settings.connectionParams.netParams.HostName = host;
+    settings.connectionParams.netParams.Port = tcpPort;
+    XmlSettingsHelper().write(settings);
 }
 
 bool tst_OrlitDLMSDevice::connectAt(int association)
 {
     writeSettings(association, port);
+    device->ReinitializationDevice();
+    device->InitConnection();
+    if (!QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 30000))
+        return false;
+    return state() == DeviceConnected;
+}
+
+bool tst_OrlitDLMSDevice::connectOverLine(int association, bool modem)
+{
+    LineSettings line;
+    line.baudRate = 9600;
+    line.modem = modem;
+    server->setLineSettings(line);
+    const QString path = server->openPty();
+    if (path.isEmpty())
+        return false;
+    AppSettings settings = linkSettings(association);
+    settings.connectionParams.MediaType = MediaSerial;
+    SerialParams& serial = settings.connectionParams.serialParams;
+    serial.PortName = path;
+    serial.BaudRate = 9600;
+    serial.IsModemConnection = modem;
+    serial.PhoneNumber = QStringLiteral("5551234");
+    serial.CommandWaitTime = 1;
+    serial.ConnectionWaitTime = 2;
+    XmlSettingsHelper().write(settings);
     device->ReinitializationDevice();
     device->InitConnection();
     if (!QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 30000))
@@ -1152,6 +1189,66 @@ void tst_OrlitDLMSDevice::silentMeter()
     QCOMPARE(outcome.entries[0].state, writesAnswered ? KRWriteOutcome::Written : KRWriteOutcome::Unknown);
     QCOMPARE(outcome.entries[1].state, writesAnswered ? KRWriteOutcome::Written : KRWriteOutcome::NotSent);
     QVERIFY(!outcome.entries[0].readBack);
+}
+
+void tst_OrlitDLMSDevice::silentMeterReleased_data()
+{
+    QTest::addColumn<bool>("modem");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("stop"); // pressed while the first answer is awaited
+    QTest::newRow("serial line, read") << false << false << false;
+    QTest::newRow("serial line, read, stopped") << false << false << true;
+    QTest::newRow("serial line, write, stopped") << false << true << true;
+    QTest::newRow("modem, read, stopped") << true << false << true;
+}
+
+// A silent meter's link ends as every lost link does: the disconnect request reaches the meter
+// before the serial port closes (its answer, which a silent meter will not give, is not awaited),
+// and a modem's call is hung up. Left in session, a meter on an optical probe or RS-485 line
+// ignores the next client until its own timeout; a call left up keeps its line busy.
+void tst_OrlitDLMSDevice::silentMeterReleased()
+{
+    QFETCH(bool, modem);
+    QFETCH(bool, write);
+    QFETCH(bool, stop);
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectOverLine(48, modem));
+    CGXDLMSData period("1.0.0.8.4.255");
+    holdUint32(period, 900);
+    CGXDLMSData serial("0.0.96.1.0.255");
+    LineFaultPlan silence;
+    silence.holdFromResponse = 1;
+    server->setLineFaults(silence);
+    server->clearExchanges();
+    const std::shared_ptr<DisconnectClock> disconnectRequest = clockDisconnect();
+    if (write)
+        device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))});
+    else
+        device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
+    Clock::time_point stoppedAt;
+    if (stop) {
+        QTRY_COMPARE_WITH_TIMEOUT(sentRequests().size(), 1, 10000);
+        stoppedAt = Clock::now();
+        device->StopReadWrite();
+    }
+    const Clock::time_point endedAt = batchEnd(30000);
+    QVERIFY(!device->IsBatchRunning());
+    QCOMPARE(state(), DeviceDisconnected);
+    QVERIFY(!device->dlmsCommunicator->IsOpenPort());
+    QCOMPARE(sentRequests().size(), stop ? 1 : 3);
+    // The port is closed: a request that did not leave it in time is lost for good.
+    QTRY_VERIFY_WITH_TIMEOUT(disconnectRequest->seen(), 1000);
+    if (modem)
+        QCOMPARE(server->callsHungUp(), 1);
+    else
+        checkSilentLinkEnd(stop, stoppedAt, *disconnectRequest, endedAt);
+    if (write) {
+        KRWriteOutcome outcome;
+        QVERIFY(device->TakeWriteOutcome(outcome));
+        QVERIFY(outcome.linkLost);
+    } else {
+        QTRY_COMPARE(errors, QStringList{readFailed});
+    }
 }
 
 void tst_OrlitDLMSDevice::stopReadsBackWhatWasSent_data()
