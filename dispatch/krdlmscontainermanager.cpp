@@ -115,6 +115,8 @@ void KRDLMSContainerManager::pullTask(AbstractTask* task)
         pendingTasks.clear();
         forgetWriteParameters = true;
         StopReadWritePU();
+        // A task that waited for a keep-alive ends here: nothing of it had left.
+        ShowState();
         return;
     case ConnectionTask::Id:
         StartTask(task->id());
@@ -126,17 +128,49 @@ void KRDLMSContainerManager::pullTask(AbstractTask* task)
     // A page may give its task after the link went (its question was open meanwhile): handed to the
     // worker it would be reported as unanswered, though nothing left.
     if (!LinkUp()) {
-        Tell(tr("Не отправлено: нет подключения к прибору учета.") + QLatin1Char('\n')
-             + tr("• %1").arg(TaskCaption(task->id())));
+        TellNotSent({task->id()});
         return;
     }
     // The worker would run a task handed over now behind the running batch, but the end of that
-    // batch could no longer be told from the end of this one: the task waits for its turn.
+    // batch could no longer be told from the end of this one: the task waits for its turn. Behind a
+    // keep-alive too: one waiting on a silent meter would hold the batch in the worker, past the
+    // user's Stop, and end the link under it.
     std::function<void()> run = TakeTask(task);
-    if (BatchOutstanding() || !pendingTasks.isEmpty())
-        pendingTasks.append(std::move(run));
-    else
+    if (BatchOutstanding() || device->IsKeepAliveRunning() || !pendingTasks.isEmpty()) {
+        pendingTasks.append({task->id(), std::move(run)});
+        ShowState();
+    } else {
         run();
+    }
+}
+
+// Said of a task the link ended before: it was given after the link went, or waited for its turn
+// when the link ended unasked.
+void KRDLMSContainerManager::TellNotSent(const QList<int>& taskIds)
+{
+    QStringList lines{tr("Не отправлено: нет подключения к прибору учета.")};
+    for (int taskId : taskIds)
+        lines << tr("• %1").arg(TaskCaption(taskId));
+    Tell(lines.join(QLatin1Char('\n')));
+}
+
+// The device's state as the poll last saw it; while a task waits only for a keep-alive, the state of
+// the batch it will be, so that the window shows it under way and offers Stop. Once a task has been
+// handed over, the poll tells the device's own states.
+void KRDLMSContainerManager::ShowState()
+{
+    if (BatchOutstanding())
+        return;
+    DeviceState shown = deviceState;
+    if (deviceState == DeviceConnected && !pendingTasks.isEmpty()) {
+        const KRTaskRoute* route = Route(pendingTasks.first().taskId);
+        const bool read = !route || route->action == KRTaskRoute::Read || route->action == KRTaskRoute::ReadPeriod;
+        shown = read ? DeviceReading : DeviceWriting;
+    }
+    if (shown == shownState)
+        return;
+    shownState = shown;
+    emit signalStateDeviceInfo(shown);
 }
 
 void KRDLMSContainerManager::StartTask(int taskId)
@@ -251,8 +285,9 @@ void KRDLMSContainerManager::forwardResult(AbstractResult* result)
 
 void KRDLMSContainerManager::RunPendingTasks()
 {
-    while (!pendingTasks.isEmpty() && !BatchOutstanding()) {
-        const std::function<void()> run = pendingTasks.takeFirst();
+    // A link that is ending tells its waiting tasks once it has ended.
+    while (!pendingTasks.isEmpty() && !BatchOutstanding() && !device->IsKeepAliveRunning() && LinkUp()) {
+        const std::function<void()> run = pendingTasks.takeFirst().run;
         run();
     }
 }
@@ -367,6 +402,7 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
         if (!heldMessages.isEmpty() && Settled())
             TellHeldMessages();
         RunPendingTasks();
+        ShowState();
         return;
     }
     if (previousDeviceState == DeviceConnecting && deviceState == DeviceConnected) {
@@ -381,19 +417,27 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
         EndStoppedBatch();
     } else if (deviceState == DeviceDisconnected) {
         EndWriteBatch(true);
-        // Also when the link was lost without the disconnecting step (an adapter pulled out).
-        if (!pendingTasks.isEmpty())
+        // Also when the link was lost without the disconnecting step (an adapter pulled out). What
+        // waited for a batch or a keep-alive never left: told as a task given after the link went.
+        if (!pendingTasks.isEmpty()) {
             forgetWriteParameters = true;
-        pendingTasks.clear();
+            QList<int> waited;
+            for (const PendingTask& pending : qAsConst(pendingTasks))
+                waited << pending.taskId;
+            pendingTasks.clear();
+            TellNotSent(waited);
+        }
         DestroyContainerData();
     }
     // Acknowledges only the transition handled here. A newer one waits for the next poll, also a
     // batch that the refresh started and the worker has already ended (a read after writing).
     device->AcknowledgeTransitions(transitions);
+    shownState = deviceState;
     emit signalStateDeviceInfo(deviceState);
     if (!heldMessages.isEmpty() && Settled())
         TellHeldMessages();
     RunPendingTasks();
+    ShowState();
 }
 
 // Every message goes through here, the worker's too. A box stops the user until it is answered,
@@ -598,8 +642,9 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, 
                                     : tr("• %1 — прибор учета ответил: %2, но хранит записанное значение")
                                           .arg(caption, answer));
             } else {
-                unconfirmed << (answer.isEmpty() ? tr("• %1 — прибор учета не ответил").arg(caption)
-                                                 : tr("• %1 — прибор учета ответил: %2").arg(caption, answer));
+                unconfirmed << (entry.cutOff         ? tr("• %1 — связь прервана до ответа прибора учета").arg(caption)
+                                    : answer.isEmpty() ? tr("• %1 — прибор учета не ответил").arg(caption)
+                                                       : tr("• %1 — прибор учета ответил: %2").arg(caption, answer));
                 secretUnanswered = secretUnanswered || entry.secret;
                 shownKept = shownKept || shown;
             }
@@ -722,7 +767,12 @@ void KRDLMSContainerManager::DisconnectPU()
 void KRDLMSContainerManager::StopReadWritePU()
 {
     qDebug() << "< Stop task read/write >";
-    if (deviceState != DeviceReading && deviceState != DeviceWriting)
+    // The device's own state: a task that waited for a keep-alive is shown under way already when
+    // it is handed over, before the poll sees its batch start.
+    DeviceState current = DeviceNone;
+    DeviceState previous = DeviceNone;
+    device->GetStatus(current, previous);
+    if (current != DeviceReading && current != DeviceWriting)
         return;
     emit signalNotifyProgress(100);
     device->StopReadWrite();

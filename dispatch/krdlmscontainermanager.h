@@ -26,10 +26,11 @@ class OrlitDLMSDevice;
 // (publishes the connected meter, lets the container decode, deletes the containers when the link
 // is gone), and keeps the link alive every 20 s while connected. Owns the containers; a container
 // that a running batch still uses is deleted only after the batch has ended. A task that arrives
-// while a batch is outstanding runs, in order, once the poll has handled that batch's end; a task
-// that comes with no meter connected is not sent, and the user is told so. A message (the worker's,
-// a container's, a keep-alive's) comes once the window has been told how the batch or keep-alive
-// ended.
+// while a batch is outstanding or a keep-alive runs waits, in order, for its turn (behind a
+// keep-alive it shows as the batch it will be, so that Stop can end the wait); a task that comes
+// with no meter connected, or that still waits when the link ends unasked, is not sent, and the
+// user is told so. A message (the worker's, a container's, a
+// keep-alive's) comes once the window has been told how the batch or keep-alive ended.
 class KRDLMSContainerManager : public QObject, public TaskHandler
 {
     Q_OBJECT
@@ -98,6 +99,8 @@ private:
     std::function<void()> TakeTask(AbstractTask* task);
     bool BatchOutstanding() const;
     void RunPendingTasks();
+    void TellNotSent(const QList<int>& taskIds);
+    void ShowState();
     void MonitoringDeviceStatusChanges();
     // Shows a message once the window shows how its batch ended.
     void Tell(const QString& text);
@@ -134,11 +137,18 @@ private:
     ConnectResult connectResult;
     DeviceState deviceState = DeviceNone;
     DeviceState previousDeviceState = DeviceNone;
+    // The state the window was last told.
+    DeviceState shownState = DeviceNone;
     KRContainerData* currentContainer = nullptr;
     QMap<int, KRContainerData*> containerSlots;
     QHash<int, KRTaskRoute> routes;
     // Taken out of their slots while a batch still used their objects.
     QList<KRContainerData*> retiredContainers;
-    // Tasks taken while a batch was outstanding, each waiting for its turn.
-    QList<std::function<void()>> pendingTasks;
+    // Tasks taken while a batch was outstanding or a keep-alive ran, each waiting for its turn.
+    struct PendingTask
+    {
+        int taskId;
+        std::function<void()> run;
+    };
+    QList<PendingTask> pendingTasks;
 };

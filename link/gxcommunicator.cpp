@@ -385,22 +385,90 @@ int GXCommunicator::rebuildIfAskedAgain(int attempt, const RequestBuilder& build
     return build(packets);
 }
 
-int GXCommunicator::runTries(const RequestBuilder& build, int retries)
+GXCommunicator::Request::Request(Kind kind, CGXDLMSObject* object, int index, const CGXDLMSVariant& parameter)
+    : kind(kind), object(object), index(index), parameter(std::make_unique<CGXDLMSVariant>(parameter))
 {
-    std::vector<CGXByteBuffer> packets;
-    int ret = buildRequest(build, packets);
+}
+
+GXCommunicator::Request::~Request() = default;
+
+int GXCommunicator::buildFrames(Request& request)
+{
+    // A new request: the meter's answer to the one before is not its answer, also when this one
+    // cannot be made.
+    meterAnswer = 0;
+    request.packets.clear();
+    request.answered = 0;
+    request.buildAgain = false;
+    request.built = true;
+    switch (request.kind) {
+    case Request::Get:
+        return client->Read(request.object, request.index, request.packets);
+    case Request::Set:
+        return client->Write(request.object, request.index, request.packets);
+    case Request::Action:
+        return client->Method(request.object, request.index, *request.parameter, request.packets);
+    }
+    return DLMS_ERROR_CODE_INVALID_PARAMETER;
+}
+
+GXCommunicator::SecretContext GXCommunicator::secretContextOf(const Request& request) const
+{
+    switch (request.kind) {
+    case Request::Get:
+        return SecretScope::carriesSecret(request.object, request.index) ? SecretContext::SecretRead
+                                                                         : SecretContext::None;
+    case Request::Set:
+        return SecretScope::carriesSecret(request.object, request.index) ? SecretContext::SecretWrite
+                                                                         : SecretContext::None;
+    case Request::Action:
+        return SecretScope::carriesAnswer(request.object, request.index) ? SecretContext::HlsAnswer
+                                                                         : SecretContext::None;
+    }
+    return SecretContext::None;
+}
+
+int GXCommunicator::Send(Request& request)
+{
+    if (!permitReadWrite)
+        return StoppedBetweenTries;
+    if (!request.built || request.buildAgain) {
+        const int built = buildFrames(request);
+        if (built != 0) {
+            // Made again at the next try, should one follow.
+            request.built = false;
+            return built;
+        }
+    }
+    SecretScope scope(this, secretContextOf(request));
+    CGXReplyData reply;
+    bool replyBegun = false;
+    int ret = ReadDataBlock(request.packets, reply, &request.answered, &replyBegun);
+    // The meter asks for a new request; and the frames of a reply in blocks that broke off were
+    // answered already, so sent again they would pass for repeats of requests long served.
+    request.buildAgain = LastAnswerAsksAgain() || replyBegun;
+    if (ret != 0 || request.kind != Request::Get)
+        return ret;
+    ret = client->UpdateValue(*request.object, request.index, reply.GetValue());
     if (ret != 0)
         return ret;
-    CGXReplyData reply;
+    DLMS_DATA_TYPE type = DLMS_DATA_TYPE_NONE;
+    request.object->GetDataType(request.index, type);
+    if (type == DLMS_DATA_TYPE_NONE)
+        request.object->SetDataType(request.index, reply.GetValue().vt);
+    return 0;
+}
+
+int GXCommunicator::runTries(Request& request, int retries)
+{
+    int ret = 0;
     for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
-        if (!permitReadWrite)
-            return StoppedBetweenTries;
-        const int built = rebuildIfAskedAgain(attempt, build, packets);
-        if (built != 0)
-            return built;
-        ret = ReadDataBlock(packets, reply);
-        if (ret == 0)
-            return 0;
+        // A request that cannot be made is not tried again.
+        if (attempt > 0 && !request.built)
+            return ret;
+        ret = Send(request);
+        if (ret == 0 || ret == StoppedBetweenTries)
+            return ret;
         // Tries are for silence, damaged frames and a meter asking to be asked again: a refusal
         // would only be refused again.
         if ((meterAnswer != 0 && !LastAnswerAsksAgain()) || ret == CommunicationError || ret == DisconnectedMode)
@@ -411,11 +479,8 @@ int GXCommunicator::runTries(const RequestBuilder& build, int retries)
 
 int GXCommunicator::Write(CGXDLMSObject* object, int attribute, int retries)
 {
-    SecretScope scope(this, SecretScope::carriesSecret(object, attribute) ? SecretContext::SecretWrite
-                                                                          : SecretContext::None);
-    return runTries([this, object, attribute](
-                        std::vector<CGXByteBuffer>& packets) { return client->Write(object, attribute, packets); },
-                    retries);
+    Request request(Request::Set, object, attribute, CGXDLMSVariant());
+    return runTries(request, retries);
 }
 
 bool GXCommunicator::TryWrite(CGXDLMSObject* object, int attribute, int retries)
@@ -432,13 +497,8 @@ bool GXCommunicator::TryWrite(CGXDLMSObject* object, int attribute, int retries)
 
 int GXCommunicator::Method(CGXDLMSObject* object, int methodIndex, CGXDLMSVariant& parameter, int retries)
 {
-    SecretScope scope(this,
-                      SecretScope::carriesAnswer(object, methodIndex) ? SecretContext::HlsAnswer : SecretContext::None);
-    return runTries(
-        [this, object, methodIndex, &parameter](std::vector<CGXByteBuffer>& packets) {
-            return client->Method(object, methodIndex, parameter, packets);
-        },
-        retries);
+    Request request(Request::Action, object, methodIndex, parameter);
+    return runTries(request, retries);
 }
 
 int GXCommunicator::ReadRowsByRange(CGXDLMSProfileGeneric* profile, CGXDateTime from, CGXDateTime to,
@@ -546,7 +606,8 @@ int GXCommunicator::Disconnect(bool closeModem)
     if (ret == 0 && lastWaitedOut) {
         // A meter that has just let a request wait out its time would most likely let this one
         // too, and the link's end would wait as long again: the request goes, as a courtesy to a
-        // meter that is only slow, and its answer is not waited for.
+        // meter that is only slow, and its answer is not waited for (the port's close still gives
+        // the frame its time on the line).
         const std::vector<bool> noMask;
         for (size_t i = 0; i < packets.size() && ret == 0; ++i)
             ret = SendTraced(packets[i], noMask);
@@ -599,9 +660,12 @@ bool GXCommunicator::IsPermitReadWrite() const
     return permitReadWrite;
 }
 
-int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyData& reply)
+int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyData& reply, size_t* answered,
+                                 bool* replyBegun)
 {
     meterAnswer = 0;
+    if (replyBegun)
+        *replyBegun = false;
     if (packets.empty())
         return EmptyPacketList;
     if (!hasTransport())
@@ -644,15 +708,18 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
     };
     int ret = 0;
     const std::vector<bool> noMask;
-    for (size_t i = 0; i < packets.size(); ++i) {
+    for (size_t i = answered ? std::min(*answered, packets.size() - 1) : 0; i < packets.size(); ++i) {
         reply.Clear();
         if (!permitReadWrite)
             return StoppedInExchange;
         ret = ReadDLMSPacket(packets[i], reply, txMasks[i], rxScanner.get());
         if (ret != 0)
             return finish(ret);
-        if (reply.IsMoreData())
+        if (reply.IsMoreData()) {
             emit signalReplyInBlocks();
+            if (replyBegun)
+                *replyBegun = true;
+        }
         // A long reply: ask for each further segment or block, three times at most each; a meter
         // that falls silent midway ends the reply with the last try's code.
         while (reply.IsMoreData()) {
@@ -675,6 +742,10 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
             if (ret != 0)
                 return finish(ret);
         }
+        if (answered)
+            *answered = i + 1;
+        if (replyBegun)
+            *replyBegun = false;
     }
     return finish(ret);
 }

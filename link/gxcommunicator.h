@@ -12,6 +12,7 @@
 #include <atomic>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CGXByteBuffer;
@@ -42,7 +43,36 @@ class GXCommunicator : public QObject
 {
     Q_OBJECT
 
+    enum class SecretContext { None, Association, SecretWrite, SecretRead, HlsAnswer };
+
 public:
+    // One GET, SET or ACTION of the write road, built at its first try. Every later try sends the
+    // very frames of the first, from the first frame whose answer has not come: a meter that served
+    // the request and whose answer was lost takes the repeat for what it is (the same send sequence
+    // number) and answers it again instead of serving it twice. It is built anew only after the
+    // meter answered "temporary failure", which asks for a new request, or after a long reply broke
+    // off midway, where the frames already answered cannot be asked again.
+    class Request
+    {
+    public:
+        enum Kind { Get, Set, Action };
+        Request(Kind kind, CGXDLMSObject* object, int index, const CGXDLMSVariant& parameter);
+        Request(const Request&) = delete;
+        Request& operator=(const Request&) = delete;
+        ~Request();
+
+    private:
+        friend class GXCommunicator;
+        Kind kind;
+        CGXDLMSObject* object;
+        int index;
+        std::unique_ptr<CGXDLMSVariant> parameter;
+        std::vector<CGXByteBuffer> packets;
+        size_t answered = 0;
+        bool built = false;
+        bool buildAgain = false;
+    };
+
     enum LinkCode {
         CommunicationError = 0x20000000,
         StoppedInExchange = 252,
@@ -72,6 +102,9 @@ public:
                         int retries);
     int ReadRowsByRange(CGXDLMSProfileGeneric* profile, struct tm* from, struct tm* to, CGXDLMSVariant& rows,
                         int retries);
+    // One try of a request: 0 when the meter answered it with success (a GET's value is then in its
+    // object); the codes of Write otherwise.
+    int Send(Request& request);
     int Disconnect(bool closeModem);
     int Close();
 
@@ -108,11 +141,10 @@ signals:
 private:
     friend class tst_GXCommunicator;
 
-    // Which secret the frames of the current request carry: the password or the challenges in the
-    // AARQ and the AARE, an Association LN secret sent by SET or coming back in a GET reply, or the
-    // answers to the challenges in an ACTION on its method 1 and in the reply (for method 2, the
-    // new secret).
-    enum class SecretContext { None, Association, SecretWrite, SecretRead, HlsAnswer };
+    // SecretContext says which secret the frames of the current request carry: the password or the
+    // challenges in the AARQ and the AARE, an Association LN secret sent by SET or coming back in a
+    // GET reply, or the answers to the challenges in an ACTION on its method 1 and in the reply (for
+    // method 2, the new secret).
     class SecretScope;
 
     // One read of the transport into the reply buffer: where its bytes landed and whether the Rx
@@ -124,7 +156,10 @@ private:
     };
 
     int SNRMRequest();
-    int ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyData& reply);
+    // Sends the packets from *answered on (from the first when null), counting there each packet
+    // whose reply came complete; *replyBegun tells whether a reply in blocks had begun when it failed.
+    int ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyData& reply, size_t* answered = nullptr,
+                      bool* replyBegun = nullptr);
     int ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, const std::vector<bool>& txMask,
                        SecretScanner* rxScanner);
     int ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks);
@@ -140,7 +175,9 @@ private:
     // Before a try that follows a "temporary failure", the request is built anew: the same frames
     // again would pass for a repeat of a request whose answer was lost, and get the same answer.
     int rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets);
-    int runTries(const RequestBuilder& build, int retries);
+    int buildFrames(Request& request);
+    SecretContext secretContextOf(const Request& request) const;
+    int runTries(Request& request, int retries);
     int readRows(CGXDLMSProfileGeneric* profile, const RequestBuilder& build, int retries);
 
     void writeTraceLine(const QString& stamp, const QString& text);

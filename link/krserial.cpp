@@ -1,11 +1,14 @@
 #include "link/krserial.h"
 
 #include <QDebug>
+#include <QThread>
 #include <QTime>
 
 namespace {
 
 constexpr int lineWaitMs = 100;
+// Beyond the bytes' own time on the line: the driver's hand-over to the UART (or the adapter).
+constexpr int sentMarginMs = 50;
 
 QString timeOfDay()
 {
@@ -114,9 +117,38 @@ void krSerial::Close()
     if (!isOpen() || closing)
         return;
     closing = true;
+    WaitLineQuiet(sentMarginMs);
     clear(QSerialPort::AllDirections);
     close();
     closing = false;
+}
+
+void krSerial::WaitLineQuiet(int quietMs)
+{
+    // Nothing written yet, or nothing leaves a vanished device.
+    if (!lineClock.isValid() || !isOpen() || lineFailed())
+        return;
+    const qint64 deadline = lineFreeAtMs + quietMs;
+    // Bytes still in Qt's own buffer have not reached the system yet.
+    while (bytesToWrite() > 0 && lineClock.elapsed() < deadline) {
+        if (!waitForBytesWritten(int(deadline - lineClock.elapsed())))
+            break;
+    }
+    const qint64 left = deadline - lineClock.elapsed();
+    if (left > 0)
+        QThread::msleep(static_cast<unsigned long>(left));
+}
+
+void krSerial::noteHandedOver(qint64 count)
+{
+    const qint32 rate = baudRate(QSerialPort::Output);
+    if (rate <= 0 || count <= 0)
+        return;
+    if (!lineClock.isValid())
+        lineClock.start();
+    // Bytes written while earlier ones are still on the line follow them.
+    const qint64 start = qMax(lineClock.elapsed(), lineFreeAtMs);
+    lineFreeAtMs = start + (count * 10 * 1000 + rate - 1) / rate;
 }
 
 bool krSerial::ClearCommError(QString& errorText, qint64& bytesWaiting)
@@ -177,6 +209,7 @@ qint64 krSerial::SendData(const char* data, int count)
     // Without an event loop the bytes leave the port's buffer only inside this wait.
     if (!waitForBytesWritten(lineWaitMs) && (!isOpen() || lineFailed()))
         return -1;
+    noteHandedOver(written);
     return written;
 }
 

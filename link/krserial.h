@@ -3,6 +3,7 @@
 #include "app/appsettings.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <QString>
 
@@ -23,7 +24,10 @@ public:
     // Settings values outside the known lists fall back to 9600 baud, 8 data bits, even parity
     // and one stop bit. Flow control is always none.
     bool setParamSerialPort(const SerialParams& params);
-    // Discards both directions' buffers and closes; harmless on a closed port.
+    // Gives the bytes written last their time on the line (ten bit times a byte at the port's baud
+    // rate, from their hand-over to the system, and a small margin), then discards both directions'
+    // buffers and closes; harmless on a closed port. A frame sent without waiting for its answer
+    // (the disconnect request to a silent meter) would otherwise be lost to the emptied buffers.
     void Close();
 
     // False when the port is in an error state (other than a time-out); the port's error is
@@ -53,10 +57,16 @@ public slots:
 protected:
     // Sets DTR; a port without modem lines only leaves a debug line.
     void driveDtr(bool level);
+    // Returns once the line has been quiet for quietMs after the bytes written last left it.
+    void WaitLineQuiet(int quietMs);
 
 private:
     void driveRts(bool level);
     bool lineFailed() const;
+    void noteHandedOver(qint64 count);
 
     bool closing = false;
+    // When the bytes written last will have left the port, on a clock started by the first write.
+    QElapsedTimer lineClock;
+    qint64 lineFreeAtMs = 0;
 };

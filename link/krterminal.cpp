@@ -86,6 +86,10 @@ bool krTerminal::Fail(const QString& text)
 
 void krTerminal::CloseTerminal()
 {
+    // A modem takes "+++" for its escape only after a guard time of silence: sent right behind the
+    // last frame (a disconnect request whose answer is not awaited), it would pass to the meter as
+    // data and the call would stay up.
+    WaitLineQuiet(escapeGuardMs);
     SendATCommand(QByteArrayLiteral("+++"), commandWaitMs, QByteArrayLiteral("OK"));
     QThread::msleep(ulong(escapeGuardMs));
     SendATCommand(QByteArrayLiteral("ATH0\r\n"), commandWaitMs, QByteArrayLiteral("OK"));

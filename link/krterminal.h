@@ -20,7 +20,8 @@ public:
     // refused before the line is touched: false, with InvalidPhoneNumberText() as the exchange text.
     // On false, errorText() says for the user why (the number, no answer, BUSY, NO CARRIER, ...).
     bool InitTerminal();
-    // Leaves the data mode ("+++") and hangs up ("ATH0"); the answers are not checked.
+    // Leaves the data mode ("+++", once the line has been quiet for the escape guard time) and
+    // hangs up ("ATH0"); the answers are not checked.
     void CloseTerminal();
     // Waits up to waitMs (plus 100 ms for its rest) for the modem's final result code (OK,
     // CONNECT..., NO CARRIER, BUSY, ERROR, NO DIALTONE, NO ANSWER), passing over the echo of the
@@ -44,7 +45,7 @@ public:
 
     void setCommandWaitMs(int ms);
     void setConnectionWaitMs(int ms);
-    // The DTR drop before dialling and the escape guard time around "+++"; 1000 ms each.
+    // The DTR drop before dialling and the escape guard time before and after "+++"; 1000 ms each.
     void setLineResetWaitMs(int ms);
     void setEscapeGuardMs(int ms);
 

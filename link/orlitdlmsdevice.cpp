@@ -554,23 +554,31 @@ void OrlitDLMSDevice::EndConnectWithoutSerialNumber()
     emit signalErrorMessage(tr(noSerialNumberText));
 }
 
+// Also from a stop on a silent meter: a meter left in session on an optical probe or RS-485 line
+// ignores the next client until its own timeout, and a call left up keeps the meter's line busy.
+void OrlitDLMSDevice::EndLink()
+{
+    if (!dlmsCommunicator)
+        return;
+    if (dlmsCommunicator->IsOpenPort()) {
+        const DeviceState state = CurrentStatus();
+        if (state == DeviceDisconnecting || state == DeviceReading || state == DeviceWriting
+            || state == DeviceStopping || state == DeviceConnected) {
+            UpdateStatus(DeviceDisconnecting);
+            dlmsCommunicator->Disconnect(connectionParams.serialParams.IsModemConnection);
+        }
+    }
+    // Also a connection the meter has closed: its socket is still there.
+    dlmsCommunicator->Close();
+}
+
 void OrlitDLMSDevice::krDisconnectFromDevice()
 {
     WorkerScope scope(this);
     // Run inside a batch when the line is lost: the rest of the batch would only fail request by
     // request.
     stopRequested = true;
-    if (dlmsCommunicator && dlmsCommunicator->IsOpenPort()) {
-        const DeviceState state = CurrentStatus();
-        if (state == DeviceDisconnecting || state == DeviceReading || state == DeviceWriting
-            || state == DeviceConnected) {
-            UpdateStatus(DeviceDisconnecting);
-            dlmsCommunicator->Disconnect(connectionParams.serialParams.IsModemConnection);
-        }
-    }
-    // Also a connection the meter has closed: its socket is still there.
-    if (dlmsCommunicator)
-        dlmsCommunicator->Close();
+    EndLink();
     // A batch that was mid-read when the disconnect was asked for may have cached a scaler after
     // the caller's clear; this runs after that batch on the same thread.
     scalerByLogicalName.clear();
@@ -797,14 +805,9 @@ void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, in
             if (object->GetValue(entry.attribute, value) == 0)
                 sent.insert({object, entry.attribute}, value);
         }
-        const int code = entry.isMethod
-            ? ExchangeTries(entry.retries, true, written, outcome,
-                            [&] {
-                                CGXDLMSVariant parameter = entry.value;
-                                return dlmsCommunicator->Method(object, entry.methodIndex, parameter, 1);
-                            })
-            : ExchangeTries(entry.retries, true, written, outcome,
-                            [&] { return dlmsCommunicator->Write(object, entry.attribute, 1); });
+        GXCommunicator::Request request(entry.isMethod ? GXCommunicator::Request::Action : GXCommunicator::Request::Set,
+                                        object, entry.isMethod ? entry.methodIndex : entry.attribute, entry.value);
+        const int code = ExchangeTries(entry.retries, true, written, outcome, request);
         if (code == 0 || written.state != KRWriteOutcome::NotSent)
             reached.insert({object, entry.attribute});
         if (code == 0) {
@@ -847,6 +850,9 @@ void OrlitDLMSDevice::FailedExchange(int code, bool triedBefore, KRWriteOutcome:
         // Cut off before this try left: an earlier try may have reached the meter.
         entry.state = triedBefore ? KRWriteOutcome::Unknown : KRWriteOutcome::NotSent;
         entry.code = triedBefore ? 0 : code;
+    } else if (code == GXCommunicator::StoppedInExchange && DisconnectAsked()) {
+        entry.state = KRWriteOutcome::Unknown;
+        entry.cutOff = true;
     } else if (code == GXCommunicator::NoReply || code == GXCommunicator::DisconnectedMode
                || code == GXCommunicator::StoppedInExchange || (code & GXCommunicator::CommunicationError) != 0) {
         entry.state = KRWriteOutcome::Unknown;
@@ -862,13 +868,13 @@ void OrlitDLMSDevice::FailedExchange(int code, bool triedBefore, KRWriteOutcome:
 // after the user's stop, which would otherwise keep the user waiting through more tries and a
 // read-back that could only time out too.
 int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::Entry& entry,
-                                   KRWriteOutcome& outcome, const std::function<int()>& exchange)
+                                   KRWriteOutcome& outcome, GXCommunicator::Request& request)
 {
     const int tries = std::max(1, retries);
     int code = 0;
     int attempt = 0;
     for (; attempt < tries; ++attempt) {
-        code = exchange();
+        code = dlmsCommunicator->Send(request);
         if (code == 0) {
             // Answered at last: an earlier try's answer no longer stands.
             entry.code = 0;
@@ -889,9 +895,9 @@ int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::
     return code;
 }
 
-// Reads every attribute the batch listed, written or not, and tells of each whether the meter holds
-// what was sent; after a stop, only those the batch sent, as the user waits for nothing else.
-// readBackComplete judges what was to be read. Secrets stay unread: meters keep them write-only.
+// Reads back every attribute the batch sent, whatever ended it, and tells of each whether the meter
+// holds what was sent; readBackComplete judges what was to be read. Secrets stay unread: meters keep
+// them write-only.
 // No pause of its own: the last accepted write's pause already lies behind.
 void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, const SentValues& sent,
                                       const ReachedAttributes& reached, KRWriteOutcome& outcome)
@@ -905,7 +911,8 @@ void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, c
             const AttributeKey key{record.object, entry.attribute};
             if (entry.attribute <= 0 || isSecret(record.object, entry.attribute) || listed.contains(key))
                 continue;
-            if (stopRequested && !reached.contains(key))
+            // What never left holds what the meter had; the page keeps it as typed.
+            if (!reached.contains(key))
                 continue;
             listed.insert(key);
             // A disconnect asked for ends the batch here; a stop does not.
@@ -931,9 +938,8 @@ void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, c
 bool OrlitDLMSDevice::ReadBackTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome& outcome)
 {
     KRWriteOutcome::Entry entry;
-    QString text;
-    if (ExchangeTries(retries, false, entry, outcome, [&] { return dlmsCommunicator->Read(object, attribute, text); })
-        == 0)
+    GXCommunicator::Request request(GXCommunicator::Request::Get, object, attribute, CGXDLMSVariant());
+    if (ExchangeTries(retries, false, entry, outcome, request) == 0)
         return true;
     qDebug().noquote() << GetErrorReadDataFailedString();
     return false;
@@ -945,10 +951,10 @@ bool OrlitDLMSDevice::DisconnectAsked() const
     return state == DeviceDisconnecting || state == DeviceDisconnected;
 }
 
-// The line went down under a write: the link ends here, not at the next keep-alive.
+// The line went down or silent under a write: the link ends here, not at the next keep-alive.
 void OrlitDLMSDevice::EndLostLink()
 {
-    dlmsCommunicator->Close();
+    EndLink();
     scalerByLogicalName.clear();
     UpdateStatusUnless(DeviceDisconnected, {DeviceDisconnected});
 }

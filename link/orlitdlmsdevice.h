@@ -2,6 +2,7 @@
 
 #include "app/appsettings.h"
 #include "dlms/codec/cgxdlmsvariant.h"
+#include "link/gxcommunicator.h"
 #include "link/orlitdevice.h"
 #include "link/writeoutcome.h"
 
@@ -16,12 +17,10 @@
 
 #include <array>
 #include <atomic>
-#include <functional>
 #include <mutex>
 
 class CGXDLMSObject;
 class CGXDLMSSecureClient;
-class GXCommunicator;
 class QThread;
 struct GxAttributeWrite;
 struct GxDlmsObjectRead;
@@ -164,6 +163,9 @@ private:
     bool IdentifyMeter();
     bool ConnectStillWanted() const;
     void EndConnectWithoutSerialNumber();
+    // Ends the link as every link ends: while the port is open, the disconnect request and the
+    // modem's call hung up; then the transport closes.
+    void EndLink();
     void ReadRecord(const GxDlmsObjectRead& record, int& done, int total);
     void ReadProfileRecord(const GxDlmsObjectRead& record, int& done, int total);
     using AttributeKey = QPair<CGXDLMSObject*, int>;
@@ -174,8 +176,9 @@ private:
     void WriteRecord(const GxDlmsObjectWrite& record, int& done, int total, bool& ended, SentValues& sent,
                      ReachedAttributes& reached, KRWriteOutcome& outcome);
     void FailedExchange(int code, bool triedBefore, KRWriteOutcome::Entry& entry, KRWriteOutcome& outcome);
+    // Every try sends the request's first frames again (see GXCommunicator::Request).
     int ExchangeTries(int retries, bool stoppable, KRWriteOutcome::Entry& entry, KRWriteOutcome& outcome,
-                      const std::function<int()>& exchange);
+                      GXCommunicator::Request& request);
     void ReadBackWritten(const QList<GxDlmsObjectWrite>& records, const SentValues& sent,
                          const ReachedAttributes& reached, KRWriteOutcome& outcome);
     bool ReadBackTries(CGXDLMSObject* object, int attribute, int retries, KRWriteOutcome& outcome);

@@ -32,6 +32,8 @@ struct KRWriteOutcome
         bool readBack = false;
         // Read back and equal to what was sent.
         bool holdsSent = false;
+        // Unknown because the user's disconnect ended the link while its answer was awaited.
+        bool cutOff = false;
 
         bool isMethod() const { return method > 0; }
         // The meter holds what was sent: it said so, or the read-back shows it.

@@ -37,6 +37,7 @@ void LineFaults::setPlan(const LineFaultPlan& plan)
     current = plan;
     frameCount = 0;
     responseCount = 0;
+    answersOfService = 0;
     requestCount = 0;
 }
 
@@ -62,13 +63,25 @@ bool LineFaults::allowsRequest(const QByteArray& bytes)
     return !opensRequest(HdlcScanner::parse(bytes).information) || ++requestCount != current.dropAtRequest;
 }
 
-LineFaults::Reply LineFaults::replyFate(const QByteArray& bytes) const
+LineFaults::Reply LineFaults::replyFate(const QByteArray& bytes, int& lateMs) const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    if (current.dropAtBlock <= 0 && current.dropAtResponse <= 0 && current.holdFromResponse <= 0)
+    lateMs = 0;
+    if (current.dropAtBlock <= 0 && current.dropAtResponse <= 0 && current.holdFromResponse <= 0
+        && current.answerService <= 0)
         return Reply::Send;
     const HdlcScanner::Frame frame = HdlcScanner::parse(bytes);
     const QByteArray& info = frame.information;
+    if (current.answerService > 0 && info.size() > 3 && info.startsWith(QByteArray::fromHex("E6E700"))
+        && quint8(info[3]) == current.answerService) {
+        ++answersOfService;
+        if (answersOfService <= current.loseAnswers)
+            return Reply::Lose;
+        if (current.lateAnswerMs > 0 && (current.lateAnswers <= 0 || answersOfService <= current.lateAnswers)) {
+            lateMs = current.lateAnswerMs;
+            return Reply::Late;
+        }
+    }
     // Counted by request: a reply in blocks counts once, with its last block.
     if (endsResponse(info)) {
         ++responseCount;

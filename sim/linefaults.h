@@ -19,6 +19,11 @@ struct LineFaultPlan
                                 // serves it
     int holdFromResponse = 0;   // keep the n-th xDLMS response and all that follow back until they
                                 // are released: the meter has served those requests and stalls
+    int answerService = 0;      // the xDLMS response tag (0xC5 SET, 0xC7 ACTION, ...) whose answers
+                                // the next fields concern; the meter's repeats of an answer count too
+    int loseAnswers = 0;        // the first n such answers are lost on the way; the line stays up
+    int lateAnswerMs = 0;       // such answers leave this late ...
+    int lateAnswers = 0;        // ... the first n of them (0: every one)
 };
 
 class LineFaults
@@ -31,9 +36,9 @@ public:
     int onFrame();
     // False when the line must drop instead of passing this received frame to the meter.
     bool allowsRequest(const QByteArray& frame);
-    enum class Reply { Send, Drop, Hold };
-    // What becomes of this reply frame.
-    Reply replyFate(const QByteArray& frame) const;
+    enum class Reply { Send, Drop, Hold, Lose, Late };
+    // What becomes of this reply frame; lateMs is set for a late one.
+    Reply replyFate(const QByteArray& frame, int& lateMs) const;
     // Held replies may leave now; later ones are no longer held.
     void release();
 
@@ -42,5 +47,6 @@ private:
     LineFaultPlan current;
     int frameCount = 0;
     mutable int responseCount = 0;
+    mutable int answersOfService = 0;
     int requestCount = 0;
 };

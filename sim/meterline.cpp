@@ -58,6 +58,8 @@ void MeterLine::received(const QByteArray& bytes)
         scanner.clear();
         session->reset();
     }
+    if (out.hungUp)
+        emit callHungUp();
     if (!out.toLine.isEmpty())
         writeNow(out.toLine);
     if (!out.toMeter.isEmpty())
@@ -93,10 +95,24 @@ void MeterLine::sendReplies(const QVector<QByteArray>& frames)
 {
     for (const QByteArray& frame : frames) {
         // Replies leave in order: once one is held, so are those after it.
-        const LineFaults::Reply fate = held.isEmpty() ? faults->replyFate(frame) : LineFaults::Reply::Hold;
+        int lateMs = 0;
+        const LineFaults::Reply fate = held.isEmpty() ? faults->replyFate(frame, lateMs) : LineFaults::Reply::Hold;
         if (fate == LineFaults::Reply::Drop) {
             cut();
             return;
+        }
+        if (fate == LineFaults::Reply::Lose)
+            continue;
+        if (fate == LineFaults::Reply::Late) {
+            QPointer<MeterLine> self(this);
+            QTimer::singleShot(lateMs, this, [self, frame] {
+                if (!self)
+                    return;
+                if (self->observer)
+                    self->observer(frame, false);
+                self->send(frame);
+            });
+            continue;
         }
         if (fate == LineFaults::Reply::Hold) {
             held << frame;

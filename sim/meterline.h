@@ -47,6 +47,8 @@ public:
 
 signals:
     void closed();
+    // The client hung the modem's call up (ATH while a call was up).
+    void callHungUp();
 
 private:
     void received(const QByteArray& bytes);

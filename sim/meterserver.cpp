@@ -126,6 +126,11 @@ void MeterServer::recordExchange(const QByteArray& frame, bool fromClient)
         observer(exchange);
 }
 
+void MeterServer::watchLine(MeterLine* line)
+{
+    QObject::connect(line, &MeterLine::callHungUp, line, [this] { ++hangUps; });
+}
+
 QVector<MeterServer::Exchange> MeterServer::exchanges() const
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -167,6 +172,7 @@ quint16 MeterServer::listenTcp(const QHostAddress& address, quint16 port)
                                            [this](const QByteArray& f, bool c) { recordExchange(f, c); },
                                            context);
                 QObject::connect(line, &MeterLine::closed, line, &QObject::deleteLater);
+                watchLine(line);
             }
         });
     });
@@ -216,8 +222,8 @@ QString MeterServer::openPty(const QString& symlink)
             std::lock_guard<std::mutex> lock(mutex);
             settings = lineSettings;
         }
-        new MeterLine(master, makeSession(), &faults, settings,
-                      [this](const QByteArray& f, bool c) { recordExchange(f, c); }, context);
+        watchLine(new MeterLine(master, makeSession(), &faults, settings,
+                                [this](const QByteArray& f, bool c) { recordExchange(f, c); }, context));
         ptyDescriptors << master << keep;
         path = slave;
     });

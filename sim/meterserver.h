@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,8 @@ public:
     QString errorString() const;
 
     QVector<Exchange> exchanges() const;
+    // Calls the client hung up on a line with a modem in front of it.
+    int callsHungUp() const { return hangUps; }
     void clearExchanges();
     void setExchangeObserver(std::function<void(const Exchange&)> observer);
 
@@ -65,6 +68,7 @@ private:
     void runOnThread(const std::function<void()>& work);
     std::unique_ptr<LineSession> makeSession();
     void recordExchange(const QByteArray& frame, bool fromClient);
+    void watchLine(MeterLine* line);
 
     MeterModel meterModel;
     LineFaults faults;
@@ -81,4 +85,5 @@ private:
     QString error;
     QVector<Exchange> exchangeLog;
     std::function<void(const Exchange&)> exchangeObserver;
+    std::atomic<int> hangUps{0};
 };

@@ -225,6 +225,8 @@ void HdlcServer::HandleInformation(const hdlc::HdlcFrame& frame, std::vector<Fra
     request.Set(info, info.GetPosition());
     if (frame.segmented) {
         Emit(hdlc::ReceiveReadyControl(receiveSequence), false, nullptr, out);
+        // A repeat of this segment is acknowledged again.
+        lastFrame = out.back();
         return;
     }
     CGXByteBuffer apdu;

@@ -1,12 +1,16 @@
 // A page's own command, confirmed in the page's question, in the whole program against the
 // simulator at the configurator level. Confirmed while the meter is connected, it reaches the meter.
 // Confirmed only after the line went while the question was open, nothing reaches the meter and the
-// user is told that it was not sent, naming it, not that the meter did not answer.
+// user is told that it was not sent, naming it, not that the meter did not answer. Confirmed while a
+// keep-alive waits on a meter that has fallen silent, it waits too, shown under way with Стоп: Стоп
+// ends the wait at once, and a keep-alive that ends the link leaves it unsent, told as above.
 #include "programfixture.h"
 
+#include "app/krstopaction.h"
 #include "app/mainwindow.h"
 #include "dispatch/krdlmscontainermanager.h"
 #include "dispatch/taskproducer.h"
+#include "link/orlitdlmsdevice.h"
 #include "sim/metermodel.h"
 #include "sim/meterserver.h"
 #include "testregistry.h"
@@ -14,6 +18,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
+
+#include <chrono>
 
 namespace {
 
@@ -41,6 +47,8 @@ class tst_WholeProgramNoLink : public QObject
 private slots:
     void pageCommand_data();
     void pageCommand();
+    void commandDuringSilentKeepAlive_data();
+    void commandDuringSilentKeepAlive();
 };
 
 void tst_WholeProgramNoLink::pageCommand_data()
@@ -138,6 +146,94 @@ void tst_WholeProgramNoLink::pageCommand()
     QVERIFY(program.meter()->model().requests().isEmpty());
     QTRY_VERIFY(!shown);
     QCOMPARE(program.window()->currentMeterState(), DeviceDisconnected);
+}
+
+void tst_WholeProgramNoLink::commandDuringSilentKeepAlive_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<bool>("stop");
+    struct Command
+    {
+        const char* tag;
+        const char* page;
+        const char* button;
+        const char* named;
+    };
+    const Command commands[] = {
+        {"service functions, normal mode", "Сервисные функции", "pbRessetFactoryMode",
+         "Переход в \"нормальный\" режим"},
+        {"load control, switch on", "Управление нагрузкой", "turnOnRele", "Включение нагрузки"},
+    };
+    for (const Command& c : commands) {
+        for (const bool stop : {false, true})
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1, %2").arg(QString::fromUtf8(c.tag), stop ? "stopped" : "link ends")))
+                << QString::fromUtf8(c.page) << QString::fromLatin1(c.button) << QString::fromUtf8(c.named) << stop;
+    }
+}
+
+void tst_WholeProgramNoLink::commandDuringSilentKeepAlive()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, button);
+    QFETCH(QString, named);
+    QFETCH(bool, stop);
+    using Clock = std::chrono::steady_clock;
+    ProgramFixture program;
+    QVERIFY2(program.start(QStringLiteral("single-fw512.json"), configurator), qPrintable(program.error));
+    MainWindow* window = program.window();
+    QAction* stopAction = window->findChild<KRStopAction*>();
+    OrlitDLMSDevice* device = program.program()->device();
+    const int results = program.results();
+    QPointer<QWidget> shown = program.open(page);
+    QVERIFY(shown);
+    auto* pressed = shown->findChild<QPushButton*>(button);
+    QVERIFY(pressed);
+    if (dynamic_cast<TaskProducer*>(shown.data())->enableTask(0))
+        QTRY_VERIFY_WITH_TIMEOUT(program.results() > results, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(program.idle() && pressed->isEnabled(), 60000);
+
+    // The meter takes the keep-alive's request and never answers it.
+    program.meter()->model().clearRequests();
+    LineFaultPlan silent;
+    silent.holdFromResponse = 1;
+    program.meter()->setLineFaults(silent);
+    program.program()->dispatcher()->setKeepAliveInterval(200);
+    QTRY_VERIFY_WITH_TIMEOUT(device->IsKeepAliveRunning() && !program.meter()->model().requests().isEmpty(), 5000);
+    const int before = program.boxes.texts.size();
+    program.boxes.answer = QMessageBox::Yes;
+    // Returns once the question is answered.
+    QTest::mouseClick(pressed, Qt::LeftButton);
+    QTRY_VERIFY(stopAction->isEnabled());
+    QVERIFY(device->IsKeepAliveRunning());
+
+    const double waitTime = device->connectionParams.dlmsParams.MaxWaitTime;
+    if (stop) {
+        const Clock::time_point stoppedAt = Clock::now();
+        stopAction->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceConnected, 5000);
+        const double stoppedIn = std::chrono::duration<double>(Clock::now() - stoppedAt).count();
+        // The keep-alive still waits out its tries: the stop did not wait for it.
+        QVERIFY(device->IsKeepAliveRunning());
+        QVERIFY2(stoppedIn < 0.5 * waitTime, qPrintable(QString::number(stoppedIn)));
+        QVERIFY(!stopAction->isEnabled());
+    }
+    const QString lostLink = QStringLiteral("Ошибка чтения данных");
+    const QString notSent = QStringLiteral("Не отправлено: нет подключения к прибору учета.\n• ") + named;
+    const auto told = [&program, before] { return program.boxes.texts.mid(before); };
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceDisconnected && !told().filter(lostLink).isEmpty()
+                                 && (stop || told().contains(notSent)),
+                             20000);
+    QTest::qWait(300);
+    // The question, the lost link's own word and, unless stopped, the one word on the command.
+    QStringList words = told();
+    QVERIFY2(words.size() == (stop ? 2 : 3), qPrintable(words.join(" | ")));
+    QVERIFY2(words.takeFirst().startsWith(QStringLiteral("Вы уверены")), qPrintable(told().join(" | ")));
+    QCOMPARE(words.removeAll(notSent), stop ? 0 : 1);
+    QVERIFY2(words.first().startsWith(lostLink), qPrintable(words.first()));
+    QVERIFY(commandsOf(program.meter()).isEmpty());
 }
 
 KORVANE_TEST(tst_WholeProgramNoLink)

@@ -4,6 +4,8 @@
 // then the meter's own state: what the user changed holds the new value and no other setting moved.
 #include "programfixture.h"
 
+#include "meterfixture.h"
+
 #include "app/krsingletypetabwidget.h"
 #include "app/krwriteaction.h"
 #include "app/mainwindow.h"
@@ -160,6 +162,8 @@ class tst_WholeProgramWrite : public QObject
 private slots:
     void everySettingsPage_data();
     void everySettingsPage();
+    void clockShiftAnswerTroubled_data();
+    void clockShiftAnswerTroubled();
 
 private:
     // Changes one value on the page through its widgets and starts the write (the Write action or
@@ -255,6 +259,43 @@ void tst_WholeProgramWrite::everySettingsPage()
     if (edit == QLatin1String("clock"))
         QVERIFY(std::abs(model.clock().now().secsTo(QDateTime::currentDateTime())) <= 3);
     QCOMPARE(moved.join(", "), changed.join(", "));
+}
+
+void tst_WholeProgramWrite::clockShiftAnswerTroubled_data()
+{
+    QTest::addColumn<int>("lost");
+    QTest::addColumn<int>("late"); // answers a wait and a second late; -1 none, 0 every one
+    QTest::newRow("the first answer lost") << 1 << -1;
+    QTest::newRow("every answer late") << 0 << 0;
+}
+
+// The smooth correction of a clock ten minutes behind, on a line that loses or delays the meter's
+// answers to the shift: the meter shifts its clock once, the write is confirmed and the link stays.
+void tst_WholeProgramWrite::clockShiftAnswerTroubled()
+{
+    QFETCH(int, lost);
+    QFETCH(int, late);
+    ProgramFixture program;
+    QVERIFY2(program.start(QStringLiteral("three-v5.json"), configurator), qPrintable(program.error));
+    MeterModel& model = program.meter()->model();
+    model.clock().set(QDateTime::currentDateTime().addSecs(-600));
+    auto* clock = qobject_cast<KRDateTimeWidget*>(program.open(QStringLiteral("Дата и время")));
+    QVERIFY(clock);
+    QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
+    QVERIFY(clock->smoothTimeCorrection->isChecked());
+    // Two seconds, the wait the fixture's settings give each answer, and one more.
+    troubleAnswers(*program.meter(), 0xC7, lost, late >= 0 ? 3000 : 0, qMax(late, 0));
+    model.clearRequests();
+    QAction* write = program.window()->findChild<KRWriteAction*>();
+    QVERIFY(write);
+    // Once the page has shown what it read.
+    QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 30000);
+    write->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
+    QVERIFY2(program.boxes.texts.isEmpty(), qPrintable(program.boxes.texts.join(" | ")));
+    QCOMPARE(servedRequests(model).filter(QStringLiteral("action")), QStringList{"action 0.0.1.0.0.255/6"});
+    QVERIFY2(std::abs(model.clock().now().secsTo(QDateTime::currentDateTime())) <= 3,
+             qPrintable(model.clock().now().toString()));
 }
 
 void tst_WholeProgramWrite::edit(const QString& what, QWidget* page, ProgramFixture& program)

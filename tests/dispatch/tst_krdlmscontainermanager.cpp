@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -122,7 +123,10 @@ KRWriteOutcome::Entry writeEntry(const QString& description)
         entry.state = KRWriteOutcome::Written;
     else if (description.contains(QLatin1String("refused")))
         entry.state = KRWriteOutcome::Refused;
+    else if (description.contains(QLatin1String("unanswered")) || description.contains(QLatin1String("cut off")))
+        entry.state = KRWriteOutcome::Unknown;
     entry.code = entry.state == KRWriteOutcome::Refused ? 3 : 0;
+    entry.cutOff = description.contains(QLatin1String("cut off"));
     entry.readBack = description.contains(QLatin1String("read back"));
     entry.holdsSent = entry.readBack && entry.state == KRWriteOutcome::Written;
     return entry;
@@ -135,6 +139,16 @@ int countState(const QSignalSpy& spy, DeviceState state)
         count += arguments.first().value<DeviceState>() == state ? 1 : 0;
     return count;
 }
+
+// Holds back the dispatcher's state poll (while `holds` says so, when given), so that a test can act
+// between a batch's start or end and the poll.
+class PollBlocker : public QObject
+{
+public:
+    std::function<bool()> holds;
+
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer && (!holds || holds()); }
+};
 
 KRTaskRoute route(int slot, KRTaskRoute::Action action)
 {
@@ -180,11 +194,17 @@ private slots:
     void keepAliveMessageAfterLinkEnd();
     void taskWithoutLinkNotSent_data();
     void taskWithoutLinkNotSent();
+    void taskWaitsForKeepAlive_data();
+    void taskWaitsForKeepAlive();
+    void linkEndsUnderWaitingTask_data();
+    void linkEndsUnderWaitingTask();
     void writeOutcomeWords_data();
     void writeOutcomeWords();
 
 private:
-    void writeSettings(int association);
+    void writeSettings(int association, int waitSeconds = 2);
+    static void keepAliveColumns();
+    void taskDuringKeepAlive();
     void connectMeter();
     TestContainer* container(int slot) const;
     void waitIdle();
@@ -230,7 +250,7 @@ void tst_KRDLMSContainerManager::init()
     writeSettings(32);
 }
 
-void tst_KRDLMSContainerManager::writeSettings(int association)
+void tst_KRDLMSContainerManager::writeSettings(int association, int waitSeconds)
 {
     AppSettings settings;
     XmlSettingsHelper helper;
@@ -240,7 +260,7 @@ void tst_KRDLMSContainerManager::writeSettings(int association)
     settings.connectionParams.netParams.Port = port;
     settings.connectionParams.dlmsParams.Association = association;
     settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
-    settings.connectionParams.dlmsParams.MaxWaitTime = 2;
+    settings.connectionParams.dlmsParams.MaxWaitTime = waitSeconds;
     settings.connectionParams.dlmsParams.LogicalId = 1;
     settings.connectionParams.dlmsParams.PhysicalId = 16;
     helper.write(settings);
@@ -803,13 +823,148 @@ void tst_KRDLMSContainerManager::taskWithoutLinkNotSent()
     QVERIFY(server->model().requests().isEmpty());
 }
 
+void tst_KRDLMSContainerManager::keepAliveColumns()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("answered"); // the keep-alive's held answer is let go; else the meter stays silent
+    QTest::addColumn<bool>("stop");     // pressed while the task waits, or as it leaves once answered
+}
+
+void tst_KRDLMSContainerManager::taskWaitsForKeepAlive_data()
+{
+    keepAliveColumns();
+    QTest::newRow("write, keep-alive answered") << true << true << false;
+    QTest::newRow("write, keep-alive answered, stopped as the write leaves") << true << true << true;
+    QTest::newRow("write, meter silent, stopped") << true << false << true;
+}
+
+void tst_KRDLMSContainerManager::taskWaitsForKeepAlive()
+{
+    taskDuringKeepAlive();
+}
+
+void tst_KRDLMSContainerManager::linkEndsUnderWaitingTask_data()
+{
+    keepAliveColumns();
+    QTest::newRow("write, meter silent") << true << false << false;
+    QTest::newRow("read, meter silent") << false << false << false;
+}
+
+void tst_KRDLMSContainerManager::linkEndsUnderWaitingTask()
+{
+    taskDuringKeepAlive();
+}
+
+// A task given while a keep-alive waits for the meter's answer is not handed to the worker behind
+// it: it waits in the dispatcher, shown to the window as the batch it will be. It goes once the
+// keep-alive is answered, and a Stop then stops its batch, also before the poll has seen the batch
+// start; Stop ends the wait at once, with nothing sent; a keep-alive that ends the link leaves it
+// unsent, told with the words for a task given after the link went, beside the lost link's own
+// word, once the window shows the link ended.
+void tst_KRDLMSContainerManager::taskDuringKeepAlive()
+{
+    QFETCH(bool, write);
+    QFETCH(bool, answered);
+    QFETCH(bool, stop);
+    // Three tries of a second each for a silent meter's keep-alive.
+    writeSettings(48, answered ? 2 : 1);
+    manager->SetTaskCaption(DateTimeWriteTask::Id, QStringLiteral("Запись часов"));
+    connectMeter();
+    DateTimeTask read;
+    // The write acts only on a container that was read.
+    manager->pullTask(&read);
+    waitIdle();
+    container(1)->period.SetValue(CGXDLMSVariant(static_cast<unsigned int>(900)));
+
+    QStringList told;
+    QObject context;
+    connect(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo, &context, [&told](DeviceState state) {
+        if (state != DeviceDisconnecting)
+            told << QString::number(state);
+    });
+    connect(manager.get(), &KRDLMSContainerManager::signalErrorMessage, &context,
+            [&told](const QString& text) { told << text; });
+    LineFaultPlan silent;
+    silent.holdFromResponse = 1;
+    server->setLineFaults(silent);
+    server->model().clearRequests();
+    manager->setKeepAliveInterval(200);
+    QTRY_VERIFY_WITH_TIMEOUT(device->IsKeepAliveRunning() && !server->model().requests().isEmpty(), 5000);
+    manager->setKeepAliveInterval(20000);
+
+    DateTimeWriteTask clockWrite;
+    manager->pullTask(write ? static_cast<AbstractTask*>(&clockWrite) : &read);
+    const QString underWay = QString::number(write ? DeviceWriting : DeviceReading);
+    QTRY_VERIFY(!told.isEmpty() && told.last() == underWay);
+    QVERIFY(device->IsKeepAliveRunning());
+    QVERIFY(!device->IsBatchRunning());
+    const auto requests = [this] {
+        QStringList taken;
+        for (const RequestRecord& r : server->model().requests())
+            taken << QStringLiteral("%1 %2").arg(r.service == RequestRecord::Set ? "set" : "get", r.logicalName);
+        return taken;
+    };
+    const QString keepAlive = QStringLiteral("get 0.0.96.1.0.255");
+
+    if (answered) {
+        server->releaseHeldReplies();
+        // The write is answered late enough to be stopped while under way.
+        LineFaultPlan late;
+        late.delayMs = stop ? 600 : 0;
+        server->setLineFaults(late);
+        if (stop) {
+            // The poll hands the task over; the next one, which would see its batch start, is held.
+            PollBlocker blocker;
+            blocker.holds = [this] { return device->IsBatchRunning(); };
+            manager->installEventFilter(&blocker);
+            QTRY_VERIFY_WITH_TIMEOUT(device->IsBatchRunning(), 5000);
+            manager->pullTask(&stopTask);
+            DeviceState current = DeviceNone;
+            DeviceState previous = DeviceNone;
+            device->GetStatus(current, previous);
+            manager->removeEventFilter(&blocker);
+            QCOMPARE(current, DeviceStopping);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!told.isEmpty() && told.last() == QString::number(DeviceConnected)
+                                     && requests().size() >= (stop ? 3 : 4),
+                                 10000);
+        waitIdle();
+        // The keep-alive's one request, then the write read back, and read after writing unless stopped.
+        QStringList task{"set 1.0.0.8.4.255", "get 1.0.0.8.4.255"};
+        if (!stop)
+            task << "get 1.0.0.8.4.255";
+        QCOMPARE(requests(), QStringList{keepAlive} + task);
+        QCOMPARE(told.first(), underWay);
+        QCOMPARE(told.last(), QString::number(DeviceConnected));
+        QCOMPARE(told.filter(QStringLiteral("Не отправлено")).size(), 0);
+        return;
+    }
+    if (stop) {
+        manager->pullTask(&stopTask);
+        QTRY_COMPARE_WITH_TIMEOUT(told.last(), QString::number(DeviceConnected), 500);
+        // The wait ended before the keep-alive's.
+        QVERIFY(device->IsKeepAliveRunning());
+    }
+    const QString ended = QString::number(DeviceDisconnected);
+    QTRY_VERIFY_WITH_TIMEOUT(told.contains(ended) && told.size() >= told.indexOf(ended) + (stop ? 2 : 3), 10000);
+    QTest::qWait(300);
+    QStringList words = told.mid(told.indexOf(ended) + 1);
+    const QString notSent
+        = QStringLiteral("Не отправлено: нет подключения к прибору учета.\n• ")
+          + (write ? QStringLiteral("Запись часов") : QStringLiteral("Чтение данных с прибора учета"));
+    QCOMPARE(words.size(), stop ? 1 : 2);
+    QCOMPARE(words.removeAll(notSent), stop ? 0 : 1);
+    QVERIFY2(words.first().startsWith(device->GetErrorReadDataFailedString()), qPrintable(words.first()));
+    QVERIFY2(requests().count(keepAlive) == requests().size(), qPrintable(requests().join(" | ")));
+}
+
 // The one message of a write that did not go through says what the page shows of each request:
 // a refused value gives way to the meter's own (read after the write while the link is up), and
 // only what the page keeps marked is said to be kept, unless the page keeps refused edits too.
 void tst_KRDLMSContainerManager::writeOutcomeWords_data()
 {
     QTest::addColumn<QStringList>("requests");
-    QTest::addColumn<QString>("ending"); // "link up", "link lost" or "page read again"
+    QTest::addColumn<QString>("ending"); // "link up", "link lost", "disconnected" or "page read again"
     QTest::addColumn<bool>("keepsRefused");
     QTest::addColumn<QString>("message");
 
@@ -859,6 +1014,14 @@ void tst_KRDLMSContainerManager::writeOutcomeWords_data()
     QTest::newRow("a refused reset shows nothing")
         << QStringList{"reset refused"} << "link up" << false
         << failed + "Не записано:\n• Сброс — прибор учета отказал: чтение или запись запрещены (3)";
+    QTest::newRow("the user disconnected while the answer was awaited")
+        << QStringList{"voltage written, read back", "limit cut off", "time not sent"} << "disconnected" << false
+        << failed + "Не подтверждено:\n• Порог — связь прервана до ответа прибора учета\n" + timeNotSent
+               + "Запись прервана отключением от прибора учета.\nНе записанные изменения выделены на странице.";
+    QTest::newRow("the meter silent, the link lost")
+        << QStringList{"limit unanswered", "time not sent"} << "link lost" << false
+        << failed + "Не подтверждено:\n• Порог — прибор учета не ответил\n" + timeNotSent + lost
+               + "Не записанные изменения выделены на странице.";
     QTest::newRow("nothing refused, the next not sent")
         << QStringList{"voltage written, read back", "time not sent, read back"} << "link up" << false
         << failed + timeNotSent + keptUp;
@@ -878,22 +1041,12 @@ void tst_KRDLMSContainerManager::writeOutcomeWords()
     for (const QString& request : requests)
         outcome.entries << writeEntry(request);
     outcome.linkLost = ending == QLatin1String("link lost");
+    outcome.disconnected = ending == QLatin1String("disconnected");
     outcome.readBackComplete = ending == QLatin1String("link up");
     // With the link up, a read-back that missed an attribute is followed by the page's whole read.
-    const bool rereads = !outcome.linkLost && !outcome.readBackComplete;
+    const bool rereads = !outcome.linkLost && !outcome.disconnected && !outcome.readBackComplete;
     QCOMPARE(manager->WriteOutcomeText(outcome, keepsRefused, rereads), message);
 }
-
-namespace {
-
-// Holds back the dispatcher's state poll, so that a test can act between a batch's end and the poll.
-class PollBlocker : public QObject
-{
-public:
-    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Timer; }
-};
-
-} // namespace
 
 // A stop pressed after the batch has ended but before the poll has seen it: the result still
 // belongs to the task whose batch filled it, not to the stop.

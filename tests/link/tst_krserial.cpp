@@ -24,6 +24,8 @@ private slots:
     void modemLinesOnPseudoTerminalAreHarmless();
     void sendReachesFarEnd();
     void sendNothing();
+    void closeLetsLastBytesLeave_data();
+    void closeLetsLastBytesLeave();
     void readTimesOut();
     void burstSplitOverReads();
     void readIntoByteArray();
@@ -217,6 +219,43 @@ void tst_krSerial::sendNothing()
     QCOMPARE(port.SendData(QByteArray()), qint64(0));
     QCOMPARE(port.SendData("x", -1), qint64(0));
     QCOMPARE(pty->peerRead(150), QByteArray());
+}
+
+void tst_krSerial::closeLetsLastBytesLeave_data()
+{
+    QTest::addColumn<bool>("lineTimePassed"); // the bytes had their time on the line before the close
+    QTest::newRow("closed right after the write") << false;
+    QTest::newRow("closed after the bytes' line time") << true;
+}
+
+// A frame written just before the port closes (a disconnect request whose answer is not awaited)
+// still leaves it: the close gives the bytes their time on the line before it empties the port's
+// buffers, at 300 baud 300 ms for nine bytes. Bytes that have had their time are not waited for.
+void tst_krSerial::closeLetsLastBytesLeave()
+{
+    QFETCH(bool, lineTimePassed);
+    SerialParams params = paramsFor(pty->portA());
+    params.BaudRate = 300;
+    krSerial port;
+    QVERIFY(port.Open(params));
+    const QByteArray frame = QByteArray::fromHex("7ea0070321535c6e7e");
+    const qint64 lineTimeMs = frame.size() * 10 * 1000 / 300;
+    QElapsedTimer sinceWrite;
+    sinceWrite.start();
+    QCOMPARE(port.SendData(frame), qint64(frame.size()));
+    if (lineTimePassed)
+        QVERIFY(QTest::qWaitFor([&] { return sinceWrite.elapsed() > lineTimeMs + 100; }, 5000));
+    QElapsedTimer closing;
+    closing.start();
+    port.Close();
+    QVERIFY(!port.isOpen());
+    if (lineTimePassed) {
+        QVERIFY2(closing.elapsed() < 100, qPrintable(QString::number(closing.elapsed())));
+    } else {
+        QVERIFY2(sinceWrite.elapsed() >= lineTimeMs, qPrintable(QString::number(sinceWrite.elapsed())));
+        QVERIFY2(closing.elapsed() < lineTimeMs + 500, qPrintable(QString::number(closing.elapsed())));
+    }
+    QCOMPARE(pty->peerRead(1000, frame.size()), frame);
 }
 
 void tst_krSerial::readTimesOut()

@@ -6,9 +6,11 @@
 #include "app/xmlsettingshelper.h"
 #include "dlms/codec/cgxdlmsvariant.h"
 #include "dlms/hdlc/hdlcframe.h"
+#include "dlms/objects/cgxdlmsactivitycalendar.h"
 #include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsdata.h"
 #include "dlms/objects/cgxdlmsdemandregister.h"
+#include "dlms/objects/cgxdlmsdisconnectcontrol.h"
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
 #include "dlms/objects/cgxdlmsregister.h"
 #include "link/gxcommunicator.h"
@@ -159,6 +161,7 @@ private slots:
     void stopDuringBatch();
     void stopAfterBatchEnded();
     void disconnectDuringBatch();
+    void disconnectWhileWriteAnswerAwaited();
     void linkLostDuringBatch();
     void readBehindWriteKeepsWriting();
     void meterGoneDuringRangeRead_data();
@@ -167,12 +170,20 @@ private slots:
     void stopInsideLongReplyThenRead();
     void silentMeter_data();
     void silentMeter();
+    void silentMeterReleased_data();
+    void silentMeterReleased();
     void stopReadsBackWhatWasSent_data();
     void stopReadsBackWhatWasSent();
     void refusalNotRepeated_data();
     void refusalNotRepeated();
     void temporaryFailure_data();
     void temporaryFailure();
+    void answerLost_data();
+    void answerLost();
+    void firstAnswerLate_data();
+    void firstAnswerLate();
+    void everyAnswerLate_data();
+    void everyAnswerLate();
     void writeBatchPaced();
     void destroyedDuringBatch();
     void destroyedWhileConnectedReleasesMeter();
@@ -185,8 +196,12 @@ private:
     // The load profile's capture objects read over a line paced as an optical probe's (9600 baud),
     // with replies cut into GET blocks of 128 bytes.
     void connectPacedWithProfile(CGXDLMSProfileGeneric& profile);
+    AppSettings linkSettings(int association) const;
     void writeSettings(int association, quint16 port, const QString& host = QStringLiteral("127.0.0.1"));
     bool connectAt(int association);
+    // Connects over the simulator's pseudo-terminal, a serial line paced at 9600 baud, with its
+    // AT modem in front of the meter when modem is set.
+    bool connectOverLine(int association, bool modem);
     DeviceState state() const;
     // A device of its own (as the program makes it) connected to a fresh single-phase meter; null
     // when it does not connect.
@@ -210,6 +225,12 @@ private:
     // way, not after the tries left; without one, as soon as the disconnect request had left.
     void checkSilentLinkEnd(bool stopped, Clock::time_point stoppedAt, const DisconnectClock& disconnectRequest,
                             Clock::time_point endedAt);
+    // The rows of a write or command whose answer the line loses or delays.
+    void troubledAnswerRows();
+    // Runs the row's write with the line's trouble on its answers and checks that the meter served
+    // it once, the write was confirmed and the link stayed, each after about one wait.
+    // lost: answers lost; late: answers a wait and a second late, 0 for every one.
+    void servedOnceDespite(int lost, bool lateToo, int late = 0);
 
     QTemporaryDir workDir;
     QString previousDir;
@@ -285,25 +306,56 @@ void tst_OrlitDLMSDevice::connectPacedWithProfile(CGXDLMSProfileGeneric& profile
     progress.clear();
 }
 
-void tst_OrlitDLMSDevice::writeSettings(int association, quint16 tcpPort, const QString& host)
+AppSettings tst_OrlitDLMSDevice::linkSettings(int association) const
 {
     AppSettings settings;
-    XmlSettingsHelper helper;
-    helper.InitDefaultSettings(settings);
-    settings.connectionParams.MediaType = 1;
-    settings.connectionParams.netParams.HostName = host;
-    settings.connectionParams.netParams.Port = tcpPort;
+    XmlSettingsHelper().InitDefaultSettings(settings);
     settings.connectionParams.dlmsParams.Association = association;
     settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
     settings.connectionParams.dlmsParams.MaxWaitTime = 2;
     settings.connectionParams.dlmsParams.LogicalId = 1;
     settings.connectionParams.dlmsParams.PhysicalId = 16;  // the simulator's address
-    helper.write(settings);
+    return settings;
+}
+
+void tst_OrlitDLMSDevice::writeSettings(int association, quint16 tcpPort, const QString& host)
+{
+    AppSettings settings = linkSettings(association);
+    settings.connectionParams.MediaType = MediaNetwork;
+    settings.connectionParams.netParams.HostName = host;
+    settings.connectionParams.netParams.Port = tcpPort;
+    XmlSettingsHelper().write(settings);
 }
 
 bool tst_OrlitDLMSDevice::connectAt(int association)
 {
     writeSettings(association, port);
+    device->ReinitializationDevice();
+    device->InitConnection();
+    if (!QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 30000))
+        return false;
+    return state() == DeviceConnected;
+}
+
+bool tst_OrlitDLMSDevice::connectOverLine(int association, bool modem)
+{
+    LineSettings line;
+    line.baudRate = 9600;
+    line.modem = modem;
+    server->setLineSettings(line);
+    const QString path = server->openPty();
+    if (path.isEmpty())
+        return false;
+    AppSettings settings = linkSettings(association);
+    settings.connectionParams.MediaType = MediaSerial;
+    SerialParams& serial = settings.connectionParams.serialParams;
+    serial.PortName = path;
+    serial.BaudRate = 9600;
+    serial.IsModemConnection = modem;
+    serial.PhoneNumber = QStringLiteral("5551234");
+    serial.CommandWaitTime = 1;
+    serial.ConnectionWaitTime = 2;
+    XmlSettingsHelper().write(settings);
     device->ReinitializationDevice();
     device->InitConnection();
     if (!QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 30000))
@@ -762,11 +814,12 @@ void tst_OrlitDLMSDevice::failedWriteStopsBatch()
     server->model().clearRequests();
     runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 1)), QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 1))});
     QTRY_VERIFY(state() == DeviceConnected);
-    // Nothing more is written (the refusal comes before the meter's model sees the set); every
-    // listed attribute is read back, so the objects hold the meter's values, not the refused ones.
-    QCOMPARE(requests(), (QStringList{"get 1.0.0.8.4.255/2", "get 1.0.0.8.7.255/2"}));
+    // Nothing more is written (the refusal comes before the meter's model sees the set); only what
+    // was sent is read back, so the refused object holds the meter's value and the unsent one what
+    // was typed.
+    QCOMPARE(requests(), (QStringList{"get 1.0.0.8.4.255/2"}));
     QCOMPARE(period.GetValue().ToInteger(), 1800);
-    QVERIFY(other.GetValue().ToInteger() != 300);
+    QCOMPARE(other.GetValue().ToInteger(), 300);
     // The worker leaves the one message of the write to the dispatcher.
     QVERIFY(errors.isEmpty());
     KRWriteOutcome outcome;
@@ -777,6 +830,7 @@ void tst_OrlitDLMSDevice::failedWriteStopsBatch()
     QCOMPARE(outcome.entries[0].code, 3);
     QCOMPARE(outcome.entries[1].state, KRWriteOutcome::NotSent);
     QCOMPARE(outcome.entries[1].code, 0);
+    QVERIFY(!outcome.entries[1].readBack);
     QVERIFY(outcome.readBackComplete);
     QVERIFY(!outcome.linkLost);
 }
@@ -896,6 +950,42 @@ void tst_OrlitDLMSDevice::disconnectDuringBatch()
     QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 20000);
     QVERIFY(device->scalerByLogicalName.isEmpty());
+}
+
+// The user's disconnect ends the link while the meter's answer to a write is on its way: the meter
+// served it, so the write is not confirmed, but neither is it said to have gone unanswered.
+void tst_OrlitDLMSDevice::disconnectWhileWriteAnswerAwaited()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(48));
+    CGXDLMSData period("1.0.0.8.4.255");
+    holdUint32(period, 900);
+    CGXDLMSData other("1.0.0.8.7.255");
+    holdUint32(other, 300);
+    LineFaultPlan plan;
+    plan.holdFromResponse = 1;
+    server->setLineFaults(plan);
+    const QByteArray setRequest = QByteArray::fromHex("E6E600C101");
+    OrlitDLMSDevice* worker = device.get();
+    server->setExchangeObserver([worker, setRequest](const MeterServer::Exchange& exchange) {
+        if (exchange.fromClient && exchange.frame.contains(setRequest))
+            worker->Disconnect();
+    });
+    server->model().clearRequests();
+    device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3)),
+                          QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 3))});
+    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 20000);
+    server->setExchangeObserver(nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 20000);
+    QCOMPARE(requests(), QStringList{"set 1.0.0.8.4.255/2"});
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QVERIFY(outcome.disconnected);
+    QCOMPARE(outcome.entries.size(), 2);
+    QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Unknown);
+    QVERIFY(outcome.entries[0].cutOff);
+    QCOMPARE(outcome.entries[1].state, KRWriteOutcome::NotSent);
+    QVERIFY(!outcome.entries[1].cutOff);
 }
 
 void tst_OrlitDLMSDevice::linkLostDuringBatch()
@@ -1101,6 +1191,66 @@ void tst_OrlitDLMSDevice::silentMeter()
     QVERIFY(!outcome.entries[0].readBack);
 }
 
+void tst_OrlitDLMSDevice::silentMeterReleased_data()
+{
+    QTest::addColumn<bool>("modem");
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<bool>("stop"); // pressed while the first answer is awaited
+    QTest::newRow("serial line, read") << false << false << false;
+    QTest::newRow("serial line, read, stopped") << false << false << true;
+    QTest::newRow("serial line, write, stopped") << false << true << true;
+    QTest::newRow("modem, read, stopped") << true << false << true;
+}
+
+// A silent meter's link ends as every lost link does: the disconnect request reaches the meter
+// before the serial port closes (its answer, which a silent meter will not give, is not awaited),
+// and a modem's call is hung up. Left in session, a meter on an optical probe or RS-485 line
+// ignores the next client until its own timeout; a call left up keeps its line busy.
+void tst_OrlitDLMSDevice::silentMeterReleased()
+{
+    QFETCH(bool, modem);
+    QFETCH(bool, write);
+    QFETCH(bool, stop);
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectOverLine(48, modem));
+    CGXDLMSData period("1.0.0.8.4.255");
+    holdUint32(period, 900);
+    CGXDLMSData serial("0.0.96.1.0.255");
+    LineFaultPlan silence;
+    silence.holdFromResponse = 1;
+    server->setLineFaults(silence);
+    server->clearExchanges();
+    const std::shared_ptr<DisconnectClock> disconnectRequest = clockDisconnect();
+    if (write)
+        device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))});
+    else
+        device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
+    Clock::time_point stoppedAt;
+    if (stop) {
+        QTRY_COMPARE_WITH_TIMEOUT(sentRequests().size(), 1, 10000);
+        stoppedAt = Clock::now();
+        device->StopReadWrite();
+    }
+    const Clock::time_point endedAt = batchEnd(30000);
+    QVERIFY(!device->IsBatchRunning());
+    QCOMPARE(state(), DeviceDisconnected);
+    QVERIFY(!device->dlmsCommunicator->IsOpenPort());
+    QCOMPARE(sentRequests().size(), stop ? 1 : 3);
+    // The port is closed: a request that did not leave it in time is lost for good.
+    QTRY_VERIFY_WITH_TIMEOUT(disconnectRequest->seen(), 1000);
+    if (modem)
+        QCOMPARE(server->callsHungUp(), 1);
+    else
+        checkSilentLinkEnd(stop, stoppedAt, *disconnectRequest, endedAt);
+    if (write) {
+        KRWriteOutcome outcome;
+        QVERIFY(device->TakeWriteOutcome(outcome));
+        QVERIFY(outcome.linkLost);
+    } else {
+        QTRY_COMPARE(errors, QStringList{readFailed});
+    }
+}
+
 void tst_OrlitDLMSDevice::stopReadsBackWhatWasSent_data()
 {
     QTest::addColumn<int>("lateMs");  // every answer this late
@@ -1211,6 +1361,119 @@ void tst_OrlitDLMSDevice::refusalNotRepeated()
     QCOMPARE(meterAnswerText(3), QStringLiteral("чтение или запись запрещены (3)"));
     QVERIFY(errors.isEmpty());
     QCOMPARE(state(), DeviceConnected);
+}
+
+namespace {
+
+// A write or a command of a settings page, as the write road carries it.
+enum TroubledRequest { SetLimit, ClockShift, RelayOn, CalendarActivation };
+
+}  // namespace
+
+void tst_OrlitDLMSDevice::troubledAnswerRows()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QStringList>("served");
+    QTest::newRow("SET of a voltage limit")
+        << int(SetLimit) << QStringList{"set 1.0.12.35.0.255/2", "get 1.0.12.35.0.255/2"};
+    QTest::newRow("clock shift_time") << int(ClockShift)
+                                      << QStringList{"action 0.0.1.0.0.255/6", "get 0.0.1.0.0.255/2"};
+    QTest::newRow("relay reconnect") << int(RelayOn)
+                                     << QStringList{"action 0.0.96.3.10.255/2", "get 0.0.96.3.10.255/3"};
+    QTest::newRow("passive calendar activation")
+        << int(CalendarActivation) << QStringList{"action 0.0.13.0.0.255/1", "get 0.0.13.0.0.255/1"};
+}
+
+void tst_OrlitDLMSDevice::servedOnceDespite(int lost, bool lateToo, int late)
+{
+    QFETCH(int, request);
+    QFETCH(QStringList, served);
+    startMeterFile("single-fw512.json");
+    QVERIFY(connectAt(48));
+    CGXDLMSRegister limit("1.0.12.35.0.255");
+    limit.SetDataType(2, DLMS_DATA_TYPE_UINT32);
+    limit.SetValue(CGXDLMSVariant(static_cast<unsigned int>(2610)));
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    CGXDLMSDisconnectControl relay("0.0.96.3.10.255");
+    CGXDLMSActivityCalendar calendar("0.0.13.0.0.255");
+    GxDlmsObjectWrite write;
+    switch (request) {
+    case SetLimit:
+        write = GxDlmsObjectWrite(&limit, 2, 3);
+        break;
+    case ClockShift:
+        write = GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(30)), 2, 3);
+        break;
+    case RelayOn:
+        write = GxDlmsObjectMethod(&relay, 2, CGXDLMSVariant(), 3, 3);
+        break;
+    case CalendarActivation:
+        write = GxDlmsObjectMethod(&calendar, 1, CGXDLMSVariant(static_cast<signed char>(0)), 1, 3);
+        break;
+    }
+    server->model().clock().setRunning(false);
+    const QDateTime clockBefore = server->model().clock().now();
+    LineFaultPlan plan;
+    plan.answerService = request == SetLimit ? 0xC5 : 0xC7;
+    plan.loseAnswers = lost;
+    // A second past the wait: the answer comes while the next try waits for it.
+    plan.lateAnswerMs = lateToo ? int(waitTime() * 1000) + 1000 : 0;
+    plan.lateAnswers = late;
+    server->setLineFaults(plan);
+    server->model().clearRequests();
+    const auto started = Clock::now();
+    runWrite({QVariant::fromValue(write)});
+    const double took = secondsBetween(started, Clock::now());
+
+    QCOMPARE(requests(), served);
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QCOMPARE(outcome.entries.size(), 1);
+    QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Written);
+    QVERIFY(!outcome.linkLost);
+    QVERIFY(outcome.readBackComplete);
+    if (request == SetLimit)
+        QVERIFY(outcome.entries[0].readBack && outcome.entries[0].holdsSent);
+    if (request == ClockShift)
+        QCOMPARE(clockBefore.secsTo(server->model().clock().now()), 30);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+    // One wait for the troubled answer, and no more than one for the read-back's late duplicate.
+    QVERIFY2(took < 3 * waitTime() + 2, qPrintable(QString::number(took)));
+}
+
+// The meter serves a write or command whose answer the line loses: the next try sends the same
+// frames, which the meter takes for a repeat and answers again without serving it twice.
+void tst_OrlitDLMSDevice::answerLost_data()
+{
+    troubledAnswerRows();
+}
+
+void tst_OrlitDLMSDevice::answerLost()
+{
+    servedOnceDespite(1, false);
+}
+
+// The answer comes after its try gave up: the late answer or the answer to the repeat is taken,
+// whichever comes first, and the other one is dropped without costing the read-back a wait.
+void tst_OrlitDLMSDevice::firstAnswerLate_data()
+{
+    troubledAnswerRows();
+}
+
+void tst_OrlitDLMSDevice::firstAnswerLate()
+{
+    servedOnceDespite(0, true, 1);
+}
+
+void tst_OrlitDLMSDevice::everyAnswerLate_data()
+{
+    troubledAnswerRows();
+}
+
+void tst_OrlitDLMSDevice::everyAnswerLate()
+{
+    servedOnceDespite(0, true);
 }
 
 void tst_OrlitDLMSDevice::temporaryFailure_data()

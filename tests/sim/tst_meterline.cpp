@@ -204,8 +204,10 @@ void TestMeterLine::modemSession()
     QVERIFY(pty.read(100, 300).contains("OK"));
     pty.write(snrm);
     QVERIFY(!pty.read(snrm.size(), 300).contains(snrm));
+    QCOMPARE(server->callsHungUp(), 0);
     pty.write("ATH0\r\n");
     QVERIFY(pty.read(100, 300).contains("OK"));
+    QCOMPARE(server->callsHungUp(), 1);
     pty.write("ATD5\r\n");
     QVERIFY(pty.read(100, 300).contains("CONNECT"));
     pty.write(snrm);

@@ -71,6 +71,8 @@ private slots:
     void cutInBlockTransfer();
     void notificationBeforeReply();
     void slowAnswer();
+    void repeatedFrameAnsweredAgain_data();
+    void repeatedFrameAnsweredAgain();
     void shortRow();
 
 private:
@@ -424,6 +426,80 @@ void TestMeterServer::slowAnswer()
     QCOMPARE(c.connect(), 0);
     server->model().clearFaults();
     QCOMPARE(c.read(serial, 2), 0);
+}
+
+void TestMeterServer::repeatedFrameAnsweredAgain_data()
+{
+    QTest::addColumn<bool>("method");
+    QTest::addColumn<bool>("segments"); // frames of 32 bytes: the SET of a long text is cut into segments
+    QTest::addColumn<bool>("middle");   // the segment repeated is not the last
+    QTest::newRow("SET") << false << false << false;
+    QTest::newRow("ACTION") << true << false << false;
+    QTest::newRow("SET in segments, the last repeated") << false << true << false;
+    QTest::newRow("SET in segments, the first repeated") << false << true << true;
+}
+
+// A client whose answer was lost sends the same frame again (same N(S)): the meter answers it with
+// the answer it gave, a segment with its acknowledgement, and serves nothing twice; the client's
+// next request is still taken.
+void TestMeterServer::repeatedFrameAnsweredAgain()
+{
+    QFETCH(bool, method);
+    QFETCH(bool, segments);
+    QFETCH(bool, middle);
+    const int maxInfo = segments ? 32 : 128;
+    QVERIFY(openLine(*server, *client, "tcp"));
+    client->setup(48, secret);
+    client->dlms().GetHdlcSettings().SetMaxInfoTX(maxInfo);
+    QCOMPARE(client->connect(), 0);
+    // As the program does: its own size wins over the meter's answer.
+    client->dlms().GetHdlcSettings().SetMaxInfoTX(maxInfo);
+    CGXDLMSRegister limit("1.0.12.35.0.255");
+    limit.SetDataType(2, DLMS_DATA_TYPE_UINT32);
+    limit.SetValue(CGXDLMSVariant(static_cast<unsigned int>(2610)));
+    // The serial number, long enough for two segments.
+    CGXDLMSData serialNumber("0.0.96.1.0.255");
+    const QByteArray text(40, '7');
+    serialNumber.SetValue(CGXDLMSVariant(reinterpret_cast<const unsigned char*>(text.constData()),
+                                         text.size(), DLMS_DATA_TYPE_OCTET_STRING));
+    CGXDLMSObject* written = segments ? static_cast<CGXDLMSObject*>(&serialNumber) : &limit;
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    CGXDLMSVariant shift(static_cast<short>(30));
+    std::vector<CGXByteBuffer> packets;
+    QCOMPARE(method ? client->dlms().Method(&clock, 6, shift, packets) : client->dlms().Write(written, 2, packets), 0);
+    QCOMPARE(packets.size() > 1, segments);
+    const QDateTime before = server->model().clock().now();
+    server->sessions().clearRequests();
+    server->clearExchanges();
+    const auto raw = [](const CGXByteBuffer& frame) {
+        return QByteArray(reinterpret_cast<const char*>(frame.GetData()), int(frame.GetSize()));
+    };
+    QByteArray first;
+    QByteArray again;
+    CGXReplyData reply;
+    if (middle) {
+        // The acknowledgement of the first segment lost: the client sends that segment again.
+        first = client->command(raw(packets.front()), 300);
+        again = client->command(raw(packets.front()), 300);
+        std::vector<CGXByteBuffer> rest(packets.begin() + 1, packets.end());
+        QCOMPARE(client->transact(rest, reply), 0);
+    } else {
+        QCOMPARE(client->transact(packets, reply), 0);
+        first = server->exchanges().last().frame;
+        QVERIFY(!server->exchanges().last().fromClient);
+        again = client->command(raw(packets.back()), 300);
+    }
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(again.toHex(), first.toHex());
+
+    int served = 0;
+    for (const dlms::server::RequestRecord& request : server->sessions().requests())
+        served += request.service == (method ? dlms::server::Service::Action : dlms::server::Service::Set) ? 1 : 0;
+    QCOMPARE(served, 1);
+    if (method)
+        QCOMPARE(before.secsTo(server->model().clock().now()), 30);
+    CGXDLMSData serial("0.0.96.1.0.255");
+    QCOMPARE(client->read(serial, 2), 0);
 }
 
 void TestMeterServer::shortRow()

@@ -82,6 +82,16 @@ void answerLate(MeterServer& meter, int ms)
     meter.setLineFaults(plan);
 }
 
+void troubleAnswers(MeterServer& meter, int service, int lost, int lateMs, int late)
+{
+    LineFaultPlan plan;
+    plan.answerService = service;
+    plan.loseAnswers = lost;
+    plan.lateAnswerMs = lateMs;
+    plan.lateAnswers = late;
+    meter.setLineFaults(plan);
+}
+
 void MeterFixture::writeSettings(quint16 port)
 {
     writeSimulatorSettings(port, association);

@@ -21,6 +21,10 @@ void writeSimulatorSettings(quint16 port, int association);
 // The simulator answers every frame `ms` late from now on, as a slow meter or line does; the plan
 // replaces the line faults set before.
 void answerLate(MeterServer& meter, int ms);
+// The answers of one xDLMS service (0xC5 SET, 0xC7 ACTION, ...) fare badly on the line: the first
+// `lost` are lost on the way, then the first `late` (0: every one) leave `lateMs` late; the plan
+// replaces the line faults set before.
+void troubleAnswers(MeterServer& meter, int service, int lost, int lateMs = 0, int late = 0);
 // The requests the meter served since its log was cleared, as "get ln/attribute", "set ..." or
 // "action ln/method".
 QStringList servedRequests(const MeterModel& model);
