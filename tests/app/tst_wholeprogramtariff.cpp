@@ -800,12 +800,13 @@ void tst_WholeProgramTariff::stoppedWriteReadsNoMore()
         boxAt = clock.elapsed();
         servedAtBox = served();
     };
-    // The user presses Стоп as the seasons' write arrives, before the meter can answer it.
+    // The user presses Стоп as the seasons' write arrives, before the meter can answer it: as soon as
+    // the window shows the write under way, which on a busy machine may come after that.
     const QByteArray setRequest = QByteArray::fromHex("E6E600C101");
     auto sets = std::make_shared<std::atomic<int>>(0);
-    program.meter()->setExchangeObserver([sets, stop, setRequest](const MeterServer::Exchange& exchange) {
-        if (exchange.fromClient && exchange.frame.contains(setRequest) && ++*sets == 2)
-            QMetaObject::invokeMethod(stop, "trigger", Qt::QueuedConnection);
+    program.meter()->setExchangeObserver([sets, setRequest](const MeterServer::Exchange& exchange) {
+        if (exchange.fromClient && exchange.frame.contains(setRequest))
+            ++*sets;
     });
     if (lateMs > 0) {
         program.answerLate(lateMs);
@@ -817,7 +818,8 @@ void tst_WholeProgramTariff::stoppedWriteReadsNoMore()
     program.meter()->model().clearRequests();
     answerWriteDialogs(program.boxes, writing(QStringLiteral("write"), true));
     window->findChild<KRWriteAction*>()->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(stoppedAt >= 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(*sets >= 2 && stop->isEnabled(), 20000);
+    stop->trigger();
     if (lateMs == 0 && !silent)
         program.meter()->releaseHeldReplies();
     QTRY_VERIFY_WITH_TIMEOUT(boxAt >= 0, 4 * waitMs + 10 * lateMs);
