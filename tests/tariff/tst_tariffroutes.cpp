@@ -212,6 +212,7 @@ void tst_TariffRoutes::refusedByTheMeter()
     QVERIFY(run(&read));
     ObjectFault refused;
     refused.result = MeterModel::ReadWriteDenied;
+    refused.operation = MeterModel::Write;
     fixture->server->model().setFault(calendarName, 7, 48, refused);
 
     TariffScheduleWriteTask write = newSchedule(62);
@@ -221,6 +222,9 @@ void tst_TariffRoutes::refusedByTheMeter()
     // its log), and the batch stopped there: the shown passive calendar is the new name over the
     // old, empty tables, as the meter holds it.
     QCOMPARE(sets(), QStringList{"set " + calendarName + "/6"});
+    // Read back is what was sent, the refused seasons included, and nothing the write never sent.
+    QCOMPARE(fixture->requests(),
+             (QStringList{"set " + calendarName + "/6", "get " + calendarName + "/6", "get " + calendarName + "/7"}));
     const QStringList shown = describe(result->schedule);
     QCOMPARE(result->schedule.passive.calendarName, write.passive.calendarName);
     QVERIFY(result->schedule.passive.days.isEmpty());
