@@ -38,6 +38,22 @@ QStringList commandsOf(MeterServer* meter)
     return commands;
 }
 
+// Opens the page, lets it read, and waits until its button can be pressed; the button, or null.
+QPushButton* readyButton(ProgramFixture& program, const QString& page, const QString& button, QPointer<QWidget>& shown)
+{
+    const int results = program.results();
+    shown = program.open(page);
+    if (!shown)
+        return nullptr;
+    auto* pressed = shown->findChild<QPushButton*>(button);
+    if (!pressed)
+        return nullptr;
+    if (dynamic_cast<TaskProducer*>(shown.data())->enableTask(0)
+        && !QTest::qWaitFor([&] { return program.results() > results; }, 60000))
+        return nullptr;
+    return QTest::qWaitFor([&] { return program.idle() && pressed->isEnabled(); }, 60000) ? pressed : nullptr;
+}
+
 } // namespace
 
 class tst_WholeProgramNoLink : public QObject
@@ -92,14 +108,9 @@ void tst_WholeProgramNoLink::pageCommand()
     QFETCH(bool, lost);
     ProgramFixture program;
     QVERIFY2(program.start(QStringLiteral("single-fw512.json"), configurator), qPrintable(program.error));
-    const int results = program.results();
-    QPointer<QWidget> shown = program.open(page);
-    QVERIFY(shown);
-    auto* pressed = shown->findChild<QPushButton*>(button);
+    QPointer<QWidget> shown;
+    QPushButton* pressed = readyButton(program, page, button, shown);
     QVERIFY(pressed);
-    if (dynamic_cast<TaskProducer*>(shown.data())->enableTask(0))
-        QTRY_VERIFY_WITH_TIMEOUT(program.results() > results, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(program.idle() && pressed->isEnabled(), 60000);
     program.meter()->model().clearRequests();
     program.boxes.answer = QMessageBox::Yes;
     const int before = program.boxes.texts.size();
@@ -186,14 +197,9 @@ void tst_WholeProgramNoLink::commandDuringSilentKeepAlive()
     MainWindow* window = program.window();
     QAction* stopAction = window->findChild<KRStopAction*>();
     OrlitDLMSDevice* device = program.program()->device();
-    const int results = program.results();
-    QPointer<QWidget> shown = program.open(page);
-    QVERIFY(shown);
-    auto* pressed = shown->findChild<QPushButton*>(button);
+    QPointer<QWidget> shown;
+    QPushButton* pressed = readyButton(program, page, button, shown);
     QVERIFY(pressed);
-    if (dynamic_cast<TaskProducer*>(shown.data())->enableTask(0))
-        QTRY_VERIFY_WITH_TIMEOUT(program.results() > results, 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(program.idle() && pressed->isEnabled(), 60000);
 
     // The meter takes the keep-alive's request and never answers it.
     program.meter()->model().clearRequests();
