@@ -73,6 +73,19 @@ void holdUint32(CGXDLMSData& object, unsigned int value)
     object.SetValue(CGXDLMSVariant(value));
 }
 
+// Two settings a write batch changes, held as the meter takes them: the load profile's period and
+// a second period after it.
+struct TwoPeriods
+{
+    CGXDLMSData period{"1.0.0.8.4.255"};
+    CGXDLMSData other{"1.0.0.8.7.255"};
+    TwoPeriods()
+    {
+        holdUint32(period, 900);
+        holdUint32(other, 300);
+    }
+};
+
 using Clock = std::chrono::steady_clock;
 
 dlms::hdlc::FrameType frameType(const QByteArray& bytes)
@@ -807,10 +820,9 @@ void tst_OrlitDLMSDevice::failedWriteStopsBatch()
 {
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(32));
-    CGXDLMSData period("1.0.0.8.4.255");
-    holdUint32(period, 900);
-    CGXDLMSData other("1.0.0.8.7.255");
-    holdUint32(other, 300);
+    TwoPeriods settings;
+    CGXDLMSData& period = settings.period;
+    CGXDLMSData& other = settings.other;
     server->model().clearRequests();
     runWrite({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 1)), QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 1))});
     QTRY_VERIFY(state() == DeviceConnected);
@@ -958,10 +970,9 @@ void tst_OrlitDLMSDevice::disconnectWhileWriteAnswerAwaited()
 {
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(48));
-    CGXDLMSData period("1.0.0.8.4.255");
-    holdUint32(period, 900);
-    CGXDLMSData other("1.0.0.8.7.255");
-    holdUint32(other, 300);
+    TwoPeriods settings;
+    CGXDLMSData& period = settings.period;
+    CGXDLMSData& other = settings.other;
     LineFaultPlan plan;
     plan.holdFromResponse = 1;
     server->setLineFaults(plan);
@@ -1147,10 +1158,9 @@ void tst_OrlitDLMSDevice::silentMeter()
     QFETCH(QStringList, sent);
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(48));
-    CGXDLMSData period("1.0.0.8.4.255");
-    holdUint32(period, 900);
-    CGXDLMSData other("1.0.0.8.7.255");
-    holdUint32(other, 300);
+    TwoPeriods settings;
+    CGXDLMSData& period = settings.period;
+    CGXDLMSData& other = settings.other;
     CGXDLMSData serial("0.0.96.1.0.255");
     LineFaultPlan plan;
     plan.holdFromResponse = silentFrom;
@@ -1272,10 +1282,9 @@ void tst_OrlitDLMSDevice::stopReadsBackWhatWasSent()
     QFETCH(QStringList, served);
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(48));
-    CGXDLMSData period("1.0.0.8.4.255");
-    holdUint32(period, 900);
-    CGXDLMSData other("1.0.0.8.7.255");
-    holdUint32(other, 300);
+    TwoPeriods settings;
+    CGXDLMSData& period = settings.period;
+    CGXDLMSData& other = settings.other;
     CGXDLMSData third("0.0.96.8.10.255");
     holdUint32(third, 7);
     LineFaultPlan plan;
