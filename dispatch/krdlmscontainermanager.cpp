@@ -164,7 +164,7 @@ void KRDLMSContainerManager::ShowState()
     DeviceState shown = deviceState;
     if (deviceState == DeviceConnected && !pendingTasks.isEmpty()) {
         const KRTaskRoute* route = Route(pendingTasks.first().taskId);
-        const bool read = !route || route->action == KRTaskRoute::Read || route->action == KRTaskRoute::ReadPeriod;
+        const bool read = !route || route->reads();
         shown = read ? DeviceReading : DeviceWriting;
     }
     if (shown == shownState)
@@ -569,7 +569,7 @@ QString KRDLMSContainerManager::TaskCaption(int taskId) const
     const KRTaskRoute* route = Route(taskId);
     if (!route)
         return tr("Задача %1").arg(taskId);
-    if (route->action == KRTaskRoute::Read || route->action == KRTaskRoute::ReadPeriod)
+    if (route->reads())
         return tr("Чтение данных с прибора учета");
     return tr("Запись в прибор учета");
 }

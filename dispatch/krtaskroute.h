@@ -50,6 +50,7 @@ struct KRTaskRoute
 
     int slot = 0;
     Action action = Read;
+    bool reads() const { return action == Read || action == ReadPeriod; }
     int writeId = 0;
     // The task is ignored unless its slot's container exists already (it was read before).
     bool needsExisting = false;

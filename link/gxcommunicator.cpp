@@ -358,14 +358,23 @@ int GXCommunicator::Read(CGXDLMSObject* object, int attribute, QString& value)
     ret = ReadDataBlock(packets, reply);
     if (ret != 0)
         return ret;
-    ret = client->UpdateValue(*object, attribute, reply.GetValue());
+    ret = TakeValue(object, attribute, reply);
     if (ret != 0)
         return ret;
+    value = QString::fromStdString(reply.GetValue().ToString());
+    return 0;
+}
+
+int GXCommunicator::TakeValue(CGXDLMSObject* object, int attribute, CGXReplyData& reply)
+{
+    const int ret = client->UpdateValue(*object, attribute, reply.GetValue());
+    if (ret != 0)
+        return ret;
+    // An object that did not know its attribute's type learns it from the meter.
     DLMS_DATA_TYPE type = DLMS_DATA_TYPE_NONE;
     object->GetDataType(attribute, type);
     if (type == DLMS_DATA_TYPE_NONE)
         object->SetDataType(attribute, reply.GetValue().vt);
-    value = QString::fromStdString(reply.GetValue().ToString());
     return 0;
 }
 
@@ -449,14 +458,7 @@ int GXCommunicator::Send(Request& request)
     request.buildAgain = LastAnswerAsksAgain() || replyBegun;
     if (ret != 0 || request.kind != Request::Get)
         return ret;
-    ret = client->UpdateValue(*request.object, request.index, reply.GetValue());
-    if (ret != 0)
-        return ret;
-    DLMS_DATA_TYPE type = DLMS_DATA_TYPE_NONE;
-    request.object->GetDataType(request.index, type);
-    if (type == DLMS_DATA_TYPE_NONE)
-        request.object->SetDataType(request.index, reply.GetValue().vt);
-    return 0;
+    return TakeValue(request.object, request.index, reply);
 }
 
 int GXCommunicator::runTries(Request& request, int retries)

@@ -176,6 +176,8 @@ private:
     // again would pass for a repeat of a request whose answer was lost, and get the same answer.
     int rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets);
     int buildFrames(Request& request);
+    // A GET's reply value into its object, as Read (text) and Send take it.
+    int TakeValue(CGXDLMSObject* object, int attribute, CGXReplyData& reply);
     SecretContext secretContextOf(const Request& request) const;
     int runTries(Request& request, int retries);
     int readRows(CGXDLMSProfileGeneric* profile, const RequestBuilder& build, int retries);

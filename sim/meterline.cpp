@@ -106,11 +106,8 @@ void MeterLine::sendReplies(const QVector<QByteArray>& frames)
         if (fate == LineFaults::Reply::Late) {
             QPointer<MeterLine> self(this);
             QTimer::singleShot(lateMs, this, [self, frame] {
-                if (!self)
-                    return;
-                if (self->observer)
-                    self->observer(frame, false);
-                self->send(frame);
+                if (self)
+                    self->deliver(frame);
             });
             continue;
         }
@@ -118,9 +115,7 @@ void MeterLine::sendReplies(const QVector<QByteArray>& frames)
             held << frame;
             continue;
         }
-        if (observer)
-            observer(frame, false);
-        send(frame);
+        deliver(frame);
     }
 }
 
@@ -128,11 +123,15 @@ void MeterLine::releaseHeld()
 {
     const QVector<QByteArray> frames = held;
     held.clear();
-    for (const QByteArray& frame : frames) {
-        if (observer)
-            observer(frame, false);
-        send(frame);
-    }
+    for (const QByteArray& frame : frames)
+        deliver(frame);
+}
+
+void MeterLine::deliver(const QByteArray& frame)
+{
+    if (observer)
+        observer(frame, false);
+    send(frame);
 }
 
 void MeterLine::send(const QByteArray& bytes)

@@ -54,6 +54,8 @@ private:
     void received(const QByteArray& bytes);
     void toSession(const QByteArray& bytes);
     void send(const QByteArray& bytes);
+    // A reply frame leaves: the observer sees it, then the line takes it.
+    void deliver(const QByteArray& frame);
     void sendReplies(const QVector<QByteArray>& frames);
     void pace();
     void writeNow(const QByteArray& bytes);
