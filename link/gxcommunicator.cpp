@@ -271,6 +271,10 @@ bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries
     const RequestBuilder build = [this, object, attribute](std::vector<CGXByteBuffer>& packets) {
         return client->Read(object, attribute, packets);
     };
+    // Asked before the request is made: made, it has taken the next frame sequence number, and left
+    // unsent it would leave a gap the meter answers no request after.
+    if (!permitReadWrite || stopAfterExchange)
+        return false;
     std::vector<CGXByteBuffer> packets;
     int ret = buildRequest(build, packets);
     if (ret != 0) {
@@ -286,7 +290,8 @@ bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries
         if (!permitReadWrite)
             return false;
         // After a stop only a meter that let the last try wait out its time has something to tell.
-        if (stopAfterExchange) {
+        // The first try's frames are made already, so they go out whatever.
+        if (attempt > 0 && stopAfterExchange) {
             if (ret != NoReply)
                 return false;
             break;
@@ -542,7 +547,7 @@ int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, const RequestBuilde
     for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
         if (!permitReadWrite)
             return 0;
-        if (stopAfterExchange) {
+        if (attempt > 0 && stopAfterExchange) {
             if (ret != NoReply)
                 return 0;
             break;

@@ -236,6 +236,8 @@ private slots:
     void stopDuringTry_data();
     void stopDuringTry();
     void stopBetweenWriteTries();
+    void stopBeforeRequest_data();
+    void stopBeforeRequest();
     void longReplyCut();
     void connectGivesUp_data();
     void connectGivesUp();
@@ -1183,6 +1185,45 @@ void tst_GXCommunicator::stopBetweenWriteTries()
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().at(0).toString(), QStringLiteral("Ошибка записи данных"));
     QCOMPARE(broken.size(), 1);
+}
+
+void tst_GXCommunicator::stopBeforeRequest_data()
+{
+    QTest::addColumn<bool>("rangeRead");
+
+    QTest::newRow("value read") << false;
+    QTest::newRow("range read") << true;
+}
+
+// A stop that lands before a read has sent anything: the read ends at once, and the next batch's
+// request is still answered, which it is not once a request made and left unsent has taken a frame
+// sequence number.
+void tst_GXCommunicator::stopBeforeRequest()
+{
+    QFETCH(bool, rangeRead);
+    makeLink(32, "12345678");
+    QCOMPARE(connectTcp(), 0);
+    QFile::remove(QStringLiteral("trace.txt"));
+
+    CGXDLMSData serial("0.0.96.1.0.255");
+    link->StopAfterExchange();
+    if (rangeRead) {
+        CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+        CGXDLMSVariant rows;
+        QCOMPARE(link->ReadRowsByRange(&profile, CGXDateTime(2024, 1, 15, 0, 0, 0), CGXDateTime(2024, 1, 15, 6, 0, 0),
+                                       rows, 3),
+                 int(GXCommunicator::RangeReadRefused));
+    } else {
+        QVERIFY(!link->ReadValue(&serial, 2, 3));
+    }
+    QCOMPARE(traceLines(), QStringList());
+
+    // As the next batch begins.
+    link->PermitOperationReadWrite(true);
+    QSignalSpy errors(link.get(), &GXCommunicator::sendErrorMessage);
+    QVERIFY(link->ReadValue(&serial, 2, 1));
+    QCOMPARE(errors.size(), 0);
+    QCOMPARE(QString::fromStdString(serial.GetValue().ToString()), QStringLiteral("30 31 32 33 34 35 36 37 38 39 30 31 32"));
 }
 
 void tst_GXCommunicator::longReplyCut()
