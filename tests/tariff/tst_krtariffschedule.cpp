@@ -150,11 +150,15 @@ TariffSchedule faulty(Fault fault)
     return s;
 }
 
-// The outcome of a write of `requests` in which each request ended as `states` names it by its part
-// ("6" to "10", the calendar's attributes; "activation"; "special days"): "refused", "unknown",
-// "unknown, held" (read back holding what was sent), "not sent"; "written" where unnamed.
-KRWriteOutcome outcomeOf(const QList<QVariant>& requests, const QMap<QString, QString>& states)
+// The outcome of a write of `requests` in which each request ended as `partStates` names it, a part
+// and its state in turn. Parts: "6" to "10" (the calendar's attributes), "activation", "special
+// days"; states: "refused", "unknown", "unknown, held" (read back holding what was sent), "not
+// sent"; "written" where unnamed.
+KRWriteOutcome outcomeOf(const QList<QVariant>& requests, const QStringList& partStates)
 {
+    QMap<QString, QString> states;
+    for (int i = 0; i + 1 < partStates.size(); i += 2)
+        states.insert(partStates[i], partStates[i + 1]);
     KRWriteOutcome outcome;
     for (const QVariant& item : requests) {
         const GxDlmsObjectWrite request = qvariant_cast<GxDlmsObjectWrite>(item);
@@ -457,16 +461,13 @@ void tst_KRTariffSchedule::takenByTheOutcome()
     QFETCH(QStringList, states);
     QFETCH(int, taken);
     hold(QStringLiteral("sound"));
-    QMap<QString, QString> byPart;
-    for (int i = 0; i + 1 < states.size(); i += 2)
-        byPart.insert(states[i], states[i + 1]);
 
     TariffScheduleWriteTask task = encodingTask(id);
     container->setParametersForWrite(&task);
     QString error;
     const QList<QVariant> requests = container->GetObjectsForWrite(error, id);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    container->SettleWrite(outcomeOf(requests, byPart));
+    container->SettleWrite(outcomeOf(requests, states));
     TariffScheduleResult result = refresh();
     QCOMPARE(result.writeMask, id - 60);
     QCOMPARE(result.takenMask, taken);
@@ -714,9 +715,6 @@ void tst_KRTariffSchedule::readAfterWritingOnlyForAnActivationCome()
     QFETCH(QStringList, states);
     QFETCH(bool, read);
     hold(QStringLiteral("sound"));
-    QMap<QString, QString> byPart;
-    for (int i = 0; i + 1 < states.size(); i += 2)
-        byPart.insert(states[i], states[i + 1]);
 
     TariffScheduleWriteTask task = encodingTask(id);
     task.passive.activationDate = activation;
@@ -724,7 +722,7 @@ void tst_KRTariffSchedule::readAfterWritingOnlyForAnActivationCome()
     QString error;
     const QList<QVariant> requests = container->GetObjectsForWrite(error, id);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    container->SettleWrite(outcomeOf(requests, byPart));
+    container->SettleWrite(outcomeOf(requests, states));
     QCOMPARE(container->IsNeedReadDataAfterWriting(), read);
     if (!read)
         return;
