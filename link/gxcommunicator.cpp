@@ -285,6 +285,9 @@ bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries
     SecretScope scope(this, SecretScope::carriesSecret(object, attribute) ? SecretContext::SecretRead
                                                                           : SecretContext::None);
     CGXReplyData reply;
+    // A try goes on from the first frame the meter has not acknowledged, as it would take an
+    // acknowledged segment sent again for a repeat.
+    size_t answered = 0;
     // A count below one still makes one try rather than report a read that never ran.
     for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
         if (!permitReadWrite)
@@ -296,9 +299,9 @@ bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries
                 return false;
             break;
         }
-        if (rebuildIfAskedAgain(attempt, build, packets) != 0)
+        if (rebuildIfAskedAgain(attempt, build, packets, answered) != 0)
             break;
-        ret = ReadDataBlock(packets, reply);
+        ret = ReadDataBlock(packets, reply, &answered);
         if (isAccessRefusal(ret))
             return true;
         // The user's stop: nothing went wrong that a box should tell.
@@ -391,11 +394,13 @@ int GXCommunicator::buildRequest(const RequestBuilder& build, std::vector<CGXByt
     return build(packets);
 }
 
-int GXCommunicator::rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets)
+int GXCommunicator::rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets,
+                                        size_t& answered)
 {
     if (attempt == 0 || !LastAnswerAsksAgain())
         return 0;
     packets.clear();
+    answered = 0;
     return build(packets);
 }
 
@@ -457,7 +462,13 @@ int GXCommunicator::Send(Request& request)
     SecretScope scope(this, secretContextOf(request));
     CGXReplyData reply;
     bool replyBegun = false;
+    const unsigned long framesBefore = framesLeft;
+    const size_t answeredBefore = request.answered;
+    lineLostAwaiting = false;
     int ret = ReadDataBlock(request.packets, reply, &request.answered, &replyBegun);
+    request.left = request.left || framesLeft != framesBefore;
+    request.cutOff = ret == CommunicationError && lineLostAwaiting;
+    request.progressed = request.answered > answeredBefore;
     // The meter asks for a new request; and the frames of a reply in blocks that broke off were
     // answered already, so sent again they would pass for repeats of requests long served.
     request.buildAgain = LastAnswerAsksAgain() || replyBegun;
@@ -469,9 +480,12 @@ int GXCommunicator::Send(Request& request)
 int GXCommunicator::runTries(Request& request, int retries)
 {
     int ret = 0;
-    for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
+    // Tries that moved nothing forward; one that had a segment acknowledged gives the next frame
+    // tries of its own.
+    int failed = 0;
+    while (failed < std::max(1, retries)) {
         // A request that cannot be made is not tried again.
-        if (attempt > 0 && !request.built)
+        if (failed > 0 && !request.built)
             return ret;
         ret = Send(request);
         if (ret == 0 || ret == StoppedBetweenTries)
@@ -480,6 +494,7 @@ int GXCommunicator::runTries(Request& request, int retries)
         // would only be refused again.
         if ((meterAnswer != 0 && !LastAnswerAsksAgain()) || ret == CommunicationError || ret == DisconnectedMode)
             return ret;
+        failed = request.progressed ? 0 : failed + 1;
     }
     return ret;
 }
@@ -543,6 +558,7 @@ int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, const RequestBuilde
     if (ret != 0)
         return ret;
     CGXReplyData reply;
+    size_t answered = 0;
     bool lineFailed = false;
     for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
         if (!permitReadWrite)
@@ -552,10 +568,10 @@ int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, const RequestBuilde
                 return 0;
             break;
         }
-        const int built = rebuildIfAskedAgain(attempt, build, packets);
+        const int built = rebuildIfAskedAgain(attempt, build, packets, answered);
         if (built != 0)
             return built;
-        ret = ReadDataBlock(packets, reply);
+        ret = ReadDataBlock(packets, reply, &answered);
         lineFailed = false;
         if (isAccessRefusal(ret)) {
             qDebug() << "DLMS_ERROR_CODE_UNAVAILABLE_OBJECT";
@@ -796,6 +812,7 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
             if (ret == 0) {
                 emit regMessage(rxText(buffer, chunks, packet, txMask, rxScanner, false));
             } else if (ret != NoReply || timer.elapsed() >= static_cast<qint64>(waitTime) * 1000) {
+                lineLostAwaiting = ret == CommunicationError;
                 break;
             }
             bool replyEnded = false;
@@ -940,6 +957,7 @@ int GXCommunicator::SendTraced(CGXByteBuffer& packet, const std::vector<bool>& t
     writeTraceLine(stampNow(), txText);
     if (SendData(packet) != 0)
         return CommunicationError;
+    ++framesLeft;
     emit regMessage(txText);
     return 0;
 }

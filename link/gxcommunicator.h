@@ -61,6 +61,14 @@ public:
         Request& operator=(const Request&) = delete;
         ~Request();
 
+        // A frame of it went out on the line, in any try: the meter may have served it.
+        bool HasLeft() const { return left; }
+        // The last try's line went while the meter's answer was awaited.
+        bool AnswerCutOff() const { return cutOff; }
+        // The last try had a segment of it acknowledged before it failed: the tries count again
+        // for the frame now on the line, as each frame of a long request gets its own.
+        bool Progressed() const { return progressed; }
+
     private:
         friend class GXCommunicator;
         Kind kind;
@@ -71,6 +79,9 @@ public:
         size_t answered = 0;
         bool built = false;
         bool buildAgain = false;
+        bool left = false;
+        bool cutOff = false;
+        bool progressed = false;
     };
 
     enum LinkCode {
@@ -174,7 +185,8 @@ private:
     int buildRequest(const RequestBuilder& build, std::vector<CGXByteBuffer>& packets);
     // Before a try that follows a "temporary failure", the request is built anew: the same frames
     // again would pass for a repeat of a request whose answer was lost, and get the same answer.
-    int rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets);
+    int rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets,
+                            size_t& answered);
     int buildFrames(Request& request);
     // A GET's reply value into its object, as Read (text) and Send take it.
     int TakeValue(CGXDLMSObject* object, int attribute, CGXReplyData& reply);
@@ -208,4 +220,8 @@ private:
     bool draining = false;
     // The last exchange waited out its time without the meter's complete answer.
     bool lastWaitedOut = false;
+    // Frames handed to the line so far; a request that moved it has left.
+    unsigned long framesLeft = 0;
+    // The last exchange lost its line while the answer was awaited.
+    bool lineLostAwaiting = false;
 };

@@ -173,9 +173,14 @@ qint64 krSerial::ReadData(char* data, int count)
         waitForReadyRead(lineWaitMs);
     if (!isOpen())
         return -1;
-    // A hung-up line reports a read error and stays open; ClearCommError then gives its text.
-    if (bytesAvailable() == 0 && lineFailed())
+    // A line that failed (the device behind the port gone, the line hung up) stays readable with
+    // nothing to read: every wait returns at once. It is closed, as on a resource error, so that
+    // the exchange ends as on a lost line instead of reading on.
+    if (bytesAvailable() == 0 && lineFailed()) {
+        qDebug().noquote() << QStringLiteral("*** Line failed: %1").arg(errorString());
+        Close();
         return -1;
+    }
     return read(data, count);
 }
 

@@ -35,7 +35,7 @@ public:
     bool ClearCommError(QString& errorText, qint64& bytesWaiting);
 
     // Waits up to 100 ms when nothing has been received yet, then reads at most count bytes.
-    // -1 on a closed port or a failed line (a vanished device).
+    // -1 on a closed port or a failed line (a vanished device), which closes the port.
     qint64 ReadData(char* data, int count);
     // Waits up to 100 ms for more bytes, then replaces data by everything received.
     // On a closed port data is left as it was.
@@ -50,8 +50,8 @@ signals:
     void regSpecialMessage(QString text);
 
 public slots:
-    // A resource error (the adapter has gone) closes the port at once; other errors wait for
-    // ClearCommError.
+    // A resource error (the adapter has gone) closes the port at once; a read error closes it at the
+    // read that finds nothing more; other errors wait for ClearCommError.
     void handleError(QSerialPort::SerialPortError error);
 
 protected:

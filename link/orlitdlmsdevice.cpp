@@ -831,14 +831,19 @@ void OrlitDLMSDevice::WriteRecord(const GxDlmsObjectWrite& record, int& done, in
 }
 
 // Tells why an exchange of the write road failed: the line gone, the meter's refusal, its silence,
-// or a request that never left.
-void OrlitDLMSDevice::FailedExchange(int code, bool triedBefore, KRWriteOutcome::Entry& entry, KRWriteOutcome& outcome)
+// or a request that never left. A request one of whose frames left may have been served, whatever
+// ended its exchange (a damaged or missing answer included): it is never said not to have been sent.
+void OrlitDLMSDevice::FailedExchange(int code, const GXCommunicator::Request& request, KRWriteOutcome::Entry& entry,
+                                     KRWriteOutcome& outcome)
 {
     entry.code = 0;
+    const bool left = request.HasLeft();
     // A closed line is noticed at the first missing answer, not after every try has waited.
     if (!dlmsCommunicator->IsOpenPort()) {
         outcome.linkLost = true;
-        entry.state = KRWriteOutcome::Unknown;
+        entry.state = left ? KRWriteOutcome::Unknown : KRWriteOutcome::NotSent;
+        // The line went while the answer was on its way: known, unlike a meter's silence.
+        entry.cutOff = request.AnswerCutOff();
         return;
     }
     // The communicator knows a complete reply that carried the meter's result from a failed exchange.
@@ -846,19 +851,16 @@ void OrlitDLMSDevice::FailedExchange(int code, bool triedBefore, KRWriteOutcome:
         // "Temporary failure" asks to be asked again; the meter may have acted all the same.
         entry.state = dlmsCommunicator->LastAnswerAsksAgain() ? KRWriteOutcome::Unknown : KRWriteOutcome::Refused;
         entry.code = answer;
-    } else if (code == GXCommunicator::StoppedBetweenTries) {
-        // Cut off before this try left: an earlier try may have reached the meter.
-        entry.state = triedBefore ? KRWriteOutcome::Unknown : KRWriteOutcome::NotSent;
-        entry.code = triedBefore ? 0 : code;
     } else if (code == GXCommunicator::StoppedInExchange && DisconnectAsked()) {
         entry.state = KRWriteOutcome::Unknown;
         entry.cutOff = true;
-    } else if (code == GXCommunicator::NoReply || code == GXCommunicator::DisconnectedMode
-               || code == GXCommunicator::StoppedInExchange || (code & GXCommunicator::CommunicationError) != 0) {
+    } else if (left) {
         entry.state = KRWriteOutcome::Unknown;
     } else {
+        // Cut off before it left by a stop or a disconnect, or it could not be made or sent.
         entry.state = KRWriteOutcome::NotSent;
-        entry.code = code;
+        const bool stopped = code == GXCommunicator::StoppedBetweenTries || code == GXCommunicator::StoppedInExchange;
+        entry.code = stopped ? 0 : code;
     }
 }
 
@@ -872,15 +874,18 @@ int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::
 {
     const int tries = std::max(1, retries);
     int code = 0;
-    int attempt = 0;
-    for (; attempt < tries; ++attempt) {
+    // Tries that moved nothing forward; one that had a segment acknowledged gives the next frame
+    // tries of its own.
+    int failed = 0;
+    while (failed < tries) {
         code = dlmsCommunicator->Send(request);
         if (code == 0) {
             // Answered at last: an earlier try's answer no longer stands.
             entry.code = 0;
             return 0;
         }
-        FailedExchange(code, attempt > 0, entry, outcome);
+        FailedExchange(code, request, entry, outcome);
+        failed = request.Progressed() ? 0 : failed + 1;
         if (code == GXCommunicator::NoReply && stopRequested && dlmsCommunicator->IsPermitReadWrite()) {
             outcome.linkLost = true;
             break;
@@ -890,7 +895,7 @@ int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::
             || !dlmsCommunicator->IsPermitReadWrite())
             break;
     }
-    if (entry.state == KRWriteOutcome::Unknown && entry.code == 0 && attempt == tries)
+    if (entry.state == KRWriteOutcome::Unknown && entry.code == 0 && failed == tries)
         outcome.linkLost = true;
     return code;
 }

@@ -175,7 +175,8 @@ private:
     using ReachedAttributes = QSet<AttributeKey>;
     void WriteRecord(const GxDlmsObjectWrite& record, int& done, int total, bool& ended, SentValues& sent,
                      ReachedAttributes& reached, KRWriteOutcome& outcome);
-    void FailedExchange(int code, bool triedBefore, KRWriteOutcome::Entry& entry, KRWriteOutcome& outcome);
+    void FailedExchange(int code, const GXCommunicator::Request& request, KRWriteOutcome::Entry& entry,
+                        KRWriteOutcome& outcome);
     // Every try sends the request's first frames again (see GXCommunicator::Request).
     int ExchangeTries(int retries, bool stoppable, KRWriteOutcome::Entry& entry, KRWriteOutcome& outcome,
                       GXCommunicator::Request& request);

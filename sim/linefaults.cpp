@@ -38,6 +38,7 @@ void LineFaults::setPlan(const LineFaultPlan& plan)
     frameCount = 0;
     responseCount = 0;
     answersOfService = 0;
+    acknowledgements = 0;
     requestCount = 0;
 }
 
@@ -68,15 +69,26 @@ LineFaults::Reply LineFaults::replyFate(const QByteArray& bytes, int& lateMs) co
     std::lock_guard<std::mutex> lock(mutex);
     lateMs = 0;
     if (current.dropAtBlock <= 0 && current.dropAtResponse <= 0 && current.holdFromResponse <= 0
-        && current.answerService <= 0)
+        && current.answerService <= 0 && current.acknowledgement <= 0)
         return Reply::Send;
     const HdlcScanner::Frame frame = HdlcScanner::parse(bytes);
     const QByteArray& info = frame.information;
+    // An RR: a control byte of the form xxx10001.
+    if (current.acknowledgement > 0 && (frame.control & 0x0F) == 0x01 && ++acknowledgements == current.acknowledgement) {
+        if (current.spoilAcknowledgement)
+            return Reply::Spoil;
+        if (current.acknowledgementLateMs > 0) {
+            lateMs = current.acknowledgementLateMs;
+            return Reply::Late;
+        }
+    }
     if (current.answerService > 0 && info.size() > 3 && info.startsWith(QByteArray::fromHex("E6E700"))
         && quint8(info[3]) == current.answerService) {
         ++answersOfService;
         if (answersOfService <= current.loseAnswers)
             return Reply::Lose;
+        if (answersOfService <= current.loseAnswers + current.spoilAnswers)
+            return Reply::Spoil;
         if (current.lateAnswerMs > 0 && (current.lateAnswers <= 0 || answersOfService <= current.lateAnswers)) {
             lateMs = current.lateAnswerMs;
             return Reply::Late;
@@ -98,6 +110,15 @@ LineFaults::Reply LineFaults::replyFate(const QByteArray& bytes, int& lateMs) co
     const quint32 block = (quint32(quint8(info[7])) << 24) | (quint32(quint8(info[8])) << 16)
         | (quint32(quint8(info[9])) << 8) | quint8(info[10]);
     return int(block) == current.dropAtBlock ? Reply::Drop : Reply::Send;
+}
+
+QByteArray LineFaults::spoiled(const QByteArray& frame)
+{
+    QByteArray damaged = frame;
+    // The byte before the closing flag belongs to the FCS of every frame.
+    if (damaged.size() >= 4)
+        damaged[damaged.size() - 2] = char(damaged[damaged.size() - 2] ^ 0x5A);
+    return damaged;
 }
 
 void LineFaults::release()

@@ -24,6 +24,11 @@ struct LineFaultPlan
     int loseAnswers = 0;        // the first n such answers are lost on the way; the line stays up
     int lateAnswerMs = 0;       // such answers leave this late ...
     int lateAnswers = 0;        // ... the first n of them (0: every one)
+    int spoilAnswers = 0;       // the first n such answers leave with their check sequence spoiled
+                                // (after the lost ones): the client's line takes a damaged frame
+    int acknowledgement = 0;    // the n-th RR the meter sends (from 1) since the plan was set ...
+    int acknowledgementLateMs = 0;  // ... leaves this late
+    bool spoilAcknowledgement = false; // ... or leaves with its check sequence spoiled
 };
 
 class LineFaults
@@ -36,9 +41,11 @@ public:
     int onFrame();
     // False when the line must drop instead of passing this received frame to the meter.
     bool allowsRequest(const QByteArray& frame);
-    enum class Reply { Send, Drop, Hold, Lose, Late };
+    enum class Reply { Send, Drop, Hold, Lose, Late, Spoil };
     // What becomes of this reply frame; lateMs is set for a late one.
     Reply replyFate(const QByteArray& frame, int& lateMs) const;
+    // The frame as a line that damaged it delivers it: the check sequence no longer checks.
+    static QByteArray spoiled(const QByteArray& frame);
     // Held replies may leave now; later ones are no longer held.
     void release();
 
@@ -48,5 +55,6 @@ private:
     int frameCount = 0;
     mutable int responseCount = 0;
     mutable int answersOfService = 0;
+    mutable int acknowledgements = 0;
     int requestCount = 0;
 };

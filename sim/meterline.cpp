@@ -103,6 +103,10 @@ void MeterLine::sendReplies(const QVector<QByteArray>& frames)
         }
         if (fate == LineFaults::Reply::Lose)
             continue;
+        if (fate == LineFaults::Reply::Spoil) {
+            deliver(LineFaults::spoiled(frame));
+            continue;
+        }
         if (fate == LineFaults::Reply::Late) {
             QPointer<MeterLine> self(this);
             QTimer::singleShot(lateMs, this, [self, frame] {

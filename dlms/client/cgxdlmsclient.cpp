@@ -58,6 +58,25 @@ bool IsNotificationTag(unsigned char tag)
     return tag == DLMS_COMMAND_DATA_NOTIFICATION || tag == DLMS_COMMAND_EVENT_NOTIFICATION;
 }
 
+// How far a frame that failed its checks reaches: to its closing flag when its length field points
+// at one, else to the next flag, where the next frame may begin.
+unsigned long DamagedFrameLength(const unsigned char* data, unsigned long count)
+{
+    unsigned long start = 0;
+    while (start < count && data[start] != hdlc::kFlag)
+        ++start;
+    if (start + 2 < count && (data[start + 1] & 0xF0) == 0xA0) {
+        const unsigned long length = (static_cast<unsigned long>(data[start + 1] & 0x07) << 8) | data[start + 2];
+        const unsigned long closing = start + 1 + length;
+        if (length >= 2 && closing < count && data[closing] == hdlc::kFlag)
+            return closing;
+    }
+    unsigned long next = start + 1;
+    while (next < count && data[next] != hdlc::kFlag)
+        ++next;
+    return std::min(next, count);
+}
+
 DLMS_DATA_REQUEST_TYPES Without(DLMS_DATA_REQUEST_TYPES mask, DLMS_DATA_REQUEST_TYPES bit)
 {
     return static_cast<DLMS_DATA_REQUEST_TYPES>(static_cast<int>(mask) & ~static_cast<int>(bit));
@@ -150,6 +169,7 @@ void CGXDLMSClient::PrepareLink()
 void CGXDLMSClient::StartRequest()
 {
     segmentedSequences.clear();
+    acknowledgedSegments = 0;
     blockIndex = 0;
     setBlockCount = 0;
     setBlockAcknowledged = 0;
@@ -517,15 +537,20 @@ int CGXDLMSClient::GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyD
         hdlc::HdlcFrame frame;
         unsigned long consumed = 0;
         int ret = hdlc::DecodeFrame(buffer.GetData() + position, buffer.GetSize() - position, frame, consumed);
-        if (ret != 0)
+        if (ret == DLMS_ERROR_CODE_FALSE)
             return ret;
-        // Our own frame echoed by an optical head, or a frame for another station.
-        if (!link.IsForMe(frame)) {
+        // IEC 62056-46: a frame that fails its checks is not received. The meter repeats its answer
+        // when the request is sent again, and the frame counters stay in step with it.
+        if (ret != 0) {
+            buffer.SetPosition(position + DamagedFrameLength(buffer.GetData() + position, buffer.GetSize() - position));
+            continue;
+        }
+        // Our own frame echoed by an optical head, a frame for another station, or one from a
+        // station that is not our peer.
+        if (!link.IsForMe(frame) || !link.IsFromPeer(frame)) {
             buffer.SetPosition(position + consumed);
             continue;
         }
-        if (!link.IsFromPeer(frame))
-            return DLMS_ERROR_CODE_NOT_REPLY;
         bool skip = false;
         ret = HandleFrame(frame, reply, notify, skip);
         buffer.SetPosition(position + consumed);
@@ -547,10 +572,17 @@ int CGXDLMSClient::HandleFrame(const hdlc::HdlcFrame& frame, CGXReplyData& reply
     case hdlc::FrameType::Ui:
         return HandleInformation(frame, true, reply, notify);
     case hdlc::FrameType::ReceiveReady: {
+        // Only the acknowledgement of the segment just sent answers it. Any other RR repeats an
+        // acknowledgement already taken (the meter's answer to a resent segment, or the late answer
+        // to the try before); taken for the next segment, it would let that one pass unanswered.
         const unsigned int acknowledged = (hdlc::ReceiveSequenceOf(frame.control) + 7) & 7;
-        if (std::find(segmentedSequences.begin(), segmentedSequences.end(), acknowledged) != segmentedSequences.end())
+        if (acknowledgedSegments < segmentedSequences.size()
+            && segmentedSequences[acknowledgedSegments] == acknowledged) {
+            ++acknowledgedSegments;
             return DLMS_ERROR_CODE_OK;
-        return DLMS_ERROR_CODE_INVALID_FRAME_NUMBER;
+        }
+        skip = true;
+        return DLMS_ERROR_CODE_OK;
     }
     case hdlc::FrameType::ReceiveNotReady:
     case hdlc::FrameType::Reject:

@@ -113,11 +113,12 @@ public:
     // Parses everything received for the current packet from the buffer's position, advancing the
     // position past each frame it consumes (bytes of an incomplete frame stay). Returns -1 while a
     // frame is incomplete or after moving a notification into notify; 0 for a complete reply, a
-    // segment or block that needs ReceiverReady, a UA or DM (see the reply's command), or an RR
-    // answering an intermediate request segment; -2 for RNR/REJ, -3 for FRMR; 1-250 for the meter's
-    // result; 257, 261, 265, 269, 270, 271, 272, 281 for protocol faults; exception-response and
-    // confirmed-service-error codes. A frame with a bad check or format is not consumed and changes
-    // nothing.
+    // segment or block that needs ReceiverReady, a UA or DM (see the reply's command), or the RR
+    // acknowledging the request segment sent last; -2 for RNR/REJ, -3 for FRMR; 1-250 for the
+    // meter's result; 257, 270, 271, 272 for faults of the reply's content; exception-response and
+    // confirmed-service-error codes. Frames that are not received are consumed and change nothing:
+    // a frame with a bad check sequence or format, one for another station or from a station that
+    // is not the peer, a repeated I-frame, and any other RR.
     int GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyData& notify);
     // After an exchange given up before its answer came: the next I-frame received sets V(R),
     // whether or not the meter sent the answer that was not waited for.
@@ -178,6 +179,8 @@ private:
     dlms::hdlc::HdlcLink link;
     // N(S) of the request frames sent with the segmentation bit; the meter acknowledges each with RR.
     std::vector<unsigned int> segmentedSequences;
+    // How many of them the meter has acknowledged: the next is the segment on the line.
+    size_t acknowledgedSegments = 0;
     // Number of the last GET block received (0: none yet).
     unsigned long blockIndex = 0;
     // SET with data blocks: blocks of the request and the last block the meter acknowledged.

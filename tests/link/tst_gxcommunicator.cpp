@@ -32,6 +32,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include "debuglines.h"
 #include "testregistry.h"
 
 #include <QtTest>
@@ -1417,13 +1418,14 @@ void tst_GXCommunicator::portErrorDuringWait()
     QVERIFY(grantpt(master) == 0 && unlockpt(master) == 0);
     const QString slave = QString::fromLocal8Bit(ptsname(master));
 
-    makeLink(16);
+    makeLink(16, QByteArray(), false, 128, 10);
     SerialParams serial;
     serial.PortName = slave;
     QCOMPARE(link->Open(serial), 0);
 
-    // The far end goes away while a reply is awaited: the port reports an error, the wait goes on
-    // and ends as a time-out.
+    // The far end goes away while a reply is awaited, as a pulled USB adapter leaves a port: the
+    // exchange ends at once as on a lost line and the port is closed, instead of reading the failed
+    // line over and over until the wait is out.
     std::thread drop([master] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ::close(master);
@@ -1433,9 +1435,16 @@ void tst_GXCommunicator::portErrorDuringWait()
     CGXReplyData reply;
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(link->ReadDataBlock(packets, reply), int(GXCommunicator::NoReply));
+    int ret = 0;
+    {
+        const DebugLineCounter failedReads(QStringLiteral("Read failed"));
+        ret = link->ReadDataBlock(packets, reply);
+        QVERIFY2(failedReads.count() <= 2, qPrintable(QString::number(failedReads.count())));
+    }
     drop.join();
-    QVERIFY(timer.elapsed() < 10000);
+    QCOMPARE(ret, int(GXCommunicator::CommunicationError));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!link->IsOpenPort());
     QVERIFY(traceLines().last().contains(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d:\\d\\d\\d: $"))));
     QCOMPARE(link->Close(), 0);
 }

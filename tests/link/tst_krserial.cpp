@@ -342,8 +342,9 @@ void tst_krSerial::clearCommErrorCountsWaitingBytes()
     QVERIFY2(waiting >= 1 && waiting <= 4, qPrintable(QString::number(waiting)));
 }
 
-// Killing socat hangs the terminal up, as when a USB adapter is pulled: reads and writes fail
-// with -1 and ClearCommError reports the line's error once, then clears it.
+// Killing socat hangs the terminal up, as when a USB adapter is pulled: the read that finds the
+// line failed closes the port, so no caller reads a dead line over and over; reads and writes then
+// fail with -1.
 void tst_krSerial::vanishedPortFailsReadsAndWrites()
 {
     krSerial port;
@@ -353,14 +354,9 @@ void tst_krSerial::vanishedPortFailsReadsAndWrites()
 
     char buffer[16];
     QCOMPARE(port.ReadData(buffer, int(sizeof buffer)), qint64(-1));
-    QString errorText;
-    qint64 waiting = -1;
-    QVERIFY(!port.ClearCommError(errorText, waiting));
-    QVERIFY(!errorText.isEmpty());
-    QCOMPARE(waiting, qint64(0));
-    QCOMPARE(port.error(), QSerialPort::NoError);
-
-    QCOMPARE(port.SendData(QByteArrayLiteral("ping")), qint64(-1));
+    QVERIFY(!port.isOpen());
+    QCOMPARE(port.ReadData(buffer, int(sizeof buffer)), qint64(-1));
+    QCOMPARE(port.SendData("ping", 4), qint64(-1));
     port.Close();
     QVERIFY(!port.isOpen());
 }

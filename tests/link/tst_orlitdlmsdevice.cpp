@@ -25,6 +25,7 @@
 #include <QJsonObject>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include "debuglines.h"
 #include "testregistry.h"
 
 #include <QtTest>
@@ -185,6 +186,8 @@ private slots:
     void silentMeter();
     void silentMeterReleased_data();
     void silentMeterReleased();
+    void serialLineGone_data();
+    void serialLineGone();
     void stopReadsBackWhatWasSent_data();
     void stopReadsBackWhatWasSent();
     void refusalNotRepeated_data();
@@ -197,6 +200,12 @@ private slots:
     void firstAnswerLate();
     void everyAnswerLate_data();
     void everyAnswerLate();
+    void answerSpoiled_data();
+    void answerSpoiled();
+    void readBackAnswerSpoiled_data();
+    void readBackAnswerSpoiled();
+    void segmentedRequestTroubled_data();
+    void segmentedRequestTroubled();
     void writeBatchPaced();
     void destroyedDuringBatch();
     void destroyedWhileConnectedReleasesMeter();
@@ -234,19 +243,31 @@ private:
     Clock::time_point batchEnd(int timeoutMs);
     // The wait for one answer the device was configured with, in seconds.
     double waitTime() const;
+    // A second past the wait the next connect sets: an answer this late comes while the next try
+    // waits for it.
+    int pastTheWaitMs() const;
     // A silent meter's read ended the link: after a stop within the wait of the request under
     // way, not after the tries left; without one, as soon as the disconnect request had left.
     void checkSilentLinkEnd(bool stopped, Clock::time_point stoppedAt, const DisconnectClock& disconnectRequest,
                             Clock::time_point endedAt);
     // The rows of a write or command whose answer the line loses or delays.
     void troubledAnswerRows();
+    void segmentedSetRow();
     // Runs the row's write with the line's trouble on its answers and checks that the meter served
     // it once, the write was confirmed and the link stayed, each after about one wait.
     // lost: answers lost; late: answers a wait and a second late, 0 for every one.
     void servedOnceDespite(int lost, bool lateToo, int late = 0);
+    // The same with any line faults: served once, confirmed only by the meter's answer, the
+    // read-back equal to what was sent, and the next reads give the meter's own values. Returns
+    // the seconds the write took.
+    double servedOnceWith(const LineFaultPlan& plan);
 
     QTemporaryDir workDir;
     QString previousDir;
+    // The frame size the next connect limits the link to; 0: as negotiated.
+    int packetSize = 0;
+    // The wait for one answer the next connect sets.
+    int waitSeconds = 2;
     std::unique_ptr<MeterServer> server;
     quint16 port = 0;
     std::unique_ptr<OrlitDLMSDevice> device;
@@ -278,6 +299,8 @@ void tst_OrlitDLMSDevice::cleanup()
     QTRY_VERIFY(!device->IsBatchRunning());
     progress.clear();
     errors.clear();
+    packetSize = 0;
+    waitSeconds = 2;
     server.reset();
 }
 
@@ -325,9 +348,12 @@ AppSettings tst_OrlitDLMSDevice::linkSettings(int association) const
     XmlSettingsHelper().InitDefaultSettings(settings);
     settings.connectionParams.dlmsParams.Association = association;
     settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
-    settings.connectionParams.dlmsParams.MaxWaitTime = 2;
+    settings.connectionParams.dlmsParams.MaxWaitTime = waitSeconds;
     settings.connectionParams.dlmsParams.LogicalId = 1;
     settings.connectionParams.dlmsParams.PhysicalId = 16;  // the simulator's address
+    settings.connectionParams.dlmsParams.LimitPacketSize = packetSize > 0;
+    if (packetSize > 0)
+        settings.connectionParams.dlmsParams.PacketSize = static_cast<quint8>(packetSize);
     return settings;
 }
 
@@ -447,6 +473,11 @@ Clock::time_point tst_OrlitDLMSDevice::batchEnd(int timeoutMs)
 double tst_OrlitDLMSDevice::waitTime() const
 {
     return device->connectionParams.dlmsParams.MaxWaitTime;
+}
+
+int tst_OrlitDLMSDevice::pastTheWaitMs() const
+{
+    return int(linkSettings(48).connectionParams.dlmsParams.MaxWaitTime) * 1000 + 1000;
 }
 
 void tst_OrlitDLMSDevice::checkSilentLinkEnd(bool stopped, Clock::time_point stoppedAt,
@@ -1261,6 +1292,57 @@ void tst_OrlitDLMSDevice::silentMeterReleased()
     }
 }
 
+void tst_OrlitDLMSDevice::serialLineGone_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::newRow("under a read") << false;
+    QTest::newRow("under a write") << true;
+}
+
+// The serial line goes while an answer is awaited (the simulator's pseudo-terminal closed, as a
+// pulled USB adapter leaves its port): the link ends at once as a lost one, with one message, and
+// the worker does not read the dead line over and over until the wait is out.
+void tst_OrlitDLMSDevice::serialLineGone()
+{
+    QFETCH(bool, write);
+    waitSeconds = 10;
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectOverLine(48, false));
+    CGXDLMSData period("1.0.0.8.4.255");
+    holdUint32(period, 900);
+    CGXDLMSData serial("0.0.96.1.0.255");
+    LineFaultPlan silence;
+    silence.holdFromResponse = 1;
+    server->setLineFaults(silence);
+    server->clearExchanges();
+    const DebugLineCounter failedReads(QStringLiteral("Read failed"));
+    if (write)
+        device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))});
+    else
+        device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
+    QTRY_COMPARE_WITH_TIMEOUT(sentRequests().size(), 1, 10000);
+    server->close();
+    const Clock::time_point goneAt = Clock::now();
+    const Clock::time_point endedAt = batchEnd(30000);
+    QVERIFY(!device->IsBatchRunning());
+    QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 5000);
+    QVERIFY2(secondsBetween(goneAt, endedAt) < 1.0, qPrintable(QString::number(secondsBetween(goneAt, endedAt))));
+    QVERIFY(!device->dlmsCommunicator->IsOpenPort());
+    QVERIFY2(failedReads.count() <= 3, qPrintable(QString::number(failedReads.count())));
+    if (write) {
+        KRWriteOutcome outcome;
+        QVERIFY(device->TakeWriteOutcome(outcome));
+        QVERIFY(outcome.linkLost);
+        QCOMPARE(outcome.entries.size(), 1);
+        // Its request left and the line went while the answer was awaited.
+        QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Unknown);
+        QVERIFY(outcome.entries[0].cutOff);
+        QVERIFY(errors.isEmpty());
+    } else {
+        QTRY_COMPARE(errors, QStringList{readFailed});
+    }
+}
+
 void tst_OrlitDLMSDevice::stopReadsBackWhatWasSent_data()
 {
     QTest::addColumn<int>("lateMs");  // every answer this late
@@ -1374,8 +1456,26 @@ void tst_OrlitDLMSDevice::refusalNotRepeated()
 
 namespace {
 
-// A write or a command of a settings page, as the write road carries it.
-enum TroubledRequest { SetLimit, ClockShift, RelayOn, CalendarActivation };
+// A write or a command of a settings page, as the write road carries it; the last one a SET whose
+// request goes out in several HDLC frames, each acknowledged by the meter with an RR.
+enum TroubledRequest { SetLimit, ClockShift, RelayOn, CalendarActivation, SegmentedSet };
+
+// The frame size that splits the passive day profiles below into four request segments.
+const int segmentingPacketSize = 108;
+
+// Three day profiles of six switching points each: about 370 bytes of SET request.
+std::vector<CGXDLMSDayProfile*> sixPointDays()
+{
+    std::vector<CGXDLMSDayProfile*> days;
+    for (short day = 1; day <= 3; ++day) {
+        std::vector<CGXDLMSDayProfileAction*> actions;
+        for (int point = 0; point < 6; ++point)
+            actions.push_back(new CGXDLMSDayProfileAction(CGXTime(point * 4, 15 * (day - 1), 0), "0.0.10.0.100.255",
+                                                          1 + (point + day) % 4));
+        days.push_back(new CGXDLMSDayProfile(day, actions));
+    }
+    return days;
+}
 
 }  // namespace
 
@@ -1393,12 +1493,35 @@ void tst_OrlitDLMSDevice::troubledAnswerRows()
         << int(CalendarActivation) << QStringList{"action 0.0.13.0.0.255/1", "get 0.0.13.0.0.255/1"};
 }
 
+void tst_OrlitDLMSDevice::segmentedSetRow()
+{
+    QTest::newRow("SET in four segments")
+        << int(SegmentedSet) << QStringList{"set 0.0.13.0.0.255/9", "get 0.0.13.0.0.255/9"};
+}
+
 void tst_OrlitDLMSDevice::servedOnceDespite(int lost, bool lateToo, int late)
+{
+    QFETCH(int, request);
+    LineFaultPlan plan;
+    plan.answerService = request == SetLimit ? 0xC5 : 0xC7;
+    plan.loseAnswers = lost;
+    plan.lateAnswerMs = lateToo ? pastTheWaitMs() : 0;
+    plan.lateAnswers = late;
+    const double took = servedOnceWith(plan);
+    // One wait for the troubled answer, and no more than one for the read-back's late duplicate.
+    QVERIFY2(took < 3 * waitTime() + 2, qPrintable(QString::number(took)));
+}
+
+double tst_OrlitDLMSDevice::servedOnceWith(const LineFaultPlan& plan)
 {
     QFETCH(int, request);
     QFETCH(QStringList, served);
     startMeterFile("single-fw512.json");
-    QVERIFY(connectAt(48));
+    if (request == SegmentedSet)
+        packetSize = segmentingPacketSize;
+    [&] { QVERIFY(connectAt(48)); }();
+    if (QTest::currentTestFailed())
+        return 0;
     CGXDLMSRegister limit("1.0.12.35.0.255");
     limit.SetDataType(2, DLMS_DATA_TYPE_UINT32);
     limit.SetValue(CGXDLMSVariant(static_cast<unsigned int>(2610)));
@@ -1419,36 +1542,53 @@ void tst_OrlitDLMSDevice::servedOnceDespite(int lost, bool lateToo, int late)
     case CalendarActivation:
         write = GxDlmsObjectMethod(&calendar, 1, CGXDLMSVariant(static_cast<signed char>(0)), 1, 3);
         break;
+    case SegmentedSet:
+        calendar.SetDayProfileTablePassive(sixPointDays());
+        write = GxDlmsObjectWrite(&calendar, 9, 3);
+        break;
     }
     server->model().clock().setRunning(false);
     const QDateTime clockBefore = server->model().clock().now();
-    LineFaultPlan plan;
-    plan.answerService = request == SetLimit ? 0xC5 : 0xC7;
-    plan.loseAnswers = lost;
-    // A second past the wait: the answer comes while the next try waits for it.
-    plan.lateAnswerMs = lateToo ? int(waitTime() * 1000) + 1000 : 0;
-    plan.lateAnswers = late;
     server->setLineFaults(plan);
     server->model().clearRequests();
+    server->clearExchanges();
     const auto started = Clock::now();
     runWrite({QVariant::fromValue(write)});
     const double took = secondsBetween(started, Clock::now());
 
-    QCOMPARE(requests(), served);
-    KRWriteOutcome outcome;
-    QVERIFY(device->TakeWriteOutcome(outcome));
-    QCOMPARE(outcome.entries.size(), 1);
-    QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Written);
-    QVERIFY(!outcome.linkLost);
-    QVERIFY(outcome.readBackComplete);
-    if (request == SetLimit)
-        QVERIFY(outcome.entries[0].readBack && outcome.entries[0].holdsSent);
-    if (request == ClockShift)
-        QCOMPARE(clockBefore.secsTo(server->model().clock().now()), 30);
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
-    QCOMPARE(state(), DeviceConnected);
-    // One wait for the troubled answer, and no more than one for the read-back's late duplicate.
-    QVERIFY2(took < 3 * waitTime() + 2, qPrintable(QString::number(took)));
+    [&] {
+        QCOMPARE(requests(), served);
+        KRWriteOutcome outcome;
+        QVERIFY(device->TakeWriteOutcome(outcome));
+        QCOMPARE(outcome.entries.size(), 1);
+        QVERIFY2(outcome.entries[0].state == KRWriteOutcome::Written,
+                 qPrintable(QStringLiteral("state %1, code %2").arg(outcome.entries[0].state).arg(outcome.entries[0].code)));
+        QVERIFY(!outcome.linkLost);
+        QVERIFY(outcome.readBackComplete);
+        if (request == SetLimit || request == SegmentedSet)
+            QVERIFY(outcome.entries[0].readBack && outcome.entries[0].holdsSent);
+        if (request == ClockShift)
+            QCOMPARE(clockBefore.secsTo(server->model().clock().now()), 30);
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+        QCOMPARE(state(), DeviceConnected);
+
+        // The link kept step with the meter: the next reads give the meter's own values, not the
+        // answers to the requests before them.
+        CGXDLMSData period("1.0.0.8.4.255");
+        CGXDLMSData other("1.0.0.8.7.255");
+        server->model().clearRequests();
+        runRead({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3)),
+                 QVariant::fromValue(GxDlmsObjectRead(&other, 2, 3))});
+        QCOMPARE(requests(), QStringList({"get 1.0.0.8.4.255/2", "get 1.0.0.8.7.255/2"}));
+        AxdrValue held;
+        QCOMPARE(server->model().get(48, 1, "1.0.0.8.4.255", 2, held), 0);
+        QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+        QCOMPARE(server->model().get(48, 1, "1.0.0.8.7.255", 2, held), 0);
+        QCOMPARE(other.GetValue().ToInteger(), int(held.toInteger()));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+        QCOMPARE(state(), DeviceConnected);
+    }();
+    return took;
 }
 
 // The meter serves a write or command whose answer the line loses: the next try sends the same
@@ -1483,6 +1623,86 @@ void tst_OrlitDLMSDevice::everyAnswerLate_data()
 void tst_OrlitDLMSDevice::everyAnswerLate()
 {
     servedOnceDespite(0, true);
+}
+
+// The line damages the meter's answer once: the frame fails its check, so it is not received.
+// The wait runs out and the same frames go again, which the meter answers as a repeat; the
+// client's frame count stays in step with the meter's for every request after it.
+void tst_OrlitDLMSDevice::answerSpoiled_data()
+{
+    troubledAnswerRows();
+    segmentedSetRow();
+}
+
+void tst_OrlitDLMSDevice::answerSpoiled()
+{
+    QFETCH(int, request);
+    LineFaultPlan plan;
+    plan.answerService = request == SetLimit || request == SegmentedSet ? 0xC5 : 0xC7;
+    plan.spoilAnswers = 1;
+    servedOnceWith(plan);
+}
+
+// The same for the read-back of what was written.
+void tst_OrlitDLMSDevice::readBackAnswerSpoiled_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QStringList>("served");
+    QTest::newRow("SET of a voltage limit")
+        << int(SetLimit) << QStringList{"set 1.0.12.35.0.255/2", "get 1.0.12.35.0.255/2"};
+    segmentedSetRow();
+}
+
+void tst_OrlitDLMSDevice::readBackAnswerSpoiled()
+{
+    LineFaultPlan plan;
+    plan.answerService = 0xC4;
+    plan.spoilAnswers = 1;
+    servedOnceWith(plan);
+}
+
+// A request in segments on a line whose acknowledgements come late or damaged: an RR counts only
+// for the segment just sent. One that repeats an acknowledgement already taken (the late answer to
+// a try, or the answer to its repeat) is skipped, so no segment, and no last segment above all,
+// passes for answered before the meter answered it.
+void tst_OrlitDLMSDevice::segmentedRequestTroubled_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QStringList>("served");
+    QTest::addColumn<int>("fault");
+    enum { EveryAnswerLate, MiddleRrLate, FirstRrSpoiled, LastRrLate };
+    const QStringList served{"set 0.0.13.0.0.255/9", "get 0.0.13.0.0.255/9"};
+    QTest::newRow("every answer late, RRs too") << int(SegmentedSet) << served << int(EveryAnswerLate);
+    // The late RR comes while the last segment's answer is still on its way.
+    QTest::newRow("the middle RR late, the answer too") << int(SegmentedSet) << served << int(MiddleRrLate);
+    QTest::newRow("the last RR late, the answer too") << int(SegmentedSet) << served << int(LastRrLate);
+    QTest::newRow("the first RR spoiled") << int(SegmentedSet) << served << int(FirstRrSpoiled);
+}
+
+void tst_OrlitDLMSDevice::segmentedRequestTroubled()
+{
+    QFETCH(int, fault);
+    enum { EveryAnswerLate, MiddleRrLate, FirstRrSpoiled, LastRrLate };
+    const int lateMs = pastTheWaitMs();
+    LineFaultPlan plan;
+    switch (fault) {
+    case EveryAnswerLate:
+        plan.delayMs = lateMs;
+        break;
+    case MiddleRrLate:
+    case LastRrLate:
+        plan.acknowledgement = fault == MiddleRrLate ? 2 : 3;
+        plan.acknowledgementLateMs = lateMs;
+        plan.answerService = 0xC5;
+        plan.lateAnswerMs = lateMs;
+        plan.lateAnswers = 1;
+        break;
+    case FirstRrSpoiled:
+        plan.acknowledgement = 1;
+        plan.spoilAcknowledgement = true;
+        break;
+    }
+    servedOnceWith(plan);
 }
 
 void tst_OrlitDLMSDevice::temporaryFailure_data()

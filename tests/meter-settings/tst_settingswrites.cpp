@@ -134,7 +134,8 @@ const QList<WriteCase>& cases()
          CutLine,
          "1.0.12.35.0.255",
          2,
-         {"Фиксация превышения напряжения: значение — прибор учета не ответил",
+         // The line went while the answer was awaited: known, unlike a meter's silence.
+         {"Фиксация превышения напряжения: значение — связь прервана до ответа прибора учета",
           "Фиксация понижения напряжения: значение", "связь с прибором учета потеряна"}},
         {"load control: relay mode refused",
          "single-fw512.json",

@@ -3,6 +3,7 @@
 // fault as the error code the client reports.
 #include "simclient.h"
 
+#include "sim/hdlcscanner.h"
 #include "sim/meterdescription.h"
 #include "sim/meterobjectmodel.h"
 #include "sim/meterserver.h"
@@ -352,7 +353,8 @@ void TestMeterServer::linkFaults_data()
     QTest::newRow("DM") << "dm" << SimClient::DmReceived << 0;
     QTest::newRow("FRMR") << "frmr" << -3 << 0;
     QTest::newRow("RNR twice, then the answer") << "rnr" << 0 << 2;
-    QTest::newRow("spoiled FCS") << "fcs" << 269 << 0;
+    // The client drops the spoiled frame as not received and waits on.
+    QTest::newRow("spoiled FCS") << "fcs" << SimClient::Timeout << 0;
 }
 
 void TestMeterServer::linkFaults()
@@ -373,6 +375,13 @@ void TestMeterServer::linkFaults()
     CGXDLMSData serial("0.0.96.1.0.255");
     QCOMPARE(c.read(serial, 2), expected);
     QCOMPARE(c.resends(), resends);
+    if (fault == "fcs") {
+        // The meter did answer, with a frame the line spoiled.
+        bool damaged = false;
+        for (const MeterServer::Exchange& exchange : server->exchanges())
+            damaged = damaged || (!exchange.fromClient && !HdlcScanner::parse(exchange.frame).valid);
+        QVERIFY(damaged);
+    }
 }
 
 void TestMeterServer::cutInBlockTransfer_data()

@@ -85,49 +85,68 @@ void TestGetData::singleReply_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("command");
-    QTest::addColumn<bool>("consumed");
+    QTest::addColumn<int>("unread"); // bytes left for a frame still to come
     QTest::addColumn<QByteArray>("data");
 
     const QByteArray get = ServerI(0, 1, "C401C100090341 4243");
     QByteArray badFcs = get;
     badFcs[badFcs.size() - 2] = char(badFcs.at(badFcs.size() - 2) ^ 0x01);
-    QTest::newRow("GET data") << get << 0 << int(DLMS_COMMAND_GET_RESPONSE) << true << QByteArray::fromHex("0903414243");
+    QByteArray badHcs = get;
+    badHcs[8] = char(badHcs.at(8) ^ 0x01);
+    // A length field that does not end at the closing flag.
+    QByteArray badLength = get;
+    badLength[2] = char(badLength.at(2) - 3);
+    QTest::newRow("GET data") << get << 0 << int(DLMS_COMMAND_GET_RESPONSE) << 0 << QByteArray::fromHex("0903414243");
     QTest::newRow("GET without LLC") << ServerI(0, 1, "C401C100090341 4243", false, false) << 0
-                                     << int(DLMS_COMMAND_GET_RESPONSE) << true << QByteArray::fromHex("0903414243");
-    QTest::newRow("GET read-write denied") << ServerI(0, 1, "C401C10103") << 3 << int(DLMS_COMMAND_GET_RESPONSE) << true << QByteArray();
-    QTest::newRow("GET object unavailable") << ServerI(0, 1, "C401C1010B") << 11 << int(DLMS_COMMAND_GET_RESPONSE) << true << QByteArray();
-    QTest::newRow("SET result") << ServerI(0, 1, "C501C104") << 4 << int(DLMS_COMMAND_SET_RESPONSE) << true << QByteArray();
-    QTest::newRow("SET success") << ServerI(0, 1, "C501C100") << 0 << int(DLMS_COMMAND_SET_RESPONSE) << true << QByteArray();
-    QTest::newRow("ACTION without return") << ServerI(0, 1, "C701C10000") << 0 << int(DLMS_COMMAND_METHOD_RESPONSE) << true << QByteArray();
-    QTest::newRow("ACTION result") << ServerI(0, 1, "C701C10B00") << 11 << int(DLMS_COMMAND_METHOD_RESPONSE) << true << QByteArray();
-    QTest::newRow("ACTION return data") << ServerI(0, 1, "C701C10001001101") << 0 << int(DLMS_COMMAND_METHOD_RESPONSE) << true
+                                     << int(DLMS_COMMAND_GET_RESPONSE) << 0 << QByteArray::fromHex("0903414243");
+    QTest::newRow("GET read-write denied") << ServerI(0, 1, "C401C10103") << 3 << int(DLMS_COMMAND_GET_RESPONSE) << 0 << QByteArray();
+    QTest::newRow("GET object unavailable") << ServerI(0, 1, "C401C1010B") << 11 << int(DLMS_COMMAND_GET_RESPONSE) << 0 << QByteArray();
+    QTest::newRow("SET result") << ServerI(0, 1, "C501C104") << 4 << int(DLMS_COMMAND_SET_RESPONSE) << 0 << QByteArray();
+    QTest::newRow("SET success") << ServerI(0, 1, "C501C100") << 0 << int(DLMS_COMMAND_SET_RESPONSE) << 0 << QByteArray();
+    QTest::newRow("ACTION without return") << ServerI(0, 1, "C701C10000") << 0 << int(DLMS_COMMAND_METHOD_RESPONSE) << 0 << QByteArray();
+    QTest::newRow("ACTION result") << ServerI(0, 1, "C701C10B00") << 11 << int(DLMS_COMMAND_METHOD_RESPONSE) << 0 << QByteArray();
+    QTest::newRow("ACTION return data") << ServerI(0, 1, "C701C10001001101") << 0 << int(DLMS_COMMAND_METHOD_RESPONSE) << 0
                                         << QByteArray::fromHex("1101");
     QTest::newRow("ACTION return access result") << ServerI(0, 1, "C701C100010103") << 3 << int(DLMS_COMMAND_METHOD_RESPONSE)
-                                                 << true << QByteArray();
+                                                 << 0 << QByteArray();
     QTest::newRow("exception response") << ServerI(0, 1, "D80102") << int(0x80000102u) << int(DLMS_COMMAND_EXCEPTION_RESPONSE)
-                                        << true << QByteArray();
+                                        << 0 << QByteArray();
     QTest::newRow("exception with counter") << ServerI(0, 1, "D8010600000005") << int(0x80000106u)
-                                            << int(DLMS_COMMAND_EXCEPTION_RESPONSE) << true << QByteArray();
+                                            << int(DLMS_COMMAND_EXCEPTION_RESPONSE) << 0 << QByteArray();
     QTest::newRow("confirmed service error") << ServerI(0, 1, "0E060503") << 0x40060503 << int(DLMS_COMMAND_CONFIRMED_SERVICE_ERROR)
-                                             << true << QByteArray();
+                                             << 0 << QByteArray();
     QTest::newRow("UA") << ServerFrame(0x73, QByteArray::fromHex("818012050180060180070400000001080400000001")) << 0
-                        << int(DLMS_COMMAND_UA) << true << QByteArray::fromHex("818012050180060180070400000001080400000001");
-    QTest::newRow("DM") << ServerFrame(0x1F) << 0 << int(DLMS_COMMAND_DISCONNECT_MODE) << true << QByteArray();
-    QTest::newRow("FRMR") << ServerFrame(0x97, QByteArray::fromHex("102000")) << -3 << 0 << true << QByteArray();
-    QTest::newRow("RNR") << ServerFrame(0x35) << -2 << 0 << true << QByteArray();
-    QTest::newRow("REJ") << ServerFrame(0x39) << -2 << 0 << true << QByteArray();
-    QTest::newRow("RR while reply awaited") << ServerFrame(0x31) << 281 << 0 << true << QByteArray();
-    QTest::newRow("bad FCS") << badFcs << 269 << 0 << false << QByteArray();
-    QTest::newRow("truncated frame") << get.left(get.size() - 3) << -1 << 0 << false << QByteArray();
-    QTest::newRow("not HDLC") << QByteArray::fromHex("7E B0 08 21 02 21 73 CA 70 7E") << 265 << 0 << false << QByteArray();
-    QTest::newRow("for another client") << ServerFrame(0x1F, QByteArray(), false, 32) << -1 << 0 << true << QByteArray();
-    QTest::newRow("from another server") << ServerFrame(0x1F, QByteArray(), false, kClient, 145) << 261 << 0 << false << QByteArray();
-    QTest::newRow("unknown APDU") << ServerI(0, 1, "E00000") << 270 << 0 << true << QByteArray();
-    QTest::newRow("empty information") << ServerI(0, 1, "") << 270 << 0 << true << QByteArray();
-    QTest::newRow("APDU cut short") << ServerI(0, 1, "C401C10009054142") << 272 << 0 << true << QByteArray();
-    QTest::newRow("unknown data tag") << ServerI(0, 1, "C401C100FF") << 271 << 0 << true << QByteArray();
-    QTest::newRow("huge count") << ServerI(0, 1, "C401C1000184FFFFFFFF") << 272 << 0 << true << QByteArray();
-    QTest::newRow("server SNRM") << ServerFrame(0x93) << 270 << 0 << true << QByteArray();
+                        << int(DLMS_COMMAND_UA) << 0 << QByteArray::fromHex("818012050180060180070400000001080400000001");
+    QTest::newRow("DM") << ServerFrame(0x1F) << 0 << int(DLMS_COMMAND_DISCONNECT_MODE) << 0 << QByteArray();
+    QTest::newRow("FRMR") << ServerFrame(0x97, QByteArray::fromHex("102000")) << -3 << 0 << 0 << QByteArray();
+    QTest::newRow("RNR") << ServerFrame(0x35) << -2 << 0 << 0 << QByteArray();
+    QTest::newRow("REJ") << ServerFrame(0x39) << -2 << 0 << 0 << QByteArray();
+    // Frames that are not received: consumed, and the reply is still awaited. The closing flag of
+    // a damaged frame stays, as it may open the next one.
+    QTest::newRow("RR while reply awaited") << ServerFrame(0x31) << -1 << 0 << 0 << QByteArray();
+    QTest::newRow("bad FCS") << badFcs << -1 << 0 << 1 << QByteArray();
+    QTest::newRow("bad HCS") << badHcs << -1 << 0 << 1 << QByteArray();
+    QTest::newRow("bad length") << badLength << -1 << 0 << 1 << QByteArray();
+    QTest::newRow("not HDLC") << QByteArray::fromHex("7E B0 08 21 02 21 73 CA 70 7E") << -1 << 0 << 1 << QByteArray();
+    QTest::newRow("for another client") << ServerFrame(0x1F, QByteArray(), false, 32) << -1 << 0 << 0 << QByteArray();
+    QTest::newRow("from another server") << ServerFrame(0x1F, QByteArray(), false, kClient, 145) << -1 << 0 << 0 << QByteArray();
+    // ... and the answer behind them is taken.
+    QTest::newRow("bad FCS, then the answer") << badFcs + get << 0 << int(DLMS_COMMAND_GET_RESPONSE) << 0
+                                              << QByteArray::fromHex("0903414243");
+    QTest::newRow("bad length, then the answer") << badLength + get << 0 << int(DLMS_COMMAND_GET_RESPONSE) << 0
+                                                 << QByteArray::fromHex("0903414243");
+    QTest::newRow("garbage, then the answer") << QByteArray::fromHex("7E B0 08 21 7E 55") + get << 0
+                                              << int(DLMS_COMMAND_GET_RESPONSE) << 0 << QByteArray::fromHex("0903414243");
+    QTest::newRow("from another server, then the answer")
+        << ServerFrame(0x1F, QByteArray(), false, kClient, 145) + get << 0 << int(DLMS_COMMAND_GET_RESPONSE) << 0
+        << QByteArray::fromHex("0903414243");
+    QTest::newRow("truncated frame") << get.left(get.size() - 3) << -1 << 0 << int(get.size() - 3) << QByteArray();
+    QTest::newRow("unknown APDU") << ServerI(0, 1, "E00000") << 270 << 0 << 0 << QByteArray();
+    QTest::newRow("empty information") << ServerI(0, 1, "") << 270 << 0 << 0 << QByteArray();
+    QTest::newRow("APDU cut short") << ServerI(0, 1, "C401C10009054142") << 272 << 0 << 0 << QByteArray();
+    QTest::newRow("unknown data tag") << ServerI(0, 1, "C401C100FF") << 271 << 0 << 0 << QByteArray();
+    QTest::newRow("huge count") << ServerI(0, 1, "C401C1000184FFFFFFFF") << 272 << 0 << 0 << QByteArray();
+    QTest::newRow("server SNRM") << ServerFrame(0x93) << 270 << 0 << 0 << QByteArray();
 }
 
 void TestGetData::singleReply()
@@ -135,14 +154,14 @@ void TestGetData::singleReply()
     QFETCH(QByteArray, input);
     QFETCH(int, code);
     QFETCH(int, command);
-    QFETCH(bool, consumed);
+    QFETCH(int, unread);
     QFETCH(QByteArray, data);
     Fixture f;
     CGXByteBuffer buffer = ToBuffer(input);
     CGXReplyData reply;
     CGXReplyData notify;
     QCOMPARE(f.client.GetData(buffer, reply, notify), code);
-    QCOMPARE(buffer.GetPosition(), consumed ? buffer.GetSize() : 0ul);
+    QCOMPARE(buffer.GetSize() - buffer.GetPosition(), static_cast<unsigned long>(unread));
     QCOMPARE(int(reply.GetCommand()), command);
     QCOMPARE(ToBytes(reply.GetData()), data);
     QVERIFY(!reply.IsMoreData());
@@ -316,10 +335,18 @@ void TestGetData::requestSegmentsAcknowledged()
     CGXByteBuffer rr = ToBuffer(ServerFrame(0x31));
     QCOMPARE(client.GetData(rr, reply, notify), 0);
     QVERIFY(!reply.IsMoreData());
+    // While the last segment is on the line only the whole answer answers it: an RR that would
+    // acknowledge it, and the meter's repeat of the first segment's RR (its answer to that segment
+    // sent again, or a late one), are skipped.
     CGXByteBuffer wrongRr = ToBuffer(ServerFrame(0x51));
-    QCOMPARE(client.GetData(wrongRr, reply, notify), 281);
+    QCOMPARE(client.GetData(wrongRr, reply, notify), -1);
+    CGXByteBuffer repeatedRr = ToBuffer(ServerFrame(0x31));
+    QCOMPARE(client.GetData(repeatedRr, reply, notify), -1);
+    QCOMPARE(repeatedRr.GetPosition(), repeatedRr.GetSize());
+    QVERIFY(!reply.IsComplete());
     CGXByteBuffer answer = ToBuffer(ServerI(0, 2, "C701C10000"));
     QCOMPARE(client.GetData(answer, reply, notify), 0);
+    QVERIFY(reply.IsComplete());
 }
 
 void TestGetData::repeatedFrameSkipped()

@@ -381,7 +381,8 @@ void tst_Session::faults_data()
     QTest::newRow("silent") << "silent" << int(DLMS_ERROR_CODE_RECEIVE_FAILED);
     QTest::newRow("FRMR") << "frmr" << -3;
     QTest::newRow("RNR") << "rnr" << -2;
-    QTest::newRow("FCS spoilt") << "fcs" << int(DLMS_ERROR_CODE_WRONG_CRC);
+    // A frame that fails its check is not received: the client waits as for a silent meter.
+    QTest::newRow("FCS spoilt") << "fcs" << int(DLMS_ERROR_CODE_RECEIVE_FAILED);
     QTest::newRow("block transfer cut") << "cut" << int(DLMS_ERROR_CODE_RECEIVE_FAILED);
     QTest::newRow("DM") << "dm" << 0;
 }
