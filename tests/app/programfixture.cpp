@@ -57,7 +57,7 @@ bool ProgramFixture::start(const QString& meterFile, int accessLevel)
 {
     if (!startMeter(meterFile, 0))
         return false;
-    writeSimulatorSettings(port, accessLevel);
+    writeSimulatorSettings(port, accessLevel, link);
 
     startup = std::make_unique<KRStartup>(*qobject_cast<QApplication*>(QCoreApplication::instance()));
     QObject::connect(startup->dispatcher(), &KRDLMSContainerManager::pushResult, startup->dispatcher(),
@@ -101,7 +101,7 @@ bool ProgramFixture::replaceMeter(const QString& meterFile)
 
 void ProgramFixture::setAccessLevel(int accessLevel)
 {
-    writeSimulatorSettings(port, accessLevel);
+    writeSimulatorSettings(port, accessLevel, link);
 }
 
 void ProgramFixture::answerLate(int ms)

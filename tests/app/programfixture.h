@@ -4,6 +4,7 @@
 // points at it, the program started as main() starts it, the tool bar's Connect, the buttons of
 // the navigation tree and the message boxes answered as they come.
 #include "app/krstartup.h"
+#include "meterfixture.h"
 #include "sim/meterserver.h"
 
 #include <QMessageBox>
@@ -85,6 +86,8 @@ public:
 
     BoxAnswerer boxes;
     QString error;
+    // The link the settings file sets up, from the next start or access level on.
+    SimulatorLink link;
 
 private:
     bool startMeter(const QString& meterFile, quint16 onPort);

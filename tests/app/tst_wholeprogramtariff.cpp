@@ -14,6 +14,7 @@
 #include "app/krstopaction.h"
 #include "app/krwriteaction.h"
 #include "app/mainwindow.h"
+#include "../settingspages/pagefields.h"
 #include "link/orlitdlmsdevice.h"
 #include "meterfixture.h"
 #include "sim/axdrvalue.h"
@@ -28,6 +29,7 @@
 #include "tariff/krtariffschedulewidget.h"
 #include "tariff/krtimetarifftablewidget.h"
 #include "tariff/krwritetariffscheduledialog.h"
+#include "widgets/krdoublenamedspinboxwidget.h"
 #include "tariff/tariffscheduletask.h"
 #include "testregistry.h"
 
@@ -46,10 +48,12 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <memory>
 
 using editortables::openEditor;
+using pagefields::limitBox;
 
 namespace {
 
@@ -351,6 +355,41 @@ QStringList scheduleRequests(MeterServer* meter)
     return servedRequests(meter->model()).filter(QRegularExpression(QStringLiteral(" 0\\.0\\.1[13]\\.0\\.0\\.255/")));
 }
 
+// A passive calendar of three day profiles that switch tariffs every four hours: its day profile
+// table (about 370 bytes) goes out in several frames of 108 bytes.
+void holdLongPassiveCalendar(MeterServer* meter)
+{
+    QByteArray days = "01 03";
+    for (int day = 1; day <= 3; ++day) {
+        days += QByteArray(" 02 02 11 ") + QByteArray::number(day, 16).rightJustified(2, '0') + " 01 06";
+        for (int point = 0; point < 6; ++point) {
+            const QByteArray hour = QByteArray::number(point * 4, 16).rightJustified(2, '0');
+            const QByteArray tariff = QByteArray::number(1 + (point + day) % 4, 16).rightJustified(2, '0');
+            days += " 02 03 09 04 " + hour + " 00 00 00 09 06 00 00 0A 00 64 FF 12 00 " + tariff;
+        }
+    }
+    const QList<QPair<int, QByteArray>> calendar{
+        {6, "09 04 D0 9B D0 B5"},
+        {7, "01 01 02 03 09 01 31 09 0C 07 E9 01 01 03 00 00 00 00 80 00 FF 09 01 31"},
+        {8, "01 01 02 08 09 01 31 11 01 11 01 11 01 11 01 11 01 11 02 11 03"},
+        {9, days}};
+    MeterModel& model = meter->model();
+    for (const auto& attribute : calendar) {
+        AxdrValue value;
+        int position = 0;
+        QVERIFY(AxdrValue::decode(QByteArray::fromHex(attribute.second), position, value));
+        QCOMPARE(model.set(48, model.classOf(calendarName), calendarName, attribute.first, value), 0);
+    }
+}
+
+// A register's value in its unit, as a page shows it.
+QString registerValue(MeterServer* meter, const QString& logicalName)
+{
+    const double raw = meterValue(meter, logicalName, 2).toDouble();
+    const int scaler = int(meterValue(meter, logicalName, 3).items().value(0).toInteger());
+    return QString::number(raw * std::pow(10.0, scaler));
+}
+
 } // namespace
 
 class tst_WholeProgramTariff : public QObject
@@ -369,6 +408,7 @@ private slots:
     void cutWriteTellsOnce();
     void stoppedWriteReadsNoMore_data();
     void stoppedWriteReadsNoMore();
+    void segmentedWriteOnALateLine();
 
 private:
     // Starts the program on the 4-tariff meter, holding a passive calendar of its own when `held`,
@@ -856,6 +896,59 @@ void tst_WholeProgramTariff::stoppedWriteReadsNoMore()
     QCOMPARE(specialDay(page->scheduleWidget()), QStringLiteral("1"));
     QVERIFY(tabs->passiveMarked());
     QVERIFY(tabs->specialDaysMarked());
+}
+
+// The passive calendar written on a link whose frames hold 108 bytes, so that its day profiles go
+// out in segments, on a line whose every answer, the meter's acknowledgements of the segments too,
+// comes later than the wait. Each request is served once and confirmed by its own answer, the page
+// shows what the meter holds, and the next page read gives the meter's values: the link kept step.
+void tst_WholeProgramTariff::segmentedWriteOnALateLine()
+{
+    ProgramFixture program;
+    program.link.waitSeconds = 1;
+    program.link.packetSize = 108;
+    QVERIFY2(program.start(QStringLiteral("three-v5.json"), 48), qPrintable(program.error));
+    holdLongPassiveCalendar(program.meter());
+    if (QTest::currentTestFailed())
+        return;
+    int results = program.results();
+    auto* page = qobject_cast<KRCompleteTariffScheduleWidget*>(program.open(tariffPage));
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
+    KRTariffScheduleTabWidget* tabs = page->scheduleWidget()->tabs();
+    showTab(tabs, 1);
+    QCOMPARE(switchTime(tabs->passivePage()), QStringLiteral("04:00"));
+    editCell<QTimeEdit>(tabs->passivePage()->switchTable(), 1, 0, [](QTimeEdit* time) { time->setTime(QTime(5, 0)); });
+
+    program.answerLate(2000);
+    program.meter()->model().clearRequests();
+    results = program.results();
+    answerWriteDialogs(program.boxes, writing(QStringLiteral("write"), false));
+    program.window()->findChild<KRWriteAction*>()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 120000);
+    QTRY_COMPARE(program.boxes.texts, QStringList{passiveWritten});
+    program.boxes.texts.clear();
+    QCOMPARE(scheduleRequests(program.meter()),
+             (QStringList{"set 0.0.13.0.0.255/6", "set 0.0.13.0.0.255/7", "set 0.0.13.0.0.255/8",
+                          "set 0.0.13.0.0.255/9", "set 0.0.13.0.0.255/10", "get 0.0.13.0.0.255/6",
+                          "get 0.0.13.0.0.255/7", "get 0.0.13.0.0.255/8", "get 0.0.13.0.0.255/9",
+                          "get 0.0.13.0.0.255/10"}));
+    QCOMPARE(meterSwitchTime(program.meter()), QStringLiteral("05:00"));
+    QCOMPARE(shown(page->scheduleWidget()), meterCalendar(program.meter()));
+    QVERIFY(!tabs->passiveMarked());
+
+    // The line is quick again; the late answers still on their way reach the next read.
+    program.meter()->setLineFaults(LineFaultPlan());
+    results = program.results();
+    QWidget* limits = program.open(QStringLiteral("Контроль параметров электрической сети"));
+    QVERIFY(limits);
+    QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
+    QCOMPARE(QString::number(limitBox(limits, 0)->valueTop()), registerValue(program.meter(), "1.0.12.35.0.255"));
+    QCOMPARE(QString::number(limitBox(limits, 0)->valueBottom()), registerValue(program.meter(), "1.0.12.44.0.255"));
+    QCOMPARE(QString::number(limitBox(limits, 1)->valueTop()), registerValue(program.meter(), "1.0.12.31.0.255"));
+    QCOMPARE(QString::number(limitBox(limits, 1)->valueBottom()), registerValue(program.meter(), "1.0.12.43.0.255"));
+    QVERIFY2(program.boxes.texts.isEmpty(), qPrintable(program.boxes.texts.join("; ")));
+    QCOMPARE(program.window()->currentMeterState(), DeviceConnected);
 }
 
 KORVANE_TEST(tst_WholeProgramTariff)

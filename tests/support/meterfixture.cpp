@@ -50,7 +50,7 @@ void MeterFixture::makeDevice()
 
 namespace {
 
-AppSettings simulatorSettings(int association)
+AppSettings simulatorSettings(int association, const SimulatorLink& link = SimulatorLink())
 {
     AppSettings settings;
     XmlSettingsHelper helper;
@@ -58,7 +58,10 @@ AppSettings simulatorSettings(int association)
     settings.windowParams.Maximized = false;
     settings.connectionParams.dlmsParams.Association = association;
     settings.connectionParams.dlmsParams.Password = QStringLiteral("12345678");
-    settings.connectionParams.dlmsParams.MaxWaitTime = 2;
+    settings.connectionParams.dlmsParams.MaxWaitTime = static_cast<quint32>(link.waitSeconds);
+    settings.connectionParams.dlmsParams.LimitPacketSize = link.packetSize > 0;
+    if (link.packetSize > 0)
+        settings.connectionParams.dlmsParams.PacketSize = static_cast<quint8>(link.packetSize);
     settings.connectionParams.dlmsParams.PhysicalId = 16;  // the simulator's address
     settings.connectionParams.dlmsParams.LogicalId = 1;
     return settings;
@@ -66,9 +69,9 @@ AppSettings simulatorSettings(int association)
 
 }
 
-void writeSimulatorSettings(quint16 port, int association)
+void writeSimulatorSettings(quint16 port, int association, const SimulatorLink& link)
 {
-    AppSettings settings = simulatorSettings(association);
+    AppSettings settings = simulatorSettings(association, link);
     settings.connectionParams.MediaType = MediaNetwork;
     settings.connectionParams.netParams.HostName = QStringLiteral("127.0.0.1");
     settings.connectionParams.netParams.Port = port;

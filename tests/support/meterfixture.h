@@ -15,9 +15,16 @@
 class AbstractTask;
 class KRContainerData;
 
+// How the settings file sets up the link beside the meter's address: the wait for one answer and
+// the frame size the link is limited to (0: as the meter negotiates).
+struct SimulatorLink
+{
+    int waitSeconds = 2;
+    int packetSize = 0;
+};
 // Writes the settings file in the working directory for a program that reaches the simulator on
 // loopback TCP at the association, with its window not maximized.
-void writeSimulatorSettings(quint16 port, int association);
+void writeSimulatorSettings(quint16 port, int association, const SimulatorLink& link = SimulatorLink());
 // The simulator answers every frame `ms` late from now on, as a slow meter or line does; the plan
 // replaces the line faults set before.
 void answerLate(MeterServer& meter, int ms);
