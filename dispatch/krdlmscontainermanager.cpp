@@ -2,7 +2,9 @@
 
 #include "dispatch/abstracttask.h"
 #include "dispatch/krcontainerdata.h"
+#include "dlms/objects/cgxdlmsobject.h"
 #include "link/gxcommunicator.h"
+#include "link/gxdlmsobjectwrite.h"
 #include "link/orlitdlmsdevice.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,8 @@
 #include <QScopedValueRollback>
 #include <QThread>
 #include <QTimerEvent>
+
+#include <utility>
 
 namespace {
 const int statePollInterval = 100;
@@ -142,6 +146,51 @@ void KRDLMSContainerManager::pullTask(AbstractTask* task)
     } else {
         run();
     }
+}
+
+// A task that waited for its turn when the link ended unasked. A write ends as one whose requests
+// never left: its page is shown what the meter last gave, with the user's values kept over it,
+// marked, as after a write the lost link cut before its first request. Nothing reaches the device.
+void KRDLMSContainerManager::LeaveUnsent(const PendingTask& pending)
+{
+    const KRTaskRoute* route = Route(pending.taskId);
+    if (!route || route->reads())
+        return;
+    const QScopedValueRollback<bool> notSending(leavingUnsent, true);
+    pending.run();
+}
+
+void KRDLMSContainerManager::KeepUnsentWrite(const QList<QVariant>& list)
+{
+    KRWriteOutcome outcome;
+    outcome.linkLost = true;
+    outcome.readBackComplete = false;
+    for (const QVariant& element : list) {
+        const GxDlmsObjectWrite record = qvariant_cast<GxDlmsObjectWrite>(element);
+        if (!record.object)
+            continue;
+        for (const GxAttributeWrite& request : record.attributes) {
+            KRWriteOutcome::Entry entry;
+            entry.object = record.object;
+            entry.logicalName = QString::fromStdString(record.object->GetLogicalName());
+            entry.attribute = request.isMethod ? 0 : request.attribute;
+            entry.method = request.isMethod ? request.methodIndex : 0;
+            entry.state = KRWriteOutcome::NotSent;
+            outcome.entries << entry;
+        }
+    }
+    // A command keeps nothing; a page's result now would only show it anew, and could take from it
+    // the edits an earlier cut write left.
+    WriteReport report = ReportOf(outcome, currentContainer->KeepsRefusedEdits());
+    if (report.isEmpty())
+        return;
+    currentContainer->SettleWrite(outcome);
+    writeReport = report;
+    // The not-sent message names it.
+    writeReport.setTold(true);
+    writeFollowUp = true;
+    currentContainer->DropReadAfterWriting();
+    currentContainer->RefreshData();
 }
 
 // Said of a task the link ended before: it was given after the link went, or waited for its turn
@@ -294,7 +343,7 @@ void KRDLMSContainerManager::RunPendingTasks()
 
 void KRDLMSContainerManager::RunReadingTask()
 {
-    if (!currentContainer)
+    if (!currentContainer || leavingUnsent)
         return;
     connect(currentContainer, &KRContainerData::signalUpdateData, this, &KRDLMSContainerManager::forwardResult,
             Qt::UniqueConnection);
@@ -324,6 +373,11 @@ void KRDLMSContainerManager::RunRecordingTask(int id)
     writeFollowUp = false;
     QString error;
     const QList<QVariant> list = currentContainer->GetObjectsForWrite(error, id);
+    // With the link gone nothing is handed over; a refusal adds nothing to what the user is told.
+    if (leavingUnsent) {
+        KeepUnsentWrite(list);
+        return;
+    }
     // The user's edits stay on the page: no result follows a write that never left.
     writeRefused = !error.isEmpty() && list.isEmpty();
     device->WriteObjects(list);
@@ -424,7 +478,9 @@ void KRDLMSContainerManager::MonitoringDeviceStatusChanges()
             QList<int> waited;
             for (const PendingTask& pending : qAsConst(pendingTasks))
                 waited << pending.taskId;
-            pendingTasks.clear();
+            const QList<PendingTask> unsent = std::exchange(pendingTasks, {});
+            for (const PendingTask& pending : unsent)
+                LeaveUnsent(pending);
             TellNotSent(waited);
         }
         DestroyContainerData();

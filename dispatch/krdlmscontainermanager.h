@@ -29,8 +29,9 @@ class OrlitDLMSDevice;
 // while a batch is outstanding or a keep-alive runs waits, in order, for its turn (behind a
 // keep-alive it shows as the batch it will be, so that Stop can end the wait); a task that comes
 // with no meter connected, or that still waits when the link ends unasked, is not sent, and the
-// user is told so. A message (the worker's, a container's, a
-// keep-alive's) comes once the window has been told how the batch or keep-alive ended.
+// user is told so; a write that waited leaves its page the user's values, as one whose requests
+// never left. A message (the worker's, a container's, a keep-alive's) comes once the window has
+// been told how the batch or keep-alive ended.
 class KRDLMSContainerManager : public QObject, public TaskHandler
 {
     Q_OBJECT
@@ -99,6 +100,9 @@ private:
     std::function<void()> TakeTask(AbstractTask* task);
     bool BatchOutstanding() const;
     void RunPendingTasks();
+    struct PendingTask;
+    void LeaveUnsent(const PendingTask& pending);
+    void KeepUnsentWrite(const QList<QVariant>& list);
     void TellNotSent(const QList<int>& taskIds);
     void ShowState();
     void MonitoringDeviceStatusChanges();
@@ -127,6 +131,8 @@ private:
     bool forgetWriteParameters = false;
     bool polling = false;
     bool telling = false;
+    // A task that waited is ended without the device: its write is kept as not sent.
+    bool leavingUnsent = false;
     // Messages waiting for the end of their batch to be shown first.
     QStringList heldMessages;
     // A write has ended and the result that shows it is still to come, with this report.

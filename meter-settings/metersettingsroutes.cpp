@@ -182,6 +182,21 @@ void addMeterSettingsCaptions(KRDLMSContainerManager& manager)
             manager.SetWriteCaption(QLatin1String(command.logicalName), -command.method, text);
     }
 
+    // The writes of what the user edits on a page, by what they write, for the message of one that
+    // was not sent.
+    static const std::pair<int, const char*> writes[] = {
+        {DateTimeWriteTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Запись времени прибора учета")},
+        {ControlElectricParametersWriteTask::Id,
+         QT_TRANSLATE_NOOP("KRMeterSettings", "Запись параметров контроля электрической сети")},
+        {LoadControlWriteTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Запись параметров управления нагрузкой")},
+        {SecurityWriteTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Запись паролей")},
+        {DeviceParametersWriteTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Запись параметров прибора учета")},
+        {DisplaySettingsWriteTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Запись настроек дисплея")},
+        {PushSetupWriteTask::Id, QT_TRANSLATE_NOOP("KRMeterSettings", "Запись настроек инициативного выхода")},
+    };
+    for (const auto& write : writes)
+        manager.SetTaskCaption(write.first, QCoreApplication::translate("KRMeterSettings", write.second));
+
     // Objects of one kind, each attribute named after its object: "object: attribute".
     const auto addGroup = [&manager](const QStringList& objects, const QStringList& names,
                                      const QList<std::pair<int, const char*>>& attributes) {

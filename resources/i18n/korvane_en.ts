@@ -2231,6 +2231,34 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>Switching to &quot;normal&quot; mode</translation>
     </message>
     <message>
+        <source>Запись времени прибора учета</source>
+        <translation>Writing the meter's time</translation>
+    </message>
+    <message>
+        <source>Запись параметров контроля электрической сети</source>
+        <translation>Writing the power network parameter monitoring settings</translation>
+    </message>
+    <message>
+        <source>Запись параметров управления нагрузкой</source>
+        <translation>Writing the load control settings</translation>
+    </message>
+    <message>
+        <source>Запись паролей</source>
+        <translation>Writing the passwords</translation>
+    </message>
+    <message>
+        <source>Запись параметров прибора учета</source>
+        <translation>Writing the meter parameters</translation>
+    </message>
+    <message>
+        <source>Запись настроек дисплея</source>
+        <translation>Writing the display settings</translation>
+    </message>
+    <message>
+        <source>Запись настроек инициативного выхода</source>
+        <translation>Writing the push setup</translation>
+    </message>
+    <message>
         <source>Ограничитель по мощности</source>
         <translation>Power limiter</translation>
     </message>

@@ -3,6 +3,8 @@
 // write's message is answered, and the page's tab stays with the user's values while every other
 // tab goes. Connected again to the same meter, the page reads the meter under its edits and its
 // Write stores them; another meter, or a level that cannot write, closes it with a word to the user.
+// A write given while a keep-alive waits on a meter fallen silent never leaves, and its page is
+// kept the same way when the keep-alive ends the link.
 // A page's box or dialog open when the link goes is answered first, and the window then settles.
 // With the link up, a setting the meter refuses gives way to the meter's value, and only the
 // settings never sent stay as the user's.
@@ -249,6 +251,28 @@ QStringList markedOf(const PageEdits& edits, QWidget* page)
     return names;
 }
 
+// Every setting the page marks when it differs from the meter.
+QStringList markable(const PageEdits& edits)
+{
+    QStringList names;
+    for (const Setting& setting : edits.settings) {
+        if (setting.marked)
+            names << QLatin1String(setting.name);
+    }
+    return names;
+}
+
+// The writes and method calls the meter took.
+QStringList commandsOf(MeterServer* meter)
+{
+    QStringList commands;
+    for (const RequestRecord& request : meter->model().requests()) {
+        if (request.service != RequestRecord::Get)
+            commands << QStringLiteral("%1/%2").arg(request.logicalName).arg(request.index);
+    }
+    return commands;
+}
+
 // Every setting but the first, which the meter took before the line went: the user's still.
 QStringList leftToUser(const PageEdits& edits)
 {
@@ -277,6 +301,8 @@ private slots:
     void modalOverLostLink();
     void saveOfferNamesTheReason_data();
     void saveOfferNamesTheReason();
+    void heldWriteKeptOverLostLink_data();
+    void heldWriteKeptOverLostLink();
     void refusedGivesWayToTheMeter();
 
 private:
@@ -744,6 +770,103 @@ void tst_WholeProgramKeptEdits::saveOfferNamesTheReason()
     QCOMPARE(told.size(), kept ? 2 : 1);
     if (kept)
         QVERIFY2(told.at(1).startsWith(reason), qPrintable(told.at(1)));
+}
+
+void tst_WholeProgramKeptEdits::heldWriteKeptOverLostLink_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("named"); // the write, as the message names it
+    QTest::newRow("network limits") << "network limits"
+                                    << "Запись параметров контроля электрической сети";
+    QTest::newRow("tariff") << "tariff"
+                            << "Запись пассивного расписания\n• Запись особых дней";
+}
+
+// Write pressed while a keep-alive waits on a meter that has fallen silent: the write waits behind
+// it, and the keep-alive ends the link before anything of the write left. The page stays with every
+// value the user typed, marked, as after a write the lost link cut before its first request; the
+// user is told once that the write was not sent, by its name, beside the lost link's own word. The
+// same meter back, the page's Write stores the values and the page then shows what the meter holds.
+void tst_WholeProgramKeptEdits::heldWriteKeptOverLostLink()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, named);
+    const PageEdits& edits = pageNamed(page);
+    ProgramFixture program;
+    QVERIFY2(program.start(QLatin1String(edits.meter), configurator), qPrintable(program.error));
+    answerWriteDialog(program);
+    int results = program.results();
+    QPointer<QWidget> kept = program.open(edits.caption);
+    QVERIFY(kept);
+    QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
+    const QStringList meterBefore = meterOf(edits, program.meter());
+    edits.edit(kept);
+    const QStringList typed = shownOf(edits, kept);
+    for (int i = 0; i < typed.size(); ++i)
+        QVERIFY2(typed.at(i) != meterBefore.at(i), edits.settings.at(i).name);
+
+    // The meter takes the keep-alive's request and never answers it.
+    MainWindow* window = program.window();
+    OrlitDLMSDevice* device = program.program()->device();
+    program.meter()->model().clearRequests();
+    LineFaultPlan silent;
+    silent.holdFromResponse = 1;
+    program.meter()->setLineFaults(silent);
+    program.program()->dispatcher()->setKeepAliveInterval(200);
+    QTRY_VERIFY_WITH_TIMEOUT(device->IsKeepAliveRunning() && !program.meter()->model().requests().isEmpty(), 5000);
+    const int before = program.boxes.texts.size();
+    window->findChild<KRWriteAction*>()->trigger();
+    QTRY_VERIFY(window->findChild<KRStopAction*>()->isEnabled());
+    QVERIFY(device->IsKeepAliveRunning());
+
+    const QString lostLink = QStringLiteral("Ошибка чтения данных");
+    const QString notSent = QStringLiteral("Не отправлено: нет подключения к прибору учета.\n• ") + named;
+    const auto told = [&program, before] { return program.boxes.texts.mid(before); };
+    QTRY_VERIFY_WITH_TIMEOUT(window->currentMeterState() == DeviceDisconnected && told().contains(notSent)
+                                 && !told().filter(lostLink).isEmpty(),
+                             30000);
+    // Nothing more comes: no word of a write cut short, no offer to save the edits elsewhere.
+    QTest::qWait(300);
+    QStringList words = told();
+    QVERIFY2(words.size() == 2, qPrintable(words.join(" | ")));
+    QCOMPARE(words.removeAll(notSent), 1);
+    QVERIFY2(words.first().startsWith(lostLink), qPrintable(words.first()));
+    QVERIFY2(commandsOf(program.meter()).isEmpty(), qPrintable(commandsOf(program.meter()).join(" | ")));
+
+    // The tab stays, disabled with the window, with every value as typed and marked.
+    KRSingleTypeTabWidget* tabs = program.tabs();
+    QCOMPARE(tabs->count(), 1);
+    QCOMPARE(tabs->currentWidget(), kept.data());
+    QVERIFY(!tabs->isEnabled());
+    QCOMPARE(shownOf(edits, kept), typed);
+    QCOMPARE(markedOf(edits, kept), markable(edits));
+    if (auto* tariff = qobject_cast<KRCompleteTariffScheduleWidget*>(kept))
+        QVERIFY(scheduleTabs(tariff)->passiveMarked() && scheduleTabs(tariff)->specialDaysMarked());
+    const QString state = window->findChild<QLabel*>(QStringLiteral("stateLabel"))->text();
+    QVERIFY2(state.contains(QStringLiteral("не записанные изменения оставлены на странице")), qPrintable(state));
+
+    // The same meter again: the page reads it under its edits.
+    program.meter()->setLineFaults(LineFaultPlan());
+    program.program()->dispatcher()->setKeepAliveInterval(20000);
+    results = program.results();
+    QVERIFY2(program.connect(), qPrintable(program.error));
+    QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
+    QCOMPARE(tabs->currentWidget(), kept.data());
+    QCOMPARE(shownOf(edits, kept), typed);
+    QCOMPARE(markedOf(edits, kept), markable(edits));
+    QCOMPARE(meterOf(edits, program.meter()), meterBefore);
+
+    // Write sends them, and the page shows what the meter now holds, nothing marked.
+    results = program.results();
+    QAction* write = window->findChild<KRWriteAction*>();
+    QVERIFY(write->isEnabled());
+    write->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle(), 60000);
+    QCOMPARE(meterOf(edits, program.meter()), typed);
+    QCOMPARE(shownOf(edits, kept), meterOf(edits, program.meter()));
+    QCOMPARE(markedOf(edits, kept), QStringList());
+    if (auto* tariff = qobject_cast<KRCompleteTariffScheduleWidget*>(kept))
+        QVERIFY(!tariff->hasUnwrittenEdits());
 }
 
 // The meter refuses the voltage excess, the second of the page's writes, which ends the write: the

@@ -884,6 +884,10 @@ void tst_KRDLMSContainerManager::taskDuringKeepAlive()
     });
     connect(manager.get(), &KRDLMSContainerManager::signalErrorMessage, &context,
             [&told](const QString& text) { told << text; });
+    // The results pages get, each with the words and states told before it.
+    QList<QPair<WriteReport, int>> results;
+    connect(manager.get(), &KRDLMSContainerManager::pushResult, &context,
+            [&results, &told](AbstractResult* result) { results.append({result->write, told.size()}); });
     LineFaultPlan silent;
     silent.holdFromResponse = 1;
     server->setLineFaults(silent);
@@ -956,6 +960,17 @@ void tst_KRDLMSContainerManager::taskDuringKeepAlive()
     QCOMPARE(words.removeAll(notSent), stop ? 0 : 1);
     QVERIFY2(words.first().startsWith(device->GetErrorReadDataFailedString()), qPrintable(words.first()));
     QVERIFY2(requests().count(keepAlive) == requests().size(), qPrintable(requests().join(" | ")));
+    // A write the link ended before it left gives its page one result, before the window hears of
+    // the link's end, that keeps the value it was to send as the user's and says it was told; a
+    // stopped one and a read give none.
+    if (!write || stop) {
+        QCOMPARE(results.size(), 0);
+        return;
+    }
+    QCOMPARE(results.size(), 1);
+    QVERIFY(results.first().first.keepsTyped(QStringLiteral("1.0.0.8.4.255"), 2));
+    QVERIFY(results.first().first.told());
+    QCOMPARE(results.first().second, told.indexOf(ended));
 }
 
 // The one message of a write that did not go through says what the page shows of each request:
