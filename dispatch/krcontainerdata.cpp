@@ -70,6 +70,7 @@ void KRContainerData::NoteReadRequests(const QList<QVariant>& list)
 {
     // Only the batch about to run: a container may free the objects of an earlier list.
     readAttributes.clear();
+    answeredInLastRead.clear();
     for (const QVariant& element : list) {
         const GxDlmsObjectRead record = qvariant_cast<GxDlmsObjectRead>(element);
         if (!record.object)
@@ -87,9 +88,16 @@ void KRContainerData::NoteRead(const QString& logicalName, int attribute)
 {
     // The worker names what it read; the batch's own list tells which object that was.
     for (const Attribute& listed : qAsConst(readAttributes)) {
-        if (listed.second == attribute && QString::fromStdString(listed.first->GetLogicalName()) == logicalName)
+        if (listed.second == attribute && QString::fromStdString(listed.first->GetLogicalName()) == logicalName) {
             givenAttributes.insert(listed);
+            answeredInLastRead.insert(listed);
+        }
     }
+}
+
+bool KRContainerData::AnsweredInLastRead(const CGXDLMSObject* object, int attribute) const
+{
+    return answeredInLastRead.contains({const_cast<CGXDLMSObject*>(object), attribute});
 }
 
 bool KRContainerData::WasRead(const CGXDLMSObject* object, int attribute) const
@@ -136,4 +144,9 @@ void KRContainerData::SettleWrite(const KRWriteOutcome& outcome)
             entry.object->SetValue(entry.attribute, value);
         }
     }
+}
+
+void KRContainerData::JudgeWrite(KRWriteOutcome& outcome)
+{
+    Q_UNUSED(outcome);
 }

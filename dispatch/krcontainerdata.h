@@ -59,6 +59,10 @@ public:
     // last gave, one it confirmed stays, so that decoding shows only the meter's values. Containers
     // that write other objects than they decode carry the confirmed values over.
     virtual void SettleWrite(const KRWriteOutcome& outcome);
+    // Once the reads a write asked for after it have ended, before its message is made: what they
+    // showed may tell the meter acted on a value it was sent and so holds it no longer (an
+    // activation time it let go once it activated). Not called when those reads were cut short.
+    virtual void JudgeWrite(KRWriteOutcome& outcome);
     // Whether the page keeps a value the meter refused as the user's edit, marked, instead of
     // showing the meter's value in its place; the write's message says which.
     virtual bool KeepsRefusedEdits() const { return false; }
@@ -66,6 +70,9 @@ public:
     // through. Objects keep their defaults until then, so a value the meter never gave is told apart
     // from one it did.
     bool WasRead(const CGXDLMSObject* object, int attribute) const;
+    // The meter answered this attribute's read in the read list that ran last (one that asks to be
+    // reported).
+    bool AnsweredInLastRead(const CGXDLMSObject* object, int attribute) const;
 
 signals:
     // The result stays the container's.
@@ -87,4 +94,5 @@ private:
     QHash<Attribute, CGXDLMSVariant> meterValues;
     // Every attribute the meter has given a value, since the container was made.
     QSet<Attribute> givenAttributes;
+    QSet<Attribute> answeredInLastRead;
 };

@@ -400,12 +400,16 @@ void KRDLMSContainerManager::ReadingData(bool afterWriting)
 
 void KRDLMSContainerManager::RefreshData()
 {
-    if (!currentContainer)
+    if (!currentContainer) {
+        TellWrite(false);
         return;
-    if (currentContainer->IsNeedReadDataAfterWriting())
+    }
+    if (currentContainer->IsNeedReadDataAfterWriting()) {
         ReadingData(true);
-    else
+    } else {
+        TellWrite(true);
         currentContainer->RefreshData();
+    }
 }
 
 void KRDLMSContainerManager::updatePartOfData()
@@ -551,32 +555,51 @@ bool KRDLMSContainerManager::EndWrite(bool linkGone, bool stopped)
     // a new reading would keep the user waiting for what the write never touched.
     stopped = stopped || outcome.stopped;
     const bool rereads = !refused && !linkGone && !stopped && !outcome.readBackComplete;
-    const bool keepsRefused = currentContainer && currentContainer->KeepsRefusedEdits();
-    const QString text = WriteOutcomeText(outcome, keepsRefused, rereads);
-    if (refused) {
+    heldWrite = {outcome, currentContainer && currentContainer->KeepsRefusedEdits(), rereads,
+                 !refused && currentContainer};
+    writeHeld = true;
+    if (refused || !currentContainer) {
         if (currentContainer)
             currentContainer->DropReadAfterWriting();
-    } else if (currentContainer) {
+        TellWrite(false);
+    } else {
         currentContainer->SettleWrite(outcome);
-        writeReport = ReportOf(outcome, keepsRefused);
-        writeReport.setTold(!text.isEmpty());
         writeFollowUp = true;
         if (linkGone || stopped) {
             // The last the page sees before the containers go, or after a stop: what the meter
             // confirmed or last gave.
             currentContainer->DropReadAfterWriting();
+            TellWrite(false);
             currentContainer->RefreshData();
         } else if (rereads) {
             // Some listed attribute would not be read back: the page's whole read tells what the meter holds.
             currentContainer->DropReadAfterWriting();
+            TellWrite(false);
             ReadingData(false);
         } else {
+            // Told once the reads the container asks after the write have ended.
             RefreshData();
         }
     }
+    return true;
+}
+
+// The write's one message, and the report its result carries. A container that read more after
+// the write judges it first by what those reads showed.
+void KRDLMSContainerManager::TellWrite(bool judged)
+{
+    if (!writeHeld)
+        return;
+    writeHeld = false;
+    if (judged && heldWrite.reported && currentContainer)
+        currentContainer->JudgeWrite(heldWrite.outcome);
+    const QString text = WriteOutcomeText(heldWrite.outcome, heldWrite.keepsRefused, heldWrite.rereads);
+    if (heldWrite.reported) {
+        writeReport = ReportOf(heldWrite.outcome, heldWrite.keepsRefused);
+        writeReport.setTold(!text.isEmpty());
+    }
     if (!text.isEmpty())
         Tell(text);
-    return true;
 }
 
 // A stopped write still ends as every write does, with no reading after it.
@@ -590,6 +613,7 @@ void KRDLMSContainerManager::EndStoppedBatch()
 // hold, the meter's values as far as they were read and the ones the write confirmed.
 void KRDLMSContainerManager::ShowWriteFollowUp()
 {
+    TellWrite(false);
     if (!writeFollowUp || !currentContainer)
         return;
     currentContainer->DropReadAfterWriting();

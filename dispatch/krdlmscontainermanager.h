@@ -89,6 +89,7 @@ private:
     bool EndWrite(bool linkGone, bool stopped);
     void EndStoppedBatch();
     void ShowWriteFollowUp();
+    void TellWrite(bool judged);
     static WriteReport ReportOf(const KRWriteOutcome& outcome, bool keepsRefused);
     // The name the user knows a written attribute or method by.
     QString Caption(const KRWriteOutcome::Entry& entry) const;
@@ -138,6 +139,16 @@ private:
     // A write has ended and the result that shows it is still to come, with this report.
     bool writeFollowUp = false;
     WriteReport writeReport;
+    // A write whose message waits for the reads its container asked after it.
+    struct HeldWrite
+    {
+        KRWriteOutcome outcome;
+        bool keepsRefused = false;
+        bool rereads = false;
+        bool reported = false; // its result carries a report: the write was not refused
+    };
+    HeldWrite heldWrite;
+    bool writeHeld = false;
     QHash<QString, QString> writeCaptions;
     QHash<int, QString> taskCaptions;
     ConnectResult connectResult;

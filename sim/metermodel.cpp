@@ -155,6 +155,12 @@ void MeterModel::clearFaults()
     faults.clear();
 }
 
+void MeterModel::setKeepsActivationTime(bool keeps)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    keepsActivationTime = keeps;
+}
+
 QVector<RequestRecord> MeterModel::requests() const
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -421,20 +427,24 @@ int MeterModel::read(ObjectState& object, int attribute, AxdrValue& value)
     return Success;
 }
 
-// The passive calendar becomes active once its activation time has come; the time then reads as
-// "not specified", which is also how a client switches the trigger off.
+// The passive calendar becomes active once its activation time has come, whenever the meter is
+// asked next: to a client, the same as at that moment. The time then reads as "not specified",
+// which is also how a client switches the trigger off, unless the meter keeps it.
 void MeterModel::activateDueCalendar(ObjectState& object)
 {
     ObjectDescription& entry = object.entry;
     const QDateTime due = AxdrValue::dateTimeFromBytes(entry.attributes.value(10).toBytes());
-    if (!due.isValid() || due > meterClock.now())
+    if (object.activationDone || !due.isValid() || due > meterClock.now())
         return;
     for (int a = 2; a <= 5; ++a) {
         if (entry.attributes.contains(a + 4))
             entry.attributes.insert(a, entry.attributes.value(a + 4));
     }
-    entry.attributes.insert(10, AxdrValue::bytes(AxdrValue::OctetString,
-                                                QByteArray::fromHex("FFFFFFFFFFFFFFFFFF8000FF")));
+    if (keepsActivationTime)
+        object.activationDone = true;
+    else
+        entry.attributes.insert(10, AxdrValue::bytes(AxdrValue::OctetString,
+                                                    QByteArray::fromHex("FFFFFFFFFFFFFFFFFF8000FF")));
 }
 
 int MeterModel::write(ObjectState& object, int attribute, const AxdrValue& value)
@@ -463,6 +473,8 @@ int MeterModel::write(ObjectState& object, int attribute, const AxdrValue& value
         return Success;
     }
     entry.attributes.insert(attribute, value);
+    if (entry.classId == 20 && attribute == 10)
+        object.activationDone = false;
     // The limiter acts on its normal threshold at once.
     if (entry.classId == 71 && attribute == 4)
         entry.attributes.insert(3, value);

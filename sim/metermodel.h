@@ -89,6 +89,10 @@ public:
     ObjectFault faultFor(int client, const QString& logicalName, int index, int operation = -1) const;
     void setFault(const QString& logicalName, int index, int client, const ObjectFault& fault);
     void clearFaults();
+    // Once its activity calendar has made the passive calendar active at the activation time, the
+    // meter reads that time as "not specified" (the default), or keeps it, as some meters do: a kept
+    // time has been acted on and acts no more until a client writes one again.
+    void setKeepsActivationTime(bool keeps);
 
     // Secret (attribute 7) of an Association LN as it stands now; the next association uses it.
     QByteArray secret(const QString& logicalName) const;
@@ -104,6 +108,8 @@ private:
         ObjectDescription entry;
         QSharedPointer<ProfileGenerator> profile;
         QDateTime clearedAt;
+        // The activation time that stands has been acted on (a kept one).
+        bool activationDone = false;
     };
 
     int read(ObjectState& object, int attribute, AxdrValue& value);
@@ -131,4 +137,5 @@ private:
     QMap<QString, ObjectFault> faults;    // "ln/index/client"
     QVector<RequestRecord> requestLog;
     std::function<void(const RequestRecord&)> observer;
+    bool keepsActivationTime = false;
 };

@@ -2,11 +2,13 @@
 
 #include "dlms/codec/axdr.h"
 #include "dlms/objects/cgxdlmsactivitycalendar.h"
+#include "dlms/objects/cgxdlmsclock.h"
 #include "dlms/objects/cgxdlmsspecialdaystable.h"
 #include "link/gxdlmsobjectread.h"
 #include "link/gxdlmsobjectwrite.h"
 #include "link/orlitdlmsdevice.h"
 #include "link/writeoutcome.h"
+#include "meter-settings/clocktime.h"
 #include "tariff/schedulecheck.h"
 #include "tariff/tariffscheduletask.h"
 
@@ -22,6 +24,7 @@ namespace {
 const char calendarName[] = "0.0.13.0.0.255";
 const char specialDaysName[] = "0.0.11.0.0.255";
 const char scriptName[] = "0.0.10.0.100.255";
+const char clockName[] = "0.0.1.0.0.255";
 const int retries = 3;
 const int activationMethod = 1;
 
@@ -57,6 +60,12 @@ CGXDateTime meterDateTime(const QDate& date, bool everyYear)
         : CGXDateTime(-1, -1, -1, -1, -1, -1, -1);
     value.SetSkip(value.GetSkip() | DATETIME_SKIPS_DEVITATION | DATETIME_SKIPS_STATUS);
     return value;
+}
+
+// "Not specified" in the date of an activation time switches the activation off: it names no day.
+bool namesNoDay(const CGXDateTime& value)
+{
+    return (value.GetSkip() & (DATETIME_SKIPS_YEAR | DATETIME_SKIPS_MONTH | DATETIME_SKIPS_DAY)) != 0;
 }
 
 CGXDate meterDate(const QDate& date, bool everyYear)
@@ -172,7 +181,8 @@ KRTariffSchedule::KRTariffSchedule(OrlitDLMSDevice* device)
       calendar(std::make_unique<CGXDLMSActivityCalendar>(calendarName)),
       specialDaysTable(std::make_unique<CGXDLMSSpecialDaysTable>(specialDaysName)),
       writeCalendar(std::make_unique<CGXDLMSActivityCalendar>(calendarName)),
-      writeSpecialDaysTable(std::make_unique<CGXDLMSSpecialDaysTable>(specialDaysName))
+      writeSpecialDaysTable(std::make_unique<CGXDLMSSpecialDaysTable>(specialDaysName)),
+      clock(std::make_unique<CGXDLMSClock>(clockName))
 {
 }
 
@@ -192,6 +202,7 @@ QList<QVariant> KRTariffSchedule::GetObjectsForRead(QString& error)
 {
     error.clear();
     refusedWrite = false;
+    followUp = FollowUp::None;
     QList<AttributesRead> attributes;
     for (int attribute = 2; attribute <= 10; ++attribute)
         attributes.append(AttributesRead(attribute, retries, false, true));
@@ -199,18 +210,55 @@ QList<QVariant> KRTariffSchedule::GetObjectsForRead(QString& error)
             QVariant::fromValue(GxDlmsObjectRead(specialDaysTable.get(), 2, retries))};
 }
 
+// Each read is reported, so that only what the meter answered this time is taken for its word.
 QList<QVariant> KRTariffSchedule::GetListReadObjectsAfterWriting(QString& error)
 {
     error.clear();
     needReadAfterWriting = false;
+    if (followUp == FollowUp::Clock) {
+        followUp = FollowUp::ClockAsked;
+        return {QVariant::fromValue(GxDlmsObjectRead(clock.get(), {AttributesRead(2, retries, true, true)}))};
+    }
+    if (followUp != FollowUp::Active && !(followUp == FollowUp::ClockAsked && ActivationTimeReached()))
+        return {};
+    followUp = FollowUp::ActiveAsked;
     QList<AttributesRead> attributes;
     for (int attribute = 2; attribute <= 5; ++attribute)
-        attributes.append(AttributesRead(attribute, retries, false, true));
+        attributes.append(AttributesRead(attribute, retries, true, true));
     return {QVariant::fromValue(GxDlmsObjectRead(calendar.get(), attributes))};
+}
+
+// The clock read after the write asks for the active calendar next when it has reached the time.
+bool KRTariffSchedule::IsNeedReadDataAfterWriting()
+{
+    return needReadAfterWriting || (followUp == FollowUp::ClockAsked && ActivationTimeReached());
+}
+
+bool KRTariffSchedule::ActivationTimeReached() const
+{
+    if (!sentActivation.isValid() || !AnsweredInLastRead(clock.get(), 2))
+        return false;
+    const QDateTime meterTime = localDateTimeOf(clock->GetTime());
+    return meterTime.isValid() && sentActivation <= meterTime;
+}
+
+bool KRTariffSchedule::ActiveIsWritten() const
+{
+    if (sentPassive.size() != 4)
+        return false;
+    for (int attribute = 2; attribute <= 5; ++attribute) {
+        CGXDLMSVariant held;
+        if (!activatedByWrite && !AnsweredInLastRead(calendar.get(), attribute))
+            return false;
+        if (calendar->GetValue(attribute, held) != 0 || !(held == sentPassive.at(attribute - 2)))
+            return false;
+    }
+    return true;
 }
 
 void KRTariffSchedule::RefreshData()
 {
+    followUp = FollowUp::None;
     // A write that sent nothing has nothing new to show; the editor keeps what the user made.
     if (refusedWrite) {
         refusedWrite = false;
@@ -227,13 +275,10 @@ void KRTariffSchedule::RefreshData()
                   decodeWeeks(calendar->GetWeekProfileTablePassive(), meterSchedule.passive.weeks),
                   meterSchedule.passive.seasons);
 
-    // "Not specified" switches the activation off: no date.
     const CGXDateTime& activation = calendar->GetTime();
     bool everyYear = false;
     QByteArray kept;
-    const DATETIME_SKIPS dateSkips = DATETIME_SKIPS_YEAR | DATETIME_SKIPS_MONTH | DATETIME_SKIPS_DAY;
-    meterSchedule.passive.activationDate
-        = (activation.GetSkip() & dateSkips) != 0 ? QDate() : dateOf(activation, everyYear, kept, true);
+    meterSchedule.passive.activationDate = namesNoDay(activation) ? QDate() : dateOf(activation, everyYear, kept, true);
 
     meterSchedule.specialDays.clear();
     for (const CGXDLMSSpecialDay* entry : specialDaysTable->GetEntries()) {
@@ -271,7 +316,10 @@ QList<QVariant> KRTariffSchedule::GetObjectsForWrite(QString& error, int taskId)
     needReadAfterWriting = false;
     writtenMask = 0;
     takenMask = 0;
-    activationDue = false;
+    sentPassive.clear();
+    sentActivation = QDateTime();
+    activatedByWrite = false;
+    followUp = FollowUp::None;
     refusedWrite = true;
     if (taskId < TariffScheduleWriteTask::FirstId || taskId > TariffScheduleWriteTask::LastId)
         return {};
@@ -288,6 +336,14 @@ QList<QVariant> KRTariffSchedule::GetObjectsForWrite(QString& error, int taskId)
     QList<QVariant> requests;
     if (mask & TariffScheduleWriteTask::WritePassive) {
         BuildPassiveCalendar();
+        for (int attribute = 6; attribute <= 9; ++attribute) {
+            CGXDLMSVariant value;
+            writeCalendar->GetValue(attribute, value);
+            sentPassive.append(value);
+        }
+        const QDate activation = writeSchedule.passive.activationDate;
+        if (activation.isValid())
+            sentActivation = QDateTime(activation, QTime(0, 0), Qt::LocalTime);
         QList<GxAttributeWrite> attributes;
         for (int attribute : {6, 7, 8, 9, 10})
             attributes.append(GxAttributeWrite(attribute, retries, false));
@@ -303,19 +359,15 @@ QList<QVariant> KRTariffSchedule::GetObjectsForWrite(QString& error, int taskId)
         requests.append(QVariant::fromValue(GxDlmsObjectWrite(writeSpecialDaysTable.get(), 2, retries)));
     }
     // The worker reads back what it wrote. The meter itself changes only the active calendar, by an
-    // activation, which SettleWrite follows, or by an activation time already come.
-    const QDate activation = writeSchedule.passive.activationDate;
-    activationDue = (mask & TariffScheduleWriteTask::WritePassive) && activation.isValid()
-        && activation <= QDate::currentDate();
+    // activation, which SettleWrite follows, or by an activation time come by its own clock.
     refusedWrite = false;
     writtenMask = mask;
     return requests;
 }
 
-void KRTariffSchedule::SettleWrite(const KRWriteOutcome& outcome)
+// A part counts as taken only when the meter took every request of it.
+void KRTariffSchedule::NoteTaken(const KRWriteOutcome& outcome)
 {
-    KRContainerData::SettleWrite(outcome);
-    // A part counts as taken only when the meter took every request of it.
     int taken = 0;
     int missed = 0;
     for (const KRWriteOutcome::Entry& entry : outcome.entries) {
@@ -329,19 +381,34 @@ void KRTariffSchedule::SettleWrite(const KRWriteOutcome& outcome)
             missed |= part;
     }
     takenMask = taken & ~missed & writtenMask;
-    // An activation time already come makes the meter activate the passive calendar by its own
-    // clock, when it will: only its active calendar read after the write tells. An activation it
-    // confirmed has done so already.
-    bool activationTimeSent = false;
-    bool activated = false;
+}
+
+void KRTariffSchedule::SettleWrite(const KRWriteOutcome& outcome)
+{
+    KRContainerData::SettleWrite(outcome);
+    NoteTaken(outcome);
+    // The meter may make the passive calendar active by itself once its own clock reaches the
+    // activation time; only what it answers tells whether it has. Read back as written, the time
+    // asks for the meter's clock; let go, it shows the meter acted on it. An activation the meter
+    // confirmed has made the written calendar active already.
+    activatedByWrite = false;
+    const KRWriteOutcome::Entry* time = nullptr;
     for (const KRWriteOutcome::Entry& entry : outcome.entries) {
         if (entry.isMethod())
-            activated = activated || (entry.method == activationMethod && entry.state == KRWriteOutcome::Written);
+            activatedByWrite = activatedByWrite
+                || (entry.method == activationMethod && entry.state == KRWriteOutcome::Written);
         else if (entry.object == writeCalendar.get() && entry.attribute == 10)
-            activationTimeSent = entry.state == KRWriteOutcome::Written || entry.state == KRWriteOutcome::Unknown;
+            time = &entry;
     }
-    needReadAfterWriting = activationDue && activationTimeSent && !activated;
-    activationDue = false;
+    followUp = FollowUp::None;
+    if (time && sentActivation.isValid() && !activatedByWrite && time->readBack
+        && (time->state == KRWriteOutcome::Written || time->state == KRWriteOutcome::Unknown)) {
+        if (time->holdsSent)
+            followUp = FollowUp::Clock;
+        else if (namesNoDay(writeCalendar->GetTime()))
+            followUp = FollowUp::Active;
+    }
+    needReadAfterWriting = followUp != FollowUp::None;
     const auto carryOver = [](CGXDLMSObject* from, int fromAttribute, CGXDLMSObject* to, int toAttribute) {
         CGXDLMSVariant value;
         if (from->GetValue(fromAttribute, value) == 0)
@@ -364,6 +431,24 @@ void KRTariffSchedule::SettleWrite(const KRWriteOutcome& outcome)
         else if (entry.object == writeSpecialDaysTable.get())
             carryOver(writeSpecialDaysTable.get(), entry.attribute, specialDaysTable.get(), entry.attribute);
     }
+}
+
+void KRTariffSchedule::JudgeWrite(KRWriteOutcome& outcome)
+{
+    for (KRWriteOutcome::Entry& entry : outcome.entries) {
+        if (entry.object != writeCalendar.get() || entry.attribute != 10 || !entry.readBack || entry.holdsSent)
+            continue;
+        const bool sent = entry.state == KRWriteOutcome::Written || entry.state == KRWriteOutcome::Unknown;
+        const bool activeKnown = activatedByWrite || followUp == FollowUp::ActiveAsked;
+        if (!sent || !sentActivation.isValid() || !namesNoDay(writeCalendar->GetTime()) || !activeKnown
+            || !ActiveIsWritten())
+            continue;
+        // Acting on the time, the meter showed it had taken it.
+        entry.state = KRWriteOutcome::Written;
+        entry.code = 0;
+        entry.holdsSent = true;
+    }
+    NoteTaken(outcome);
 }
 
 // Untouched, a date read from the meter goes back as its wire bytes.

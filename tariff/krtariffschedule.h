@@ -11,6 +11,7 @@
 class AbstractTask;
 class CGXDateTime;
 class CGXDLMSActivityCalendar;
+class CGXDLMSClock;
 class CGXDLMSSpecialDaysTable;
 
 // Container of tasks 60 to 67: reads the meter's activity calendar (active and passive) and special
@@ -32,8 +33,11 @@ public:
     using KRContainerData::GetObjectsForRead;
     QList<QVariant> GetObjectsForRead(QString& error) override;
     QList<QVariant> GetObjectsForWrite(QString& error, int taskId) override;
-    // The active calendar, after a write whose activation time has already come.
+    // After a write of an activation time the meter may act on by itself: the meter's clock when
+    // it read that time back as written, and its active calendar once the meter has shown it acted
+    // on the time (the clock at or past it, or the time let go).
     QList<QVariant> GetListReadObjectsAfterWriting(QString& error) override;
+    bool IsNeedReadDataAfterWriting() override;
     // Only the configurator may change the schedule.
     bool IsWritable() override;
     bool ReadValuesOnCreate() override;
@@ -44,6 +48,9 @@ public:
     // fills, and an activation it confirmed makes their passive calendar the active one: the refresh
     // shows the meter's schedule without reading it again.
     void SettleWrite(const KRWriteOutcome& outcome) override;
+    // An activation time the meter let go counts as written when the meter made the calendar
+    // written active: it acted on that time.
+    void JudgeWrite(KRWriteOutcome& outcome) override;
     // A refused calendar or special-days list is a whole piece of the user's work: the page keeps it.
     bool KeepsRefusedEdits() const override { return true; }
 
@@ -52,15 +59,24 @@ public:
     static QString CheckSchedule(const TariffSchedule& schedule, int mask);
 
 private:
+    // What is read after a write about its activation time, in turn.
+    enum class FollowUp { None, Clock, ClockAsked, Active, ActiveAsked };
+
     static CGXDateTime keptOr(const QByteArray& kept, const CGXDateTime& made);
     void BuildPassiveCalendar();
     void BuildSpecialDays();
+    void NoteTaken(const KRWriteOutcome& outcome);
+    // The meter's clock, as read after the write, has reached the activation time written.
+    bool ActivationTimeReached() const;
+    // The active calendar the meter holds, as activated or read after the write, is the one written.
+    bool ActiveIsWritten() const;
 
     std::unique_ptr<CGXDLMSActivityCalendar> calendar;
     std::unique_ptr<CGXDLMSSpecialDaysTable> specialDaysTable;
     // What a write sends; the worker reads each attribute back into these.
     std::unique_ptr<CGXDLMSActivityCalendar> writeCalendar;
     std::unique_ptr<CGXDLMSSpecialDaysTable> writeSpecialDaysTable;
+    std::unique_ptr<CGXDLMSClock> clock;
     TariffSchedule meterSchedule;
     TariffSchedule writeSchedule;
     TariffScheduleResult result;
@@ -69,6 +85,11 @@ private:
     // The parts of that write the meter took, as the write's outcome tells.
     int takenMask = 0;
     bool refusedWrite = false;
-    // The write sends an activation time that has already come.
-    bool activationDue = false;
+    // The passive calendar (attributes 6 to 9) and the activation time that write sent; the time
+    // invalid when it sent none.
+    QList<CGXDLMSVariant> sentPassive;
+    QDateTime sentActivation;
+    // The meter confirmed that write's activation.
+    bool activatedByWrite = false;
+    FollowUp followUp = FollowUp::None;
 };

@@ -4,8 +4,9 @@
 // weekend tariff; the special days get their day profiles; the write dialog writes calendar
 // and special days, and the meter holds them. The edited calendar and special days, saved to files
 // and opened again, equal what the meter then shows. Then, on a meter holding a passive calendar
-// of its own or an empty one: what an activation may do, what a write of one part leaves of the
-// other's edits, and the one message of a write whose line is cut.
+// of its own or an empty one: what an activation may do, a calendar written with an activation date
+// that has come for the meter, what a write of one part leaves of the other's edits, and the one
+// message of a write whose line is cut.
 #include "programfixture.h"
 
 #include "../tariff/editortables.h"
@@ -227,14 +228,15 @@ QString dateText(const QByteArray& bytes)
         .toString(QStringLiteral("yyyy.MM.dd"));
 }
 
-// The meter's passive calendar and special days, one line per entry.
-QStringList meterCalendar(MeterServer* meter)
+// One of the meter's calendars, one line per entry: the active one's attributes 2 to 5, or the
+// passive one's 6 to 9.
+QStringList meterTables(MeterServer* meter, bool active)
 {
-    QStringList lines{QString::fromUtf8(meterValue(meter, calendarName, 6).toBytes())};
-    const AxdrValue seasons = meterValue(meter, calendarName, 7);
-    const AxdrValue weeks = meterValue(meter, calendarName, 8);
-    const AxdrValue days = meterValue(meter, calendarName, 9);
-    const AxdrValue specialDays = meterValue(meter, specialDaysName, 2);
+    const int name = active ? 2 : 6;
+    QStringList lines{QString::fromUtf8(meterValue(meter, calendarName, name).toBytes())};
+    const AxdrValue seasons = meterValue(meter, calendarName, name + 1);
+    const AxdrValue weeks = meterValue(meter, calendarName, name + 2);
+    const AxdrValue days = meterValue(meter, calendarName, name + 3);
     for (const AxdrValue& season : seasons.items()) {
         lines << QStringLiteral("season %1 from %2, week %3")
                      .arg(QString::fromUtf8(season.items().at(0).toBytes()), dateText(season.items().at(1).toBytes()),
@@ -257,6 +259,14 @@ QStringList meterCalendar(MeterServer* meter)
         }
         lines << QStringLiteral("day %1: %2").arg(day.items().at(0).toInteger()).arg(actions.join(", "));
     }
+    return lines;
+}
+
+// The meter's passive calendar and special days, one line per entry.
+QStringList meterCalendar(MeterServer* meter)
+{
+    QStringList lines = meterTables(meter, false);
+    const AxdrValue specialDays = meterValue(meter, specialDaysName, 2);
     lines << QStringLiteral("activation %1").arg(dateText(meterValue(meter, calendarName, 10).toBytes()));
     for (const AxdrValue& entry : specialDays.items()) {
         lines << QStringLiteral("special %1: %2 day %3")
@@ -267,18 +277,16 @@ QStringList meterCalendar(MeterServer* meter)
     return lines;
 }
 
-// What the editor holds, without the colours, which never reach the meter.
-QStringList shown(KRScheduleWidget* editor)
+// A calendar of the editor, as meterTables gives the meter's, without the colours, which never
+// reach the meter.
+QStringList tables(const Schedule& calendar)
 {
-    TariffSchedule schedule;
-    editor->currentSchedule(schedule);
-    const PassiveSchedule& passive = schedule.passive;
-    QStringList lines{passive.calendarName};
-    for (auto season = passive.seasons.cbegin(); season != passive.seasons.cend(); ++season) {
+    QStringList lines{calendar.calendarName};
+    for (auto season = calendar.seasons.cbegin(); season != calendar.seasons.cend(); ++season) {
         lines << QStringLiteral("season %1 from %2, week %3")
                      .arg(season.key(), season->start.toString(QStringLiteral("yyyy.MM.dd")), season->weekName);
     }
-    for (auto week = passive.weeks.cbegin(); week != passive.weeks.cend(); ++week) {
+    for (auto week = calendar.weeks.cbegin(); week != calendar.weeks.cend(); ++week) {
         lines << QStringLiteral("week %1: %2 %3 %4 %5 %6 %7 %8")
                      .arg(week.key())
                      .arg(week->monday)
@@ -289,12 +297,22 @@ QStringList shown(KRScheduleWidget* editor)
                      .arg(week->saturday)
                      .arg(week->sunday);
     }
-    for (auto day = passive.days.cbegin(); day != passive.days.cend(); ++day) {
+    for (auto day = calendar.days.cbegin(); day != calendar.days.cend(); ++day) {
         QStringList actions;
         for (const RowDailySchedule& row : day->rows)
             actions << QStringLiteral("%1 tariff %2").arg(row.start.toString(QStringLiteral("hh:mm"))).arg(row.tariff);
         lines << QStringLiteral("day %1: %2").arg(day.key()).arg(actions.join(", "));
     }
+    return lines;
+}
+
+// What the editor holds of the passive calendar and the special days.
+QStringList shown(KRScheduleWidget* editor)
+{
+    TariffSchedule schedule;
+    editor->currentSchedule(schedule);
+    const PassiveSchedule& passive = schedule.passive;
+    QStringList lines = tables(passive);
     lines << QStringLiteral("activation %1").arg(passive.activationDate.toString(QStringLiteral("yyyy.MM.dd")));
     for (int i = 0; i < schedule.specialDays.size(); ++i) {
         const SpecialDay& day = schedule.specialDays.at(i);
@@ -402,6 +420,8 @@ private slots:
     void disconnectOffersToSaveEdits();
     void activation_data();
     void activation();
+    void activationDateCome_data();
+    void activationDateCome();
     void onePartWritten_data();
     void onePartWritten();
     void cutWriteTellsOnce_data();
@@ -685,6 +705,50 @@ void tst_WholeProgramTariff::activation()
         QCOMPARE(program.boxes.texts, QStringList());
         QCOMPARE(program.results(), results);
     }
+}
+
+// The passive calendar written with an activation date that has come for the meter, whose clock
+// runs with the computer's or two months ahead of it (the date is then still to come for the
+// computer): the meter makes it active at once and then reads its activation time as not
+// specified. That is no error: the user is told the calendar was written, and the page's active
+// calendar is the meter's, the one written.
+void tst_WholeProgramTariff::activationDateCome_data()
+{
+    QTest::addColumn<int>("aheadDays"); // the meter's clock ahead of the computer's
+    QTest::addColumn<int>("dateDays");  // the activation date from the computer's date
+    QTest::newRow("come for both") << 0 << 0;
+    QTest::newRow("come for the meter only") << 60 << 30;
+}
+
+void tst_WholeProgramTariff::activationDateCome()
+{
+    QFETCH(int, aheadDays);
+    QFETCH(int, dateDays);
+    ProgramFixture program;
+    KRCompleteTariffScheduleWidget* page = openPage(program, true);
+    QVERIFY2(page, qPrintable(program.error));
+    program.meter()->model().clock().shift(aheadDays * 24 * 3600);
+    edit(page, true, false);
+    if (QTest::currentTestFailed())
+        return;
+    KRTariffScheduleTabWidget* tabs = page->scheduleWidget()->tabs();
+    tabs->passivePage()->activationField()->setDate(QDate::currentDate().addDays(dateDays));
+    const QStringList oldActive = meterTables(program.meter(), true);
+
+    const int results = program.results();
+    answerWriteDialogs(program.boxes, writing(QStringLiteral("write"), false));
+    program.window()->findChild<KRWriteAction*>()->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle() && !program.boxes.texts.isEmpty(), 60000);
+    QCOMPARE(program.boxes.texts, QStringList{passiveWritten});
+
+    // The meter made the written calendar active, and the page shows it.
+    const QStringList active = meterTables(program.meter(), true);
+    QCOMPARE(active, meterTables(program.meter(), false));
+    QVERIFY(active != oldActive);
+    Schedule shownActive;
+    tabs->activePage()->schedule(&shownActive);
+    QCOMPARE(tables(shownActive), active);
+    QVERIFY(!tabs->passiveMarked());
 }
 
 // A write of one part of the schedule: only that part, which the meter took, follows the meter;

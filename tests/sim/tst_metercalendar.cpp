@@ -1,6 +1,7 @@
 // The simulated meter's tariff schedule, called the way the server core calls it: the passive
 // calendar and the special days written and read back, values the COSEM classes cannot hold
-// refused, rights per client, the activation by method and by time, and refusals on demand.
+// refused, rights per client, the activation by method and by time (with the time let go or kept
+// after it), and refusals on demand.
 #include "sim/meterdescription.h"
 #include "sim/metermodel.h"
 
@@ -45,6 +46,7 @@ private slots:
     void rightsByClient();
     void methodActivates();
     void dueActivationComesBeforeAWrite();
+    void keptActivationTimeActsOnce();
     void refusalsOnDemand();
 
 private:
@@ -199,6 +201,29 @@ void tst_MeterCalendar::dueActivationComesBeforeAWrite()
     QCOMPARE(value.toBytes(), QByteArray("new"));
     QCOMPARE(model->get(48, 20, calendar, 10, value), 0);
     QCOMPARE(hexOf(value), QByteArray("09 0C FF FF FF FF FF FF FF FF FF 80 00 FF"));
+}
+
+// A meter that keeps its activation time once it has acted on it: the time reads as written, and
+// it activates again only for a time written anew.
+void tst_MeterCalendar::keptActivationTimeActsOnce()
+{
+    model->setKeepsActivationTime(true);
+    const AxdrValue due = AxdrValue::dateTime(start.addSecs(60));
+    QCOMPARE(model->set(48, 20, calendar, 6, AxdrValue::bytes(AxdrValue::OctetString, "A")), 0);
+    QCOMPARE(model->set(48, 20, calendar, 10, due), 0);
+    model->clock().set(start.addSecs(120));
+    AxdrValue value;
+    QCOMPARE(model->get(48, 20, calendar, 2, value), 0);
+    QCOMPARE(value.toBytes(), QByteArray("A"));
+    QCOMPARE(model->get(48, 20, calendar, 10, value), 0);
+    QCOMPARE(hexOf(value), hexOf(due));
+
+    QCOMPARE(model->set(48, 20, calendar, 6, AxdrValue::bytes(AxdrValue::OctetString, "B")), 0);
+    QCOMPARE(model->get(48, 20, calendar, 2, value), 0);
+    QCOMPARE(value.toBytes(), QByteArray("A"));
+    QCOMPARE(model->set(48, 20, calendar, 10, due), 0);
+    QCOMPARE(model->get(48, 20, calendar, 2, value), 0);
+    QCOMPARE(value.toBytes(), QByteArray("B"));
 }
 
 void tst_MeterCalendar::refusalsOnDemand()

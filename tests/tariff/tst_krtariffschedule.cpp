@@ -217,8 +217,8 @@ private slots:
     void checks();
     void activationOfTheCalendarMadeActive_data();
     void activationOfTheCalendarMadeActive();
-    void readAfterWritingOnlyForAnActivationCome_data();
-    void readAfterWritingOnlyForAnActivationCome();
+    void readAfterWritingByTheMeter_data();
+    void readAfterWritingByTheMeter();
     void refusalChangesNothing();
 
 private:
@@ -685,35 +685,82 @@ void tst_KRTariffSchedule::activationOfTheCalendarMadeActive()
     QVERIFY(!container->IsNeedReadDataAfterWriting());
 }
 
-// The meter changes its active calendar by itself only when the activation time a write sent has
-// already come: then, and only then, the active calendar is read after the write. An activation
-// the meter confirmed has made the passive calendar the active one already.
-void tst_KRTariffSchedule::readAfterWritingOnlyForAnActivationCome_data()
+// After a write of the passive calendar with its activation time, what is read next follows what
+// the meter tells of that time, never the computer's date: a time read back as written asks for the
+// meter's clock, and a clock at or past that time, or a time the meter let go (read back as not
+// specified) once it acted on it, asks for the active calendar. A time the meter never took, or an
+// activation it confirmed in the same write, asks for nothing. A time let go counts as written
+// (and its part as taken) when the meter's active calendar, as read then or as its confirmed
+// activation made it, is the one written.
+void tst_KRTariffSchedule::readAfterWritingByTheMeter_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<QDate>("activation");
-    QTest::addColumn<QStringList>("states"); // part, state, part, state...
-    QTest::addColumn<bool>("read");
+    QTest::addColumn<QStringList>("states");    // part, state, part, state...
+    QTest::addColumn<QString>("timeReadBack");  // "as written", "let go", "other"; empty: not read back
+    QTest::addColumn<QDateTime>("meterClock");  // invalid: the clock's read unanswered
+    QTest::addColumn<QString>("meterActive");   // the active calendar read: "written", "other", "unanswered"
+    QTest::addColumn<QStringList>("reads");     // each read list after the write, its requests in turn
+    QTest::addColumn<bool>("timeHeld");         // the activation time's entry counts as held at last
+    QTest::addColumn<int>("taken");
 
     const QDate today = QDate::currentDate();
-    QTest::newRow("activation tomorrow") << 62 << today.addDays(1) << QStringList() << false;
-    QTest::newRow("activation today") << 62 << today << QStringList() << true;
-    QTest::newRow("activation past, with special days") << 63 << QDate(2024, 1, 1) << QStringList() << true;
-    QTest::newRow("no activation time") << 62 << QDate() << QStringList() << false;
-    QTest::newRow("activation time refused") << 62 << today << QStringList{"10", "refused"} << false;
+    const QString clock = QStringLiteral("0.0.1.0.0.255/2");
+    const QString active = QStringLiteral("0.0.13.0.0.255/2 0.0.13.0.0.255/3 0.0.13.0.0.255/4 0.0.13.0.0.255/5");
+    const QDate past = today.addDays(-10);
+    const QDate toCome = today.addDays(10);
+    const QString written = QStringLiteral("written");
+
+    QTest::newRow("kept, the meter's clock before it")
+        << 62 << past << QStringList() << "as written" << QDateTime(past.addDays(-1), QTime(23, 59, 59)) << written
+        << QStringList{clock} << true << 2;
+    QTest::newRow("kept, the meter's clock at it")
+        << 62 << toCome << QStringList() << "as written" << QDateTime(toCome, QTime(0, 0)) << written
+        << QStringList{clock, active} << true << 2;
+    QTest::newRow("kept, the clock unanswered")
+        << 63 << past << QStringList() << "as written" << QDateTime() << written << QStringList{clock} << true << 3;
+    QTest::newRow("let go") << 62 << toCome << QStringList() << "let go" << QDateTime() << written
+                            << QStringList{active} << true << 2;
+    QTest::newRow("let go, its write unanswered")
+        << 62 << toCome << QStringList{"10", "unknown"} << "let go" << QDateTime() << written << QStringList{active}
+        << true << 2;
+    QTest::newRow("let go, another calendar made active")
+        << 62 << toCome << QStringList() << "let go" << QDateTime() << "other" << QStringList{active} << false << 2;
+    QTest::newRow("let go, the active calendar unanswered")
+        << 62 << toCome << QStringList() << "let go" << QDateTime() << "unanswered" << QStringList{active} << false
+        << 2;
+    QTest::newRow("read back as another time")
+        << 62 << past << QStringList() << "other" << QDateTime() << written << QStringList() << false << 2;
+    QTest::newRow("not read back") << 62 << past << QStringList{"10", "unknown"} << "" << QDateTime() << written
+                                   << QStringList() << false << 0;
+    QTest::newRow("no activation time written")
+        << 62 << QDate() << QStringList() << "as written" << QDateTime(today, QTime(12, 0)) << written
+        << QStringList() << true << 2;
+    QTest::newRow("activated by the same write")
+        << 66 << past << QStringList() << "let go" << QDateTime() << written << QStringList() << true << 6;
+    QTest::newRow("activation refused, the time let go")
+        << 66 << past << QStringList{"activation", "refused"} << "let go" << QDateTime() << written
+        << QStringList{active} << true << 2;
+    QTest::newRow("activation time refused") << 62 << past << QStringList{"10", "refused"} << "other" << QDateTime()
+                                             << written << QStringList() << false << 0;
     QTest::newRow("activation time never sent")
-        << 62 << today << QStringList{"9", "refused", "10", "not sent"} << false;
-    QTest::newRow("activated by the same write") << 66 << today << QStringList() << false;
-    QTest::newRow("activation refused") << 66 << today << QStringList{"activation", "refused"} << true;
-    QTest::newRow("the calendar not written") << 65 << today << QStringList() << false;
+        << 62 << past << QStringList{"9", "refused", "10", "not sent"} << "" << QDateTime() << written
+        << QStringList() << false << 0;
+    QTest::newRow("the calendar not written")
+        << 65 << past << QStringList() << "" << QDateTime() << written << QStringList() << false << 5;
 }
 
-void tst_KRTariffSchedule::readAfterWritingOnlyForAnActivationCome()
+void tst_KRTariffSchedule::readAfterWritingByTheMeter()
 {
     QFETCH(int, id);
     QFETCH(QDate, activation);
     QFETCH(QStringList, states);
-    QFETCH(bool, read);
+    QFETCH(QString, timeReadBack);
+    QFETCH(QDateTime, meterClock);
+    QFETCH(QString, meterActive);
+    QFETCH(QStringList, reads);
+    QFETCH(bool, timeHeld);
+    QFETCH(int, taken);
     hold(QStringLiteral("sound"));
 
     TariffScheduleWriteTask task = encodingTask(id);
@@ -722,18 +769,78 @@ void tst_KRTariffSchedule::readAfterWritingOnlyForAnActivationCome()
     QString error;
     const QList<QVariant> requests = container->GetObjectsForWrite(error, id);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    container->SettleWrite(outcomeOf(requests, states));
-    QCOMPARE(container->IsNeedReadDataAfterWriting(), read);
-    if (!read)
-        return;
-    error = QStringLiteral("stale");
-    const QList<QVariant> list = container->GetListReadObjectsAfterWriting(error);
-    QVERIFY(error.isEmpty());
-    QCOMPARE(requestTexts(list),
-             (QStringList{"0.0.13.0.0.255/2", "0.0.13.0.0.255/3", "0.0.13.0.0.255/4", "0.0.13.0.0.255/5"}));
-    // Into the objects a read fills, which the refresh decodes.
-    QCOMPARE(objectOf(list.first()), calendar);
+    // The worker's read-back: what the meter took holds what was sent; the activation time as the
+    // row says.
+    KRWriteOutcome outcome = outcomeOf(requests, states);
+    for (KRWriteOutcome::Entry& entry : outcome.entries) {
+        if (entry.isMethod() || entry.state == KRWriteOutcome::NotSent)
+            continue;
+        entry.readBack = entry.attribute != 10 || !timeReadBack.isEmpty();
+        entry.holdsSent = entry.readBack && (entry.attribute != 10 || timeReadBack == QLatin1String("as written"));
+        if (entry.attribute == 10 && timeReadBack == QLatin1String("let go"))
+            QVERIFY(store(entry.object, 10, "09 0C FF FF FF FF FF FF FF FF FF 80 00 FF"));
+        else if (entry.attribute == 10 && timeReadBack == QLatin1String("other"))
+            QVERIFY(store(entry.object, 10, "09 0C 07 E8 03 01 05 00 00 00 00 80 00 FF"));
+    }
+    // Unanswered, the active calendar's read leaves what an earlier read gave: here the written one
+    // already, which the meter did not confirm this time.
+    if (meterActive == QLatin1String("unanswered")) {
+        for (int attribute = 2; attribute <= 5; ++attribute)
+            QVERIFY(store(calendar, attribute, encoded(objectOf(requests.first()), attribute + 4)));
+    }
+    container->SettleWrite(outcome);
+
+    // The meter answers each read after the write: its clock and its active calendar as the row says.
+    QStringList asked;
+    for (int round = 0; round < 4 && container->IsNeedReadDataAfterWriting(); ++round) {
+        error = QStringLiteral("stale");
+        const QList<QVariant> list = container->TakeListReadObjectsAfterWriting(error);
+        QVERIFY(error.isEmpty());
+        asked << requestTexts(list).join(QLatin1Char(' '));
+        container->NoteReadRequests(list);
+        for (const QVariant& item : list) {
+            const GxDlmsObjectRead request = qvariant_cast<GxDlmsObjectRead>(item);
+            const QString name = QString::fromStdString(request.object->GetLogicalName());
+            for (const AttributesRead& entry : request.attributes) {
+                if (name == QLatin1String("0.0.1.0.0.255")) {
+                    if (!meterClock.isValid())
+                        continue;
+                    const QDate date = meterClock.date();
+                    const QTime time = meterClock.time();
+                    QVERIFY(store(request.object, entry.attribute,
+                                  QStringLiteral("09 0C %1 %2 %3 FF %4 %5 %6 00 80 00 00")
+                                      .arg(date.year(), 4, 16, QLatin1Char('0'))
+                                      .arg(date.month(), 2, 16, QLatin1Char('0'))
+                                      .arg(date.day(), 2, 16, QLatin1Char('0'))
+                                      .arg(time.hour(), 2, 16, QLatin1Char('0'))
+                                      .arg(time.minute(), 2, 16, QLatin1Char('0'))
+                                      .arg(time.second(), 2, 16, QLatin1Char('0'))));
+                } else {
+                    QCOMPARE(request.object, calendar);
+                    if (meterActive == QLatin1String("unanswered"))
+                        continue;
+                    // "Other": day profiles of the meter's own.
+                    QVERIFY(store(calendar, entry.attribute,
+                                  meterActive == QLatin1String("other") && entry.attribute == 5
+                                      ? QStringLiteral("01 01 %1").arg(dayTwo)
+                                      : encoded(objectOf(requests.first()), entry.attribute + 4)));
+                }
+                container->NoteRead(name, entry.attribute);
+            }
+        }
+        container->KeepMeterValues();
+    }
+    QCOMPARE(asked, reads);
     QVERIFY(!container->IsNeedReadDataAfterWriting());
+
+    container->JudgeWrite(outcome);
+    bool held = false;
+    for (const KRWriteOutcome::Entry& entry : outcome.entries) {
+        if (!entry.isMethod() && entry.attribute == 10)
+            held = entry.stored();
+    }
+    QCOMPARE(held, timeHeld);
+    QCOMPARE(refresh().takenMask, taken);
 }
 
 void tst_KRTariffSchedule::refusalChangesNothing()

@@ -26,6 +26,14 @@ const QStringList shippedSchedule = {
     "active week 1: 1 1 1 1 1 2 2", "active season 1: 2025-01-01 week 1", "passive name ",
     "passive activation none", "special 2025-01-01 day 2"};
 
+AxdrValue fromHex(const char* hex)
+{
+    AxdrValue value;
+    int position = 0;
+    AxdrValue::decode(QByteArray::fromHex(hex), position, value);
+    return value;
+}
+
 TariffScheduleWriteTask newSchedule(int id)
 {
     TariffScheduleWriteTask task(id);
@@ -50,6 +58,8 @@ private slots:
     void writeReadBackActivate();
     void writeReadsNoMore_data();
     void writeReadsNoMore();
+    void activationCarriedOut_data();
+    void activationCarriedOut();
     void refusedByTheMeter();
     void refusalNamesTheField_data();
     void refusalNamesTheField();
@@ -142,12 +152,16 @@ void tst_TariffRoutes::writeReadBackActivate()
 }
 
 // A write reads back what it sent and nothing more, and what it then shows is what a read of the
-// meter gives. Only an activation time already come lets the meter change its active calendar
-// without a word: that calendar alone is read.
+// meter gives, with no message. An activation time the meter may act on by itself is followed by
+// what the meter tells of it, never by the computer's date: read back as written, the meter's clock
+// says whether it has come, and then, or when the meter let the time go as it acted on it, its
+// active calendar is read.
 void tst_TariffRoutes::writeReadsNoMore_data()
 {
     QTest::addColumn<int>("id");
     QTest::addColumn<QDate>("activation");
+    QTest::addColumn<QDateTime>("meterClock"); // invalid: the fixture's, before the computer's date
+    QTest::addColumn<bool>("keepsTime");       // the meter keeps its activation time once acted on
     QTest::addColumn<QStringList>("requests");
 
     const auto calendar = [](const QString& service, const QList<int>& attributes) {
@@ -158,29 +172,53 @@ void tst_TariffRoutes::writeReadsNoMore_data()
     };
     const QStringList written = calendar("set", {6, 7, 8, 9, 10});
     const QStringList readBack = calendar("get", {6, 7, 8, 9, 10});
+    const QStringList active = calendar("get", {2, 3, 4, 5});
     const QString setSpecial = QStringLiteral("set 0.0.11.0.0.255/2");
     const QString getSpecial = QStringLiteral("get 0.0.11.0.0.255/2");
+    const QString getClock = QStringLiteral("get 0.0.1.0.0.255/2");
     const QString activate = QStringLiteral("action ") + calendarName + "/1";
     const QString activated = QStringLiteral("get ") + calendarName + "/1";
     const QDate toCome(2030, 1, 1);
     // Before the meter's date and the computer's.
     const QDate come(2024, 1, 1);
+    const QDate today = QDate::currentDate();
 
-    QTest::newRow("special days") << 61 << toCome << QStringList{setSpecial, getSpecial};
+    QTest::newRow("special days") << 61 << toCome << QDateTime() << false << QStringList{setSpecial, getSpecial};
     QTest::newRow("calendar and special days")
-        << 63 << toCome << written + QStringList{setSpecial} + readBack + QStringList{getSpecial};
-    QTest::newRow("activation") << 64 << toCome << QStringList{activate, activated};
+        << 63 << toCome << QDateTime() << false
+        << written + QStringList{setSpecial} + readBack + QStringList{getSpecial, getClock};
+    QTest::newRow("activation") << 64 << toCome << QDateTime() << false << QStringList{activate, activated};
     QTest::newRow("everything")
-        << 67 << toCome
+        << 67 << toCome << QDateTime() << false
         << written + QStringList{activate, setSpecial} + readBack + QStringList{activated, getSpecial};
-    QTest::newRow("calendar, its activation time come") << 62 << come << written + readBack + calendar("get", {2, 3, 4, 5});
+    QTest::newRow("calendar, its activation time come") << 62 << come << QDateTime() << false
+                                                        << written + readBack + active;
+    // The meter confirmed the activation, and let the time go: nothing more to read.
+    QTest::newRow("everything, the activation time come")
+        << 67 << come << QDateTime() << false
+        << written + QStringList{activate, setSpecial} + readBack + QStringList{activated, getSpecial};
+    QTest::newRow("calendar, its activation time come for the computer only")
+        << 62 << QDate(2024, 6, 1) << QDateTime() << false << written + readBack + QStringList{getClock};
+    QTest::newRow("calendar, its activation time come for the meter only")
+        << 62 << today.addDays(30) << QDateTime(today.addDays(60), QTime(12, 0)) << false
+        << written + readBack + active;
+    QTest::newRow("calendar, its activation time come, kept by the meter")
+        << 62 << come << QDateTime() << true << written + readBack + QStringList{getClock} + active;
+    QTest::newRow("calendar, its activation time to come, kept by the meter")
+        << 62 << toCome << QDateTime() << true << written + readBack + QStringList{getClock};
 }
 
 void tst_TariffRoutes::writeReadsNoMore()
 {
     QFETCH(int, id);
     QFETCH(QDate, activation);
+    QFETCH(QDateTime, meterClock);
+    QFETCH(bool, keepsTime);
     QFETCH(QStringList, requests);
+    fixture->server->model().setKeepsActivationTime(keepsTime);
+    if (meterClock.isValid())
+        fixture->server->model().clock().set(meterClock);
+    const QDate meterDate = meterClock.isValid() ? meterClock.date() : MeterFixture::meterTime.date();
     TariffScheduleTask read;
     QVERIFY(run(&read));
     // A passive calendar of the meter's own to activate.
@@ -193,17 +231,82 @@ void tst_TariffRoutes::writeReadsNoMore()
     write.passive.activationDate = activation;
     const TariffScheduleResult* result = run(&write);
     QVERIFY(result);
-    QCOMPARE(fixture->requests().filter(QRegularExpression(QStringLiteral(" 0\\.0\\.1[13]\\.0\\.0\\.255/"))),
+    QVERIFY2(fixture->errors.isEmpty(), qPrintable(fixture->errors.join(QLatin1Char('\n'))));
+    QCOMPARE(fixture->requests().filter(QRegularExpression(QStringLiteral(" 0\\.0\\.1[13]?\\.0\\.0\\.255/"))),
              requests);
     QCOMPARE(result->writeMask, id - 60);
+    QCOMPARE(result->takenMask, id - 60);
     const bool madeActive = ((id - TariffScheduleWriteTask::Base) & TariffScheduleWriteTask::Activate)
-        || (activation.isValid() && activation <= MeterFixture::meterTime.date());
+        || (activation.isValid() && activation <= meterDate);
     QCOMPARE(result->schedule.active.calendarName, madeActive ? write.passive.calendarName : QStringLiteral("1"));
     const QStringList shown = describe(result->schedule);
 
     result = run(&read);
     QVERIFY(result);
     QCOMPARE(shown, describe(result->schedule));
+}
+
+// The meter acted on the activation time that came, and let it go: the write is confirmed when its
+// active calendar is the one written. Where it holds another (here its day profiles were not those
+// sent), or the line goes before that calendar is read, the message says the meter holds another
+// activation time, as it does.
+void tst_TariffRoutes::activationCarriedOut_data()
+{
+    QTest::addColumn<bool>("otherDays"); // the meter keeps other day profiles than those written
+    QTest::addColumn<bool>("lineLost");  // as the active calendar's read arrives
+    QTest::addColumn<QStringList>("otherwise");
+    const QString heldOtherwise = QStringLiteral("Записано, но прибор учета хранит другое значение (оно показано на странице):");
+    const QString time = QStringLiteral("• Пассивное расписание: дата активации");
+    QTest::newRow("the written calendar made active") << false << false << QStringList();
+    QTest::newRow("another calendar made active")
+        << true << false << QStringList{heldOtherwise, "• Пассивное расписание: суточные расписания", time};
+    QTest::newRow("the line lost before the active calendar is read") << false << true << QStringList{heldOtherwise, time};
+}
+
+void tst_TariffRoutes::activationCarriedOut()
+{
+    QFETCH(bool, otherDays);
+    QFETCH(bool, lineLost);
+    QFETCH(QStringList, otherwise);
+    TariffScheduleTask read;
+    QVERIFY(run(&read));
+    // One day profile, 00:00 tariff 4.
+    if (otherDays)
+        fixture->storeInstead(calendarName, 9, fromHex("01 01 02 02 11 01 01 01 02 03 09 04 00 00 00 00"
+                                                       " 09 06 00 00 0A 00 64 FF 12 00 04"));
+    // Five writes and their read-backs go before.
+    if (lineLost)
+        fixture->cutLineAtRequest(11);
+
+    // Taken as it comes: with the line lost the containers, and their results, go soon after.
+    std::unique_ptr<TariffScheduleResult> shown;
+    const QMetaObject::Connection seen = QObject::connect(
+        fixture->manager.get(), &KRDLMSContainerManager::pushResult, [&shown](AbstractResult* pushed) {
+            if (auto* result = dynamic_cast<TariffScheduleResult*>(pushed))
+                shown = std::make_unique<TariffScheduleResult>(*result);
+        });
+    TariffScheduleWriteTask write = newSchedule(62);
+    write.passive.activationDate = QDate(2024, 1, 1);
+    fixture->runTask(&write);
+    QTRY_VERIFY_WITH_TIMEOUT(shown, 30000);
+    QObject::disconnect(seen);
+    const QStringList writeErrors = fixture->errors.filter(QRegularExpression(QStringLiteral("^Ошибка записи данных")));
+    if (otherwise.isEmpty()) {
+        QVERIFY2(fixture->errors.isEmpty(), qPrintable(fixture->errors.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(writeErrors.size(), 1);
+        QCOMPARE(writeErrors.first().split(QLatin1Char('\n')).mid(1), otherwise);
+    }
+    QCOMPARE(shown->takenMask, 2);
+    QVERIFY(!shown->schedule.passive.activationDate.isValid());
+    if (lineLost)
+        return;
+    // The active calendar shown is the meter's: the written one, or the one the meter made of it.
+    QCOMPARE(shown->schedule.active.calendarName, write.passive.calendarName);
+    QCOMPARE(shown->schedule.active.days.size(), otherDays ? 1 : write.passive.days.size());
+    const TariffScheduleResult* result = run(&read);
+    QVERIFY(result);
+    QCOMPARE(describe(shown->schedule), describe(result->schedule));
 }
 
 void tst_TariffRoutes::refusedByTheMeter()
