@@ -164,6 +164,7 @@ private slots:
     void everySettingsPage();
     void clockShiftAnswerTroubled_data();
     void clockShiftAnswerTroubled();
+    void lineClosedBeforeAnswer();
 
 private:
     // Changes one value on the page through its widgets and starts the write (the Write action or
@@ -296,6 +297,35 @@ void tst_WholeProgramWrite::clockShiftAnswerTroubled()
     QCOMPARE(servedRequests(model).filter(QStringLiteral("action")), QStringList{"action 0.0.1.0.0.255/6"});
     QVERIFY2(std::abs(model.clock().now().secsTo(QDateTime::currentDateTime())) <= 3,
              qPrintable(model.clock().now().toString()));
+}
+
+// The meter serves the voltage drop's SET and its TCP connection closes instead of the answer: the
+// program sees the close at once, and its one box says what is known, that the link went before the
+// meter's answer, not that the meter did not answer.
+void tst_WholeProgramWrite::lineClosedBeforeAnswer()
+{
+    ProgramFixture program;
+    QVERIFY2(program.start(QStringLiteral("single-fw512.json"), configurator), qPrintable(program.error));
+    QWidget* page = program.open(QStringLiteral("Контроль параметров электрической сети"));
+    QVERIFY(page);
+    QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
+    LineFaultPlan cut;
+    cut.dropAtResponse = 1;
+    program.meter()->setLineFaults(cut);
+    program.meter()->model().clearRequests();
+    edit(QStringLiteral("voltage drop"), page, program);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(program.window()->currentMeterState(), DeviceDisconnected, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!program.boxes.texts.isEmpty(), 10000);
+    QCOMPARE(servedRequests(program.meter()->model()), QStringList{"set 1.0.12.31.0.255/2"});
+    QCOMPARE(program.boxes.texts.size(), 1);
+    const QString message = program.boxes.texts.first();
+    QVERIFY2(message.contains(QStringLiteral("• Фиксация понижения напряжения: значение — связь прервана до ответа "
+                                             "прибора учета")),
+             qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("не ответил")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Запись прервана: связь с прибором учета потеряна.")), qPrintable(message));
 }
 
 void tst_WholeProgramWrite::edit(const QString& what, QWidget* page, ProgramFixture& program)
