@@ -109,6 +109,18 @@ void ProgramFixture::answerLate(int ms)
     ::answerLate(*server, ms);
 }
 
+bool ProgramFixture::keepAliveOnSilentMeter()
+{
+    OrlitDLMSDevice* device = startup->device();
+    server->model().clearRequests();
+    LineFaultPlan silent;
+    silent.holdFromResponse = 1;
+    server->setLineFaults(silent);
+    startup->dispatcher()->setKeepAliveInterval(200);
+    return QTest::qWaitFor(
+        [this, device] { return device->IsKeepAliveRunning() && !server->model().requests().isEmpty(); }, 5000);
+}
+
 MainWindow* ProgramFixture::window() const
 {
     return startup ? startup->window() : nullptr;

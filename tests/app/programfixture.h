@@ -61,6 +61,9 @@ public:
     void setAccessLevel(int accessLevel);
     // The meter answers every frame `ms` late from now on; the line faults set before are gone.
     void answerLate(int ms);
+    // The meter falls silent: it takes the next keep-alive's request, which comes at once, and
+    // never answers it. True once the keep-alive waits on it.
+    bool keepAliveOnSilentMeter();
 
     MainWindow* window() const;
     KRStartup* program() const { return startup.get(); }

@@ -805,15 +805,9 @@ void tst_WholeProgramKeptEdits::heldWriteKeptOverLostLink()
     for (int i = 0; i < typed.size(); ++i)
         QVERIFY2(typed.at(i) != meterBefore.at(i), edits.settings.at(i).name);
 
-    // The meter takes the keep-alive's request and never answers it.
     MainWindow* window = program.window();
     OrlitDLMSDevice* device = program.program()->device();
-    program.meter()->model().clearRequests();
-    LineFaultPlan silent;
-    silent.holdFromResponse = 1;
-    program.meter()->setLineFaults(silent);
-    program.program()->dispatcher()->setKeepAliveInterval(200);
-    QTRY_VERIFY_WITH_TIMEOUT(device->IsKeepAliveRunning() && !program.meter()->model().requests().isEmpty(), 5000);
+    QVERIFY(program.keepAliveOnSilentMeter());
     const int before = program.boxes.texts.size();
     window->findChild<KRWriteAction*>()->trigger();
     QTRY_VERIFY(window->findChild<KRStopAction*>()->isEnabled());

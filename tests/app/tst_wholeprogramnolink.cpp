@@ -201,13 +201,7 @@ void tst_WholeProgramNoLink::commandDuringSilentKeepAlive()
     QPushButton* pressed = readyButton(program, page, button, shown);
     QVERIFY(pressed);
 
-    // The meter takes the keep-alive's request and never answers it.
-    program.meter()->model().clearRequests();
-    LineFaultPlan silent;
-    silent.holdFromResponse = 1;
-    program.meter()->setLineFaults(silent);
-    program.program()->dispatcher()->setKeepAliveInterval(200);
-    QTRY_VERIFY_WITH_TIMEOUT(device->IsKeepAliveRunning() && !program.meter()->model().requests().isEmpty(), 5000);
+    QVERIFY(program.keepAliveOnSilentMeter());
     const int before = program.boxes.texts.size();
     program.boxes.answer = QMessageBox::Yes;
     // Returns once the question is answered.

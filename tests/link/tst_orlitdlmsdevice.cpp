@@ -224,6 +224,9 @@ private:
     // Connects over the simulator's pseudo-terminal, a serial line paced at 9600 baud, with its
     // AT modem in front of the meter when modem is set.
     bool connectOverLine(int association, bool modem);
+    // Starts a write of the load profile's period (900) or a read of the serial number, one request
+    // of three tries, whose answer the meter keeps back for good.
+    void startUnanswered(bool write, CGXDLMSData& period, CGXDLMSData& serial);
     DeviceState state() const;
     // A device of its own (as the program makes it) connected to a fresh single-phase meter; null
     // when it does not connect.
@@ -400,6 +403,19 @@ bool tst_OrlitDLMSDevice::connectOverLine(int association, bool modem)
     if (!QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 30000))
         return false;
     return state() == DeviceConnected;
+}
+
+void tst_OrlitDLMSDevice::startUnanswered(bool write, CGXDLMSData& period, CGXDLMSData& serial)
+{
+    holdUint32(period, 900);
+    LineFaultPlan silence;
+    silence.holdFromResponse = 1;
+    server->setLineFaults(silence);
+    server->clearExchanges();
+    if (write)
+        device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))});
+    else
+        device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
 }
 
 std::unique_ptr<OrlitDLMSDevice> tst_OrlitDLMSDevice::connectedOwnDevice(int association)
@@ -1252,20 +1268,12 @@ void tst_OrlitDLMSDevice::silentMeterReleased()
     QFETCH(bool, modem);
     QFETCH(bool, write);
     QFETCH(bool, stop);
+    CGXDLMSData period("1.0.0.8.4.255");
+    CGXDLMSData serial("0.0.96.1.0.255");
     startMeterFile("single-fw417.json");
     QVERIFY(connectOverLine(48, modem));
-    CGXDLMSData period("1.0.0.8.4.255");
-    holdUint32(period, 900);
-    CGXDLMSData serial("0.0.96.1.0.255");
-    LineFaultPlan silence;
-    silence.holdFromResponse = 1;
-    server->setLineFaults(silence);
-    server->clearExchanges();
     const std::shared_ptr<DisconnectClock> disconnectRequest = clockDisconnect();
-    if (write)
-        device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))});
-    else
-        device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
+    startUnanswered(write, period, serial);
     Clock::time_point stoppedAt;
     if (stop) {
         QTRY_COMPARE_WITH_TIMEOUT(sentRequests().size(), 1, 10000);
@@ -1306,20 +1314,12 @@ void tst_OrlitDLMSDevice::serialLineGone()
 {
     QFETCH(bool, write);
     waitSeconds = 10;
+    CGXDLMSData period("1.0.0.8.4.255");
+    CGXDLMSData serial("0.0.96.1.0.255");
     startMeterFile("single-fw417.json");
     QVERIFY(connectOverLine(48, false));
-    CGXDLMSData period("1.0.0.8.4.255");
-    holdUint32(period, 900);
-    CGXDLMSData serial("0.0.96.1.0.255");
-    LineFaultPlan silence;
-    silence.holdFromResponse = 1;
-    server->setLineFaults(silence);
-    server->clearExchanges();
     const DebugLineCounter failedReads(QStringLiteral("Read failed"));
-    if (write)
-        device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))});
-    else
-        device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
+    startUnanswered(write, period, serial);
     QTRY_COMPARE_WITH_TIMEOUT(sentRequests().size(), 1, 10000);
     server->close();
     const Clock::time_point goneAt = Clock::now();
