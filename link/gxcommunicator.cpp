@@ -468,7 +468,9 @@ int GXCommunicator::Send(Request& request)
     int ret = ReadDataBlock(request.packets, reply, &request.answered, &replyBegun);
     request.left = request.left || framesLeft != framesBefore;
     request.cutOff = ret == CommunicationError && lineLostAwaiting;
-    request.progressed = request.answered > answeredBefore;
+    // Only a try the meter left unanswered: one it answered (asking to be asked again, say) had
+    // every segment acknowledged too, and would never use its tries up.
+    request.progressed = request.answered > answeredBefore && meterAnswer == 0;
     // The meter asks for a new request; and the frames of a reply in blocks that broke off were
     // answered already, so sent again they would pass for repeats of requests long served.
     request.buildAgain = LastAnswerAsksAgain() || replyBegun;

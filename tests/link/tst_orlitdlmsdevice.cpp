@@ -1711,7 +1711,7 @@ void tst_OrlitDLMSDevice::temporaryFailure_data()
     QTest::addColumn<int>("times"); // answers of "temporary failure" before the meter serves; 0: every one
     QTest::addColumn<int>("sent");
 
-    enum { Read, Write, Method, Rows };
+    enum { Read, Write, Method, Rows, SegmentedWrite };
     QTest::newRow("read, answered once") << int(Read) << 1 << 2;
     QTest::newRow("write, answered once") << int(Write) << 1 << 2;
     QTest::newRow("method, answered once") << int(Method) << 1 << 2;
@@ -1720,6 +1720,8 @@ void tst_OrlitDLMSDevice::temporaryFailure_data()
     QTest::newRow("write, every time") << int(Write) << 0 << 3;
     QTest::newRow("method, every time") << int(Method) << 0 << 3;
     QTest::newRow("profile rows, every time") << int(Rows) << 0 << 3;
+    // Each try has every segment acknowledged anew: that moves the tries on no further.
+    QTest::newRow("write in segments, every time") << int(SegmentedWrite) << 0 << 3;
 }
 
 // A meter answering "temporary failure" asks to be asked again: the request's tries go on, with no box
@@ -1730,9 +1732,11 @@ void tst_OrlitDLMSDevice::temporaryFailure()
     QFETCH(int, request);
     QFETCH(int, times);
     QFETCH(int, sent);
-    enum { Read, Write, Method, Rows };
+    enum { Read, Write, Method, Rows, SegmentedWrite };
     const bool served = times > 0;
     startMeterFile("single-fw417.json");
+    if (request == SegmentedWrite)
+        packetSize = segmentingPacketSize;
     QVERIFY(connectAt(48));
 
     CGXDLMSData model("0.0.96.1.1.255");
@@ -1740,6 +1744,8 @@ void tst_OrlitDLMSDevice::temporaryFailure()
     holdUint32(period, 900);
     CGXDLMSClock clock("0.0.1.0.0.255");
     CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    CGXDLMSActivityCalendar calendar("0.0.13.0.0.255");
+    calendar.SetDayProfileTablePassive(sixPointDays());
     struct Target
     {
         QString logicalName;
@@ -1760,6 +1766,8 @@ void tst_OrlitDLMSDevice::temporaryFailure()
          QVariant::fromValue(
              GxDlmsObjectRead(&profile, QList<AttributesRead>{AttributesRead(3, 3, false, true),
                                                               AttributesRead(2, 3, rowsFrom, rowsTo)}))},
+        {"0.0.13.0.0.255", 9, MeterModel::Write, dlms::server::Service::Set,
+         QVariant::fromValue(GxDlmsObjectWrite(&calendar, 9, 3))},
     };
     const Target& target = targets[request];
     ObjectFault busy;
@@ -1769,7 +1777,8 @@ void tst_OrlitDLMSDevice::temporaryFailure()
     server->model().setFault(target.logicalName, target.index, 0, busy);
     server->sessions().clearRequests();
 
-    if (request == Write || request == Method)
+    const bool writes = request == Write || request == Method || request == SegmentedWrite;
+    if (writes)
         runWrite({target.batch});
     else
         runRead({target.batch});
@@ -1788,7 +1797,7 @@ void tst_OrlitDLMSDevice::temporaryFailure()
         QCOMPARE(period.GetValue().ToInteger() == 900, served);
         break;
     }
-    if (request == Write || request == Method) {
+    if (writes) {
         // The worker leaves the write's one message to the dispatcher.
         QVERIFY(errors.isEmpty());
         KRWriteOutcome outcome;
