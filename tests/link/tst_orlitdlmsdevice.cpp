@@ -204,8 +204,10 @@ private slots:
     void answerSpoiled();
     void readBackAnswerSpoiled_data();
     void readBackAnswerSpoiled();
-    void segmentedRequestTroubled_data();
-    void segmentedRequestTroubled();
+    void segmentedRequestLate_data();
+    void segmentedRequestLate();
+    void segmentedRequestAcknowledgementTroubled_data();
+    void segmentedRequestAcknowledgementTroubled();
     void writeBatchPaced();
     void destroyedDuringBatch();
     void destroyedWhileConnectedReleasesMeter();
@@ -1665,42 +1667,48 @@ void tst_OrlitDLMSDevice::readBackAnswerSpoiled()
 // for the segment just sent. One that repeats an acknowledgement already taken (the late answer to
 // a try, or the answer to its repeat) is skipped, so no segment, and no last segment above all,
 // passes for answered before the meter answered it.
-void tst_OrlitDLMSDevice::segmentedRequestTroubled_data()
+void tst_OrlitDLMSDevice::segmentedRequestLate_data()
 {
     QTest::addColumn<int>("request");
     QTest::addColumn<QStringList>("served");
-    QTest::addColumn<int>("fault");
-    enum { EveryAnswerLate, MiddleRrLate, FirstRrSpoiled, LastRrLate };
-    const QStringList served{"set 0.0.13.0.0.255/9", "get 0.0.13.0.0.255/9"};
-    QTest::newRow("every answer late, RRs too") << int(SegmentedSet) << served << int(EveryAnswerLate);
-    // The late RR comes while the last segment's answer is still on its way.
-    QTest::newRow("the middle RR late, the answer too") << int(SegmentedSet) << served << int(MiddleRrLate);
-    QTest::newRow("the last RR late, the answer too") << int(SegmentedSet) << served << int(LastRrLate);
-    QTest::newRow("the first RR spoiled") << int(SegmentedSet) << served << int(FirstRrSpoiled);
+    segmentedSetRow();
 }
 
-void tst_OrlitDLMSDevice::segmentedRequestTroubled()
+// Every answer, each RR too, comes a second after its try gave up.
+void tst_OrlitDLMSDevice::segmentedRequestLate()
 {
-    QFETCH(int, fault);
-    enum { EveryAnswerLate, MiddleRrLate, FirstRrSpoiled, LastRrLate };
-    const int lateMs = pastTheWaitMs();
+    // A short wait keeps the many late exchanges short.
+    waitSeconds = 1;
     LineFaultPlan plan;
-    switch (fault) {
-    case EveryAnswerLate:
-        plan.delayMs = lateMs;
-        break;
-    case MiddleRrLate:
-    case LastRrLate:
-        plan.acknowledgement = fault == MiddleRrLate ? 2 : 3;
-        plan.acknowledgementLateMs = lateMs;
+    plan.delayMs = pastTheWaitMs();
+    servedOnceWith(plan);
+}
+
+void tst_OrlitDLMSDevice::segmentedRequestAcknowledgementTroubled_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QStringList>("served");
+    QTest::addColumn<int>("acknowledgement"); // the RR that is troubled, from 1
+    QTest::addColumn<bool>("spoiled");        // else late, and the last segment's answer late too
+    const QStringList served{"set 0.0.13.0.0.255/9", "get 0.0.13.0.0.255/9"};
+    // The late RR comes while the last segment's answer is still on its way.
+    QTest::newRow("the middle RR late, the answer too") << int(SegmentedSet) << served << 2 << false;
+    QTest::newRow("the last RR late, the answer too") << int(SegmentedSet) << served << 3 << false;
+    QTest::newRow("the first RR spoiled") << int(SegmentedSet) << served << 1 << true;
+}
+
+void tst_OrlitDLMSDevice::segmentedRequestAcknowledgementTroubled()
+{
+    QFETCH(int, acknowledgement);
+    QFETCH(bool, spoiled);
+    LineFaultPlan plan;
+    plan.acknowledgement = acknowledgement;
+    plan.spoilAcknowledgement = spoiled;
+    if (!spoiled) {
+        plan.acknowledgementLateMs = pastTheWaitMs();
         plan.answerService = 0xC5;
-        plan.lateAnswerMs = lateMs;
+        plan.lateAnswerMs = pastTheWaitMs();
         plan.lateAnswers = 1;
-        break;
-    case FirstRrSpoiled:
-        plan.acknowledgement = 1;
-        plan.spoilAcknowledgement = true;
-        break;
     }
     servedOnceWith(plan);
 }
