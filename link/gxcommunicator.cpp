@@ -16,6 +16,7 @@
 #include "link/secretscanner.h"
 
 #include <QDebug>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QTime>
@@ -46,6 +47,14 @@ bool isAccessRefusal(int code)
 {
     return code == DLMS_ERROR_CODE_READ_WRITE_DENIED || code == DLMS_ERROR_CODE_UNDEFINED_OBJECT
            || code == DLMS_ERROR_CODE_UNAVAILABLE_OBJECT;
+}
+
+// Bytes of a frame not yet complete wait in the buffer; the flag that closed the last frame taken
+// (which may open the next) is not one.
+bool holdsPartialFrame(const CGXByteBuffer& buffer)
+{
+    const unsigned long available = buffer.Available();
+    return available > 1 || (available == 1 && buffer.GetData()[buffer.GetPosition()] != hdlcFlag);
 }
 
 QString stampNow()
@@ -268,79 +277,45 @@ int GXCommunicator::InitializeConnection()
 
 bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries)
 {
-    const RequestBuilder build = [this, object, attribute](std::vector<CGXByteBuffer>& packets) {
-        return client->Read(object, attribute, packets);
-    };
     // Asked before the request is made: made, it has taken the next frame sequence number, and left
     // unsent it would leave a gap the meter answers no request after.
     if (!permitReadWrite || stopAfterExchange)
         return false;
-    std::vector<CGXByteBuffer> packets;
-    int ret = buildRequest(build, packets);
-    if (ret != 0) {
+    Request request(Request::Get, object, attribute, CGXDLMSVariant());
+    // After a stop only a meter that let the last try wait out its time has something to tell.
+    const int ret = Exchange(request, retries, [this](int) { return !stopAfterExchange; });
+    // A refused read leaves the object as it was; the caller goes on with the next.
+    if (ret == 0 || isAccessRefusal(ret))
+        return true;
+    // The user's stop: nothing went wrong that a box should tell.
+    if (ret == StoppedInExchange || ret == StoppedBetweenTries)
+        return false;
+    if (!request.built) {
         emit sendErrorMessage(tr(GetDLMSErrorMessage(ret)));
         emit signalReConnect();
         return false;
     }
-    SecretScope scope(this, SecretScope::carriesSecret(object, attribute) ? SecretContext::SecretRead
-                                                                          : SecretContext::None);
-    CGXReplyData reply;
-    // A try goes on from the first frame the meter has not acknowledged, as it would take an
-    // acknowledged segment sent again for a repeat.
-    size_t answered = 0;
-    // A count below one still makes one try rather than report a read that never ran.
-    for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
-        if (!permitReadWrite)
-            return false;
-        // After a stop only a meter that let the last try wait out its time has something to tell.
-        // The first try's frames are made already, so they go out whatever.
-        if (attempt > 0 && stopAfterExchange) {
-            if (ret != NoReply)
-                return false;
-            break;
-        }
-        if (rebuildIfAskedAgain(attempt, build, packets, answered) != 0)
-            break;
-        ret = ReadDataBlock(packets, reply, &answered);
-        if (isAccessRefusal(ret))
-            return true;
-        // The user's stop: nothing went wrong that a box should tell.
-        if (ret == StoppedInExchange)
-            return false;
-        if (ret == DisconnectedMode) {
-            emit sendErrorMessage(tr(readFailedText));
-            emit signalReConnect();
-            return false;
-        }
-        if (LastAnswerAsksAgain())
-            continue;
-        // Any other answer of the meter would only be given again; the line is alive.
-        if (meterAnswer != 0) {
-            emit sendErrorMessage(tr(readFailedText));
-            return false;
-        }
-        if (ret == NoTransport) {
-            if (hasTransport())
-                emit signalDisconnect();
-            return false;
-        }
-        if (ret == CommunicationError)
-            break;
-        if (ret != 0)
-            continue;
-        if (reply.GetCommand() == DLMS_COMMAND_DISCONNECT_MODE) {
-            qDebug() << "<< ERROR - DISCONNECT ANSWER 3 >>";
-            emit signalReConnect();
-            return false;
-        }
-        ret = client->UpdateValue(*object, attribute, reply.GetValue());
-        if (ret == 0)
-            return true;
-        if (ret == DLMS_ERROR_CODE_INVALID_PARAMETER) {
-            emit sendErrorMessage(tr(GetDLMSErrorMessage(ret)));
-            return false;
-        }
+    if (ret == DisconnectedMode) {
+        emit sendErrorMessage(tr(readFailedText));
+        emit signalReConnect();
+        return false;
     }
+    if (request.valueRefused) {
+        emit sendErrorMessage(tr(GetDLMSErrorMessage(ret)));
+        return false;
+    }
+    // Any other answer of the meter would only be given again; the line is alive.
+    if (meterAnswer != 0 && !LastAnswerAsksAgain()) {
+        emit sendErrorMessage(tr(readFailedText));
+        return false;
+    }
+    if (ret == NoTransport) {
+        if (hasTransport())
+            emit signalDisconnect();
+        return false;
+    }
+    if (stopAfterExchange && ret != NoReply && ret != CommunicationError)
+        return false;
     emit sendErrorMessage(tr(readFailedText));
     // A meter still answering "temporary failure" after every try is there: the link stays.
     if (hasTransport() && !LastAnswerAsksAgain())
@@ -386,30 +361,25 @@ int GXCommunicator::TakeValue(CGXDLMSObject* object, int attribute, CGXReplyData
     return 0;
 }
 
-int GXCommunicator::buildRequest(const RequestBuilder& build, std::vector<CGXByteBuffer>& packets)
-{
-    // A new request: the meter's answer to the one before is not its answer, also when this one
-    // cannot be made.
-    meterAnswer = 0;
-    return build(packets);
-}
-
-int GXCommunicator::rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets,
-                                        size_t& answered)
-{
-    if (attempt == 0 || !LastAnswerAsksAgain())
-        return 0;
-    packets.clear();
-    answered = 0;
-    return build(packets);
-}
-
 GXCommunicator::Request::Request(Kind kind, CGXDLMSObject* object, int index, const CGXDLMSVariant& parameter)
     : kind(kind), object(object), index(index), parameter(std::make_unique<CGXDLMSVariant>(parameter))
 {
 }
 
+GXCommunicator::Request::Request(CGXDLMSProfileGeneric* profile, RequestBuilder build)
+    : kind(RangeRead), object(profile), index(2), parameter(std::make_unique<CGXDLMSVariant>()),
+      build(std::move(build))
+{
+}
+
 GXCommunicator::Request::~Request() = default;
+
+bool GXCommunicator::Request::TriesLeft(int retries) const
+{
+    const int tries = std::max(1, retries);
+    return answeredTries < tries
+           && std::all_of(silentAt.begin(), silentAt.end(), [tries](int failed) { return failed < tries; });
+}
 
 int GXCommunicator::buildFrames(Request& request)
 {
@@ -418,6 +388,7 @@ int GXCommunicator::buildFrames(Request& request)
     meterAnswer = 0;
     request.packets.clear();
     request.answered = 0;
+    request.silentAt.clear();
     request.buildAgain = false;
     request.built = true;
     switch (request.kind) {
@@ -427,6 +398,8 @@ int GXCommunicator::buildFrames(Request& request)
         return client->Write(request.object, request.index, request.packets);
     case Request::Action:
         return client->Method(request.object, request.index, *request.parameter, request.packets);
+    case Request::RangeRead:
+        return request.build(request.packets);
     }
     return DLMS_ERROR_CODE_INVALID_PARAMETER;
 }
@@ -435,6 +408,7 @@ GXCommunicator::SecretContext GXCommunicator::secretContextOf(const Request& req
 {
     switch (request.kind) {
     case Request::Get:
+    case Request::RangeRead:
         return SecretScope::carriesSecret(request.object, request.index) ? SecretContext::SecretRead
                                                                          : SecretContext::None;
     case Request::Set:
@@ -463,48 +437,57 @@ int GXCommunicator::Send(Request& request)
     CGXReplyData reply;
     bool replyBegun = false;
     const unsigned long framesBefore = framesLeft;
-    const size_t answeredBefore = request.answered;
     lineLostAwaiting = false;
+    request.valueRefused = false;
     int ret = ReadDataBlock(request.packets, reply, &request.answered, &replyBegun);
     request.left = request.left || framesLeft != framesBefore;
     request.cutOff = ret == CommunicationError && lineLostAwaiting;
-    // Only a try the meter left unanswered: one it answered (asking to be asked again, say) had
-    // every segment acknowledged too, and would never use its tries up.
-    request.progressed = request.answered > answeredBefore && meterAnswer == 0;
-    // The meter asks for a new request; and the frames of a reply in blocks that broke off were
-    // answered already, so sent again they would pass for repeats of requests long served.
-    request.buildAgain = LastAnswerAsksAgain() || replyBegun;
-    if (ret != 0 || request.kind != Request::Get)
+    if (ret == 0 && reply.GetCommand() == DLMS_COMMAND_DISCONNECT_MODE)
+        ret = DisconnectedMode;
+    if (ret == 0 && request.kind == Request::Get)
+        request.valueRefused = (ret = TakeValue(request.object, request.index, reply)) != 0;
+    else if (ret == 0 && request.kind == Request::RangeRead)
+        // The rows move into the profile rather than being copied.
+        request.valueRefused
+            = (ret = client->UpdateValue(*request.object, request.index, std::move(reply.GetValue()))) != 0;
+    if (ret == 0)
+        return 0;
+    // The meter asks for a new request; and the frames of a reply that broke off or came whole
+    // were answered already, so sent again they would pass for repeats of requests long served.
+    request.buildAgain = LastAnswerAsksAgain() || replyBegun || request.valueRefused;
+    if (replyBegun)
+        client->SkipUnreceivedReply();
+    if (request.buildAgain) {
+        ++request.answeredTries;
         return ret;
-    return TakeValue(request.object, request.index, reply);
+    }
+    const size_t position = request.packets.empty() ? 0 : std::min(request.answered, request.packets.size() - 1);
+    if (request.silentAt.size() <= position)
+        request.silentAt.resize(position + 1, 0);
+    ++request.silentAt[position];
+    return ret;
 }
 
-int GXCommunicator::runTries(Request& request, int retries)
+int GXCommunicator::Exchange(Request& request, int retries, const std::function<bool(int)>& another)
 {
-    int ret = 0;
-    // Tries that moved nothing forward; one that had a segment acknowledged gives the next frame
-    // tries of its own.
-    int failed = 0;
-    while (failed < std::max(1, retries)) {
-        // A request that cannot be made is not tried again.
-        if (failed > 0 && !request.built)
-            return ret;
-        ret = Send(request);
-        if (ret == 0 || ret == StoppedBetweenTries)
-            return ret;
+    for (;;) {
+        const int ret = Send(request);
+        if (ret == 0)
+            return 0;
+        const bool goOn = !another || another(ret);
         // Tries are for silence, damaged frames and a meter asking to be asked again: a refusal
-        // would only be refused again.
-        if ((meterAnswer != 0 && !LastAnswerAsksAgain()) || ret == CommunicationError || ret == DisconnectedMode)
+        // would only be refused again, and a request that cannot be made is not tried again.
+        if (!goOn || !request.built || request.valueRefused || (meterAnswer != 0 && !LastAnswerAsksAgain())
+            || ret == StoppedBetweenTries || ret == StoppedInExchange || ret == CommunicationError
+            || ret == DisconnectedMode || ret == NoTransport || !request.TriesLeft(retries))
             return ret;
-        failed = request.progressed ? 0 : failed + 1;
     }
-    return ret;
 }
 
 int GXCommunicator::Write(CGXDLMSObject* object, int attribute, int retries)
 {
     Request request(Request::Set, object, attribute, CGXDLMSVariant());
-    return runTries(request, retries);
+    return Exchange(request, retries);
 }
 
 bool GXCommunicator::TryWrite(CGXDLMSObject* object, int attribute, int retries)
@@ -522,7 +505,7 @@ bool GXCommunicator::TryWrite(CGXDLMSObject* object, int attribute, int retries)
 int GXCommunicator::Method(CGXDLMSObject* object, int methodIndex, CGXDLMSVariant& parameter, int retries)
 {
     Request request(Request::Action, object, methodIndex, parameter);
-    return runTries(request, retries);
+    return Exchange(request, retries);
 }
 
 int GXCommunicator::ReadRowsByRange(CGXDLMSProfileGeneric* profile, CGXDateTime from, CGXDateTime to,
@@ -555,64 +538,33 @@ int GXCommunicator::ReadRowsByRange(CGXDLMSProfileGeneric* profile, struct tm* f
 
 int GXCommunicator::readRows(CGXDLMSProfileGeneric* profile, const RequestBuilder& build, int retries)
 {
-    std::vector<CGXByteBuffer> packets;
-    int ret = buildRequest(build, packets);
-    if (ret != 0)
-        return ret;
-    CGXReplyData reply;
-    size_t answered = 0;
-    bool lineFailed = false;
-    for (int attempt = 0; attempt < std::max(1, retries); ++attempt) {
-        if (!permitReadWrite)
-            return 0;
-        if (attempt > 0 && stopAfterExchange) {
-            if (ret != NoReply)
-                return 0;
-            break;
-        }
-        const int built = rebuildIfAskedAgain(attempt, build, packets, answered);
-        if (built != 0)
-            return built;
-        ret = ReadDataBlock(packets, reply, &answered);
-        lineFailed = false;
-        if (isAccessRefusal(ret)) {
-            qDebug() << "DLMS_ERROR_CODE_UNAVAILABLE_OBJECT";
-            return 1;
-        }
-        if (ret == StoppedInExchange)
-            return 0;
-        if (ret == DisconnectedMode || (ret == NoTransport && meterAnswer == 0)) {
-            // A transport closed meanwhile has had its loss reported already.
-            if (!hasTransport())
-                return 0;
-            emit sendErrorMessage(tr(GetDLMSErrorMessage(1)));
-            emit signalDisconnect();
-            return 0;
-        }
-        // The caller reports an answer; it would only be given again.
-        if (meterAnswer != 0) {
-            if (LastAnswerAsksAgain())
-                continue;
-            return ret;
-        }
-        if (ret != 0) {
-            lineFailed = true;
-            if (ret == CommunicationError)
-                break;
-            continue;
-        }
-        if (reply.GetCommand() == DLMS_COMMAND_DISCONNECT_MODE) {
-            qDebug().noquote() << "\n**** << ERROR - DISCONNECT ANSWER 2>> ****\n";
-            emit signalReConnect();
-            return 0;
-        }
-        // The rows move into the profile rather than being copied; a failed try reads them anew.
-        ret = client->UpdateValue(*profile, 2, std::move(reply.GetValue()));
-        if (ret == 0)
-            return 0;
+    Request request(profile, build);
+    const int ret = Exchange(request, retries, [this](int) { return !stopAfterExchange; });
+    if (ret == 0)
+        return 0;
+    if (isAccessRefusal(ret)) {
+        qDebug() << "DLMS_ERROR_CODE_UNAVAILABLE_OBJECT";
+        return 1;
     }
+    if (ret == StoppedInExchange || ret == StoppedBetweenTries)
+        return 0;
+    if (!request.built)
+        return ret;
+    if (ret == DisconnectedMode || (ret == NoTransport && meterAnswer == 0)) {
+        // A transport closed meanwhile has had its loss reported already.
+        if (!hasTransport())
+            return 0;
+        emit sendErrorMessage(tr(GetDLMSErrorMessage(1)));
+        emit signalDisconnect();
+        return 0;
+    }
+    // The caller reports an answer; it would only be given again.
+    if (meterAnswer != 0 || request.valueRefused)
+        return ret;
+    if (stopAfterExchange && ret != NoReply && ret != CommunicationError)
+        return 0;
     // A line gone or silent through every try: as for a plain read, the link is given up.
-    if (lineFailed && hasTransport()) {
+    if (hasTransport()) {
         emit sendErrorMessage(tr(readFailedText));
         emit signalDisconnect();
     }
@@ -791,8 +743,9 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
         CGXByteBuffer buffer;
         CGXReplyData notify;
         QVector<RxChunk> chunks;
-        QElapsedTimer timer;
-        timer.start();
+        // The wait runs from the frame that left, whatever arrives meanwhile: damaged frames, frames
+        // for another station and noise move no answer on.
+        const QDeadlineTimer deadline(static_cast<qint64>(waitTime) * 1000);
         lastWaitedOut = false;
         if (SendTraced(packet, txMask) != 0)
             return CommunicationError;
@@ -804,16 +757,16 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
                 // A frame half received would be left on the line for the next exchange and its
                 // sequence number lost to this end: it is taken in first. Before its first byte
                 // the meter may still answer, or not; the next exchange sorts that out.
-                if (buffer.GetSize() == 0) {
+                if (!holdsPartialFrame(buffer)) {
                     outOfStep = true;
                     return StoppedInExchange;
                 }
                 draining = true;
             }
-            ret = ReadData(buffer, chunks);
+            ret = ReadData(buffer, chunks, deadline);
             if (ret == 0) {
                 emit regMessage(rxText(buffer, chunks, packet, txMask, rxScanner, false));
-            } else if (ret != NoReply || timer.elapsed() >= static_cast<qint64>(waitTime) * 1000) {
+            } else if (ret != NoReply || deadline.hasExpired()) {
                 lineLostAwaiting = ret == CommunicationError;
                 break;
             }
@@ -846,6 +799,12 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
             }
             if (replyEnded)
                 break;
+            // Bytes that complete no answer in time are as good as none; a stop waits no longer
+            // than for the frame it found half received.
+            if (deadline.hasExpired() || (draining && !holdsPartialFrame(buffer))) {
+                ret = NoReply;
+                break;
+            }
         }
         writeTraceLine(stampNow(), rxText(buffer, chunks, packet, txMask, rxScanner, true));
         lastWaitedOut = ret == NoReply;
@@ -885,11 +844,11 @@ void GXCommunicator::DiscardStale()
         net->setReadWaitMs(krNet::defaultReadWaitMs);
 }
 
-int GXCommunicator::ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks)
+int GXCommunicator::ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks, const QDeadlineTimer& deadline)
 {
     if (serial) {
         const unsigned long before = buffer.GetSize();
-        const int ret = Read(hdlcFlag, buffer);
+        const int ret = Read(hdlcFlag, buffer, deadline);
         const unsigned long added = buffer.GetSize() - before;
         if (added > 0 || ret == 0)
             chunks.append({before, added, ret == 0});
@@ -913,7 +872,7 @@ int GXCommunicator::ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks)
     return StoppedBetweenTries;
 }
 
-int GXCommunicator::Read(unsigned char flagByte, CGXByteBuffer& buffer)
+int GXCommunicator::Read(unsigned char flagByte, CGXByteBuffer& buffer, const QDeadlineTimer& deadline)
 {
     if (!serial) {
         qDebug() << "GXCommunicator::Read   Serial == NULL";
@@ -949,6 +908,9 @@ int GXCommunicator::Read(unsigned char flagByte, CGXByteBuffer& buffer)
                     return 0;
             }
         }
+        // A line that chatters without a flag would keep this read going for ever.
+        if (deadline.hasExpired())
+            return NoReply;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "link/tracefile.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
 #include <QVector>
@@ -46,17 +47,26 @@ class GXCommunicator : public QObject
     enum class SecretContext { None, Association, SecretWrite, SecretRead, HlsAnswer };
 
 public:
-    // One GET, SET or ACTION of the write road, built at its first try. Every later try sends the
-    // very frames of the first, from the first frame whose answer has not come: a meter that served
-    // the request and whose answer was lost takes the repeat for what it is (the same send sequence
-    // number) and answers it again instead of serving it twice. It is built anew only after the
-    // meter answered "temporary failure", which asks for a new request, or after a long reply broke
-    // off midway, where the frames already answered cannot be asked again.
+    // Builds a request's frames; every build takes the next HDLC sequence numbers.
+    using RequestBuilder = std::function<int(std::vector<CGXByteBuffer>& packets)>;
+
+    // One GET, range read, SET or ACTION, built at its first try. A later try sends the very frames
+    // of the first, from the first frame whose answer has not come: a meter that served the request
+    // and whose answer was lost takes the repeat for what it is (the same send sequence number) and
+    // answers it again instead of serving it twice. It is built anew once the meter has begun to
+    // answer it: after "temporary failure", which asks for a new request, and after a reply that
+    // broke off or could not be taken, whose frames the meter would take for repeats.
+    //
+    // A try the meter answered (or began to answer) always counts, however often the request is
+    // built; one it left unanswered counts for the frame then on the line, so that in each build
+    // every frame of a long request has tries of its own as its segments are acknowledged.
     class Request
     {
     public:
-        enum Kind { Get, Set, Action };
+        enum Kind { Get, Set, Action, RangeRead };
         Request(Kind kind, CGXDLMSObject* object, int index, const CGXDLMSVariant& parameter);
+        // A range read of the profile's buffer (attribute 2), its rows moved into the profile.
+        Request(CGXDLMSProfileGeneric* profile, RequestBuilder build);
         Request(const Request&) = delete;
         Request& operator=(const Request&) = delete;
         ~Request();
@@ -65,9 +75,8 @@ public:
         bool HasLeft() const { return left; }
         // The last try's line went while the meter's answer was awaited.
         bool AnswerCutOff() const { return cutOff; }
-        // The last try had a segment of it acknowledged before it failed: the tries count again
-        // for the frame now on the line, as each frame of a long request gets its own.
-        bool Progressed() const { return progressed; }
+        // The meter has not answered as often as the tries allow, nor left a frame unanswered so.
+        bool TriesLeft(int retries) const;
 
     private:
         friend class GXCommunicator;
@@ -75,13 +84,20 @@ public:
         CGXDLMSObject* object;
         int index;
         std::unique_ptr<CGXDLMSVariant> parameter;
+        RequestBuilder build;
         std::vector<CGXByteBuffer> packets;
         size_t answered = 0;
+        // Tries of this build left unanswered, by the position of the frame then on the line.
+        std::vector<int> silentAt;
+        // Tries the meter answered, or began to answer, in any build.
+        int answeredTries = 0;
         bool built = false;
         bool buildAgain = false;
         bool left = false;
         bool cutOff = false;
-        bool progressed = false;
+        // The meter's reply came whole but its value could not be taken: asked again, it would
+        // give the same.
+        bool valueRefused = false;
     };
 
     enum LinkCode {
@@ -116,6 +132,12 @@ public:
     // One try of a request: 0 when the meter answered it with success (a GET's value is then in its
     // object); the codes of Write otherwise.
     int Send(Request& request);
+    // The one loop of tries of every request that reads or writes objects. After each failed try
+    // another(code), when given, records it and says whether one more may follow; the tries end
+    // also when the meter answered other than "temporary failure" or its value could not be taken,
+    // when the request could not be made, the line went or a stop came, and when a frame has
+    // failed as often as retries allows (at least once).
+    int Exchange(Request& request, int retries, const std::function<bool(int code)>& another = nullptr);
     int Disconnect(bool closeModem);
     int Close();
 
@@ -173,25 +195,18 @@ private:
                       bool* replyBegun = nullptr);
     int ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, const std::vector<bool>& txMask,
                        SecretScanner* rxScanner);
-    int ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks);
-    int Read(unsigned char flagByte, CGXByteBuffer& buffer);
+    // A read ends by the exchange's deadline, whatever keeps arriving.
+    int ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks, const QDeadlineTimer& deadline);
+    int Read(unsigned char flagByte, CGXByteBuffer& buffer, const QDeadlineTimer& deadline);
     int SendData(CGXByteBuffer& packet);
     // Traces the frame and sends it; 0, or CommunicationError when it did not leave.
     int SendTraced(CGXByteBuffer& packet, const std::vector<bool>& txMask);
     void DiscardStale();
     bool hasTransport() const;
-    // Builds a request's frames; every build takes the next HDLC sequence numbers.
-    using RequestBuilder = std::function<int(std::vector<CGXByteBuffer>& packets)>;
-    int buildRequest(const RequestBuilder& build, std::vector<CGXByteBuffer>& packets);
-    // Before a try that follows a "temporary failure", the request is built anew: the same frames
-    // again would pass for a repeat of a request whose answer was lost, and get the same answer.
-    int rebuildIfAskedAgain(int attempt, const RequestBuilder& build, std::vector<CGXByteBuffer>& packets,
-                            size_t& answered);
     int buildFrames(Request& request);
     // A GET's reply value into its object, as Read (text) and Send take it.
     int TakeValue(CGXDLMSObject* object, int attribute, CGXReplyData& reply);
     SecretContext secretContextOf(const Request& request) const;
-    int runTries(Request& request, int retries);
     int readRows(CGXDLMSProfileGeneric* profile, const RequestBuilder& build, int retries);
 
     void writeTraceLine(const QString& stamp, const QString& text);

@@ -872,30 +872,22 @@ void OrlitDLMSDevice::FailedExchange(int code, const GXCommunicator::Request& re
 int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::Entry& entry,
                                    KRWriteOutcome& outcome, GXCommunicator::Request& request)
 {
-    const int tries = std::max(1, retries);
-    int code = 0;
-    // Tries that moved nothing forward; one that had a segment acknowledged gives the next frame
-    // tries of its own.
-    int failed = 0;
-    while (failed < tries) {
-        code = dlmsCommunicator->Send(request);
-        if (code == 0) {
-            // Answered at last: an earlier try's answer no longer stands.
-            entry.code = 0;
-            return 0;
-        }
-        FailedExchange(code, request, entry, outcome);
-        failed = request.Progressed() ? 0 : failed + 1;
-        if (code == GXCommunicator::NoReply && stopRequested && dlmsCommunicator->IsPermitReadWrite()) {
+    const int code = dlmsCommunicator->Exchange(request, retries, [&](int failed) {
+        FailedExchange(failed, request, entry, outcome);
+        if (failed == GXCommunicator::NoReply && stopRequested && dlmsCommunicator->IsPermitReadWrite()) {
             outcome.linkLost = true;
-            break;
+            return false;
         }
         const bool silent = entry.state == KRWriteOutcome::Unknown && entry.code == 0;
-        if (!(silent || dlmsCommunicator->LastAnswerAsksAgain()) || outcome.linkLost || (stoppable && stopRequested)
-            || !dlmsCommunicator->IsPermitReadWrite())
-            break;
+        return (silent || dlmsCommunicator->LastAnswerAsksAgain()) && !outcome.linkLost
+               && !(stoppable && stopRequested) && dlmsCommunicator->IsPermitReadWrite();
+    });
+    if (code == 0) {
+        // Answered at last: an earlier try's answer no longer stands.
+        entry.code = 0;
+        return 0;
     }
-    if (entry.state == KRWriteOutcome::Unknown && entry.code == 0 && failed == tries)
+    if (entry.state == KRWriteOutcome::Unknown && entry.code == 0 && !request.TriesLeft(retries))
         outcome.linkLost = true;
     return code;
 }

@@ -39,7 +39,11 @@ void LineFaults::setPlan(const LineFaultPlan& plan)
     responseCount = 0;
     answersOfService = 0;
     acknowledgements = 0;
+    informationFrames = 0;
+    replyFrameFaults = 0;
+    lastInformation.clear();
     requestCount = 0;
+    requestsSpoiled = 0;
 }
 
 LineFaultPlan LineFaults::plan() const
@@ -64,15 +68,35 @@ bool LineFaults::allowsRequest(const QByteArray& bytes)
     return !opensRequest(HdlcScanner::parse(bytes).information) || ++requestCount != current.dropAtRequest;
 }
 
+bool LineFaults::spoilsRequest()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (requestsSpoiled >= current.spoilRequests)
+        return false;
+    ++requestsSpoiled;
+    return true;
+}
+
 LineFaults::Reply LineFaults::replyFate(const QByteArray& bytes, int& lateMs) const
 {
     std::lock_guard<std::mutex> lock(mutex);
     lateMs = 0;
     if (current.dropAtBlock <= 0 && current.dropAtResponse <= 0 && current.holdFromResponse <= 0
-        && current.answerService <= 0 && current.acknowledgement <= 0)
+        && current.answerService <= 0 && current.acknowledgement <= 0 && current.replyFrame <= 0)
         return Reply::Send;
     const HdlcScanner::Frame frame = HdlcScanner::parse(bytes);
     const QByteArray& info = frame.information;
+    // An I-frame: a control byte whose lowest bit is 0. A repeat leaves with the same bytes.
+    if (current.replyFrame > 0 && (frame.control & 0x01) == 0) {
+        if (bytes != lastInformation) {
+            ++informationFrames;
+            lastInformation = bytes;
+        }
+        if (informationFrames == current.replyFrame && replyFrameFaults < current.replyFrameTimes) {
+            ++replyFrameFaults;
+            return current.spoilReplyFrame ? Reply::Spoil : Reply::Lose;
+        }
+    }
     // An RR: a control byte of the form xxx10001.
     if (current.acknowledgement > 0 && (frame.control & 0x0F) == 0x01 && ++acknowledgements == current.acknowledgement) {
         if (current.spoilAcknowledgement)

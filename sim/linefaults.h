@@ -29,6 +29,14 @@ struct LineFaultPlan
     int acknowledgement = 0;    // the n-th RR the meter sends (from 1) since the plan was set ...
     int acknowledgementLateMs = 0;  // ... leaves this late
     bool spoilAcknowledgement = false; // ... or leaves with its check sequence spoiled
+    int replyFrame = 0;         // the n-th I-frame the meter sends (from 1, its repeats not counted
+                                // apart) since the plan was set: a segment or block of a reply ...
+    int replyFrameTimes = 0;    // ... is lost the first n times it leaves, its repeats included ...
+    bool spoilReplyFrame = false; // ... or leaves with its check sequence spoiled those times
+    int spoilRequests = 0;      // the first n frames from the client reach the meter damaged
+    int noiseEveryMs = 0;       // a damaged frame toward the client this often on the lines open
+                                // when the plan is set ...
+    int noiseForMs = 0;         // ... for this long
 };
 
 class LineFaults
@@ -41,6 +49,8 @@ public:
     int onFrame();
     // False when the line must drop instead of passing this received frame to the meter.
     bool allowsRequest(const QByteArray& frame);
+    // True when the line damages this received frame on its way to the meter.
+    bool spoilsRequest();
     enum class Reply { Send, Drop, Hold, Lose, Late, Spoil };
     // What becomes of this reply frame; lateMs is set for a late one.
     Reply replyFate(const QByteArray& frame, int& lateMs) const;
@@ -56,5 +66,9 @@ private:
     mutable int responseCount = 0;
     mutable int answersOfService = 0;
     mutable int acknowledgements = 0;
+    mutable int informationFrames = 0;
+    mutable int replyFrameFaults = 0;
+    mutable QByteArray lastInformation;
     int requestCount = 0;
+    int requestsSpoiled = 0;
 };

@@ -22,6 +22,7 @@ MeterLine::MeterLine(QTcpSocket* tcp, std::unique_ptr<LineSession> lineSession, 
         emit closed();
     });
     connect(&pacer, &QTimer::timeout, this, &MeterLine::pace);
+    connect(&noise, &QTimer::timeout, this, &MeterLine::sendNoise);
     session->reset();
 }
 
@@ -34,6 +35,7 @@ MeterLine::MeterLine(int masterFd, std::unique_ptr<LineSession> lineSession, Lin
     notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &MeterLine::readPty);
     connect(&pacer, &QTimer::timeout, this, &MeterLine::pace);
+    connect(&noise, &QTimer::timeout, this, &MeterLine::sendNoise);
     session->reset();
 }
 
@@ -75,7 +77,8 @@ void MeterLine::toSession(const QByteArray& bytes)
             cut();
             return;
         }
-        const QVector<QByteArray> replies = session->receive(frame);
+        const QVector<QByteArray> replies
+            = session->receive(faults->spoilsRequest() ? LineFaults::spoiled(frame) : frame);
         const int delayMs = qMax(faults->onFrame(), session->replyDelayMs());
         if (replies.isEmpty())
             continue;
@@ -135,7 +138,26 @@ void MeterLine::deliver(const QByteArray& frame)
 {
     if (observer)
         observer(frame, false);
+    lastDelivered = frame;
     send(frame);
+}
+
+void MeterLine::startNoise(int everyMs, int forMs)
+{
+    noiseForMs = forMs;
+    noiseFor.start();
+    noise.start(everyMs);
+}
+
+void MeterLine::sendNoise()
+{
+    if (noiseFor.elapsed() >= noiseForMs) {
+        noise.stop();
+        return;
+    }
+    // A frame as the meter sends them, damaged on the way; an RR to client 16 before any.
+    const QByteArray frame = lastDelivered.isEmpty() ? QByteArray::fromHex("7EA00721030151ABCD7E") : lastDelivered;
+    send(LineFaults::spoiled(frame));
 }
 
 void MeterLine::send(const QByteArray& bytes)

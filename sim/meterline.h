@@ -44,6 +44,8 @@ public:
     void setBaudRate(int baud) { settings.baudRate = baud; }
     // Sends the replies the line faults held back.
     void releaseHeld();
+    // A noisy line: a damaged frame toward the client every everyMs for forMs.
+    void startNoise(int everyMs, int forMs);
 
 signals:
     void closed();
@@ -58,6 +60,7 @@ private:
     void deliver(const QByteArray& frame);
     void sendReplies(const QVector<QByteArray>& frames);
     void pace();
+    void sendNoise();
     void writeNow(const QByteArray& bytes);
     void put(const QByteArray& bytes);
     void cut();
@@ -75,6 +78,10 @@ private:
     QByteArray outgoing;
     QVector<QByteArray> held;
     QTimer pacer;
+    QTimer noise;
+    QElapsedTimer noiseFor;
+    int noiseForMs = 0;
+    QByteArray lastDelivered;
     QElapsedTimer pacedFor;
     qint64 pacedBytes = 0;
     bool dead = false;

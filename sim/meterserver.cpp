@@ -78,6 +78,17 @@ std::unique_ptr<LineSession> MeterServer::makeSession()
     return std::unique_ptr<LineSession>(new DlmsLineSession(&meterModel, &board));
 }
 
+void MeterServer::setLineFaults(const LineFaultPlan& plan)
+{
+    faults.setPlan(plan);
+    if (plan.noiseEveryMs <= 0 || plan.noiseForMs <= 0)
+        return;
+    runOnThread([this, plan] {
+        for (MeterLine* line : context->findChildren<MeterLine*>())
+            line->startNoise(plan.noiseEveryMs, plan.noiseForMs);
+    });
+}
+
 void MeterServer::releaseHeldReplies()
 {
     runOnThread([this] {

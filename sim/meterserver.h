@@ -40,7 +40,7 @@ public:
     void setSessionFactory(SessionFactory factory);
 
     MeterModel& model() { return meterModel; }
-    void setLineFaults(const LineFaultPlan& plan) { faults.setPlan(plan); }
+    void setLineFaults(const LineFaultPlan& plan);
     // The replies that the plan's holdFromResponse kept back leave now, and no more are held.
     void releaseHeldReplies();
     // A long GET reply broken after its first block, as by a meter that vanishes mid-read: the

@@ -563,6 +563,12 @@ int CGXDLMSClient::HandleFrame(const hdlc::HdlcFrame& frame, CGXReplyData& reply
 {
     switch (hdlc::TypeOf(frame.control)) {
     case hdlc::FrameType::Information:
+        // After an exchange given up midway the next frame taken sets the count; a later segment
+        // of the reply given up, late or repeated, must not pass for the start of the new one.
+        if (link.Resynchronizing() && !hdlc::HdlcLink::HasLlc(frame.info)) {
+            skip = true;
+            return DLMS_ERROR_CODE_OK;
+        }
         if (!link.AcceptInformation(frame.control)) {
             // IEC 62056-46: a repeated N(S) is a retransmission of a frame already taken.
             skip = true;

@@ -123,6 +123,9 @@ public:
     // After an exchange given up before its answer came: the next I-frame received sets V(R),
     // whether or not the meter sent the answer that was not waited for.
     void ResynchronizeReceive() { link.ResynchronizeReceive(); }
+    // After a reply given up midway, before the request is built anew: the meter may have sent the
+    // segment or block that never arrived, so the new reply may number its first frame one on.
+    void SkipUnreceivedReply() { link.AllowUnreceived(1); }
 
     // Stores a read value in the object (its SetValue rule): 0, or 258 when the value does not fit.
     int UpdateValue(CGXDLMSObject& target, int attributeIndex, CGXDLMSVariant& value);

@@ -23,6 +23,7 @@ void HdlcLink::Reset()
     sendSequence = 0;
     receiveSequence = 0;
     resynchronize = false;
+    unreceived = 0;
 }
 
 void HdlcLink::BuildFrame(unsigned char control, const CGXByteBuffer* info, CGXByteBuffer& out) const
@@ -88,6 +89,10 @@ bool HdlcLink::AcceptInformation(unsigned char control)
 {
     if (resynchronize) {
         resynchronize = false;
+        unreceived = 0;
+        receiveSequence = SendSequenceOf(control);
+    } else if (unreceived > 0 && ((SendSequenceOf(control) - receiveSequence) & 7) <= unreceived) {
+        unreceived = 0;
         receiveSequence = SendSequenceOf(control);
     }
     if (SendSequenceOf(control) != receiveSequence)
@@ -110,10 +115,15 @@ bool HdlcLink::IsFromPeer(const HdlcFrame& frame) const
     return frame.source == peerAddress;
 }
 
-bool HdlcLink::StripLlc(CGXByteBuffer& info)
+bool HdlcLink::HasLlc(const CGXByteBuffer& info)
 {
     const unsigned char* data = info.GetData();
-    if (info.GetSize() < 3 || data[0] != 0xE6 || (data[1] != 0xE6 && data[1] != 0xE7) || data[2] != 0x00)
+    return info.GetSize() >= 3 && data[0] == 0xE6 && (data[1] == 0xE6 || data[1] == 0xE7) && data[2] == 0x00;
+}
+
+bool HdlcLink::StripLlc(CGXByteBuffer& info)
+{
+    if (!HasLlc(info))
         return false;
     CGXByteBuffer rest;
     rest.Set(info, 3);

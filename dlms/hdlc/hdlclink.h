@@ -54,6 +54,12 @@ public:
     // The next I-frame is taken whatever its N(S), and V(R) follows it: after an exchange given up
     // midway it is not known whether the peer's answer was sent.
     void ResynchronizeReceive() { resynchronize = true; }
+    // A reply given up midway: the peer may have sent up to count I-frames that never arrived, so
+    // the next I-frame is taken with an N(S) from V(R) to V(R) + count, and V(R) follows it. A
+    // repeat of a frame taken before stays a repeat.
+    void AllowUnreceived(unsigned int count) { unreceived = count & 7; }
+    // The next I-frame sets V(R): it must open an APDU, as only the first frame of a reply does.
+    bool Resynchronizing() const { return resynchronize || unreceived > 0; }
 
     // True when the frame is addressed to this station and comes from its peer.
     bool IsForMe(const HdlcFrame& frame) const;
@@ -62,6 +68,9 @@ public:
     // Removes the peer's LLC header (either direction's header is accepted) from the start of the
     // first information field of an APDU; false when none is there.
     static bool StripLlc(CGXByteBuffer& info);
+    // Whether the information field opens with either direction's LLC header, as only the first
+    // frame of an APDU does.
+    static bool HasLlc(const CGXByteBuffer& info);
 
 private:
     Role role;
@@ -72,6 +81,7 @@ private:
     unsigned int sendSequence = 0;
     unsigned int receiveSequence = 0;
     bool resynchronize = false;
+    unsigned int unreceived = 0;
 };
 
 } // namespace dlms::hdlc

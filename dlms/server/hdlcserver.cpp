@@ -44,7 +44,6 @@ std::vector<Frame> HdlcServer::Receive(const std::uint8_t* data, std::size_t siz
     std::vector<Frame> out;
     if (size != 0)
         input.Set(data, static_cast<unsigned long>(size));
-    bool garbageAnswered = false;
     while (input.Available() != 0) {
         const unsigned char* start = input.GetData() + input.GetPosition();
         hdlc::HdlcFrame frame;
@@ -57,13 +56,10 @@ std::vector<Frame> HdlcServer::Receive(const std::uint8_t* data, std::size_t siz
             break;
         }
         if (ret != 0) {
-            // Resynchronise on the next flag; a connected client hears about the garbage once.
+            // IEC 62056-46: a frame that fails its checks is not received, and goes unanswered; the
+            // client's wait runs out and it sends the frame again. Resynchronise on the next flag.
             const unsigned char* next = std::find(start + 1, start + input.Available(), hdlc::kFlag);
             input.SetPosition(input.GetPosition() + static_cast<unsigned long>(next - start));
-            if (connected && !garbageAnswered) {
-                garbageAnswered = true;
-                EmitUnnumbered(hdlc::kControlFrmr, clientAddress, serverAddress, serverAddressSize, out);
-            }
             continue;
         }
         input.SetPosition(input.GetPosition() + consumed);

@@ -208,6 +208,10 @@ private slots:
     void segmentedRequestLate();
     void segmentedRequestAcknowledgementTroubled_data();
     void segmentedRequestAcknowledgementTroubled();
+    void replyBrokenOff_data();
+    void replyBrokenOff();
+    void requestSpoiled_data();
+    void requestSpoiled();
     void writeBatchPaced();
     void destroyedDuringBatch();
     void destroyedWhileConnectedReleasesMeter();
@@ -1187,24 +1191,33 @@ void tst_OrlitDLMSDevice::silentMeter_data()
     QTest::addColumn<int>("silentFrom"); // the first request whose answer never comes
     QTest::addColumn<bool>("stop");      // pressed while that answer is awaited
     QTest::addColumn<QStringList>("sent");
-    QTest::newRow("write, silent at the first write, stopped") << true << 1 << true << QStringList{"set"};
-    QTest::newRow("write, silent at the read-back, stopped") << true << 3 << true << QStringList{"set", "set", "get"};
-    QTest::newRow("write, silent at the first write, not stopped")
-        << true << 1 << false << QStringList{"set", "set", "set"};
-    QTest::newRow("read, silent, stopped") << false << 1 << true << QStringList{"get"};
-    QTest::newRow("read, silent, not stopped") << false << 1 << false << QStringList{"get", "get", "get"};
+    QTest::addColumn<bool>("noisy"); // a damaged frame reaches the client every 0.3 s meanwhile
+    for (const bool noisy : {false, true}) {
+        const char* const on = noisy ? ", on a noisy line" : "";
+        QTest::addRow("write, silent at the first write, stopped%s", on) << true << 1 << true << QStringList{"set"}
+                                                                         << noisy;
+        QTest::addRow("write, silent at the read-back, stopped%s", on)
+            << true << 3 << true << QStringList{"set", "set", "get"} << noisy;
+        QTest::addRow("write, silent at the first write, not stopped%s", on)
+            << true << 1 << false << QStringList{"set", "set", "set"} << noisy;
+        QTest::addRow("read, silent, stopped%s", on) << false << 1 << true << QStringList{"get"} << noisy;
+        QTest::addRow("read, silent, not stopped%s", on)
+            << false << 1 << false << QStringList{"get", "get", "get"} << noisy;
+    }
 }
 
 // A meter that falls silent: without a stop every try of the request waits its time and the line
 // then counts as lost; after a stop the request whose wait runs out is the last one sent, neither
 // tried again nor read back. A read ends as a write does, with one message; the link's end does
-// not wait for the meter's answer to the disconnect request.
+// not wait for the meter's answer to the disconnect request. Damaged frames arriving meanwhile
+// (a noisy optical head, a talking bus) lengthen no wait.
 void tst_OrlitDLMSDevice::silentMeter()
 {
     QFETCH(bool, write);
     QFETCH(int, silentFrom);
     QFETCH(bool, stop);
     QFETCH(QStringList, sent);
+    QFETCH(bool, noisy);
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(48));
     TwoPeriods settings;
@@ -1213,9 +1226,14 @@ void tst_OrlitDLMSDevice::silentMeter()
     CGXDLMSData serial("0.0.96.1.0.255");
     LineFaultPlan plan;
     plan.holdFromResponse = silentFrom;
+    if (noisy) {
+        plan.noiseEveryMs = 300;
+        plan.noiseForMs = 60000;
+    }
     server->setLineFaults(plan);
     server->clearExchanges();
     const std::shared_ptr<DisconnectClock> disconnectRequest = clockDisconnect();
+    const Clock::time_point startedAt = Clock::now();
     if (write)
         device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3)),
                               QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 3))});
@@ -1232,6 +1250,9 @@ void tst_OrlitDLMSDevice::silentMeter()
     QVERIFY(!device->IsBatchRunning());
     QCOMPARE(sentRequests(), sent);
     QCOMPARE(state(), DeviceDisconnected);
+    // Every try's wait ends at its time; a stop ends the batch within the wait under way.
+    const double took = stop ? secondsBetween(stoppedAt, endedAt) : secondsBetween(startedAt, endedAt);
+    QVERIFY2(took < (stop ? 1.5 : sent.size() + 1.5) * waitTime(), qPrintable(QString::number(took)));
     if (!write) {
         QTRY_COMPARE(errors, QStringList{readFailed});
         checkSilentLinkEnd(stop, stoppedAt, *disconnectRequest, endedAt);
@@ -1713,23 +1734,110 @@ void tst_OrlitDLMSDevice::segmentedRequestAcknowledgementTroubled()
     servedOnceWith(plan);
 }
 
+void tst_OrlitDLMSDevice::replyBrokenOff_data()
+{
+    QTest::addColumn<bool>("blocks");  // the meter's PDUs of 128 bytes: the reply in GET blocks
+    QTest::addColumn<int>("frame");    // the I-frame of the reply the line loses, from 1
+    QTest::addColumn<bool>("spoiled"); // damaged instead of lost
+    QTest::newRow("HDLC segments, the 2nd lost 3 times") << false << 2 << false;
+    QTest::newRow("HDLC segments, the 3rd damaged 3 times") << false << 3 << true;
+    QTest::newRow("GET blocks, a block's last frame lost 3 times") << true << 4 << false;
+}
+
+// A range read whose reply breaks off: one of its segments or blocks never arrives through every
+// try of asking for it. The read is asked for anew, as a new request: its old frames again would
+// pass for repeats, and the meter would answer them with the last segment it sent. The rows equal
+// those of a read on a clean line, and the link stays.
+void tst_OrlitDLMSDevice::replyBrokenOff()
+{
+    QFETCH(bool, blocks);
+    QFETCH(int, frame);
+    QFETCH(bool, spoiled);
+    startMeterFile("single-fw417.json");
+    if (blocks) {
+        dlms::server::SessionSettings settings = server->sessions().settings();
+        settings.maxSendPdu = 128;
+        server->sessions().setSettings(settings);
+    }
+    QVERIFY(connectAt(32));
+    CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
+    const auto rows = [](CGXDLMSProfileGeneric& profile) {
+        return QVariant::fromValue(GxDlmsObjectRead(
+            &profile, QList<AttributesRead>{AttributesRead(3, 3, false, true), AttributesRead(2, 3, rowsFrom, rowsTo)}));
+    };
+    runRead({rows(clean)});
+    QVERIFY(clean.GetBuffer().size() > 10);
+
+    CGXDLMSProfileGeneric troubled("1.0.99.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&troubled, 3, 3))});
+    LineFaultPlan plan;
+    plan.replyFrame = frame;
+    plan.replyFrameTimes = 3;
+    plan.spoilReplyFrame = spoiled;
+    server->setLineFaults(plan);
+    server->clearExchanges();
+    server->sessions().clearRequests();
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&troubled, 2, rowsFrom, rowsTo, 3))});
+
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+    QCOMPARE(troubled.GetBuffer().size(), clean.GetBuffer().size());
+    for (size_t row = 0; row < clean.GetBuffer().size(); ++row)
+        QVERIFY2(troubled.GetBuffer()[row] == clean.GetBuffer()[row], qPrintable(QString::number(row)));
+    // Served twice, and once the read was asked for anew no frame of the first went again: the
+    // GET requests (normal, and next for a block) from the second normal one on are all new.
+    QCOMPARE(decoded(dlms::server::Service::Get, "1.0.99.1.0.255", 2), 2);
+    QList<QByteArray> getFrames;
+    int anew = -1;
+    for (const MeterServer::Exchange& exchange : server->exchanges()) {
+        if (!exchange.fromClient || !exchange.frame.contains(QByteArray::fromHex("E6E600C0")))
+            continue;
+        if (exchange.frame.contains(QByteArray::fromHex("E6E600C001")) && !getFrames.isEmpty() && anew < 0)
+            anew = getFrames.size();
+        getFrames << exchange.frame;
+    }
+    QVERIFY(anew > 0);
+    for (int i = anew; i < getFrames.size(); ++i)
+        QVERIFY2(!getFrames.mid(0, anew).contains(getFrames[i]), qPrintable(getFrames[i].toHex()));
+}
+
+// The line damages the client's request on its way: the meter does not receive it and answers
+// nothing. The wait runs out, the same frames go again, and the meter serves them once.
+void tst_OrlitDLMSDevice::requestSpoiled_data()
+{
+    troubledAnswerRows();
+    segmentedSetRow();
+}
+
+void tst_OrlitDLMSDevice::requestSpoiled()
+{
+    LineFaultPlan plan;
+    plan.spoilRequests = 1;
+    const double took = servedOnceWith(plan);
+    QVERIFY2(took < 2 * waitTime() + 2, qPrintable(QString::number(took)));
+}
+
 void tst_OrlitDLMSDevice::temporaryFailure_data()
 {
     QTest::addColumn<int>("request");
     QTest::addColumn<int>("times"); // answers of "temporary failure" before the meter serves; 0: every one
     QTest::addColumn<int>("sent");
+    QTest::addColumn<bool>("late"); // every frame of the meter a wait and a half late
 
     enum { Read, Write, Method, Rows, SegmentedWrite };
-    QTest::newRow("read, answered once") << int(Read) << 1 << 2;
-    QTest::newRow("write, answered once") << int(Write) << 1 << 2;
-    QTest::newRow("method, answered once") << int(Method) << 1 << 2;
-    QTest::newRow("profile rows, answered once") << int(Rows) << 1 << 2;
-    QTest::newRow("read, every time") << int(Read) << 0 << 3;
-    QTest::newRow("write, every time") << int(Write) << 0 << 3;
-    QTest::newRow("method, every time") << int(Method) << 0 << 3;
-    QTest::newRow("profile rows, every time") << int(Rows) << 0 << 3;
+    QTest::newRow("read, answered once") << int(Read) << 1 << 2 << false;
+    QTest::newRow("write, answered once") << int(Write) << 1 << 2 << false;
+    QTest::newRow("method, answered once") << int(Method) << 1 << 2 << false;
+    QTest::newRow("profile rows, answered once") << int(Rows) << 1 << 2 << false;
+    QTest::newRow("read, every time") << int(Read) << 0 << 3 << false;
+    QTest::newRow("write, every time") << int(Write) << 0 << 3 << false;
+    QTest::newRow("method, every time") << int(Method) << 0 << 3 << false;
+    QTest::newRow("profile rows, every time") << int(Rows) << 0 << 3 << false;
     // Each try has every segment acknowledged anew: that moves the tries on no further.
-    QTest::newRow("write in segments, every time") << int(SegmentedWrite) << 0 << 3;
+    QTest::newRow("write in segments, every time") << int(SegmentedWrite) << 0 << 3 << false;
+    // The late acknowledgements of each new build move its segments on; the meter's answers still
+    // count, so the tries end.
+    QTest::newRow("write in segments, every time, every frame late") << int(SegmentedWrite) << 0 << 3 << true;
 }
 
 // A meter answering "temporary failure" asks to be asked again: the request's tries go on, with no box
@@ -1740,12 +1848,21 @@ void tst_OrlitDLMSDevice::temporaryFailure()
     QFETCH(int, request);
     QFETCH(int, times);
     QFETCH(int, sent);
+    QFETCH(bool, late);
     enum { Read, Write, Method, Rows, SegmentedWrite };
     const bool served = times > 0;
     startMeterFile("single-fw417.json");
     if (request == SegmentedWrite)
         packetSize = segmentingPacketSize;
+    // A short wait keeps the many late exchanges short.
+    if (late)
+        waitSeconds = 1;
     QVERIFY(connectAt(48));
+    if (late) {
+        LineFaultPlan plan;
+        plan.delayMs = 1500;
+        server->setLineFaults(plan);
+    }
 
     CGXDLMSData model("0.0.96.1.1.255");
     CGXDLMSData period("1.0.0.8.4.255");

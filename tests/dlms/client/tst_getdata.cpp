@@ -77,6 +77,8 @@ private slots:
     void uiNotification();
     void requestSegmentsAcknowledged();
     void repeatedFrameSkipped();
+    void brokenReplyAskedAnew_data();
+    void brokenReplyAskedAnew();
     void setBlocks();
 };
 
@@ -362,6 +364,41 @@ void TestGetData::repeatedFrameSkipped()
     QCOMPARE(f.client.GetData(repeat, reply, notify), -1);
     QCOMPARE(repeat.GetPosition(), repeat.GetSize());
     QVERIFY(!reply.IsComplete());
+}
+
+void TestGetData::brokenReplyAskedAnew_data()
+{
+    QTest::addColumn<unsigned int>("answer"); // N(S) of the new reply's frame
+    QTest::newRow("the lost segment was sent") << 2u;
+    QTest::newRow("the lost segment was never sent") << 1u;
+}
+
+// The second segment of a reply never came and the read is asked for anew. Late frames of the reply
+// given up (that segment, a repeat of the first) are not taken for the new reply, whichever number
+// the meter gives the new reply's frame.
+void TestGetData::brokenReplyAskedAnew()
+{
+    QFETCH(unsigned int, answer);
+    Fixture f;
+    CGXReplyData reply;
+    CGXReplyData notify;
+    const QByteArray firstSegment = ServerI(0, 1, "C401C100090A3031", true);
+    CGXByteBuffer part1 = ToBuffer(firstSegment);
+    QCOMPARE(f.client.GetData(part1, reply, notify), 0);
+    QVERIFY(reply.IsMoreData());
+
+    f.client.SkipUnreceivedReply();
+    std::vector<CGXByteBuffer> packets;
+    QCOMPARE(f.client.Read(&f.data, 2, packets), 0);
+    reply.Clear();
+    CGXByteBuffer late = ToBuffer(ServerI(1, 1, "3233343536373839", false, false) + firstSegment);
+    QCOMPARE(f.client.GetData(late, reply, notify), -1);
+    QCOMPARE(late.Available(), 0ul);
+    QVERIFY(!reply.IsComplete());
+    CGXByteBuffer fresh = ToBuffer(ServerI(answer, 2, "C401C1000903414243"));
+    QCOMPARE(f.client.GetData(fresh, reply, notify), 0);
+    QVERIFY(reply.IsComplete());
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(reply.GetValue().byteArr.data()), 3), QByteArray("ABC"));
 }
 
 void TestGetData::setBlocks()

@@ -34,6 +34,8 @@ private slots:
     void segmentation();
     void serverFrames();
     void acceptance();
+    void unreceivedAllowed_data();
+    void unreceivedAllowed();
     void stripLlc_data();
     void stripLlc();
 };
@@ -139,6 +141,38 @@ void TestHdlcLink::acceptance()
     link.Reset();
     QCOMPARE(link.GetReceiveSequence(), 0u);
     QCOMPARE(link.GetSendSequence(), 0u);
+}
+
+void TestHdlcLink::unreceivedAllowed_data()
+{
+    QTest::addColumn<unsigned int>("sent"); // N(S) of the next I-frame, with V(R) at 2
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<unsigned int>("next"); // V(R) after it
+    QTest::newRow("the frame expected") << 2u << true << 3u;
+    QTest::newRow("one on: the frame before never arrived") << 3u << true << 4u;
+    QTest::newRow("a repeat of a frame taken") << 1u << false << 2u;
+    QTest::newRow("two on") << 4u << false << 2u;
+}
+
+// After a reply given up midway the meter may or may not have sent the segment that never came:
+// the next reply may number its first frame either way, but no repeat passes for it.
+void TestHdlcLink::unreceivedAllowed()
+{
+    QFETCH(unsigned int, sent);
+    QFETCH(bool, taken);
+    QFETCH(unsigned int, next);
+    HdlcLink link(Role::Client);
+    link.SetReceiveSequence(2);
+    link.AllowUnreceived(1);
+    QVERIFY(link.Resynchronizing());
+    QCOMPARE(link.AcceptInformation(InformationControl(sent, 0)), taken);
+    QCOMPARE(link.GetReceiveSequence(), next);
+    QCOMPARE(link.Resynchronizing(), !taken);
+    // Once taken, the count runs as before.
+    if (taken) {
+        QVERIFY(!link.AcceptInformation(InformationControl(sent, 0)));
+        QVERIFY(link.AcceptInformation(InformationControl(next, 0)));
+    }
 }
 
 void TestHdlcLink::stripLlc_data()

@@ -227,8 +227,9 @@ void tst_HdlcServer::badFrames_data()
     Frame rr = Build(dlms::hdlc::ReceiveReadyControl(0));
     Frame badFcs = rr;
     badFcs[badFcs.size() - 2] ^= 0x01;
-    QTest::newRow("wrong FCS") << QByteArray(reinterpret_cast<const char*>(badFcs.data()), int(badFcs.size())) << true;
-    QTest::newRow("format type not A") << QByteArray::fromHex("7EB00802234193E8017E") << true;
+    // A frame that fails its checks is not received: no answer at all, as from a meter.
+    QTest::newRow("wrong FCS") << QByteArray(reinterpret_cast<const char*>(badFcs.data()), int(badFcs.size())) << false;
+    QTest::newRow("format type not A") << QByteArray::fromHex("7EB00802234193E8017E") << false;
     Frame unknown = Build(0xE3);
     QTest::newRow("unknown control") << QByteArray(reinterpret_cast<const char*>(unknown.data()), int(unknown.size())) << true;
     CGXByteBuffer big = CGXByteBuffer::FromHexString("E6 E6 00");
