@@ -16,6 +16,7 @@
 #include "link/gxcommunicator.h"
 #include "link/gxdlmsobjectread.h"
 #include "link/gxdlmsobjectwrite.h"
+#include "link/krnet.h"
 #include "sim/meterdescription.h"
 #include "sim/meterobjectmodel.h"
 #include "sim/meterserver.h"
@@ -175,6 +176,7 @@ private slots:
     void stopDuringBatch();
     void stopAfterBatchEnded();
     void disconnectDuringBatch();
+    void disconnectWhileWriteAnswerAwaited_data();
     void disconnectWhileWriteAnswerAwaited();
     void linkLostDuringBatch();
     void readBehindWriteKeepsWriting();
@@ -200,6 +202,8 @@ private slots:
     void firstAnswerLate();
     void everyAnswerLate_data();
     void everyAnswerLate();
+    void answerLostOnNoisyLine_data();
+    void answerLostOnNoisyLine();
     void answerSpoiled_data();
     void answerSpoiled();
     void readBackAnswerSpoiled_data();
@@ -1019,8 +1023,18 @@ void tst_OrlitDLMSDevice::disconnectDuringBatch()
 
 // The user's disconnect ends the link while the meter's answer to a write is on its way: the meter
 // served it, so the write is not confirmed, but neither is it said to have gone unanswered.
+void tst_OrlitDLMSDevice::disconnectWhileWriteAnswerAwaited_data()
+{
+    QTest::addColumn<bool>("noisy"); // a damaged frame reaches the client every 0.3 s meanwhile
+    QTest::newRow("quiet line") << false;
+    QTest::newRow("noisy line") << true;
+}
+
+// The user's disconnect under a write's unanswered request ends the exchange at once: a damaged
+// frame on the line is no answer worth waiting for.
 void tst_OrlitDLMSDevice::disconnectWhileWriteAnswerAwaited()
 {
+    QFETCH(bool, noisy);
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(48));
     TwoPeriods settings;
@@ -1028,18 +1042,37 @@ void tst_OrlitDLMSDevice::disconnectWhileWriteAnswerAwaited()
     CGXDLMSData& other = settings.other;
     LineFaultPlan plan;
     plan.holdFromResponse = 1;
+    if (noisy) {
+        plan.noiseEveryMs = 300;
+        plan.noiseForMs = 60000;
+    }
     server->setLineFaults(plan);
     const QByteArray setRequest = QByteArray::fromHex("E6E600C101");
     OrlitDLMSDevice* worker = device.get();
-    server->setExchangeObserver([worker, setRequest](const MeterServer::Exchange& exchange) {
-        if (exchange.fromClient && exchange.frame.contains(setRequest))
+    auto sent = std::make_shared<std::atomic<bool>>(false);
+    server->setExchangeObserver([worker, setRequest, sent, noisy](const MeterServer::Exchange& exchange) {
+        if (!exchange.fromClient || !exchange.frame.contains(setRequest))
+            return;
+        if (!noisy)
             worker->Disconnect();
+        *sent = true;
     });
     server->model().clearRequests();
     device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3)),
                           QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 3))});
-    QTRY_VERIFY_WITH_TIMEOUT(!device->IsBatchRunning(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(*sent, 10000);
+    const Clock::time_point askedAt = Clock::now();
+    if (noisy) {
+        // Half the wait on, with damaged frames taken in meanwhile.
+        QTest::qWait(int(waitTime() * 500));
+        worker->Disconnect();
+    }
+    const Clock::time_point endedAt = batchEnd(20000);
+    QVERIFY(!device->IsBatchRunning());
     server->setExchangeObserver(nullptr);
+    // Within the read under way, as on a quiet line.
+    const double took = secondsBetween(askedAt, endedAt) - (noisy ? 0.5 * waitTime() : 0);
+    QVERIFY2(took < krNet::defaultReadWaitMs / 1000.0 + 0.5, qPrintable(QString::number(took)));
     QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 20000);
     QCOMPARE(requests(), QStringList{"set 1.0.0.8.4.255/2"});
     KRWriteOutcome outcome;
@@ -1651,6 +1684,27 @@ void tst_OrlitDLMSDevice::everyAnswerLate()
 // The line damages the meter's answer once: the frame fails its check, so it is not received.
 // The wait runs out and the same frames go again, which the meter answers as a repeat; the
 // client's frame count stays in step with the meter's for every request after it.
+// The answer is lost while damaged frames arrive every 0.3 s: they move no wait on, so the try ends
+// at its time and the repeat is answered.
+void tst_OrlitDLMSDevice::answerLostOnNoisyLine_data()
+{
+    troubledAnswerRows();
+    segmentedSetRow();
+}
+
+void tst_OrlitDLMSDevice::answerLostOnNoisyLine()
+{
+    QFETCH(int, request);
+    LineFaultPlan plan;
+    plan.answerService = request == SetLimit || request == SegmentedSet ? 0xC5 : 0xC7;
+    plan.loseAnswers = 1;
+    plan.noiseEveryMs = 300;
+    plan.noiseForMs = 60000;
+    const double took = servedOnceWith(plan);
+    // One wait for the lost answer; the repeat's answer and the read-back come at once.
+    QVERIFY2(took < waitTime() + 1.5, qPrintable(QString::number(took)));
+}
+
 void tst_OrlitDLMSDevice::answerSpoiled_data()
 {
     troubledAnswerRows();
