@@ -135,8 +135,8 @@ public:
     // The one loop of tries of every request that reads or writes objects. After each failed try
     // another(code), when given, records it and says whether one more may follow; the tries end
     // also when the meter answered other than "temporary failure" or its value could not be taken,
-    // when the request could not be made, the line went or a stop came, and when a frame has
-    // failed as often as retries allows (at least once).
+    // when the request could not be made, the line went or a stop came, and when the request has
+    // no tries left (at least one is made).
     int Exchange(Request& request, int retries, const std::function<bool(int code)>& another = nullptr);
     int Disconnect(bool closeModem);
     int Close();
