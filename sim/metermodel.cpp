@@ -85,6 +85,7 @@ MeterModel::MeterModel(const MeterDescription& description, const QDateTime& clo
         if (entry.behaviour.contains("profile"))
             state.profile.reset(
                 new ProfileGenerator(capturedAsHeld(entry.behaviour.value("profile").toObject(), meter), &loadModel));
+        state.activationCheckedAt = meterClock.now();
         indexByName.insert(entry.logicalName, objects.size());
         objects << state;
     }
@@ -159,6 +160,12 @@ void MeterModel::setKeepsActivationTime(bool keeps)
 {
     std::lock_guard<std::mutex> lock(mutex);
     keepsActivationTime = keeps;
+}
+
+void MeterModel::setActsOnlyOnCrossing(bool crossing)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    actsOnlyOnCrossing = crossing;
 }
 
 QVector<RequestRecord> MeterModel::requests() const
@@ -434,7 +441,12 @@ void MeterModel::activateDueCalendar(ObjectState& object)
 {
     ObjectDescription& entry = object.entry;
     const QDateTime due = AxdrValue::dateTimeFromBytes(entry.attributes.value(10).toBytes());
-    if (object.activationDone || !due.isValid() || due > meterClock.now())
+    const QDateTime now = meterClock.now();
+    const QDateTime checkedBefore = object.activationCheckedAt;
+    object.activationCheckedAt = now;
+    if (object.activationDone || !due.isValid() || due > now)
+        return;
+    if (actsOnlyOnCrossing && due <= checkedBefore)
         return;
     for (int a = 2; a <= 5; ++a) {
         if (entry.attributes.contains(a + 4))

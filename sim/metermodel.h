@@ -93,6 +93,10 @@ public:
     // meter reads that time as "not specified" (the default), or keeps it, as some meters do: a kept
     // time has been acted on and acts no more until a client writes one again.
     void setKeepsActivationTime(bool keeps);
+    // The meter acts on its activation time only as its clock passes it, as some meters do: a time
+    // already past when written, or one its clock was set over backwards, is never acted on. The
+    // model sees the clock at each request to the calendar, so a passing between two requests counts.
+    void setActsOnlyOnCrossing(bool crossing);
 
     // Secret (attribute 7) of an Association LN as it stands now; the next association uses it.
     QByteArray secret(const QString& logicalName) const;
@@ -110,6 +114,8 @@ private:
         QDateTime clearedAt;
         // The activation time that stands has been acted on (a kept one).
         bool activationDone = false;
+        // The meter's time when the calendar last looked at its activation time.
+        QDateTime activationCheckedAt;
     };
 
     int read(ObjectState& object, int attribute, AxdrValue& value);
@@ -138,4 +144,5 @@ private:
     QVector<RequestRecord> requestLog;
     std::function<void(const RequestRecord&)> observer;
     bool keepsActivationTime = false;
+    bool actsOnlyOnCrossing = false;
 };

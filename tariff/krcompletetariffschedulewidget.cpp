@@ -121,7 +121,7 @@ void KRCompleteTariffScheduleWidget::setResult(AbstractResult* result)
     // The write's own message, where there is one, says what became of it; else everything went
     // through and this says so.
     if (schedule->writeMask != 0 && !schedule->write.told())
-        tellWritten(schedule->writeMask & schedule->takenMask);
+        tellWritten(schedule->writeMask & schedule->takenMask, *schedule);
 }
 
 bool KRCompleteTariffScheduleWidget::hasUnwrittenEdits(bool* passive, bool* specialDays) const
@@ -178,13 +178,13 @@ void KRCompleteTariffScheduleWidget::offerToSaveEdits(const QString& reason)
         editor->tabs()->specialDaysPage()->save();
 }
 
-void KRCompleteTariffScheduleWidget::tellWritten(int mask)
+void KRCompleteTariffScheduleWidget::tellWritten(int mask, const TariffScheduleResult& written)
 {
     if (mask == 0)
         return;
     QStringList lines;
     if (mask & TariffScheduleWriteTask::WritePassive)
-        lines << tr("Пассивное расписание записано в счетчик.");
+        lines << passiveWrittenText(written);
     if (mask & TariffScheduleWriteTask::Activate)
         lines << tr("Пассивное расписание стало активным.");
     if (mask & TariffScheduleWriteTask::WriteSpecialDays)
@@ -196,6 +196,30 @@ void KRCompleteTariffScheduleWidget::tellWritten(int mask)
     box->setAttribute(Qt::WA_DeleteOnClose);
     // Not exec(): the result arrives from the dispatcher, which must not wait for the user.
     box->open();
+}
+
+// Where the meter's reads after the write show the written calendar not active, the user hears
+// why. A date still to come by the meter's clock is news only where the write dialog called it come
+// by the computer's, and so promised the calendar active at once.
+QString KRCompleteTariffScheduleWidget::passiveWrittenText(const TariffScheduleResult& written)
+{
+    const QString date = written.schedule.passive.activationDate.toString(QStringLiteral("dd.MM.yyyy"));
+    switch (written.pendingActivation) {
+    case TariffScheduleResult::PendingActivation::TimeToCome:
+        if (written.schedule.passive.activationDate <= QDate::currentDate())
+            return tr("Пассивное расписание записано в счетчик, но еще не активно: дата активации %1 по часам "
+                      "счетчика еще не наступила (время счетчика %2).")
+                .arg(date, written.meterTime.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+        break;
+    case TariffScheduleResult::PendingActivation::NotCarriedOut:
+        return tr("Пассивное расписание записано в счетчик, но еще не активно: дата активации %1 по часам "
+                  "счетчика наступила, а счетчик работает по прежнему активному расписанию. Сделать его "
+                  "активным можно командой «Записать», выбрав «Активация».")
+            .arg(date);
+    case TariffScheduleResult::PendingActivation::None:
+        break;
+    }
+    return tr("Пассивное расписание записано в счетчик.");
 }
 
 AbstractTask* KRCompleteTariffScheduleWidget::task(int mode)

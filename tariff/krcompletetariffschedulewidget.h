@@ -11,6 +11,7 @@
 class KRScheduleWidget;
 class KRWriteTariffScheduleDialog;
 class QScrollArea;
+class TariffScheduleResult;
 struct KRTariffScheduleWriteParameters;
 
 // The tariff page: reads the meter's schedule (task 60), shows it in the editor and writes what
@@ -58,7 +59,8 @@ private:
     // Runs the write dialog; false when the user cancels.
     bool askWriteParameters(KRTariffScheduleWriteParameters& parameters);
     // Tells that the parts of `mask` are written, when nothing else tells of the write.
-    void tellWritten(int mask);
+    void tellWritten(int mask, const TariffScheduleResult& written);
+    static QString passiveWrittenText(const TariffScheduleResult& written);
 
     QScrollArea* scrollArea;
     KRScheduleWidget* editor;

@@ -203,6 +203,8 @@ QList<QVariant> KRTariffSchedule::GetObjectsForRead(QString& error)
     error.clear();
     refusedWrite = false;
     followUp = FollowUp::None;
+    pendingActivation = TariffScheduleResult::PendingActivation::None;
+    pendingMeterTime = QDateTime();
     QList<AttributesRead> attributes;
     for (int attribute = 2; attribute <= 10; ++attribute)
         attributes.append(AttributesRead(attribute, retries, false, true));
@@ -290,8 +292,12 @@ void KRTariffSchedule::RefreshData()
 
     result.writeMask = writtenMask;
     result.takenMask = writtenMask != 0 ? takenMask : 0;
+    result.pendingActivation = writtenMask != 0 ? pendingActivation : TariffScheduleResult::PendingActivation::None;
+    result.meterTime = writtenMask != 0 ? pendingMeterTime : QDateTime();
     writtenMask = 0;
     takenMask = 0;
+    pendingActivation = TariffScheduleResult::PendingActivation::None;
+    pendingMeterTime = QDateTime();
     result.schedule = meterSchedule;
     emit signalUpdateData(&result);
 }
@@ -320,6 +326,8 @@ QList<QVariant> KRTariffSchedule::GetObjectsForWrite(QString& error, int taskId)
     sentActivation = QDateTime();
     activatedByWrite = false;
     followUp = FollowUp::None;
+    pendingActivation = TariffScheduleResult::PendingActivation::None;
+    pendingMeterTime = QDateTime();
     refusedWrite = true;
     if (taskId < TariffScheduleWriteTask::FirstId || taskId > TariffScheduleWriteTask::LastId)
         return {};
@@ -435,6 +443,10 @@ void KRTariffSchedule::SettleWrite(const KRWriteOutcome& outcome)
 
 void KRTariffSchedule::JudgeWrite(KRWriteOutcome& outcome)
 {
+    pendingActivation = PendingActivationSeen(outcome);
+    pendingMeterTime = QDateTime();
+    if (pendingActivation == TariffScheduleResult::PendingActivation::TimeToCome)
+        pendingMeterTime = localDateTimeOf(clock->GetTime());
     for (KRWriteOutcome::Entry& entry : outcome.entries) {
         if (entry.object != writeCalendar.get() || entry.attribute != 10 || !entry.readBack || entry.holdsSent)
             continue;
@@ -449,6 +461,28 @@ void KRTariffSchedule::JudgeWrite(KRWriteOutcome& outcome)
         entry.holdsSent = true;
     }
     NoteTaken(outcome);
+}
+
+// Only what the meter answered counts: a clock or an active calendar left unread tells nothing.
+TariffScheduleResult::PendingActivation KRTariffSchedule::PendingActivationSeen(const KRWriteOutcome& outcome) const
+{
+    using Pending = TariffScheduleResult::PendingActivation;
+    const auto keptTime = std::find_if(outcome.entries.cbegin(), outcome.entries.cend(), [this](const auto& entry) {
+        return !entry.isMethod() && entry.object == writeCalendar.get() && entry.attribute == 10;
+    });
+    if (keptTime == outcome.entries.cend() || !keptTime->holdsSent || !sentActivation.isValid() || activatedByWrite)
+        return Pending::None;
+    if (followUp == FollowUp::ClockAsked) {
+        const bool answered = AnsweredInLastRead(clock.get(), 2) && localDateTimeOf(clock->GetTime()).isValid();
+        return answered && !ActivationTimeReached() ? Pending::TimeToCome : Pending::None;
+    }
+    if (followUp != FollowUp::ActiveAsked)
+        return Pending::None;
+    for (int attribute = 2; attribute <= 5; ++attribute) {
+        if (!AnsweredInLastRead(calendar.get(), attribute))
+            return Pending::None;
+    }
+    return ActiveIsWritten() ? Pending::None : Pending::NotCarriedOut;
 }
 
 // Untouched, a date read from the meter goes back as its wire bytes.

@@ -49,7 +49,8 @@ public:
     // shows the meter's schedule without reading it again.
     void SettleWrite(const KRWriteOutcome& outcome) override;
     // An activation time the meter let go counts as written when the meter made the calendar
-    // written active: it acted on that time.
+    // written active: it acted on that time. One it kept as written, with the written calendar not
+    // active by the reads after it, is passed on in the result with what those reads showed.
     void JudgeWrite(KRWriteOutcome& outcome) override;
     // A refused calendar or special-days list is a whole piece of the user's work: the page keeps it.
     bool KeepsRefusedEdits() const override { return true; }
@@ -70,6 +71,8 @@ private:
     bool ActivationTimeReached() const;
     // The active calendar the meter holds, as activated or read after the write, is the one written.
     bool ActiveIsWritten() const;
+    // What the reads after a write showed of an activation time the meter kept as written.
+    TariffScheduleResult::PendingActivation PendingActivationSeen(const KRWriteOutcome& outcome) const;
 
     std::unique_ptr<CGXDLMSActivityCalendar> calendar;
     std::unique_ptr<CGXDLMSSpecialDaysTable> specialDaysTable;
@@ -92,4 +95,7 @@ private:
     // The meter confirmed that write's activation.
     bool activatedByWrite = false;
     FollowUp followUp = FollowUp::None;
+    // What JudgeWrite found of that time, for the result that follows.
+    TariffScheduleResult::PendingActivation pendingActivation = TariffScheduleResult::PendingActivation::None;
+    QDateTime pendingMeterTime;
 };

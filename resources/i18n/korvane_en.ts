@@ -555,6 +555,14 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>The passive schedule has been written to the meter.</translation>
     </message>
     <message>
+        <source>Пассивное расписание записано в счетчик, но еще не активно: дата активации %1 по часам счетчика еще не наступила (время счетчика %2).</source>
+        <translation>The passive schedule has been written to the meter but is not active yet: by the meter's clock the activation date %1 has not come yet (meter time %2).</translation>
+    </message>
+    <message>
+        <source>Пассивное расписание записано в счетчик, но еще не активно: дата активации %1 по часам счетчика наступила, а счетчик работает по прежнему активному расписанию. Сделать его активным можно командой «Записать», выбрав «Активация».</source>
+        <translation>The passive schedule has been written to the meter but is not active yet: by the meter's clock the activation date %1 has come, yet the meter still works by its former active schedule. It can be made active with the “Write” command, choosing “Activate”.</translation>
+    </message>
+    <message>
         <source>Пассивное расписание стало активным.</source>
         <translation>The passive schedule has become active.</translation>
     </message>

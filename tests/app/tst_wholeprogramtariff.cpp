@@ -711,40 +711,74 @@ void tst_WholeProgramTariff::activation()
 // runs with the computer's or two months ahead of it (the date is then still to come for the
 // computer): the meter makes it active at once and then reads its activation time as not
 // specified. That is no error: the user is told the calendar was written, and the page's active
-// calendar is the meter's, the one written.
+// calendar is the meter's, the one written. Where the meter did not make it active, as its reads
+// after the write show, the box says why beside "written": a meter that acts on the date only as
+// its clock passes it, and a meter whose clock is two months behind the computer's, for which the
+// date the dialog called come is still to come.
 void tst_WholeProgramTariff::activationDateCome_data()
 {
     QTest::addColumn<int>("aheadDays"); // the meter's clock ahead of the computer's
     QTest::addColumn<int>("dateDays");  // the activation date from the computer's date
-    QTest::newRow("come for both") << 0 << 0;
-    QTest::newRow("come for the meter only") << 60 << 30;
+    QTest::addColumn<bool>("crossing"); // the meter acts only as its clock passes the date
+    QTest::addColumn<QString>("box");   // %1 the date; %2 the meter's time
+    const QString toCome
+        = QStringLiteral("Пассивное расписание записано в счетчик, но еще не активно: дата активации %1 "
+                         "по часам счетчика еще не наступила (время счетчика %2).");
+    const QString notCarriedOut = QStringLiteral(
+        "Пассивное расписание записано в счетчик, но еще не активно: дата активации %1 по часам счетчика наступила, "
+        "а счетчик работает по прежнему активному расписанию. Сделать его активным можно командой «Записать», "
+        "выбрав «Активация».");
+    QTest::newRow("come for both") << 0 << 0 << false << passiveWritten;
+    QTest::newRow("come for the meter only") << 60 << 30 << false << passiveWritten;
+    QTest::newRow("come for both, on a meter acting only as its clock passes it") << 0 << 0 << true << notCarriedOut;
+    QTest::newRow("come for the computer only") << -60 << 0 << false << toCome;
 }
 
 void tst_WholeProgramTariff::activationDateCome()
 {
     QFETCH(int, aheadDays);
     QFETCH(int, dateDays);
+    QFETCH(bool, crossing);
+    QFETCH(QString, box);
     ProgramFixture program;
     KRCompleteTariffScheduleWidget* page = openPage(program, true);
     QVERIFY2(page, qPrintable(program.error));
-    program.meter()->model().clock().shift(aheadDays * 24 * 3600);
+    MeterModel& model = program.meter()->model();
+    model.clock().shift(aheadDays * 24 * 3600);
+    model.setActsOnlyOnCrossing(crossing);
     edit(page, true, false);
     if (QTest::currentTestFailed())
         return;
     KRTariffScheduleTabWidget* tabs = page->scheduleWidget()->tabs();
-    tabs->passivePage()->activationField()->setDate(QDate::currentDate().addDays(dateDays));
+    const QDate date = QDate::currentDate().addDays(dateDays);
+    tabs->passivePage()->activationField()->setDate(date);
     const QStringList oldActive = meterTables(program.meter(), true);
 
     const int results = program.results();
     answerWriteDialogs(program.boxes, writing(QStringLiteral("write"), false));
     program.window()->findChild<KRWriteAction*>()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(program.results() > results && program.idle() && !program.boxes.texts.isEmpty(), 60000);
-    QCOMPARE(program.boxes.texts, QStringList{passiveWritten});
+    QCOMPARE(program.boxes.texts.size(), 1);
+    const bool madeActive = box == passiveWritten;
+    if (box.contains(QLatin1String("%2"))) {
+        // The meter's time as its clock was read after the write, a moment before now.
+        const QString pattern
+            = QRegularExpression::escape(box.arg(date.toString(QStringLiteral("dd.MM.yyyy")), QStringLiteral("TIME")))
+                  .replace(QStringLiteral("TIME"), QStringLiteral("(\\d\\d\\.\\d\\d\\.\\d{4} [\\d:]{8})"));
+        const QRegularExpressionMatch told
+            = QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$')).match(program.boxes.texts.first());
+        QVERIFY2(told.hasMatch(), qPrintable(program.boxes.texts.first()));
+        const QDateTime meterTime = QDateTime::fromString(told.captured(1), QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+        const qint64 before = meterTime.secsTo(model.clock().now());
+        QVERIFY2(before >= 0 && before < 120, qPrintable(told.captured(1)));
+    } else {
+        QCOMPARE(program.boxes.texts.first(), madeActive ? box : box.arg(date.toString(QStringLiteral("dd.MM.yyyy"))));
+    }
 
-    // The meter made the written calendar active, and the page shows it.
+    // The meter made the written calendar active, or kept the one it had, and the page shows it.
     const QStringList active = meterTables(program.meter(), true);
-    QCOMPARE(active, meterTables(program.meter(), false));
-    QVERIFY(active != oldActive);
+    QCOMPARE(active == meterTables(program.meter(), false), madeActive);
+    QCOMPARE(active != oldActive, madeActive);
     Schedule shownActive;
     tabs->activePage()->schedule(&shownActive);
     QCOMPARE(tables(shownActive), active);

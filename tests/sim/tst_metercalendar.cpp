@@ -1,7 +1,7 @@
 // The simulated meter's tariff schedule, called the way the server core calls it: the passive
 // calendar and the special days written and read back, values the COSEM classes cannot hold
 // refused, rights per client, the activation by method and by time (with the time let go or kept
-// after it), and refusals on demand.
+// after it, or acted on only as the clock passes it), and refusals on demand.
 #include "sim/meterdescription.h"
 #include "sim/metermodel.h"
 
@@ -47,6 +47,8 @@ private slots:
     void methodActivates();
     void dueActivationComesBeforeAWrite();
     void keptActivationTimeActsOnce();
+    void activationOnCrossing_data();
+    void activationOnCrossing();
     void refusalsOnDemand();
 
 private:
@@ -224,6 +226,45 @@ void tst_MeterCalendar::keptActivationTimeActsOnce()
     QCOMPARE(model->set(48, 20, calendar, 10, due), 0);
     QCOMPARE(model->get(48, 20, calendar, 2, value), 0);
     QCOMPARE(value.toBytes(), QByteArray("B"));
+}
+
+// A meter that acts on its activation time only as its clock passes it never acts on a time
+// written already past; one it acts on goes to "not specified" as with every other meter.
+void tst_MeterCalendar::activationOnCrossing_data()
+{
+    QTest::addColumn<bool>("crossing");    // the meter acts only as its clock passes the time
+    QTest::addColumn<int>("due");          // the activation time written, seconds from the start
+    QTest::addColumn<QList<int>>("looks"); // the clock, from the start, at each read of the calendar
+    QTest::addColumn<bool>("acted");
+
+    QTest::newRow("written past, any meter") << false << -60 << QList<int>{120} << true;
+    QTest::newRow("written past") << true << -60 << QList<int>{0, 120, 3600} << false;
+    QTest::newRow("written ahead, not passed yet") << true << 60 << QList<int>{30} << false;
+    // Passed between two requests: the meter was not asked at that moment.
+    QTest::newRow("written ahead, passed") << true << 60 << QList<int>{30, 120} << true;
+    QTest::newRow("written ahead, passed before any read") << true << 60 << QList<int>{120} << true;
+    QTest::newRow("written past, the clock set back before it and passing it again")
+        << true << -60 << QList<int>{0, -120, 0} << true;
+}
+
+void tst_MeterCalendar::activationOnCrossing()
+{
+    QFETCH(bool, crossing);
+    QFETCH(int, due);
+    QFETCH(QList<int>, looks);
+    QFETCH(bool, acted);
+    model->setActsOnlyOnCrossing(crossing);
+    const AxdrValue time = AxdrValue::dateTime(start.addSecs(due));
+    QCOMPARE(model->set(48, 20, calendar, 6, AxdrValue::bytes(AxdrValue::OctetString, "A")), 0);
+    QCOMPARE(model->set(48, 20, calendar, 10, time), 0);
+    AxdrValue value;
+    for (int look : looks) {
+        model->clock().set(start.addSecs(look));
+        QCOMPARE(model->get(48, 20, calendar, 2, value), 0);
+    }
+    QCOMPARE(value.toBytes(), acted ? QByteArray("A") : QByteArray("1"));
+    QCOMPARE(model->get(48, 20, calendar, 10, value), 0);
+    QCOMPARE(hexOf(value), acted ? QByteArray("09 0C FF FF FF FF FF FF FF FF FF 80 00 FF") : hexOf(time));
 }
 
 void tst_MeterCalendar::refusalsOnDemand()

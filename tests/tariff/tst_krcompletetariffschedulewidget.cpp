@@ -1,5 +1,6 @@
 // The tariff page: the write dialog's choices and what it says they do, the checks before a write
-// with their warnings and what the dialog offers after them, reader level, and the page against
+// with their warnings and what the dialog offers after them, what the box after a write says of a
+// written calendar the meter has not made active, reader level, and the page against
 // the simulated meter through the dispatcher: read, edit, write with and without activation, read
 // back, and special days written alone to a meter whose passive calendar is empty.
 #include "tariff/krcompletetariffschedulewidget.h"
@@ -229,6 +230,8 @@ private slots:
     void dialogRefusals_data();
     void dialogRefusals();
     void otherResultsIgnored();
+    void writtenNotActive_data();
+    void writtenNotActive();
     void readerLevel();
     void againstTheMeter();
     void refusedByTheMeter();
@@ -603,6 +606,63 @@ void tst_KRCompleteTariffScheduleWidget::otherResultsIgnored()
     page.setResult(nullptr);
     QCOMPARE(page.scheduleWidget()->tabs()->passivePage()->nameField()->text(), passiveCalendar().calendarName);
     QCOMPARE(page.task(7), nullptr);
+}
+
+// The box after a write the meter took. Where the meter's reads after it show the written calendar
+// not active, the box says so and why; an activation date still to come by the meter's clock only
+// where it has come by the computer's, for which the write dialog promised the calendar active at once.
+void tst_KRCompleteTariffScheduleWidget::writtenNotActive_data()
+{
+    using Pending = TariffScheduleResult::PendingActivation;
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<int>("dateDays");        // the activation date from the computer's date
+    QTest::addColumn<QString>("passiveLine"); // %1 the activation date, %2 the meter's time
+
+    const QString written = QStringLiteral("Пассивное расписание записано в счетчик.");
+    const QString toCome
+        = QStringLiteral("Пассивное расписание записано в счетчик, но еще не активно: дата активации %1 "
+                         "по часам счетчика еще не наступила (время счетчика %2).");
+    const QString notCarriedOut = QStringLiteral(
+        "Пассивное расписание записано в счетчик, но еще не активно: дата активации %1 по часам счетчика наступила, "
+        "а счетчик работает по прежнему активному расписанию. Сделать его активным можно командой «Записать», "
+        "выбрав «Активация».");
+    QTest::newRow("made active") << int(Pending::None) << 0 << written;
+    QTest::newRow("to come by the meter's clock, come today by the computer's")
+        << int(Pending::TimeToCome) << 0 << toCome;
+    QTest::newRow("to come by the meter's clock, past by the computer's") << int(Pending::TimeToCome) << -30 << toCome;
+    QTest::newRow("to come by both clocks") << int(Pending::TimeToCome) << 30 << written;
+    QTest::newRow("come, not acted on") << int(Pending::NotCarriedOut) << 0 << notCarriedOut;
+    QTest::newRow("come by the meter's clock only, not acted on") << int(Pending::NotCarriedOut) << 30 << notCarriedOut;
+}
+
+void tst_KRCompleteTariffScheduleWidget::writtenNotActive()
+{
+    QFETCH(int, pending);
+    QFETCH(int, dateDays);
+    QFETCH(QString, passiveLine);
+    KRCompleteTariffScheduleWidget page(48);
+    TariffScheduleResult read = resultOf(sound());
+    page.setResult(&read);
+
+    TariffScheduleResult result = resultOf(sound());
+    const QDate date = QDate::currentDate().addDays(dateDays);
+    result.schedule.passive.activationDate = date;
+    result.writeMask = TariffScheduleWriteTask::WritePassive | TariffScheduleWriteTask::WriteSpecialDays;
+    result.takenMask = result.writeMask;
+    result.pendingActivation = TariffScheduleResult::PendingActivation(pending);
+    const QDateTime meterTime(QDate::currentDate().addDays(-60), QTime(9, 5, 7));
+    if (result.pendingActivation == TariffScheduleResult::PendingActivation::TimeToCome)
+        result.meterTime = meterTime;
+    page.setResult(&result);
+    auto* box = page.findChild<QMessageBox*>(QStringLiteral("writtenBox"));
+    QVERIFY(box);
+    const QString dateText = date.toString(QStringLiteral("dd.MM.yyyy"));
+    if (passiveLine.contains(QLatin1String("%2")))
+        passiveLine = passiveLine.arg(dateText, meterTime.toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+    else if (passiveLine.contains(QLatin1String("%1")))
+        passiveLine = passiveLine.arg(dateText);
+    QCOMPARE(box->text(), passiveLine + QStringLiteral("\nОсобые дни записаны в счетчик."));
+    box->close();
 }
 
 void tst_KRCompleteTariffScheduleWidget::readerLevel()

@@ -246,28 +246,55 @@ void tst_TariffRoutes::writeReadsNoMore()
     QCOMPARE(shown, describe(result->schedule));
 }
 
-// The meter acted on the activation time that came, and let it go: the write is confirmed when its
-// active calendar is the one written. Where it holds another (here its day profiles were not those
-// sent), or the line goes before that calendar is read, the message says the meter holds another
-// activation time, as it does.
+// The calendar written with an activation time already past, on meters that act on it in their
+// ways. One that acted and let the time go confirms the write when its active calendar is the one
+// written. Where it holds another (here its day profiles were not those sent), or the line goes
+// before that calendar is read, the message says the meter holds another activation time, as it
+// does. Where the meter kept the time as written, the result says what its reads showed of a
+// written calendar not active: the time still to come by its clock, or come and not acted on.
 void tst_TariffRoutes::activationCarriedOut_data()
 {
-    QTest::addColumn<bool>("otherDays"); // the meter keeps other day profiles than those written
-    QTest::addColumn<bool>("lineLost");  // as the active calendar's read arrives
+    using Pending = TariffScheduleResult::PendingActivation;
+    // "acts" lets the time go once it has acted, "keeps" keeps it, "crossing" acts only as its clock
+    // passes the time, never on one written past.
+    QTest::addColumn<QString>("meter");
+    QTest::addColumn<QDateTime>("meterClock"); // invalid: the fixture's, past the time
+    QTest::addColumn<bool>("otherDays");       // the meter keeps other day profiles than those written
+    QTest::addColumn<bool>("lineLost");        // as the active calendar's read arrives
     QTest::addColumn<QStringList>("otherwise");
+    QTest::addColumn<int>("pending");
     const QString heldOtherwise = QStringLiteral("Записано, но прибор учета хранит другое значение (оно показано на странице):");
     const QString time = QStringLiteral("• Пассивное расписание: дата активации");
-    QTest::newRow("the written calendar made active") << false << false << QStringList();
+    const int none = int(Pending::None);
+    QTest::newRow("the written calendar made active")
+        << "acts" << QDateTime() << false << false << QStringList() << none;
     QTest::newRow("another calendar made active")
-        << true << false << QStringList{heldOtherwise, "• Пассивное расписание: суточные расписания", time};
-    QTest::newRow("the line lost before the active calendar is read") << false << true << QStringList{heldOtherwise, time};
+        << "acts" << QDateTime() << true << false
+        << QStringList{heldOtherwise, "• Пассивное расписание: суточные расписания", time} << none;
+    QTest::newRow("the line lost before the active calendar is read")
+        << "acts" << QDateTime() << false << true << QStringList{heldOtherwise, time} << none;
+    QTest::newRow("the written calendar made active, the time kept")
+        << "keeps" << QDateTime() << false << false << QStringList() << none;
+    QTest::newRow("the time past when written, on a meter acting only as its clock passes it")
+        << "crossing" << QDateTime() << false << false << QStringList() << int(Pending::NotCarriedOut);
+    QTest::newRow("the time still to come by the meter's clock")
+        << "acts" << QDateTime(QDate(2023, 11, 2), QTime(12, 0)) << false << false << QStringList()
+        << int(Pending::TimeToCome);
 }
 
 void tst_TariffRoutes::activationCarriedOut()
 {
+    QFETCH(QString, meter);
+    QFETCH(QDateTime, meterClock);
     QFETCH(bool, otherDays);
     QFETCH(bool, lineLost);
     QFETCH(QStringList, otherwise);
+    QFETCH(int, pending);
+    MeterModel& model = fixture->server->model();
+    model.setKeepsActivationTime(meter == QLatin1String("keeps"));
+    model.setActsOnlyOnCrossing(meter == QLatin1String("crossing"));
+    if (meterClock.isValid())
+        model.clock().set(meterClock);
     TariffScheduleTask read;
     QVERIFY(run(&read));
     // One day profile, 00:00 tariff 4.
@@ -298,12 +325,19 @@ void tst_TariffRoutes::activationCarriedOut()
         QCOMPARE(writeErrors.first().split(QLatin1Char('\n')).mid(1), otherwise);
     }
     QCOMPARE(shown->takenMask, 2);
-    QVERIFY(!shown->schedule.passive.activationDate.isValid());
+    QCOMPARE(int(shown->pendingActivation), pending);
+    // The meter's time as its clock was read, where the time is still to come by it.
+    const bool timeToCome = pending == int(TariffScheduleResult::PendingActivation::TimeToCome);
+    QCOMPARE(shown->meterTime, timeToCome ? meterClock : QDateTime());
+    const bool madeActive = pending == int(TariffScheduleResult::PendingActivation::None);
+    QCOMPARE(shown->schedule.passive.activationDate.isValid(), meter != QLatin1String("acts") || !madeActive);
     if (lineLost)
         return;
-    // The active calendar shown is the meter's: the written one, or the one the meter made of it.
-    QCOMPARE(shown->schedule.active.calendarName, write.passive.calendarName);
-    QCOMPARE(shown->schedule.active.days.size(), otherDays ? 1 : write.passive.days.size());
+    // The active calendar shown is the meter's: the written one, the one the meter made of it, or
+    // the one it held before.
+    QCOMPARE(shown->schedule.active.calendarName, madeActive ? write.passive.calendarName : QStringLiteral("1"));
+    if (madeActive)
+        QCOMPARE(shown->schedule.active.days.size(), otherDays ? 1 : write.passive.days.size());
     const TariffScheduleResult* result = run(&read);
     QVERIFY(result);
     QCOMPARE(describe(shown->schedule), describe(result->schedule));
