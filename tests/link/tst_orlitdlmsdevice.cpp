@@ -514,7 +514,8 @@ void tst_OrlitDLMSDevice::checkSilentLinkEnd(bool stopped, Clock::time_point sto
                  qPrintable(QString::number(secondsBetween(stoppedAt, endedAt))));
         return;
     }
-    QVERIFY(disconnectRequest.seen());
+    // The request has left; the meter's thread notes it as it reads it, on a busy machine later.
+    QTRY_VERIFY_WITH_TIMEOUT(disconnectRequest.seen(), 5000);
     QVERIFY2(secondsBetween(disconnectRequest.when(), endedAt) < 0.5 * waitTime(),
              qPrintable(QString::number(secondsBetween(disconnectRequest.when(), endedAt))));
 }
