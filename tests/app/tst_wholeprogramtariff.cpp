@@ -32,6 +32,7 @@
 #include "tariff/krwritetariffscheduledialog.h"
 #include "widgets/krdoublenamedspinboxwidget.h"
 #include "tariff/tariffscheduletask.h"
+#include "tariffmessages.h"
 #include "testregistry.h"
 
 #include <QCheckBox>
@@ -721,13 +722,8 @@ void tst_WholeProgramTariff::activationDateCome_data()
     QTest::addColumn<int>("dateDays");  // the activation date from the computer's date
     QTest::addColumn<bool>("crossing"); // the meter acts only as its clock passes the date
     QTest::addColumn<QString>("box");   // %1 the date; %2 the meter's time
-    const QString toCome
-        = QStringLiteral("Пассивное расписание записано в счетчик, но еще не активно: дата активации %1 "
-                         "по часам счетчика еще не наступила (время счетчика %2).");
-    const QString notCarriedOut = QStringLiteral(
-        "Пассивное расписание записано в счетчик, но еще не активно: дата активации %1 по часам счетчика наступила, "
-        "а счетчик работает по прежнему активному расписанию. Сделать его активным можно командой «Записать», "
-        "выбрав «Активация».");
+    const QString toCome = passiveWrittenTimeToCome();
+    const QString notCarriedOut = passiveWrittenNotCarriedOut();
     QTest::newRow("come for both") << 0 << 0 << false << passiveWritten;
     QTest::newRow("come for the meter only") << 60 << 30 << false << passiveWritten;
     QTest::newRow("come for both, on a meter acting only as its clock passes it") << 0 << 0 << true << notCarriedOut;

@@ -19,6 +19,7 @@
 #include "meterfixture.h"
 #include "tariffsamples.h"
 
+#include "tariffmessages.h"
 #include "testregistry.h"
 
 #include <QCheckBox>
@@ -619,13 +620,8 @@ void tst_KRCompleteTariffScheduleWidget::writtenNotActive_data()
     QTest::addColumn<QString>("passiveLine"); // %1 the activation date, %2 the meter's time
 
     const QString written = QStringLiteral("Пассивное расписание записано в счетчик.");
-    const QString toCome
-        = QStringLiteral("Пассивное расписание записано в счетчик, но еще не активно: дата активации %1 "
-                         "по часам счетчика еще не наступила (время счетчика %2).");
-    const QString notCarriedOut = QStringLiteral(
-        "Пассивное расписание записано в счетчик, но еще не активно: дата активации %1 по часам счетчика наступила, "
-        "а счетчик работает по прежнему активному расписанию. Сделать его активным можно командой «Записать», "
-        "выбрав «Активация».");
+    const QString toCome = passiveWrittenTimeToCome();
+    const QString notCarriedOut = passiveWrittenNotCarriedOut();
     QTest::newRow("made active") << int(Pending::None) << 0 << written;
     QTest::newRow("to come by the meter's clock, come today by the computer's")
         << int(Pending::TimeToCome) << 0 << toCome;
