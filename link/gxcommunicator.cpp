@@ -8,6 +8,7 @@
 #include "dlms/codec/cgxdlmstranslator.h"
 #include "dlms/codec/cgxdlmsvariant.h"
 #include "dlms/codec/errorcodes.h"
+#include "dlms/hdlc/hdlcframe.h"
 #include "dlms/objects/cgxdlmsobject.h"
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
 #include "link/krnet.h"
@@ -49,12 +50,22 @@ bool isAccessRefusal(int code)
            || code == DLMS_ERROR_CODE_UNAVAILABLE_OBJECT;
 }
 
-// Bytes of a frame not yet complete wait in the buffer; the flag that closed the last frame taken
-// (which may open the next) is not one.
-bool holdsPartialFrame(const CGXByteBuffer& buffer)
+// A frame whose header has checked is received to its end while its bytes keep coming: a pause this
+// long between them ends it. The meter's own pause between bytes is far shorter, and a byte at the
+// slowest rate offered takes 37 ms; the margin is for adapters and modems that pass bytes on in
+// bursts. Over TCP it is the only bound.
+const int frameGapMs = 500;
+
+// The frame under way at the buffer's position: 1 once its header has checked, 0 while a header is
+// still coming in, -1 for none. The flag that closed the last frame taken may open it; alone it
+// begins nothing.
+int frameUnderWay(const CGXByteBuffer& buffer, unsigned long maxLength)
 {
-    const unsigned long available = buffer.Available();
-    return available > 1 || (available == 1 && buffer.GetData()[buffer.GetPosition()] != hdlcFlag);
+    unsigned long from = buffer.GetPosition();
+    if (from > 0 && from <= buffer.GetSize() && buffer.GetData()[from - 1] == hdlcFlag)
+        --from;
+    dlms::hdlc::FrameHeader header;
+    return dlms::hdlc::FrameUnderWay(buffer.GetData() + from, buffer.GetSize() - from, maxLength, header);
 }
 
 QString stampNow()
@@ -752,21 +763,32 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
 
         int ret = 0;
         draining = false;
+        const unsigned long frameLimit = client->ReceivedFrameLimit();
+        QElapsedTimer sinceBytes;
+        // The wait counts the meter's silence before a frame begins: one whose header has checked
+        // is taken to its end while its bytes keep coming. Noise and false starts hold nothing.
+        const auto waitOver = [&] {
+            return deadline.hasExpired()
+                   && !(sinceBytes.isValid() && sinceBytes.elapsed() < frameGapMs && frameUnderWay(buffer, frameLimit) == 1);
+        };
         for (;;) {
             if (!permitReadWrite && !draining) {
                 // A frame half received would be left on the line for the next exchange and its
                 // sequence number lost to this end: it is taken in first. Before its first byte
                 // the meter may still answer, or not; the next exchange sorts that out.
-                if (!holdsPartialFrame(buffer)) {
+                if (frameUnderWay(buffer, frameLimit) < 0) {
                     outOfStep = true;
                     return StoppedInExchange;
                 }
                 draining = true;
             }
+            const unsigned long sizeBefore = buffer.GetSize();
             ret = ReadData(buffer, chunks, deadline);
+            if (buffer.GetSize() > sizeBefore)
+                sinceBytes.start();
             if (ret == 0) {
                 emit regMessage(rxText(buffer, chunks, packet, txMask, rxScanner, false));
-            } else if (ret != NoReply || deadline.hasExpired()) {
+            } else if (ret != NoReply || waitOver()) {
                 lineLostAwaiting = ret == CommunicationError;
                 break;
             }
@@ -801,7 +823,7 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
                 break;
             // Bytes that complete no answer in time are as good as none; a stop waits no longer
             // than for the frame it found half received.
-            if (deadline.hasExpired() || (draining && !holdsPartialFrame(buffer))) {
+            if (waitOver() || (draining && frameUnderWay(buffer, frameLimit) < 0)) {
                 ret = NoReply;
                 break;
             }
@@ -946,7 +968,7 @@ int GXCommunicator::SendData(CGXByteBuffer& packet)
 
 QString GXCommunicator::rxText(const CGXByteBuffer& buffer, const QVector<RxChunk>& chunks,
                                const CGXByteBuffer& packet, const std::vector<bool>& txMask,
-                               SecretScanner* rxScanner, bool commit)
+                               SecretScanner* rxScanner, bool commit) const
 {
     std::vector<bool> mask;
     const bool txSecret = std::find(txMask.begin(), txMask.end(), true) != txMask.end();
@@ -963,7 +985,9 @@ QString GXCommunicator::rxText(const CGXByteBuffer& buffer, const QVector<RxChun
         }
         unsigned long i = 0;
         while (i < size) {
-            const long length = data[i] == hdlcFlag ? SecretScanner::frameLength(data + i, size - i) : -1;
+            const long length = data[i] == hdlcFlag
+                                    ? SecretScanner::frameLength(data + i, size - i, client->ReceivedFrameLimit())
+                                    : -1;
             if (length < 0) {
                 ++i;
                 continue;

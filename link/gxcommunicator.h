@@ -210,8 +210,8 @@ private:
     int readRows(CGXDLMSProfileGeneric* profile, const RequestBuilder& build, int retries);
 
     void writeTraceLine(const QString& stamp, const QString& text);
-    static QString rxText(const CGXByteBuffer& buffer, const QVector<RxChunk>& chunks, const CGXByteBuffer& packet,
-                          const std::vector<bool>& txMask, SecretScanner* rxScanner, bool commit);
+    QString rxText(const CGXByteBuffer& buffer, const QVector<RxChunk>& chunks, const CGXByteBuffer& packet,
+                   const std::vector<bool>& txMask, SecretScanner* rxScanner, bool commit) const;
 
     GX_TRACE_LEVEL traceLevel;
     unsigned char receiveBuffer[2000];

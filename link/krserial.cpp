@@ -4,6 +4,9 @@
 #include <QThread>
 #include <QTime>
 
+#include <cerrno>
+#include <poll.h>
+
 namespace {
 
 constexpr int lineWaitMs = 100;
@@ -229,8 +232,28 @@ void krSerial::handleError(QSerialPort::SerialPortError error)
 {
     if (error != QSerialPort::ResourceError || closing)
         return;
+    // Qt names a read that finds nothing (EAGAIN) a resource error too: the bytes a readiness
+    // reported before a wait of ours took them, as on an event loop's pass after an exchange. The
+    // line is kept for that.
+    if (!deviceGone()) {
+        qDebug().noquote() << QStringLiteral("*** Passing error %1").arg(errorString());
+        clearError();
+        return;
+    }
     qDebug().noquote() << QStringLiteral("*** Critical Error %1").arg(errorString());
     Close();
+}
+
+bool krSerial::deviceGone() const
+{
+    const int fd = static_cast<int>(handle());
+    if (fd < 0)
+        return true;
+    // A device that has gone hangs its terminal up; a hung-up terminal reports it to every poll.
+    pollfd probe{fd, POLLIN, 0};
+    if (::poll(&probe, 1, 0) < 0)
+        return errno != EINTR;
+    return (probe.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 bool krSerial::lineFailed() const

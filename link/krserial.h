@@ -50,8 +50,9 @@ signals:
     void regSpecialMessage(QString text);
 
 public slots:
-    // A resource error (the adapter has gone) closes the port at once; a read error closes it at the
-    // read that finds nothing more; other errors wait for ClearCommError.
+    // A resource error closes the port at once when the device is gone (the adapter pulled, the line
+    // hung up), and passes when it is there; a read error closes it at the read that finds nothing
+    // more; other errors wait for ClearCommError.
     void handleError(QSerialPort::SerialPortError error);
 
 protected:
@@ -63,6 +64,7 @@ protected:
 private:
     void driveRts(bool level);
     bool lineFailed() const;
+    bool deviceGone() const;
     void noteHandedOver(qint64 count);
 
     bool closing = false;

@@ -1,6 +1,8 @@
 #include "link/secretscanner.h"
 
 #include "dlms/codec/enums.h"
+#include "dlms/codec/errorcodes.h"
+#include "dlms/hdlc/hdlcframe.h"
 
 #include <algorithm>
 #include <limits>
@@ -19,32 +21,18 @@ struct FrameLayout {
     bool segmented = false;
 };
 
-// 1 with the layout, 0 when the header is not complete yet, -1 when the bytes open no frame.
-int parseFrameLayout(const unsigned char* p, unsigned long available, FrameLayout& layout)
+// 1 with the layout, 0 when the header is not complete yet, -1 when the bytes open no frame. A frame
+// begins where the receiver takes one to begin: at a header that checks.
+int parseFrameLayout(const unsigned char* p, unsigned long available, unsigned long maxLength, FrameLayout& layout)
 {
-    if (available < 3)
+    dlms::hdlc::FrameHeader header;
+    const int ret = dlms::hdlc::CheckHeader(p, available, maxLength, header);
+    if (ret == DLMS_ERROR_CODE_FALSE)
         return 0;
-    if ((p[1] & 0xF0) != 0xA0)
+    if (ret != 0)
         return -1;
-    const unsigned long length = ((p[1] & 0x07u) << 8) | p[2];
-    unsigned long i = 3;
-    for (int address = 0; address < 2; ++address) {
-        int bytes = 0;
-        for (;;) {
-            if (i >= available)
-                return 0;
-            ++bytes;
-            if (p[i++] & 1)
-                break;
-            if (bytes == 4)
-                return -1;
-        }
-    }
-    if (i >= available)
-        return 0;
-    const unsigned long control = i;
-    if (length < control + 2)
-        return -1;
+    const unsigned long length = header.length;
+    const unsigned long control = header.control;
     layout.total = length + 2;
     layout.segmented = (p[1] & 0x08) != 0;
     // Only I-frames carry the APDUs that can hold a secret; UI frames bring notifications.
@@ -86,10 +74,10 @@ bool isStringTag(unsigned char tag)
 
 SecretScanner::SecretScanner(Kind kind) : kind(kind) {}
 
-long SecretScanner::frameLength(const unsigned char* data, unsigned long available)
+long SecretScanner::frameLength(const unsigned char* data, unsigned long available, unsigned long maxLength)
 {
     FrameLayout layout;
-    const int r = parseFrameLayout(data, available, layout);
+    const int r = parseFrameLayout(data, available, maxLength, layout);
     return r == 1 ? static_cast<long>(layout.total) : r;
 }
 
@@ -97,7 +85,7 @@ void SecretScanner::scanFrame(const unsigned char* frame, unsigned long availabl
                               unsigned long base)
 {
     FrameLayout layout;
-    if (parseFrameLayout(frame, available, layout) != 1 || !layout.hasInfo)
+    if (parseFrameLayout(frame, available, dlms::hdlc::kMaxFrameLength, layout) != 1 || !layout.hasInfo)
         return;
     const bool complete = available >= layout.total;
     const unsigned long end = std::min(available, layout.infoEnd);

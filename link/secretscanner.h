@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dlms/hdlc/hdlcframe.h"
+
 #include <QByteArray>
 
 #include <vector>
@@ -28,8 +30,9 @@ public:
     void scanFrame(const unsigned char* frame, unsigned long available, std::vector<bool>& mask, unsigned long base);
 
     // Bytes of the frame that starts at data[0], both flags included; 0 while its header is
-    // incomplete, -1 when no frame starts there.
-    static long frameLength(const unsigned char* data, unsigned long available);
+    // incomplete, -1 when no frame starts there (its header fails, or it is longer than maxLength).
+    static long frameLength(const unsigned char* data, unsigned long available,
+                            unsigned long maxLength = dlms::hdlc::kMaxFrameLength);
 
 private:
     void scanInfo(const unsigned char* frame, unsigned long end, unsigned long i, std::vector<bool>& mask,

@@ -1,5 +1,7 @@
 #include "sim/hdlcscanner.h"
 
+#include "dlms/hdlc/hdlcframe.h"
+
 namespace {
 
 // Address fields end with the byte whose low bit is set (IEC 62056-46, 4.3).
@@ -41,12 +43,18 @@ QVector<QByteArray> HdlcScanner::feed(const QByteArray& bytes)
             buffer.remove(0, 1);
         if (buffer.size() < 3)
             break;
-        const quint8 format = quint8(buffer[1]);
-        if ((format & 0xF0) != 0xA0) {
+        // A false start (a flag and bytes whose header does not check) hides no frame behind it.
+        dlms::hdlc::FrameHeader header;
+        const int ret = dlms::hdlc::CheckHeader(reinterpret_cast<const unsigned char*>(buffer.constData()),
+                                                static_cast<unsigned long>(buffer.size()),
+                                                dlms::hdlc::kMaxFrameLength, header);
+        if (ret == -1)
+            break;
+        if (ret != 0) {
             buffer.remove(0, 1);
             continue;
         }
-        const int length = ((format & 0x07) << 8) | quint8(buffer[2]);
+        const int length = int(header.length);
         if (buffer.size() < length + 2)
             break;
         frames << buffer.left(length + 2);

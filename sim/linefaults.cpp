@@ -44,6 +44,7 @@ void LineFaults::setPlan(const LineFaultPlan& plan)
     lastInformation.clear();
     requestCount = 0;
     requestsSpoiled = 0;
+    falseStartCount = 0;
 }
 
 LineFaultPlan LineFaults::plan() const
@@ -149,4 +150,21 @@ void LineFaults::release()
 {
     std::lock_guard<std::mutex> lock(mutex);
     current.holdFromResponse = 0;
+}
+
+QByteArray LineFaults::falseStart()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!current.falseStarts)
+        return QByteArray();
+    const int n = falseStartCount++;
+    // Format bytes A0-AF in turn: their lengths run from longer than any frame of the link (to
+    // 2047) down to one inside it, which only its header check tells from a frame; the bytes behind
+    // the flag are a one-byte address pair and a control byte, as noise that looks like a frame has.
+    const char format = char(0xA0 | (n & 0x0F));
+    const char length = (n & 1) ? char(0xFF) : char(0x60);
+    QByteArray bytes;
+    bytes.append(char(0x7E)).append(format).append(length);
+    bytes.append(QByteArray::fromHex("0321")).append(char(0x10 | (n & 0x0E)));
+    return bytes;
 }

@@ -37,6 +37,9 @@ struct LineFaultPlan
     int noiseEveryMs = 0;       // a damaged frame toward the client this often on the lines open
                                 // when the plan is set ...
     int noiseForMs = 0;         // ... for this long
+    // A line that chatters before the meter speaks (a bus, an optical head in light):
+    bool falseStarts = false;   // each frame toward the client comes behind a false start, a flag
+                                // and a format byte 0xA0-0xAF whose header does not check
 };
 
 class LineFaults
@@ -58,6 +61,8 @@ public:
     static QByteArray spoiled(const QByteArray& frame);
     // Held replies may leave now; later ones are no longer held.
     void release();
+    // The bytes that go ahead of the next frame toward the client: a false start, or none.
+    QByteArray falseStart();
 
 private:
     mutable std::mutex mutex;
@@ -71,4 +76,5 @@ private:
     mutable QByteArray lastInformation;
     int requestCount = 0;
     int requestsSpoiled = 0;
+    int falseStartCount = 0;
 };

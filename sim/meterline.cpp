@@ -139,6 +139,9 @@ void MeterLine::deliver(const QByteArray& frame)
     if (observer)
         observer(frame, false);
     lastDelivered = frame;
+    const QByteArray falseStart = faults->falseStart();
+    if (!falseStart.isEmpty())
+        send(falseStart);
     send(frame);
 }
 

@@ -58,25 +58,6 @@ bool IsNotificationTag(unsigned char tag)
     return tag == DLMS_COMMAND_DATA_NOTIFICATION || tag == DLMS_COMMAND_EVENT_NOTIFICATION;
 }
 
-// How far a frame that failed its checks reaches: to its closing flag when its length field points
-// at one, else to the next flag, where the next frame may begin.
-unsigned long DamagedFrameLength(const unsigned char* data, unsigned long count)
-{
-    unsigned long start = 0;
-    while (start < count && data[start] != hdlc::kFlag)
-        ++start;
-    if (start + 2 < count && (data[start + 1] & 0xF0) == 0xA0) {
-        const unsigned long length = (static_cast<unsigned long>(data[start + 1] & 0x07) << 8) | data[start + 2];
-        const unsigned long closing = start + 1 + length;
-        if (length >= 2 && closing < count && data[closing] == hdlc::kFlag)
-            return closing;
-    }
-    unsigned long next = start + 1;
-    while (next < count && data[next] != hdlc::kFlag)
-        ++next;
-    return std::min(next, count);
-}
-
 DLMS_DATA_REQUEST_TYPES Without(DLMS_DATA_REQUEST_TYPES mask, DLMS_DATA_REQUEST_TYPES bit)
 {
     return static_cast<DLMS_DATA_REQUEST_TYPES>(static_cast<int>(mask) & ~static_cast<int>(bit));
@@ -536,13 +517,15 @@ int CGXDLMSClient::GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyD
             --position;
         hdlc::HdlcFrame frame;
         unsigned long consumed = 0;
-        int ret = hdlc::DecodeFrame(buffer.GetData() + position, buffer.GetSize() - position, frame, consumed);
+        unsigned long resume = 0;
+        int ret = hdlc::DecodeFrame(buffer.GetData() + position, buffer.GetSize() - position, frame, consumed,
+                                    ReceivedFrameLimit(), &resume);
         if (ret == DLMS_ERROR_CODE_FALSE)
             return ret;
         // IEC 62056-46: a frame that fails its checks is not received. The meter repeats its answer
         // when the request is sent again, and the frame counters stay in step with it.
         if (ret != 0) {
-            buffer.SetPosition(position + DamagedFrameLength(buffer.GetData() + position, buffer.GetSize() - position));
+            buffer.SetPosition(position + resume);
             continue;
         }
         // Our own frame echoed by an optical head, a frame for another station, or one from a
@@ -557,6 +540,11 @@ int CGXDLMSClient::GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyD
         if (!skip)
             return ret;
     }
+}
+
+unsigned long CGXDLMSClient::ReceivedFrameLimit() const
+{
+    return hdlc::FrameLengthFor(hdlcSettings.GetMaxInfoRX());
 }
 
 int CGXDLMSClient::HandleFrame(const hdlc::HdlcFrame& frame, CGXReplyData& reply, CGXReplyData& notify, bool& skip)

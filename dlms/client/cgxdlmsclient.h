@@ -120,6 +120,9 @@ public:
     // a frame with a bad check sequence or format, one for another station or from a station that
     // is not the peer, a repeated I-frame, and any other RR.
     int GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyData& notify);
+    // The longest frame (its length field) the meter may send on this link: one longer is a false
+    // start.
+    unsigned long ReceivedFrameLimit() const;
     // After an exchange given up before its answer came: the next I-frame received sets V(R),
     // whether or not the meter sent the answer that was not waited for.
     void ResynchronizeReceive() { link.ResynchronizeReceive(); }

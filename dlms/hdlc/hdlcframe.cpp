@@ -92,64 +92,123 @@ void EncodeFrame(const HdlcFrame& frame, CGXByteBuffer& out)
     out.SetUInt8(kFlag);
 }
 
-int DecodeFrame(const unsigned char* data, unsigned long count, HdlcFrame& frame, unsigned long& consumed)
+namespace {
+
+// Where a frame may open: the last of a run of flags, or count when there is no flag.
+unsigned long OpeningFlag(const unsigned char* data, unsigned long count)
 {
     unsigned long start = 0;
-    // Skip noise and repeated (idle) flags up to the flag that opens a frame.
     while (start < count && !(data[start] == kFlag && (start + 1 >= count || data[start + 1] != kFlag)))
         ++start;
-    if (start + 3 > count)
+    return start;
+}
+
+} // namespace
+
+int CheckHeader(const unsigned char* data, unsigned long count, unsigned long maxLength, FrameHeader& header)
+{
+    if (count < 3)
         return DLMS_ERROR_CODE_FALSE;
-    const unsigned char* p = data + start + 1;
+    const unsigned char* p = data + 1;
     if ((p[0] & 0xF0) != 0xA0)
         return DLMS_ERROR_CODE_INVALID_DATA_FORMAT;
     const unsigned long length = (static_cast<unsigned long>(p[0] & 0x07) << 8) | p[1];
-    const unsigned long available = count - start - 1;
-    if (available < length + 1)
-        return DLMS_ERROR_CODE_FALSE;
-    if (p[length] != kFlag)
+    if (length > maxLength)
         return DLMS_ERROR_CODE_INVALID_DATA_FORMAT;
+    // The frame's bytes in hand: an address that runs past them needs more, past the length it is a
+    // format fault.
+    const unsigned long available = count - 1;
+    const unsigned long inHand = available < length ? available : length;
+    unsigned long index = 2;
+    for (int address = 0; address < 2; ++address) {
+        unsigned int value = 0;
+        int size = 0;
+        const int ret = ReadAddress(p + index, inHand > index ? inHand - index : 0, value, size);
+        if (ret == DLMS_ERROR_CODE_FALSE && inHand < length)
+            return DLMS_ERROR_CODE_FALSE;
+        if (ret != 0)
+            return DLMS_ERROR_CODE_INVALID_DATA_FORMAT;
+        index += size;
+    }
+    // Control and two check bytes follow the addresses; an information field needs two more.
+    if (index + 3 > length || (index + 3 != length && index + 5 > length))
+        return DLMS_ERROR_CODE_INVALID_DATA_FORMAT;
+    if (available < index + 3)
+        return DLMS_ERROR_CODE_FALSE;
+    if (Crc16(p, index + 1) != static_cast<unsigned short>(p[index + 1] | (p[index + 2] << 8)))
+        return DLMS_ERROR_CODE_WRONG_CRC;
+    header.length = length;
+    header.control = index + 1;
+    return DLMS_ERROR_CODE_OK;
+}
 
+int FrameUnderWay(const unsigned char* data, unsigned long count, unsigned long maxLength, FrameHeader& header)
+{
+    const unsigned long start = OpeningFlag(data, count);
+    if (start + 1 >= count)
+        return -1;
+    const int ret = CheckHeader(data + start, count - start, maxLength, header);
+    if (ret == DLMS_ERROR_CODE_FALSE)
+        return 0;
+    return ret == 0 ? 1 : -1;
+}
+
+int DecodeFrame(const unsigned char* data, unsigned long count, HdlcFrame& frame, unsigned long& consumed,
+                unsigned long maxLength, unsigned long* resume)
+{
+    // Skip noise and repeated (idle) flags up to the flag that opens a frame.
+    const unsigned long start = OpeningFlag(data, count);
+    if (start + 3 > count)
+        return DLMS_ERROR_CODE_FALSE;
+    // A false start is given up as soon as its header fails, not after the length it claims: the
+    // frame behind it is found from its next flag.
+    // The search resumes at the false start's next flag, or past the bytes when none has come yet.
+    const auto nextFlag = [data, count, start] {
+        unsigned long next = start + 1;
+        while (next < count && data[next] != kFlag)
+            ++next;
+        return next;
+    };
+    FrameHeader header;
+    int ret = CheckHeader(data + start, count - start, maxLength, header);
+    if (ret != 0) {
+        if (ret != DLMS_ERROR_CODE_FALSE && resume)
+            *resume = nextFlag();
+        return ret;
+    }
+    const unsigned char* p = data + start + 1;
+    const unsigned long length = header.length;
+    if (count - start - 1 < length + 1)
+        return DLMS_ERROR_CODE_FALSE;
+    if (p[length] != kFlag) {
+        if (resume)
+            *resume = nextFlag();
+        return DLMS_ERROR_CODE_INVALID_DATA_FORMAT;
+    }
+    // The header checked: its length holds, and the search goes on at its closing flag.
+    unsigned long index = header.control;
+    if (index + 2 == length) {
+        frame.info.Clear();
+    } else {
+        if (Crc16(p, length - 2) != static_cast<unsigned short>(p[length - 2] | (p[length - 1] << 8))) {
+            if (resume)
+                *resume = start + 1 + length;
+            return DLMS_ERROR_CODE_WRONG_CRC;
+        }
+        frame.info.Clear();
+        frame.info.Set(p + index + 2, length - 2 - (index + 2));
+    }
     unsigned int destination = 0;
     unsigned int source = 0;
     int destinationSize = 0;
     int sourceSize = 0;
-    unsigned long index = 2;
-    // Inside a complete frame a missing address end bit is a format fault, not a short read.
-    if (ReadAddress(p + index, length > index ? length - index : 0, destination, destinationSize) != 0)
-        return DLMS_ERROR_CODE_INVALID_DATA_FORMAT;
-    index += destinationSize;
-    if (ReadAddress(p + index, length > index ? length - index : 0, source, sourceSize) != 0)
-        return DLMS_ERROR_CODE_INVALID_DATA_FORMAT;
-    index += sourceSize;
-    // Control and two check bytes must follow the addresses.
-    if (index + 3 > length)
-        return DLMS_ERROR_CODE_INVALID_DATA_FORMAT;
-    const unsigned char control = p[index];
-    ++index;
-    const auto checkAt = [p](unsigned long at) {
-        return static_cast<unsigned short>(p[at] | (p[at + 1] << 8));
-    };
-    if (index + 2 == length) {
-        if (Crc16(p, index) != checkAt(index))
-            return DLMS_ERROR_CODE_WRONG_CRC;
-        frame.info.Clear();
-    } else {
-        // IEC 62056-46: the HCS covers the header only; an information field needs HCS and FCS.
-        if (index + 4 > length)
-            return DLMS_ERROR_CODE_INVALID_DATA_FORMAT;
-        if (Crc16(p, index) != checkAt(index))
-            return DLMS_ERROR_CODE_WRONG_CRC;
-        if (Crc16(p, length - 2) != checkAt(length - 2))
-            return DLMS_ERROR_CODE_WRONG_CRC;
-        frame.info.Clear();
-        frame.info.Set(p + index + 2, length - 2 - (index + 2));
-    }
+    ReadAddress(p + 2, length - 2, destination, destinationSize);
+    ReadAddress(p + 2 + destinationSize, length - 2 - destinationSize, source, sourceSize);
     frame.destination = destination;
     frame.destinationSize = destinationSize;
     frame.source = source;
     frame.sourceSize = sourceSize;
-    frame.control = control;
+    frame.control = p[index - 1];
     frame.segmented = (p[0] & 0x08) != 0;
     consumed = start + 1 + length + 1;
     // IEC 62056-46 allows one flag to close this frame and open the next: leave it for that frame.

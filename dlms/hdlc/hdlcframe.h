@@ -8,6 +8,14 @@ constexpr unsigned char kFlag = 0x7E;
 // IEC 62056-46: the length field has 11 bits.
 constexpr unsigned long kMaxFrameLength = 0x7FF;
 
+// The longest length field a frame with an information field of at most maxInfo bytes has: format,
+// two addresses of up to 4 bytes, control, HCS and FCS, and the LLC bytes for a peer that leaves
+// them out of its count.
+constexpr unsigned long FrameLengthFor(unsigned long maxInfo)
+{
+    return maxInfo + 18 < kMaxFrameLength ? maxInfo + 18 : kMaxFrameLength;
+}
+
 // Control bytes with the poll/final bit set (IEC 62056-46).
 constexpr unsigned char kControlSnrm = 0x93;
 constexpr unsigned char kControlDisc = 0x53;
@@ -43,12 +51,33 @@ struct HdlcFrame {
 // 11-bit length; the builders in this layer keep it within the negotiated maximum.
 void EncodeFrame(const HdlcFrame& frame, CGXByteBuffer& out);
 
+// The header of a frame from its opening flag: the length field and where the control byte is
+// (counted from the flag); the two bytes after it check the header.
+struct FrameHeader {
+    unsigned long length = 0;
+    unsigned long control = 0;
+};
+
+// IEC 62056-46: a frame has begun once its header (format, addresses, control) is in and passes its
+// check; a length beyond maxLength begins none. data[0] is the opening flag. Returns 0 with header,
+// -1 while the header is still coming in, DLMS_ERROR_CODE_WRONG_CRC or
+// DLMS_ERROR_CODE_INVALID_DATA_FORMAT when the bytes begin no frame.
+int CheckHeader(const unsigned char* data, unsigned long count, unsigned long maxLength, FrameHeader& header);
+
+// The frame under way in data, past noise and idle flags: 1 with its header once the header has
+// checked (the frame may be whole already), 0 while a header is still coming in, -1 when none is (no
+// flag, a flag alone, or a false start).
+int FrameUnderWay(const unsigned char* data, unsigned long count, unsigned long maxLength, FrameHeader& header);
+
 // Parses one frame starting at data[0]; bytes before the first flag are skipped.
 // Returns 0 with frame and consumed (bytes up to and including the closing flag, except a flag
 // that also opens the next frame),
 // -1 when the bytes end before the frame does, DLMS_ERROR_CODE_INVALID_DATA_FORMAT when the
-// format type is not 0xA or the closing flag is missing, DLMS_ERROR_CODE_WRONG_CRC for a wrong HCS or
-// FCS. Only a return of 0 touches frame and consumed.
-int DecodeFrame(const unsigned char* data, unsigned long count, HdlcFrame& frame, unsigned long& consumed);
+// format type is not 0xA, the length exceeds maxLength or the closing flag is missing,
+// DLMS_ERROR_CODE_WRONG_CRC for a wrong HCS or FCS. Only a return of 0 touches frame and consumed;
+// on a fault resume (if given) is where the search for the next frame goes on: the closing flag of
+// a frame whose header checked, else the false start's next flag (or count when none has come).
+int DecodeFrame(const unsigned char* data, unsigned long count, HdlcFrame& frame, unsigned long& consumed,
+                unsigned long maxLength = kMaxFrameLength, unsigned long* resume = nullptr);
 
 } // namespace dlms::hdlc

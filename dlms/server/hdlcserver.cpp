@@ -48,7 +48,11 @@ std::vector<Frame> HdlcServer::Receive(const std::uint8_t* data, std::size_t siz
         const unsigned char* start = input.GetData() + input.GetPosition();
         hdlc::HdlcFrame frame;
         unsigned long consumed = 0;
-        int ret = hdlc::DecodeFrame(start, input.Available(), frame, consumed);
+        unsigned long resume = 0;
+        // Before the link is set up the frames are as long as the meter can take at all.
+        const unsigned long limit = hdlc::FrameLengthFor(
+            std::max<unsigned long>(maxInfoReceive, static_cast<unsigned long>(std::max(settings.maxInfoReceive, 0))));
+        int ret = hdlc::DecodeFrame(start, input.Available(), frame, consumed, limit, &resume);
         if (ret == -1) {
             // Noise without any flag can never start a frame.
             if (std::find(start, start + input.Available(), hdlc::kFlag) == start + input.Available())
@@ -57,9 +61,8 @@ std::vector<Frame> HdlcServer::Receive(const std::uint8_t* data, std::size_t siz
         }
         if (ret != 0) {
             // IEC 62056-46: a frame that fails its checks is not received, and goes unanswered; the
-            // client's wait runs out and it sends the frame again. Resynchronise on the next flag.
-            const unsigned char* next = std::find(start + 1, start + input.Available(), hdlc::kFlag);
-            input.SetPosition(input.GetPosition() + static_cast<unsigned long>(next - start));
+            // client's wait runs out and it sends the frame again.
+            input.SetPosition(input.GetPosition() + resume);
             continue;
         }
         input.SetPosition(input.GetPosition() + consumed);

@@ -216,6 +216,10 @@ private slots:
     void replyBrokenOff();
     void requestSpoiled_data();
     void requestSpoiled();
+    void frameOutlastsTheWait_data();
+    void frameOutlastsTheWait();
+    void falseStartBeforeEachFrame_data();
+    void falseStartBeforeEachFrame();
     void writeBatchPaced();
     void destroyedDuringBatch();
     void destroyedWhileConnectedReleasesMeter();
@@ -231,9 +235,16 @@ private:
     AppSettings linkSettings(int association) const;
     void writeSettings(int association, quint16 port, const QString& host = QStringLiteral("127.0.0.1"));
     bool connectAt(int association);
-    // Connects over the simulator's pseudo-terminal, a serial line paced at 9600 baud, with its
-    // AT modem in front of the meter when modem is set.
-    bool connectOverLine(int association, bool modem);
+    // Connects over the simulator's pseudo-terminal, a serial line paced at 9600 baud (the meter's
+    // bytes at meterBaud, the client's port set to portBaud), with its AT modem in front of the
+    // meter when modem is set.
+    bool connectOverLine(int association, bool modem, int meterBaud = 9600, int portBaud = 9600);
+    // The client's frames since the exchanges were cleared that went again right after themselves:
+    // tries repeated.
+    int repeatedFrames() const;
+    // Capture objects and the rows of the hours before rowsTo, read into profile.
+    QVariant profileRead(CGXDLMSProfileGeneric& profile, int hours, bool withColumns) const;
+    void checkSameRows(CGXDLMSProfileGeneric& got, CGXDLMSProfileGeneric& clean);
     // Starts a write of the load profile's period (900) or a read of the serial number, one request
     // of three tries, whose answer the meter keeps back for good.
     void startUnanswered(bool write, CGXDLMSData& period, CGXDLMSData& serial);
@@ -389,10 +400,10 @@ bool tst_OrlitDLMSDevice::connectAt(int association)
     return state() == DeviceConnected;
 }
 
-bool tst_OrlitDLMSDevice::connectOverLine(int association, bool modem)
+bool tst_OrlitDLMSDevice::connectOverLine(int association, bool modem, int meterBaud, int portBaud)
 {
     LineSettings line;
-    line.baudRate = 9600;
+    line.baudRate = meterBaud;
     line.modem = modem;
     server->setLineSettings(line);
     const QString path = server->openPty();
@@ -402,7 +413,7 @@ bool tst_OrlitDLMSDevice::connectOverLine(int association, bool modem)
     settings.connectionParams.MediaType = MediaSerial;
     SerialParams& serial = settings.connectionParams.serialParams;
     serial.PortName = path;
-    serial.BaudRate = 9600;
+    serial.BaudRate = portBaud;
     serial.IsModemConnection = modem;
     serial.PhoneNumber = QStringLiteral("5551234");
     serial.CommandWaitTime = 1;
@@ -410,9 +421,40 @@ bool tst_OrlitDLMSDevice::connectOverLine(int association, bool modem)
     XmlSettingsHelper().write(settings);
     device->ReinitializationDevice();
     device->InitConnection();
-    if (!QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 30000))
+    if (!QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 60000))
         return false;
     return state() == DeviceConnected;
+}
+
+int tst_OrlitDLMSDevice::repeatedFrames() const
+{
+    int repeated = 0;
+    QByteArray last;
+    for (const MeterServer::Exchange& exchange : server->exchanges()) {
+        if (!exchange.fromClient)
+            continue;
+        if (exchange.frame == last)
+            ++repeated;
+        last = exchange.frame;
+    }
+    return repeated;
+}
+
+QVariant tst_OrlitDLMSDevice::profileRead(CGXDLMSProfileGeneric& profile, int hours, bool withColumns) const
+{
+    QList<AttributesRead> attributes;
+    if (withColumns)
+        attributes << AttributesRead(3, 1, false, true);
+    attributes << AttributesRead(2, 1, rowsTo.addSecs(-3600 * hours), rowsTo);
+    return QVariant::fromValue(GxDlmsObjectRead(&profile, attributes));
+}
+
+void tst_OrlitDLMSDevice::checkSameRows(CGXDLMSProfileGeneric& got, CGXDLMSProfileGeneric& clean)
+{
+    QVERIFY(!clean.GetBuffer().empty());
+    QCOMPARE(got.GetBuffer().size(), clean.GetBuffer().size());
+    for (size_t row = 0; row < clean.GetBuffer().size(); ++row)
+        QVERIFY2(got.GetBuffer()[row] == clean.GetBuffer()[row], qPrintable(QString::number(row)));
 }
 
 void tst_OrlitDLMSDevice::startUnanswered(bool write, CGXDLMSData& period, CGXDLMSData& serial)
@@ -1993,6 +2035,80 @@ void tst_OrlitDLMSDevice::temporaryFailure()
         QCoreApplication::processEvents();
         QCOMPARE(errors, served ? QStringList() : QStringList{readFailed});
     }
+}
+
+void tst_OrlitDLMSDevice::frameOutlastsTheWait_data()
+{
+    QTest::addColumn<int>("meterBaud"); // the pace of the meter's bytes
+    QTest::addColumn<int>("portBaud");  // the rate the client's port is set to
+    QTest::addColumn<int>("wait");      // seconds
+    QTest::addColumn<int>("hours");     // of load profile rows read
+    // The association's answer alone takes longer than the wait on the line.
+    QTest::newRow("300 Bd, wait 3 s") << 300 << 300 << 3 << 1;
+    // So do the profile's frames of 128 bytes.
+    QTest::newRow("1200 Bd, wait 1 s") << 1200 << 1200 << 1 << 6;
+    QTest::newRow("a meter's byte every 20 ms on a 9600 Bd line, wait 1 s") << 500 << 9600 << 1 << 6;
+}
+
+// A frame still arriving when the wait ends is received whole: the wait counts the meter's silence
+// before its answer begins, not the time the answer takes on a slow line or from a slow meter. The
+// connect and a range read give the rows of a read on a quick line.
+void tst_OrlitDLMSDevice::frameOutlastsTheWait()
+{
+    QFETCH(int, meterBaud);
+    QFETCH(int, portBaud);
+    QFETCH(int, wait);
+    QFETCH(int, hours);
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
+    CGXDLMSProfileGeneric paced("1.0.99.1.0.255");
+    runRead({profileRead(clean, hours, true), QVariant::fromValue(GxDlmsObjectRead(&paced, 3, 1))});
+    QVERIFY(errors.isEmpty());
+    device->Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 20000);
+
+    waitSeconds = wait;
+    QVERIFY(connectOverLine(32, false, meterBaud, portBaud));
+    runRead({profileRead(paced, hours, false)});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+    checkSameRows(paced, clean);
+    QCOMPARE(repeatedFrames(), 0);
+}
+
+void tst_OrlitDLMSDevice::falseStartBeforeEachFrame_data()
+{
+    QTest::addColumn<bool>("pty");
+    QTest::newRow("TCP") << false;
+    QTest::newRow("pseudo-terminal at 9600 Bd") << true;
+}
+
+// A line that chatters: a flag and a format byte before each of the meter's frames, claiming a length
+// up to 2047 bytes. No false start hides the frame behind it: every answer of the connect and of a
+// range read in GET blocks is taken at its first try, with the rows of a read on a quiet line.
+void tst_OrlitDLMSDevice::falseStartBeforeEachFrame()
+{
+    QFETCH(bool, pty);
+    startMeterFile("single-fw417.json");
+    dlms::server::SessionSettings settings = server->sessions().settings();
+    settings.maxSendPdu = 128;
+    server->sessions().setSettings(settings);
+    LineFaultPlan plan;
+    plan.falseStarts = true;
+    server->setLineFaults(plan);
+    QVERIFY(pty ? connectOverLine(32, false) : connectAt(32));
+    CGXDLMSProfileGeneric troubled("1.0.99.1.0.255");
+    runRead({profileRead(troubled, 6, true)});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+    QCOMPARE(repeatedFrames(), 0);
+
+    server->setLineFaults(LineFaultPlan());
+    CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
+    runRead({profileRead(clean, 6, true)});
+    QVERIFY(errors.isEmpty());
+    checkSameRows(troubled, clean);
 }
 
 // A meter may rely on a pause after each request that changes it: 100 ms after a write and 1 s after
