@@ -230,16 +230,18 @@ qint64 krSerial::SendData(const QByteArray& data)
 
 void krSerial::handleError(QSerialPort::SerialPortError error)
 {
-    if (error != QSerialPort::ResourceError || closing)
+    if ((error != QSerialPort::ResourceError && error != QSerialPort::ReadError) || closing)
         return;
-    // Qt names a read that finds nothing (EAGAIN) a resource error too: the bytes a readiness
-    // reported before a wait of ours took them, as on an event loop's pass after an exchange. The
-    // line is kept for that.
+    // A read that finds nothing is an error to Qt, named by whatever errno was left: a resource
+    // error for EAGAIN, else a read error. It comes when an event loop's pass found the port
+    // readable and a wait of ours took the bytes first, as after an exchange. The line stays.
     if (!deviceGone()) {
         qDebug().noquote() << QStringLiteral("*** Passing error %1").arg(errorString());
         clearError();
         return;
     }
+    if (error != QSerialPort::ResourceError)
+        return;
     qDebug().noquote() << QStringLiteral("*** Critical Error %1").arg(errorString());
     Close();
 }

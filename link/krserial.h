@@ -50,9 +50,9 @@ signals:
     void regSpecialMessage(QString text);
 
 public slots:
-    // A resource error closes the port at once when the device is gone (the adapter pulled, the line
-    // hung up), and passes when it is there; a read error closes it at the read that finds nothing
-    // more; other errors wait for ClearCommError.
+    // With the device gone (the adapter pulled, the line hung up) a resource error closes the port
+    // at once, a read error at the read that finds nothing more; with the device there both pass.
+    // Other errors wait for ClearCommError.
     void handleError(QSerialPort::SerialPortError error);
 
 protected:

@@ -158,11 +158,12 @@ QByteArray LineFaults::falseStart()
     if (!current.falseStarts)
         return QByteArray();
     const int n = falseStartCount++;
-    // Format bytes A0-AF in turn: their lengths run from longer than any frame of the link (to
-    // 2047) down to one inside it, which only its header check tells from a frame; the bytes behind
-    // the flag are a one-byte address pair and a control byte, as noise that looks like a frame has.
-    const char format = char(0xA0 | (n & 0x0F));
-    const char length = (n & 1) ? char(0xFF) : char(0x60);
+    // In turn a length within the link's frames (format A0 or A8, 96 bytes), which only the header's
+    // check tells from a frame, and one beyond any (A1-AF, up to 2047 bytes). The bytes behind the
+    // format are a one-byte address pair and a control byte, as noise that looks like a frame has.
+    const bool within = n % 2 == 0;
+    const char format = within ? char((n & 2) ? 0xA8 : 0xA0) : char(0xA0 | (n & 0x0F));
+    const char length = within ? char(0x60) : char(0xFF);
     QByteArray bytes;
     bytes.append(char(0x7E)).append(format).append(length);
     bytes.append(QByteArray::fromHex("0321")).append(char(0x10 | (n & 0x0E)));

@@ -87,8 +87,9 @@ int maskedSecretBytes(const QString& line)
             ++control;
         }
         const int end = i + length + 1;
-        if (end >= bytes.size())
-            break;
+        // A false start's length ends at no flag.
+        if (end >= bytes.size() || bytes[end] != QLatin1String("7E"))
+            continue;
         const int masked = int(std::count(bytes.begin() + i, bytes.begin() + end, QStringLiteral("**")));
         if (masked > 0) {
             for (int k : {control + 1, control + 2, end - 2, end - 1}) {
@@ -833,11 +834,16 @@ void tst_GXCommunicator::maskedSecret_data()
     QTest::addColumn<QByteArray>("secret");
     QTest::addColumn<bool>("limitPacket");
     QTest::addColumn<int>("meterPdu");
+    QTest::addColumn<bool>("falseStarts"); // a false frame start before each of the meter's frames
 
     const QByteArray longSecret = "Sg4%Lm7Tz1Qv9Bx3Hc6Yn0Rw5Kd8Pf2Jt7Gh4Ue1";
-    QTest::newRow("one frame each way") << QByteArray("Nw8$kQ2x") << false << 0;
-    QTest::newRow("split over HDLC segments") << longSecret << true << 0;
-    QTest::newRow("split over SET and GET data blocks") << longSecret + longSecret + longSecret << false << 64;
+    QTest::newRow("one frame each way") << QByteArray("Nw8$kQ2x") << false << 0 << false;
+    QTest::newRow("split over HDLC segments") << longSecret << true << 0 << false;
+    QTest::newRow("split over SET and GET data blocks") << longSecret + longSecret + longSecret << false << 64 << false;
+    // The trace finds frames where the receiver does: behind a false start.
+    QTest::newRow("one frame each way, behind false starts") << QByteArray("Nw8$kQ2x") << false << 0 << true;
+    QTest::newRow("split over data blocks, behind false starts") << longSecret + longSecret + longSecret << false << 64
+                                                                 << true;
 }
 
 void tst_GXCommunicator::maskedSecret()
@@ -845,6 +851,7 @@ void tst_GXCommunicator::maskedSecret()
     QFETCH(QByteArray, secret);
     QFETCH(bool, limitPacket);
     QFETCH(int, meterPdu);
+    QFETCH(bool, falseStarts);
 
     if (meterPdu != 0) {
         dlms::server::SessionSettings settings = server->sessions().settings();
@@ -855,6 +862,9 @@ void tst_GXCommunicator::maskedSecret()
     makeLink(48, "12345678", limitPacket, 32);
     QSignalSpy messages(link.get(), &GXCommunicator::regMessage);
     QCOMPARE(connectTcp(), 0);
+    LineFaultPlan plan;
+    plan.falseStarts = falseStarts;
+    server->setLineFaults(plan);
     QFile::remove(QStringLiteral("trace.txt"));
     messages.clear();
 

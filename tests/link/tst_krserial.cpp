@@ -9,6 +9,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 class tst_krSerial : public QObject
 {
     Q_OBJECT
@@ -32,6 +36,8 @@ private slots:
     void readIntoByteArrayOnClosedPort();
     void clearCommErrorCountsWaitingBytes();
     void vanishedPortFailsReadsAndWrites();
+    void readFindingNothingKeepsPort_data();
+    void readFindingNothingKeepsPort();
     void resourceErrorClosesPort();
 
 private:
@@ -361,18 +367,72 @@ void tst_krSerial::vanishedPortFailsReadsAndWrites()
     QVERIFY(!port.isOpen());
 }
 
+void tst_krSerial::readFindingNothingKeepsPort_data()
+{
+    QTest::addColumn<bool>("eagain");
+    QTest::addColumn<int>("error");
+    QTest::newRow("errno left as it was: a read error") << false << int(QSerialPort::ReadError);
+    QTest::newRow("EAGAIN left by the exchange: a resource error") << true << int(QSerialPort::ResourceError);
+}
+
+// Qt takes a read that finds nothing for an error, named by whatever errno was left. It comes after
+// an exchange run from a queued call: the event loop's pass found the port readable, the
+// exchange's own waits took the bytes, and the pass then reads the port for them. The line stays,
+// and the next read is right.
+void tst_krSerial::readFindingNothingKeepsPort()
+{
+    QFETCH(bool, eagain);
+    QFETCH(int, error);
+    krSerial port;
+    QVERIFY(port.Open(paramsFor(pty->portA())));
+    QList<QSerialPort::SerialPortError> portErrors;
+    connect(&port, &QSerialPort::errorOccurred, this,
+            [&portErrors](QSerialPort::SerialPortError e) { portErrors << e; });
+    QVERIFY(pty->peerWrite(QByteArrayLiteral("first")));
+    // The bytes wait in the port before the pass looks at it.
+    pollfd probe{static_cast<int>(port.handle()), POLLIN, 0};
+    QCOMPARE(::poll(&probe, 1, 2000), 1);
+    int empty[2] = {-1, -1};
+    QCOMPARE(::pipe2(empty, O_NONBLOCK), 0);
+    QByteArray got;
+    QMetaObject::invokeMethod(
+        &port,
+        [&] {
+            got = readAll(port, 5, 2000);
+            char byte = 0;
+            if (eagain)
+                QCOMPARE(::read(empty[0], &byte, 1), ssize_t(-1));
+        },
+        Qt::QueuedConnection);
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral(R"(^\*\*\* Passing error .*)")));
+    QTRY_COMPARE(got, QByteArrayLiteral("first"));
+    QCoreApplication::processEvents();
+    ::close(empty[0]);
+    ::close(empty[1]);
+    QVERIFY(portErrors.contains(QSerialPort::SerialPortError(error)));
+
+    QVERIFY(port.isOpen());
+    QVERIFY(pty->peerWrite(QByteArrayLiteral("second")));
+    QCOMPARE(readAll(port, 6, 2000), QByteArrayLiteral("second"));
+    QString errorText;
+    qint64 waiting = -1;
+    QVERIFY2(port.ClearCommError(errorText, waiting), qPrintable(errorText));
+}
+
+// A resource error closes the port when the device behind it is gone; other errors wait for
+// ClearCommError.
 void tst_krSerial::resourceErrorClosesPort()
 {
     krSerial port;
     QVERIFY(port.Open(paramsFor(pty->portA())));
+    port.handleError(QSerialPort::ReadError);
+    QVERIFY(port.isOpen());
+
+    pty->closePeer();
+    pty->stop();
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral(R"(^\*\*\* Critical Error .*)")));
     port.handleError(QSerialPort::ResourceError);
     QVERIFY(!port.isOpen());
-
-    // Other errors wait for ClearCommError.
-    QVERIFY(port.Open(paramsFor(pty->portA())));
-    port.handleError(QSerialPort::ReadError);
-    QVERIFY(port.isOpen());
 }
 
 KORVANE_TEST(tst_krSerial)

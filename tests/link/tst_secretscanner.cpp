@@ -4,28 +4,39 @@
 
 #include "link/secretscanner.h"
 
+#include "dlms/hdlc/crc16.h"
+
 #include "testregistry.h"
 
 #include <QtTest>
 
 namespace {
 
-// An HDLC frame to client 32 or from it; check sequences are not looked at, so they stay 00 00.
+// The check sequence of the frame's bytes from its format byte on.
+QByteArray checkOf(const QByteArray& out)
+{
+    const unsigned short crc
+        = dlms::hdlc::Crc16(reinterpret_cast<const unsigned char*>(out.constData()) + 1, static_cast<unsigned long>(out.size() - 1));
+    return QByteArray(1, char(crc & 0xFF)) + char(crc >> 8);
+}
+
+// An HDLC frame to client 32 or from it; a frame begins only at a header that checks.
 QByteArray frame(const QByteArray& info, bool segmented = false, bool llc = true, bool fromClient = true)
 {
-    QByteArray body = fromClient ? QByteArray::fromHex("022141") : QByteArray::fromHex("410221");
-    body += char(0x10);
-    body += QByteArray(2, '\0');
+    QByteArray body;
     if (llc)
         body += QByteArray::fromHex(fromClient ? "E6E600" : "E6E700");
     body += info;
-    body += QByteArray(2, '\0');
-    const int length = body.size() + 2;
+    const int length = 2 + 3 + 1 + 2 + body.size() + 2;
     QByteArray out;
     out += char(0x7E);
     out += char(0xA0 | (segmented ? 0x08 : 0) | ((length >> 8) & 7));
     out += char(length & 0xFF);
+    out += fromClient ? QByteArray::fromHex("022141") : QByteArray::fromHex("410221");
+    out += char(0x10);
+    out += checkOf(out);
     out += body;
+    out += checkOf(out);
     out += char(0x7E);
     return out;
 }
@@ -218,6 +229,8 @@ void tst_SecretScanner::frameLength_data()
     QTest::newRow("only the flag and the format") << QByteArray::fromHex("7EA008") << 0;
     QTest::newRow("flag followed by a flag") << QByteArray::fromHex("7E7EA008") << -1;
     QTest::newRow("address without end bit") << QByteArray::fromHex("7EA0080202020202") << -1;
+    // As the receiver: a false start is no frame, though the meter's frame behind it makes its header.
+    QTest::newRow("header that fails its check") << QByteArray::fromHex("7EA0600321107EA0") << -1;
 }
 
 void tst_SecretScanner::frameLength()

@@ -91,6 +91,8 @@ private slots:
     void init();
     void cleanup();
     void tcpFramesReassembled();
+    void falseStartHidesNoFrame();
+    void falseStartsBeforeReplies();
     void ptyWithLink();
     void modem_data();
     void modem();
@@ -138,6 +140,48 @@ void TestMeterLine::tcpFramesReassembled()
     const QVector<MeterServer::Exchange> exchanges = server->exchanges();
     QCOMPARE(exchanges.size(), 4);
     QVERIFY(exchanges[0].fromClient && !exchanges[1].fromClient);
+}
+
+// A false start on the line (a flag and a format byte, claiming more bytes than the frame behind
+// it) is given up at its header, as a meter's receiver does: the frame behind it is answered.
+void TestMeterLine::falseStartHidesNoFrame()
+{
+    const quint16 port = server->listenTcp();
+    QVERIFY(port != 0);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(socket.waitForConnected(2000));
+    socket.write(QByteArray::fromHex("7EA7FF032110") + snrm + QByteArray::fromHex("7EA060032110") + snrm);
+    QCOMPARE(readSocket(socket, 2 * snrm.size()).toHex(' '), (snrm + snrm).toHex(' '));
+}
+
+// The line fault: each frame toward the client comes behind a false start, a flag and a format byte
+// A0-AF, whose claimed length alternates between one within the link's frames and one beyond.
+void TestMeterLine::falseStartsBeforeReplies()
+{
+    LineFaultPlan plan;
+    plan.falseStarts = true;
+    server->setLineFaults(plan);
+    const quint16 port = server->listenTcp();
+    QVERIFY(port != 0);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(socket.waitForConnected(2000));
+    socket.write(snrm);
+    const QByteArray first = readSocket(socket, 6 + snrm.size());
+    socket.write(snrm);
+    const QByteArray second = readSocket(socket, 6 + snrm.size());
+    for (const QByteArray& got : {first, second}) {
+        QCOMPARE(got.size(), 6 + snrm.size());
+        QCOMPARE(quint8(got[0]), quint8(0x7E));
+        QCOMPARE(quint8(got[1]) & 0xF0, 0xA0);
+        QCOMPARE(got.mid(6).toHex(' '), snrm.toHex(' '));
+    }
+    const auto claimed = [](const QByteArray& bytes) { return ((quint8(bytes[1]) & 0x07) << 8) | quint8(bytes[2]); };
+    QCOMPARE(claimed(first), 96);
+    QVERIFY(claimed(second) > 146);
+    // Only the frames themselves are the meter's exchanges.
+    QCOMPARE(server->exchanges().size(), 4);
 }
 
 void TestMeterLine::ptyWithLink()

@@ -142,6 +142,23 @@ void TestGetData::singleReply_data()
     QTest::newRow("from another server, then the answer")
         << ServerFrame(0x1F, QByteArray(), false, kClient, 145) + get << 0 << int(DLMS_COMMAND_GET_RESPONSE) << 0
         << QByteArray::fromHex("0903414243");
+    // A false start (a flag and a format byte on a line that chatters) is given up at its header,
+    // whatever length it claims, and the answer behind it is taken.
+    const QByteArray beyondTheLink = QByteArray::fromHex("7EA7FF032110");
+    const QByteArray withinTheLink = QByteArray::fromHex("7EA060032110");
+    QTest::newRow("false start of 2047 bytes, then the answer") << beyondTheLink + get << 0
+                                                                << int(DLMS_COMMAND_GET_RESPONSE) << 0
+                                                                << QByteArray::fromHex("0903414243");
+    QTest::newRow("false start of 96 bytes, then the answer") << withinTheLink + get << 0
+                                                              << int(DLMS_COMMAND_GET_RESPONSE) << 0
+                                                              << QByteArray::fromHex("0903414243");
+    QTest::newRow("false starts, then DM") << beyondTheLink + withinTheLink + ServerFrame(0x1F) << 0
+                                           << int(DLMS_COMMAND_DISCONNECT_MODE) << 0 << QByteArray();
+    // Its header still coming in: nothing is given up yet.
+    QTest::newRow("a header coming in") << withinTheLink.left(4) << -1 << 0 << 4 << QByteArray();
+    // Longer than the link's frames (128 bytes of information): the closing flag may open the next.
+    QTest::newRow("frame longer than the link's") << ServerI(0, 1, "C401C100098200C8" + QByteArray(400, 'B')) << -1 << 0
+                                                  << 1 << QByteArray();
     QTest::newRow("truncated frame") << get.left(get.size() - 3) << -1 << 0 << int(get.size() - 3) << QByteArray();
     QTest::newRow("unknown APDU") << ServerI(0, 1, "E00000") << 270 << 0 << 0 << QByteArray();
     QTest::newRow("empty information") << ServerI(0, 1, "") << 270 << 0 << 0 << QByteArray();

@@ -34,6 +34,10 @@ private slots:
     void faults();
     void skipsNoiseAndIdleFlags();
     void sharedFlagOpensTheNextFrame();
+    void frameUnderWay_data();
+    void frameUnderWay();
+    void searchResumesBehindAFault_data();
+    void searchResumesBehindAFault();
     void control_data();
     void control();
 };
@@ -167,6 +171,74 @@ void TestHdlcFrame::sharedFlagOpensTheNextFrame()
     QCOMPARE(DecodeFrame(Raw(bytes) + consumed, bytes.size() - consumed, parsed, second), 0);
     QCOMPARE(int(parsed.control), 0x73);
     QCOMPARE(consumed + second, static_cast<unsigned long>(bytes.size()));
+}
+
+namespace {
+const QByteArray ua = QByteArray::fromHex("7EA01F2102217356F4818012050180060180070400000001080400000001533B7E");
+const QByteArray dm = QByteArray::fromHex("7EA0082102211FA0D97E");
+const unsigned long linkOf128 = FrameLengthFor(128);
+} // namespace
+
+void TestHdlcFrame::frameUnderWay_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<int>("underWay"); // 1: a header that checked, 0: a header coming in, -1: none
+    QTest::newRow("UA whole") << ua << int(linkOf128) << 1;
+    QTest::newRow("UA to its header's check") << ua.left(9) << int(linkOf128) << 1;
+    QTest::newRow("UA's header short of its check") << ua.left(8) << int(linkOf128) << 0;
+    QTest::newRow("UA behind noise and idle flags") << QByteArray::fromHex("55AA7E7E") + ua.left(12) << int(linkOf128) << 1;
+    QTest::newRow("DM, no information field, on the smallest link") << dm << int(FrameLengthFor(32)) << 1;
+    QTest::newRow("a flag alone") << QByteArray::fromHex("7E") << int(linkOf128) << -1;
+    QTest::newRow("idle flags") << QByteArray::fromHex("7E7E7E") << int(linkOf128) << -1;
+    QTest::newRow("noise without a flag") << QByteArray::fromHex("01A0A7FF") << int(linkOf128) << -1;
+    QTest::newRow("a length beyond the link") << QByteArray::fromHex("7EA7FF") << int(linkOf128) << -1;
+    QTest::newRow("the same within the longest link") << QByteArray::fromHex("7EA7FF") << int(FrameLengthFor(2030)) << 0;
+    QTest::newRow("a header that fails its check") << QByteArray::fromHex("7EA0600321107EA0") << int(linkOf128) << -1;
+    QTest::newRow("format type not A") << QByteArray::fromHex("7EB01F") << int(linkOf128) << -1;
+}
+
+// A frame has begun once its header is in and checks; no length beyond the link's frames begins one.
+void TestHdlcFrame::frameUnderWay()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, maxLength);
+    QFETCH(int, underWay);
+    FrameHeader header;
+    QCOMPARE(FrameUnderWay(Raw(bytes), bytes.size(), maxLength, header), underWay);
+}
+
+void TestHdlcFrame::searchResumesBehindAFault_data()
+{
+    QTest::addColumn<QByteArray>("fault");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("resume");
+    QByteArray badFcs = ua;
+    badFcs[badFcs.size() - 2] = char(0x3C);
+    // The length of a false start covers the frame behind it.
+    QTest::newRow("false start beyond the link") << QByteArray::fromHex("7EA7FF032110") << int(DLMS_ERROR_CODE_INVALID_DATA_FORMAT) << 6;
+    QTest::newRow("false start within the link") << QByteArray::fromHex("7EA060032110") << int(DLMS_ERROR_CODE_WRONG_CRC) << 6;
+    QTest::newRow("false start with flags inside") << QByteArray::fromHex("7EA0307E") << int(DLMS_ERROR_CODE_WRONG_CRC) << 3;
+    // A frame whose header checked is passed over to its closing flag, which may open the next.
+    QTest::newRow("bad FCS") << badFcs.left(badFcs.size() - 1) << int(DLMS_ERROR_CODE_WRONG_CRC) << int(badFcs.size() - 1);
+}
+
+// A fault is known at the header of a false start, and the search for the next frame goes on from
+// its next flag: the UA behind it is found.
+void TestHdlcFrame::searchResumesBehindAFault()
+{
+    QFETCH(QByteArray, fault);
+    QFETCH(int, code);
+    QFETCH(int, resume);
+    const QByteArray bytes = fault + ua;
+    HdlcFrame parsed;
+    unsigned long consumed = 0;
+    unsigned long from = 0;
+    QCOMPARE(DecodeFrame(Raw(bytes), bytes.size(), parsed, consumed, linkOf128, &from), code);
+    QCOMPARE(from, static_cast<unsigned long>(resume));
+    QCOMPARE(DecodeFrame(Raw(bytes) + from, bytes.size() - from, parsed, consumed, linkOf128, &from), 0);
+    QCOMPARE(int(parsed.control), 0x73);
+    QCOMPARE(from + consumed, static_cast<unsigned long>(bytes.size()));
 }
 
 void TestHdlcFrame::control_data()

@@ -240,6 +240,9 @@ void tst_HdlcServer::badFrames_data()
     Frame noLlc = Build(dlms::hdlc::InformationControl(0, 0), CGXByteBuffer::FromHexString("C0 01 C1"));
     QTest::newRow("I-frame without LLC header") << QByteArray(reinterpret_cast<const char*>(noLlc.data()), int(noLlc.size())) << true;
     QTest::newRow("noise without a flag") << QByteArray::fromHex("0102030405") << false;
+    // A false start whose length covers the next request hides it not: its header fails.
+    QTest::newRow("false start beyond the link") << QByteArray::fromHex("7EA7FF032110") << false;
+    QTest::newRow("false start within the link") << QByteArray::fromHex("7EA060032110") << false;
 }
 
 void tst_HdlcServer::badFrames()
