@@ -38,8 +38,9 @@ struct LineFaultPlan
                                 // when the plan is set ...
     int noiseForMs = 0;         // ... for this long
     // A line that chatters before the meter speaks (a bus, an optical head in light):
-    bool falseStarts = false;   // each frame toward the client comes behind a false start, a flag
-                                // and a format byte 0xA0-0xAF whose header does not check
+    bool falseStarts = false;   // each frame toward the client (the noise's too) comes behind a
+                                // false start, a flag and a format byte 0xA0-0xAF whose header does
+                                // not check
 };
 
 class LineFaults

@@ -160,7 +160,8 @@ void MeterLine::sendNoise()
     }
     // A frame as the meter sends them, damaged on the way; an RR to client 16 before any.
     const QByteArray frame = lastDelivered.isEmpty() ? QByteArray::fromHex("7EA00721030151ABCD7E") : lastDelivered;
-    send(LineFaults::spoiled(frame));
+    // On a line that chatters it comes behind a false start.
+    send(faults->falseStart() + LineFaults::spoiled(frame));
 }
 
 void MeterLine::send(const QByteArray& bytes)

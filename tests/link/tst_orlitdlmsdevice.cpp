@@ -204,6 +204,8 @@ private slots:
     void everyAnswerLate();
     void answerLostOnNoisyLine_data();
     void answerLostOnNoisyLine();
+    void answerLostOnChatteringLine_data();
+    void answerLostOnChatteringLine();
     void answerSpoiled_data();
     void answerSpoiled();
     void readBackAnswerSpoiled_data();
@@ -1745,6 +1747,27 @@ void tst_OrlitDLMSDevice::answerLostOnNoisyLine()
     plan.noiseForMs = 60000;
     const double took = servedOnceWith(plan);
     // One wait for the lost answer; the repeat's answer and the read-back come at once.
+    QVERIFY2(took < waitTime() + 1.5, qPrintable(QString::number(took)));
+}
+
+void tst_OrlitDLMSDevice::answerLostOnChatteringLine_data()
+{
+    troubledAnswerRows();
+    segmentedSetRow();
+}
+
+// The same on a line that chatters every 50 ms, each meter's frame and each damaged one behind a
+// false start: bytes that begin no frame with a good header hold no wait past its time.
+void tst_OrlitDLMSDevice::answerLostOnChatteringLine()
+{
+    QFETCH(int, request);
+    LineFaultPlan plan;
+    plan.answerService = request == SetLimit || request == SegmentedSet ? 0xC5 : 0xC7;
+    plan.loseAnswers = 1;
+    plan.noiseEveryMs = 50;
+    plan.noiseForMs = 60000;
+    plan.falseStarts = true;
+    const double took = servedOnceWith(plan);
     QVERIFY2(took < waitTime() + 1.5, qPrintable(QString::number(took)));
 }
 
