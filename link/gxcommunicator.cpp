@@ -613,6 +613,9 @@ int GXCommunicator::Disconnect(bool closeModem)
 int GXCommunicator::Close()
 {
     permitReadWrite = false;
+    // Nothing late of this line reaches the next one.
+    lastWaitedOut = false;
+    associationUnanswered = false;
     trace.close();
     if (serial) {
         serial->Close();

@@ -210,7 +210,7 @@ private:
     void DiscardStale(int forMs = 0);
     bool hasTransport() const;
     int buildFrames(Request& request);
-    // A GET's reply value into its object, as Read (text) and Send take it.
+    // A GET's reply value into its object, as Send takes it.
     int TakeValue(CGXDLMSObject* object, int attribute, CGXReplyData& reply);
     SecretContext secretContextOf(const Request& request) const;
     int readRows(CGXDLMSProfileGeneric* profile, const RequestBuilder& build, int retries);

@@ -813,7 +813,6 @@ void tst_OrlitDLMSDevice::identificationAnswerTroubled()
     const auto started = Clock::now();
     QVERIFY2(connectAt(association), qPrintable(errors.join('|')));
     const double took = secondsBetween(started, Clock::now());
-    qDebug("connected after %.1f s", took);
     // One wait for the troubled answer; the repeat is answered at once.
     QVERIFY2(took < 2 * waitTime() + 1.5, qPrintable(QString::number(took)));
     QTEST(device->GetSerialNumberStr(), "serial");
@@ -851,7 +850,9 @@ void tst_OrlitDLMSDevice::everyAnswerLateAtConnect()
     const auto started = Clock::now();
     const bool connected = connectAt(association);
     const double took = secondsBetween(started, Clock::now());
-    qDebug("%s after %.1f s: %s", connected ? "connected" : "not connected", took, qPrintable(errors.join('|')));
+    // Three attempts at most, each of an SNRM, an AARQ and the configurator's ACTION, with the
+    // line's late answers given a wait to clear between them.
+    QVERIFY2(took < 12 * wait + 3, qPrintable(QString::number(took)));
     // Each answer comes a whole delay after its request: a client that moved on sooner took a frame
     // that answered something else. Only a UA may answer an SNRM sent after the one it answers.
     const double soonest = sent->soonestStep();
