@@ -235,9 +235,18 @@ int GXCommunicator::InitializeConnection()
         qDebug().noquote() << "InitializeConnection: Exit no permition!\n";
         return 0;
     }
+    // The answers of an attempt given up may still come; taken now, they would pass for this one's.
+    // After an SNRM alone only its UA may follow, which answers this attempt's SNRM as well; the
+    // late answers to a request after it are given a wait to come and go.
+    if (lastWaitedOut) {
+        DiscardStale(associationUnanswered ? waitTime * 1000 : 0);
+        lastWaitedOut = false;
+    }
+    associationUnanswered = false;
     int ret = SNRMRequest();
     if (ret != 0)
         return ret;
+    associationUnanswered = true;
     // The configured size wins over what the meter's UA proposed.
     if (connectionParams && connectionParams->dlmsParams.LimitPacketSize) {
         client->GetHdlcSettings().SetMaxInfoTX(connectionParams->dlmsParams.PacketSize);
@@ -283,6 +292,7 @@ int GXCommunicator::InitializeConnection()
             return ret;
         }
     }
+    associationUnanswered = false;
     return 0;
 }
 
@@ -339,24 +349,19 @@ bool GXCommunicator::TryRead(CGXDLMSObject* object, int attribute, int retries)
     return ReadValue(object, attribute, retries);
 }
 
-int GXCommunicator::Read(CGXDLMSObject* object, int attribute, QString& value)
+int GXCommunicator::Read(CGXDLMSObject* object, int attribute, QString& value, int retries)
 {
     value.clear();
-    std::vector<CGXByteBuffer> packets;
-    int ret = client->Read(object, attribute, packets);
-    if (ret != 0)
-        return ret;
-    SecretScope scope(this, SecretScope::carriesSecret(object, attribute) ? SecretContext::SecretRead
-                                                                          : SecretContext::None);
-    CGXReplyData reply;
-    ret = ReadDataBlock(packets, reply);
-    if (ret != 0)
-        return ret;
-    ret = TakeValue(object, attribute, reply);
-    if (ret != 0)
-        return ret;
-    value = QString::fromStdString(reply.GetValue().ToString());
-    return 0;
+    // As in ReadValue: a request made and left unsent would leave a gap in the frame numbers.
+    if (!permitReadWrite || stopAfterExchange)
+        return StoppedBetweenTries;
+    Request request(Request::Get, object, attribute, CGXDLMSVariant());
+    std::string text;
+    request.valueText = &text;
+    const int ret = Exchange(request, retries, [this](int) { return !stopAfterExchange; });
+    if (ret == 0)
+        value = QString::fromStdString(text);
+    return ret;
 }
 
 int GXCommunicator::TakeValue(CGXDLMSObject* object, int attribute, CGXReplyData& reply)
@@ -461,6 +466,8 @@ int GXCommunicator::Send(Request& request)
         // The rows move into the profile rather than being copied.
         request.valueRefused
             = (ret = client->UpdateValue(*request.object, request.index, std::move(reply.GetValue()))) != 0;
+    if (ret == 0 && request.valueText)
+        *request.valueText = reply.GetValue().ToString();
     if (ret == 0)
         return 0;
     // The meter asks for a new request; and the frames of a reply that broke off or came whole
@@ -617,6 +624,9 @@ int GXCommunicator::Disconnect(bool closeModem)
 int GXCommunicator::Close()
 {
     permitReadWrite = false;
+    // Nothing late of this line reaches the next one.
+    lastWaitedOut = false;
+    associationUnanswered = false;
     trace.close();
     if (serial) {
         serial->Close();
@@ -844,23 +854,24 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
     }
 }
 
-void GXCommunicator::DiscardStale()
+void GXCommunicator::DiscardStale(int forMs)
 {
     // The meter's late answer may still be on its way: read until the line falls quiet, bounded
-    // against a line that never does.
+    // against a line that never does; or all that comes for the time given, unless a stop comes.
     QElapsedTimer timer;
     timer.start();
     if (net)
         net->setReadWaitMs(staleQuietMs);
+    const qint64 limit = forMs > 0 ? forMs : staleDrainLimitMs;
     qint64 got = 1;
-    while (got > 0 && timer.elapsed() < staleDrainLimitMs) {
+    while ((got > 0 || (got == 0 && forMs > 0 && permitReadWrite)) && timer.elapsed() < limit) {
         char* data = reinterpret_cast<char*>(receiveBuffer);
         if (serial)
-            got = serial->isOpen() ? serial->ReadData(data, sizeof(receiveBuffer)) : 0;
+            got = serial->isOpen() ? serial->ReadData(data, sizeof(receiveBuffer)) : -1;
         else if (net)
-            got = net->ReadData(data, sizeof(receiveBuffer));
+            got = net->GetStateConnected() ? net->ReadData(data, sizeof(receiveBuffer)) : -1;
         else
-            got = 0;
+            got = -1;
     }
     if (net)
         net->setReadWaitMs(krNet::defaultReadWaitMs);

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CGXByteBuffer;
@@ -98,6 +99,8 @@ public:
         // The meter's reply came whole but its value could not be taken: asked again, it would
         // give the same.
         bool valueRefused = false;
+        // Where a GET's value goes as text too, when asked for.
+        std::string* valueText = nullptr;
     };
 
     enum LinkCode {
@@ -121,7 +124,9 @@ public:
 
     bool ReadValue(CGXDLMSObject* object, int attribute, int retries);
     bool TryRead(CGXDLMSObject* object, int attribute, int retries);
-    int Read(CGXDLMSObject* object, int attribute, QString& value);
+    // A GET through the loop of tries, as ReadValue's, with its value also as text; the code of
+    // Exchange, and neither a box nor a signal: the caller goes on as it sees fit.
+    int Read(CGXDLMSObject* object, int attribute, QString& value, int retries);
     int Write(CGXDLMSObject* object, int attribute, int retries);
     bool TryWrite(CGXDLMSObject* object, int attribute, int retries);
     int Method(CGXDLMSObject* object, int methodIndex, CGXDLMSVariant& parameter, int retries);
@@ -201,10 +206,11 @@ private:
     int SendData(CGXByteBuffer& packet);
     // Traces the frame and sends it; 0, or CommunicationError when it did not leave.
     int SendTraced(CGXByteBuffer& packet, const std::vector<bool>& txMask);
-    void DiscardStale();
+    // Reads and drops what the line brings: until it falls quiet, or for forMs when given.
+    void DiscardStale(int forMs = 0);
     bool hasTransport() const;
     int buildFrames(Request& request);
-    // A GET's reply value into its object, as Read (text) and Send take it.
+    // A GET's reply value into its object, as Send takes it.
     int TakeValue(CGXDLMSObject* object, int attribute, CGXReplyData& reply);
     SecretContext secretContextOf(const Request& request) const;
     int readRows(CGXDLMSProfileGeneric* profile, const RequestBuilder& build, int retries);
@@ -235,6 +241,8 @@ private:
     bool draining = false;
     // The last exchange waited out its time without the meter's complete answer.
     bool lastWaitedOut = false;
+    // The connect's attempt under way has sent a request after its SNRM, whose answers may come late.
+    bool associationUnanswered = false;
     // Frames handed to the line so far; a request that moved it has left.
     unsigned long framesLeft = 0;
     // The last exchange lost its line while the answer was awaited.

@@ -1034,7 +1034,7 @@ void OrlitDLMSDevice::GetFwVersion(int& major, int& minor)
         return;
     CGXDLMSData name("0.0.42.0.0.255");
     QString value;
-    dlmsCommunicator->Read(&name, 2, value);
+    dlmsCommunicator->Read(&name, 2, value, identificationRetries);
     GetFwVersionFromLogicalName(textFromHex(value), major, minor);
 }
 
@@ -1042,7 +1042,7 @@ bool OrlitDLMSDevice::TryGetNewFwVersion(int& major, int& minor)
 {
     CGXDLMSData version("0.0.96.1.8.255");
     QString value;
-    if (dlmsCommunicator->Read(&version, 2, value) != 0) {
+    if (dlmsCommunicator->Read(&version, 2, value, identificationRetries) != 0) {
         major = 0;
         minor = 0;
         return false;
@@ -1067,7 +1067,7 @@ bool OrlitDLMSDevice::GetFactoryMode()
 {
     CGXDLMSData mode("1.2.3.4.5.255");
     QString value;
-    dlmsCommunicator->Read(&mode, 2, value);
+    dlmsCommunicator->Read(&mode, 2, value, identificationRetries);
     return value.toInt() > 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "sim/hdlcscanner.h"
 
+#include <algorithm>
+
 namespace {
 
 // The xDLMS request that opens an exchange, not the next block of one under way.
@@ -110,11 +112,12 @@ LineFaults::Reply LineFaults::replyFate(const QByteArray& bytes, int& lateMs) co
     if (current.answerService > 0 && info.size() > 3 && info.startsWith(QByteArray::fromHex("E6E700"))
         && quint8(info[3]) == current.answerService) {
         ++answersOfService;
-        if (answersOfService <= current.loseAnswers)
+        const int nth = answersOfService - std::max(0, current.answerFrom - 1);
+        if (nth >= 1 && nth <= current.loseAnswers)
             return Reply::Lose;
-        if (answersOfService <= current.loseAnswers + current.spoilAnswers)
+        if (nth >= 1 && nth <= current.loseAnswers + current.spoilAnswers)
             return Reply::Spoil;
-        if (current.lateAnswerMs > 0 && (current.lateAnswers <= 0 || answersOfService <= current.lateAnswers)) {
+        if (nth >= 1 && current.lateAnswerMs > 0 && (current.lateAnswers <= 0 || nth <= current.lateAnswers)) {
             lateMs = current.lateAnswerMs;
             return Reply::Late;
         }

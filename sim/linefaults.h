@@ -37,6 +37,9 @@ struct LineFaultPlan
     int noiseEveryMs = 0;       // a damaged frame toward the client this often on the lines open
                                 // when the plan is set ...
     int noiseForMs = 0;         // ... for this long
+    int answerFrom = 0;         // the faults of answerService begin with its n-th answer (0 or 1:
+                                // the first); those before it pass, as the connect's serial number
+                                // before its firmware version
     // A line that chatters before the meter speaks (a bus, an optical head in light):
     bool falseStarts = false;   // each frame toward the client (the noise's too) comes behind a
                                 // false start, a flag and a format byte 0xA0-0xAF whose header does

@@ -154,6 +154,7 @@ void CGXDLMSClient::StartRequest()
     blockIndex = 0;
     setBlockCount = 0;
     setBlockAcknowledged = 0;
+    unnumberedAwaited = false;
 }
 
 void CGXDLMSClient::AddApdu(const CGXByteBuffer& apdu, std::vector<CGXByteBuffer>& packets, unsigned int receiveOffset)
@@ -183,6 +184,7 @@ int CGXDLMSClient::SNRMRequest(std::vector<CGXByteBuffer>& packets)
     PrepareLink();
     link.Reset();
     StartRequest();
+    unnumberedAwaited = true;
     hdlc::HdlcParameters parameters;
     parameters.maxInfoTX = hdlcSettings.GetMaxInfoTX();
     parameters.maxInfoRX = hdlcSettings.GetMaxInfoRX();
@@ -483,6 +485,7 @@ int CGXDLMSClient::DisconnectRequest(std::vector<CGXByteBuffer>& packets)
     packets.push_back(packet);
     link.Reset();
     StartRequest();
+    unnumberedAwaited = true;
     if (connectionOpen) {
         hdlcSettings = configuredHdlcSettings;
         connectionOpen = false;
@@ -551,6 +554,10 @@ int CGXDLMSClient::HandleFrame(const hdlc::HdlcFrame& frame, CGXReplyData& reply
 {
     switch (hdlc::TypeOf(frame.control)) {
     case hdlc::FrameType::Information:
+        if (unnumberedAwaited) {
+            skip = true;
+            return DLMS_ERROR_CODE_OK;
+        }
         // After an exchange given up midway the next frame taken sets the count; a later segment
         // of the reply given up, late or repeated, must not pass for the start of the new one.
         if (link.Resynchronizing() && !hdlc::HdlcLink::HasLlc(frame.info)) {
@@ -584,6 +591,10 @@ int CGXDLMSClient::HandleFrame(const hdlc::HdlcFrame& frame, CGXReplyData& reply
     case hdlc::FrameType::Frmr:
         return DLMS_ERROR_CODE_UNACCEPTABLE_FRAME;
     case hdlc::FrameType::Ua:
+        if (!unnumberedAwaited) {
+            skip = true;
+            return DLMS_ERROR_CODE_OK;
+        }
         link.Reset();
         reply.SetCommand(DLMS_COMMAND_UA);
         reply.GetData().Clear();

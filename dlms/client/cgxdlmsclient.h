@@ -79,7 +79,8 @@ public:
     int SetFixedChallenge(const CGXByteBuffer& challenge);
     const CGXByteBuffer& GetClientChallenge() const { return clientChallenge; }
 
-    // SNRM (parameters only when they differ from the defaults); resets the frame counters.
+    // SNRM (parameters only when they differ from the defaults); resets the frame counters. Until
+    // the next request is built only a UA or DM is taken for an answer.
     int SNRMRequest(std::vector<CGXByteBuffer>& packets);
     // Adopts the UA's parameters with the directions swapped; an empty field leaves the defaults.
     // 258 for a malformed field or a value outside the CGXHdlcSettings ranges (settings unchanged).
@@ -108,6 +109,7 @@ public:
     // FRAME set: an RR frame; else BLOCK: GET-Request-Next for the last block received; else 258.
     int ReceiverReady(DLMS_DATA_REQUEST_TYPES type, CGXByteBuffer& packet);
     // One DISC frame; the negotiated state is dropped and the settings made before the SNRM restored.
+    // Its answer is a UA or DM, as the SNRM's.
     int DisconnectRequest(std::vector<CGXByteBuffer>& packets);
 
     // Parses everything received for the current packet from the buffer's position, advancing the
@@ -118,7 +120,8 @@ public:
     // meter's result; 257, 270, 271, 272 for faults of the reply's content; exception-response and
     // confirmed-service-error codes. Frames that are not received are consumed and change nothing:
     // a frame with a bad check sequence or format, one for another station or from a station that
-    // is not the peer, a repeated I-frame, and any other RR.
+    // is not the peer, a repeated I-frame, any other RR, and a frame that answers another kind of
+    // request (an I-frame to an SNRM or DISC, a UA to anything else).
     int GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyData& notify);
     // The longest frame (its length field) the meter may send on this link: one longer is a false
     // start.
@@ -192,4 +195,7 @@ private:
     // SET with data blocks: blocks of the request and the last block the meter acknowledged.
     unsigned long setBlockCount = 0;
     unsigned long setBlockAcknowledged = 0;
+    // The request on the line is an SNRM or DISC, which a UA or DM answers: an I-frame then is the
+    // late answer to a request before it, as a UA is while an APDU's answer is awaited.
+    bool unnumberedAwaited = false;
 };

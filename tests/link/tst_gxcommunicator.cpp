@@ -736,7 +736,7 @@ void tst_GXCommunicator::associationLevels()
 
         CGXDLMSData serial("0.0.96.1.0.255");
         QString text;
-        QCOMPARE(link->Read(&serial, 2, text), 0);
+        QCOMPARE(link->Read(&serial, 2, text, 1), 0);
         QVERIFY(!text.isEmpty());
         DLMS_DATA_TYPE type = DLMS_DATA_TYPE_NONE;
         serial.GetDataType(2, type);
@@ -1407,7 +1407,7 @@ void tst_GXCommunicator::serialLines()
     QCOMPARE(profile.GetBuffer().size(), size_t(13));
     CGXDLMSData serialNumber("0.0.96.1.0.255");
     QString text;
-    QCOMPARE(link->Read(&serialNumber, 2, text), 0);
+    QCOMPARE(link->Read(&serialNumber, 2, text, 1), 0);
     QVERIFY(!text.isEmpty());
 
     QCOMPARE(link->Disconnect(modem), 0);

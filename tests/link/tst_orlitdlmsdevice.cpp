@@ -134,6 +134,48 @@ double secondsBetween(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
+// When the meter took each of the client's frames. A step is a request after an xDLMS request (an
+// AARQ or a GET, say), not its repeat: the client moves on once the answer has come.
+class RequestClock
+{
+public:
+    void note(const MeterServer::Exchange& exchange)
+    {
+        if (!exchange.fromClient)
+            return;
+        std::lock_guard<std::mutex> lock(mutex);
+        frames.append({Clock::now(), exchange.frame, frameType(exchange.frame)});
+    }
+    // The shortest time from a request's first send to the next request after it, in seconds.
+    double soonestStep() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        double soonest = 1e9;
+        const Frame* previous = nullptr;
+        Clock::time_point firstSent;
+        for (const Frame& frame : frames) {
+            if (previous && frame.bytes == previous->bytes)
+                continue;
+            if (previous && previous->type == dlms::hdlc::FrameType::Information
+                && frame.type == dlms::hdlc::FrameType::Information)
+                soonest = std::min(soonest, secondsBetween(firstSent, frame.at));
+            previous = &frame;
+            firstSent = frame.at;
+        }
+        return soonest;
+    }
+
+private:
+    struct Frame
+    {
+        Clock::time_point at;
+        QByteArray bytes;
+        dlms::hdlc::FrameType type;
+    };
+    mutable std::mutex mutex;
+    QVector<Frame> frames;
+};
+
 QString requestText(const RequestRecord& r)
 {
     const char* service = r.service == RequestRecord::Get ? "get" : r.service == RequestRecord::Set ? "set" : "action";
@@ -160,6 +202,10 @@ private slots:
     void emptySerialNumberEndsConnect();
     void incorrectTcpParameters();
     void noAnswerAfterThreeAttempts();
+    void identificationAnswerTroubled_data();
+    void identificationAnswerTroubled();
+    void everyAnswerLateAtConnect_data();
+    void everyAnswerLateAtConnect();
 
     void progressOfBatch_data();
     void progressOfBatch();
@@ -276,6 +322,8 @@ private:
     // way, not after the tries left; without one, as soon as the disconnect request had left.
     void checkSilentLinkEnd(bool stopped, Clock::time_point stoppedAt, const DisconnectClock& disconnectRequest,
                             Clock::time_point endedAt);
+    // The next reads after a troubled connect give the meter's own values: the link kept step.
+    void checkNextReadsInStep(int association);
     // The rows of a write or command whose answer the line loses or delays.
     void troubledAnswerRows();
     void segmentedSetRow();
@@ -755,6 +803,131 @@ void tst_OrlitDLMSDevice::noAnswerAfterThreeAttempts()
     QVERIFY(!connectAt(16));
     QTRY_VERIFY(errors.contains(QStringLiteral("Не удалось получить ответ от прибора учета в заданное время")));
     QVERIFY(!device->dlmsCommunicator->IsOpenPort());
+}
+
+// How the line fares with one answer of the meter.
+enum AnswerTrouble { AnswerLost, AnswerSpoiled, AnswerLate };
+
+// The connect reads the meter's identification through the tries of every read: one answer lost,
+// damaged or late costs one wait, and the frame count stays in step with the meter's.
+void tst_OrlitDLMSDevice::identificationAnswerTroubled_data()
+{
+    QTest::addColumn<QString>("meter");
+    QTest::addColumn<int>("association");
+    QTest::addColumn<int>("answer"); // the GET answer of the connect the line troubles, from 1
+    QTest::addColumn<int>("trouble");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<bool>("factory");
+
+    // The reader asks for the serial number, then the firmware version; the configurator asks for
+    // the factory mode first. A V5 meter refuses the version and is asked for its device name.
+    const QString fw512 = QStringLiteral("single-fw512.json");
+    const QString v5 = QStringLiteral("three-v5.json");
+    QTest::newRow("firmware version lost") << fw512 << 32 << 2 << int(AnswerLost) << "0114005121" << 0 << 512 << false;
+    QTest::newRow("firmware version damaged") << fw512 << 32 << 2 << int(AnswerSpoiled) << "0114005121" << 0 << 512
+                                              << false;
+    QTest::newRow("firmware version 3.5 s late") << fw512 << 32 << 2 << int(AnswerLate) << "0114005121" << 0 << 512
+                                                 << false;
+    QTest::newRow("factory mode lost") << fw512 << 48 << 1 << int(AnswerLost) << "0114005121" << 0 << 512 << true;
+    QTest::newRow("factory mode damaged") << fw512 << 48 << 1 << int(AnswerSpoiled) << "0114005121" << 0 << 512 << true;
+    QTest::newRow("factory mode 3.5 s late") << fw512 << 48 << 1 << int(AnswerLate) << "0114005121" << 0 << 512 << true;
+    QTest::newRow("V5, the version's refusal lost") << v5 << 32 << 2 << int(AnswerLost) << "0164055121" << 5 << 512
+                                                    << false;
+    QTest::newRow("V5, the device name damaged") << v5 << 32 << 3 << int(AnswerSpoiled) << "0164055121" << 5 << 512
+                                                 << false;
+}
+
+void tst_OrlitDLMSDevice::identificationAnswerTroubled()
+{
+    QFETCH(QString, meter);
+    QFETCH(int, association);
+    QFETCH(int, answer);
+    QFETCH(int, trouble);
+    startMeterFile(meter);
+    LineFaultPlan plan;
+    plan.answerService = 0xC4;
+    plan.answerFrom = answer;
+    plan.loseAnswers = trouble == AnswerLost ? 1 : 0;
+    plan.spoilAnswers = trouble == AnswerSpoiled ? 1 : 0;
+    plan.lateAnswerMs = trouble == AnswerLate ? 3500 : 0;
+    plan.lateAnswers = 1;
+    server->setLineFaults(plan);
+    const auto started = Clock::now();
+    QVERIFY2(connectAt(association), qPrintable(errors.join('|')));
+    const double took = secondsBetween(started, Clock::now());
+    // One wait for the troubled answer; the repeat is answered at once.
+    QVERIFY2(took < 2 * waitTime() + 1.5, qPrintable(QString::number(took)));
+    QTEST(device->GetSerialNumberStr(), "serial");
+    QTEST(device->firmwareMajor.load(), "major");
+    QTEST(device->firmwareMinor.load(), "minor");
+    QTEST(device->factoryModeOn.load(), "factory");
+    QCOMPARE(device->firmwareV5.load(), meter == QLatin1String("three-v5.json"));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    checkNextReadsInStep(association);
+}
+
+// Every answer of the meter leaves 1.2 waits late from the first SNRM on. An attempt given up
+// leaves its answers on the line: none of them passes for an answer to a later attempt's request.
+// The connect ends connected, or tells that the meter did not answer in time.
+void tst_OrlitDLMSDevice::everyAnswerLateAtConnect_data()
+{
+    QTest::addColumn<int>("association");
+    QTest::addColumn<int>("wait"); // seconds
+    QTest::newRow("reader") << 32 << 2;
+    QTest::newRow("configurator") << 48 << 2;
+    QTest::newRow("reader, a wait of 1 s") << 32 << 1;
+}
+
+void tst_OrlitDLMSDevice::everyAnswerLateAtConnect()
+{
+    QFETCH(int, association);
+    QFETCH(int, wait);
+    startMeterFile("single-fw512.json");
+    waitSeconds = wait;
+    LineFaultPlan plan;
+    plan.delayMs = wait * 1200;
+    server->setLineFaults(plan);
+    auto sent = std::make_shared<RequestClock>();
+    server->setExchangeObserver([sent](const MeterServer::Exchange& exchange) { sent->note(exchange); });
+    const auto started = Clock::now();
+    const bool connected = connectAt(association);
+    const double took = secondsBetween(started, Clock::now());
+    // Three attempts at most, each of an SNRM, an AARQ and the configurator's ACTION, with the
+    // line's late answers given a wait to clear between them.
+    QVERIFY2(took < 12 * wait + 3, qPrintable(QString::number(took)));
+    // Each answer comes a whole delay after its request: a client that moved on sooner took a frame
+    // that answered something else. Only a UA may answer an SNRM sent after the one it answers.
+    const double soonest = sent->soonestStep();
+    QVERIFY2(soonest > plan.delayMs / 1000.0 - 0.3, qPrintable(QString::number(soonest)));
+    if (!connected) {
+        QCOMPARE(state(), DeviceDisconnected);
+        QTRY_COMPARE(errors, QStringList{QStringLiteral("Не удалось получить ответ от прибора учета в заданное время")});
+        QVERIFY(!device->dlmsCommunicator->IsOpenPort());
+        return;
+    }
+    QCOMPARE(device->GetSerialNumberStr(), QStringLiteral("0114005121"));
+    QCOMPARE(device->firmwareMinor.load(), 512);
+    QCOMPARE(device->factoryModeOn.load(), association == 48);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    checkNextReadsInStep(association);
+}
+
+void tst_OrlitDLMSDevice::checkNextReadsInStep(int association)
+{
+    CGXDLMSData period("1.0.0.8.4.255");
+    CGXDLMSData other("1.0.0.8.7.255");
+    server->model().clearRequests();
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3)), QVariant::fromValue(GxDlmsObjectRead(&other, 2, 3))});
+    QCOMPARE(requests(), QStringList({"get 1.0.0.8.4.255/2", "get 1.0.0.8.7.255/2"}));
+    AxdrValue held;
+    QCOMPARE(server->model().get(association, 1, "1.0.0.8.4.255", 2, held), 0);
+    QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+    QCOMPARE(server->model().get(association, 1, "1.0.0.8.7.255", 2, held), 0);
+    QCOMPARE(other.GetValue().ToInteger(), int(held.toInteger()));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
 }
 
 void tst_OrlitDLMSDevice::progressOfBatch_data()

@@ -77,6 +77,8 @@ private slots:
     void uiNotification();
     void requestSegmentsAcknowledged();
     void repeatedFrameSkipped();
+    void answerOfItsKind_data();
+    void answerOfItsKind();
     void brokenReplyAskedAnew_data();
     void brokenReplyAskedAnew();
     void setBlocks();
@@ -117,8 +119,9 @@ void TestGetData::singleReply_data()
                                             << int(DLMS_COMMAND_EXCEPTION_RESPONSE) << 0 << QByteArray();
     QTest::newRow("confirmed service error") << ServerI(0, 1, "0E060503") << 0x40060503 << int(DLMS_COMMAND_CONFIRMED_SERVICE_ERROR)
                                              << 0 << QByteArray();
-    QTest::newRow("UA") << ServerFrame(0x73, QByteArray::fromHex("818012050180060180070400000001080400000001")) << 0
-                        << int(DLMS_COMMAND_UA) << 0 << QByteArray::fromHex("818012050180060180070400000001080400000001");
+    // A UA answers an SNRM or DISC: while a GET is answered it is a late answer to an SNRM.
+    QTest::newRow("UA") << ServerFrame(0x73, QByteArray::fromHex("818012050180060180070400000001080400000001")) << -1
+                        << 0 << 0 << QByteArray();
     QTest::newRow("DM") << ServerFrame(0x1F) << 0 << int(DLMS_COMMAND_DISCONNECT_MODE) << 0 << QByteArray();
     QTest::newRow("FRMR") << ServerFrame(0x97, QByteArray::fromHex("102000")) << -3 << 0 << 0 << QByteArray();
     QTest::newRow("RNR") << ServerFrame(0x35) << -2 << 0 << 0 << QByteArray();
@@ -381,6 +384,53 @@ void TestGetData::repeatedFrameSkipped()
     QCOMPARE(f.client.GetData(repeat, reply, notify), -1);
     QCOMPARE(repeat.GetPosition(), repeat.GetSize());
     QVERIFY(!reply.IsComplete());
+}
+
+// A frame answers only a request of its kind: a UA or DM the SNRM and the DISC, an I-frame an
+// APDU. Another is the late answer to an earlier request, and is not received.
+void TestGetData::answerOfItsKind_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("command");
+
+    const QByteArray ua = ServerFrame(0x73, QByteArray::fromHex("818012050180060180070400000001080400000001"));
+    const QByteArray dm = ServerFrame(0x1F);
+    const QByteArray aare = ServerI(0, 1, "6129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000101D00800007");
+    const QByteArray get = ServerI(0, 1, "C401C100090341 4243");
+    QTest::newRow("SNRM: UA") << "SNRM" << ua << 0 << int(DLMS_COMMAND_UA);
+    QTest::newRow("SNRM: DM") << "SNRM" << dm << 0 << int(DLMS_COMMAND_DISCONNECT_MODE);
+    QTest::newRow("SNRM: an AARE, then the UA") << "SNRM" << aare + ua << 0 << int(DLMS_COMMAND_UA);
+    QTest::newRow("SNRM: a GET answer") << "SNRM" << get << -1 << 0;
+    QTest::newRow("AARQ: a UA, then the AARE") << "AARQ" << ua + aare << 0 << int(DLMS_COMMAND_AARE);
+    QTest::newRow("AARQ: a UA") << "AARQ" << ua << -1 << 0;
+    QTest::newRow("AARQ: DM") << "AARQ" << dm << 0 << int(DLMS_COMMAND_DISCONNECT_MODE);
+    QTest::newRow("GET: a UA, then the answer") << "GET" << ua + get << 0 << int(DLMS_COMMAND_GET_RESPONSE);
+    QTest::newRow("DISC: a GET answer, then the UA") << "DISC" << get + ua << 0 << int(DLMS_COMMAND_UA);
+    QTest::newRow("DISC: DM") << "DISC" << dm << 0 << int(DLMS_COMMAND_DISCONNECT_MODE);
+}
+
+void TestGetData::answerOfItsKind()
+{
+    QFETCH(QString, request);
+    QFETCH(QByteArray, input);
+    CGXDLMSClient client{true, kClient, kServer};
+    CGXDLMSData data{"0.0.96.1.0.255"};
+    std::vector<CGXByteBuffer> packets;
+    QCOMPARE(client.SNRMRequest(packets), 0);
+    if (request == "AARQ" || request == "GET")
+        QCOMPARE(client.AARQRequest(packets), 0);
+    if (request == "GET")
+        QCOMPARE(client.Read(&data, 2, packets), 0);
+    if (request == "DISC")
+        QCOMPARE(client.DisconnectRequest(packets), 0);
+    CGXByteBuffer buffer = ToBuffer(input);
+    CGXReplyData reply;
+    CGXReplyData notify;
+    QTEST(client.GetData(buffer, reply, notify), "code");
+    QTEST(int(reply.GetCommand()), "command");
+    QCOMPARE(buffer.GetPosition(), buffer.GetSize());
 }
 
 void TestGetData::brokenReplyAskedAnew_data()
