@@ -393,8 +393,7 @@ GXCommunicator::Request::~Request() = default;
 bool GXCommunicator::Request::TriesLeft(int retries) const
 {
     const int tries = std::max(1, retries);
-    return answeredTries < tries
-           && std::all_of(silentAt.begin(), silentAt.end(), [tries](int failed) { return failed < tries; });
+    return !servedUnanswered && answeredTries < tries && silentTries < tries;
 }
 
 int GXCommunicator::buildFrames(Request& request)
@@ -404,7 +403,6 @@ int GXCommunicator::buildFrames(Request& request)
     meterAnswer = 0;
     request.packets.clear();
     request.answered = 0;
-    request.silentAt.clear();
     request.buildAgain = false;
     request.built = true;
     switch (request.kind) {
@@ -442,6 +440,10 @@ int GXCommunicator::Send(Request& request)
     if (!permitReadWrite)
         return StoppedBetweenTries;
     if (!request.built || request.buildAgain) {
+        // Numbered from what the meter acknowledged last: a frame of the try before that never
+        // reached it would leave a gap it answers nothing after.
+        if (request.buildAgain)
+            client->SendFromAcknowledged();
         const int built = buildFrames(request);
         if (built != 0) {
             // Made again at the next try, should one follow.
@@ -452,6 +454,7 @@ int GXCommunicator::Send(Request& request)
     SecretScope scope(this, secretContextOf(request));
     CGXReplyData reply;
     bool replyBegun = false;
+    const size_t answeredBefore = request.answered;
     const unsigned long framesBefore = framesLeft;
     lineLostAwaiting = false;
     request.valueRefused = false;
@@ -470,19 +473,26 @@ int GXCommunicator::Send(Request& request)
         *request.valueText = reply.GetValue().ToString();
     if (ret == 0)
         return 0;
+    if (replyBegun)
+        client->SkipUnreceivedReply();
+    // A write or command whose reply began has been served: sent again, it would be served twice.
+    // The rest of its reply was asked for; what it said stays unknown.
+    if (replyBegun && (request.kind == Request::Set || request.kind == Request::Action)) {
+        request.servedUnanswered = true;
+        return ret;
+    }
     // The meter asks for a new request; and the frames of a reply that broke off or came whole
     // were answered already, so sent again they would pass for repeats of requests long served.
     request.buildAgain = LastAnswerAsksAgain() || replyBegun || request.valueRefused;
-    if (replyBegun)
-        client->SkipUnreceivedReply();
     if (request.buildAgain) {
         ++request.answeredTries;
+        // A reply that broke off: the meter has been silent since its last frame, for one try.
+        request.silentTries = replyBegun ? 1 : 0;
         return ret;
     }
-    const size_t position = request.packets.empty() ? 0 : std::min(request.answered, request.packets.size() - 1);
-    if (request.silentAt.size() <= position)
-        request.silentAt.resize(position + 1, 0);
-    ++request.silentAt[position];
+    // Silence counts from the meter's last frame, whatever was built since: a frame of this try it
+    // acknowledged starts the count again, for the frame that follows.
+    request.silentTries = request.answered > answeredBefore ? 1 : request.silentTries + 1;
     return ret;
 }
 
@@ -711,6 +721,10 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
         if (!permitReadWrite)
             return StoppedInExchange;
         ret = ReadDLMSPacket(packets[i], reply, txMasks[i], rxScanner.get());
+        // A request built anew went with a number the meter had taken already: it goes once more,
+        // numbered as the meter expects it.
+        if (ret == CGXDLMSClient::kTakenAsRepeat && packets.size() == 1 && client->RenumberRequest(packets[i]) == 0)
+            ret = ReadDLMSPacket(packets[i], reply, txMasks[i], rxScanner.get());
         if (ret != 0)
             return finish(ret);
         if (reply.IsMoreData()) {

@@ -55,12 +55,16 @@ public:
     // of the first, from the first frame whose answer has not come: a meter that served the request
     // and whose answer was lost takes the repeat for what it is (the same send sequence number) and
     // answers it again instead of serving it twice. It is built anew once the meter has begun to
-    // answer it: after "temporary failure", which asks for a new request, and after a reply that
-    // broke off or could not be taken, whose frames the meter would take for repeats.
+    // answer it: after "temporary failure", which asks for a new request, and after a read's reply
+    // that broke off or could not be taken, whose frames the meter would take for repeats. A new
+    // build carries an invoke-id of its own (answers to an earlier one are dropped as late) and is
+    // numbered from what the meter acknowledged last. A write or command whose reply broke off is
+    // never sent again: it has been served.
     //
     // A try the meter answered (or began to answer) always counts, however often the request is
-    // built; one it left unanswered counts for the frame then on the line, so that in each build
-    // every frame of a long request has tries of its own as its segments are acknowledged.
+    // built; tries it left unanswered count from its last frame, also across builds, so that every
+    // frame of a long request has tries of its own as its segments are acknowledged, and a meter
+    // fallen silent midway gets no more tries than one silent from the start.
     class Request
     {
     public:
@@ -76,8 +80,12 @@ public:
         bool HasLeft() const { return left; }
         // The last try's line went while the meter's answer was awaited.
         bool AnswerCutOff() const { return cutOff; }
-        // The meter has not answered as often as the tries allow, nor left a frame unanswered so.
+        // The meter has neither answered nor been silent since its last frame as often as the tries
+        // allow, nor left the reply to a write or command broken off.
         bool TriesLeft(int retries) const;
+        // A write or command whose reply began and broke off: served, never sent again, and what
+        // the meter answered is not known.
+        bool ServedUnanswered() const { return servedUnanswered; }
 
     private:
         friend class GXCommunicator;
@@ -88,8 +96,8 @@ public:
         RequestBuilder build;
         std::vector<CGXByteBuffer> packets;
         size_t answered = 0;
-        // Tries of this build left unanswered, by the position of the frame then on the line.
-        std::vector<int> silentAt;
+        // Tries left unanswered since the meter's last frame, in any build.
+        int silentTries = 0;
         // Tries the meter answered, or began to answer, in any build.
         int answeredTries = 0;
         bool built = false;
@@ -101,6 +109,7 @@ public:
         bool valueRefused = false;
         // Where a GET's value goes as text too, when asked for.
         std::string* valueText = nullptr;
+        bool servedUnanswered = false;
     };
 
     enum LinkCode {

@@ -288,7 +288,8 @@ bool OrlitDLMSDevice::ConfigureConnection()
     physicalId = dlms.PhysicalId;
     logicalId = dlms.LogicalId;
     securityLevel = 0;
-    autoIncreaseInvokeId = false;
+    // A late answer to a request given up then carries another invoke-id than the next one's.
+    autoIncreaseInvokeId = true;
     gbtWindowSize = 1;
     hdlcWindowSize = 1;
     maxInfoLength = dlms.LimitPacketSize ? dlms.PacketSize : 128;
@@ -887,7 +888,9 @@ int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::
         entry.code = 0;
         return 0;
     }
-    if (entry.state == KRWriteOutcome::Unknown && entry.code == 0 && !request.TriesLeft(retries))
+    // A reply that broke off came from a meter that is there.
+    if (entry.state == KRWriteOutcome::Unknown && entry.code == 0 && !request.TriesLeft(retries)
+        && !request.ServedUnanswered())
         outcome.linkLost = true;
     return code;
 }

@@ -44,6 +44,10 @@ void LineFaults::setPlan(const LineFaultPlan& plan)
     informationFrames = 0;
     replyFrameFaults = 0;
     lastInformation.clear();
+    replyFrameHeldLate = false;
+    requestFrames = 0;
+    requestFrameFaults = 0;
+    lastRequest.clear();
     requestCount = 0;
     requestsSpoiled = 0;
     falseStartCount = 0;
@@ -62,6 +66,12 @@ int LineFaults::onFrame()
     return frameCount >= current.delayFromFrame ? current.delayMs : 0;
 }
 
+bool LineFaults::holdsReplies() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return current.holdFromFrame > 0 && frameCount >= current.holdFromFrame;
+}
+
 bool LineFaults::allowsRequest(const QByteArray& bytes)
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -69,6 +79,21 @@ bool LineFaults::allowsRequest(const QByteArray& bytes)
         return true;
     // Every xDLMS request starts with the LLC bytes E6 E6 00; a request in segments only its first.
     return !opensRequest(HdlcScanner::parse(bytes).information) || ++requestCount != current.dropAtRequest;
+}
+
+bool LineFaults::losesRequest(const QByteArray& frame)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (current.requestFrame <= 0)
+        return false;
+    if (frame != lastRequest) {
+        ++requestFrames;
+        lastRequest = frame;
+    }
+    if (requestFrames != current.requestFrame || requestFrameFaults >= current.requestFrameTimes)
+        return false;
+    ++requestFrameFaults;
+    return true;
 }
 
 bool LineFaults::spoilsRequest()
@@ -98,6 +123,10 @@ LineFaults::Reply LineFaults::replyFate(const QByteArray& bytes, int& lateMs) co
         if (informationFrames == current.replyFrame && replyFrameFaults < current.replyFrameTimes) {
             ++replyFrameFaults;
             return current.spoilReplyFrame ? Reply::Spoil : Reply::Lose;
+        }
+        if (informationFrames == current.replyFrame && current.replyFrameLateAfter && !replyFrameHeldLate) {
+            replyFrameHeldLate = true;
+            return Reply::AfterNextRequest;
         }
     }
     // An RR: a control byte of the form xxx10001.
@@ -153,6 +182,7 @@ void LineFaults::release()
 {
     std::lock_guard<std::mutex> lock(mutex);
     current.holdFromResponse = 0;
+    current.holdFromFrame = 0;
 }
 
 QByteArray LineFaults::falseStart()

@@ -44,6 +44,14 @@ struct LineFaultPlan
     bool falseStarts = false;   // each frame toward the client (the noise's too) comes behind a
                                 // false start, a flag and a format byte 0xA0-0xAF whose header does
                                 // not check
+    bool replyFrameLateAfter = false; // replyFrame, once lost its times, leaves late the next time:
+                                // held until the client's next frame arrives, and delivered before
+                                // the answer to that one
+    int requestFrame = 0;       // the n-th frame from the client (from 1, its repeats not counted
+                                // apart) since the plan was set ...
+    int requestFrameTimes = 0;  // ... is lost on its way the first n times it is sent
+    int holdFromFrame = 0;      // keep the replies to the n-th received frame and all after back
+                                // until they are released (a stall of the line)
 };
 
 class LineFaults
@@ -54,11 +62,15 @@ public:
 
     // Delay for the replies to the frame just received.
     int onFrame();
+    // Whether the replies to the frame just received are held back.
+    bool holdsReplies() const;
     // False when the line must drop instead of passing this received frame to the meter.
     bool allowsRequest(const QByteArray& frame);
     // True when the line damages this received frame on its way to the meter.
     bool spoilsRequest();
-    enum class Reply { Send, Drop, Hold, Lose, Late, Spoil };
+    // True when the line loses this frame from the client before it reaches the meter.
+    bool losesRequest(const QByteArray& frame);
+    enum class Reply { Send, Drop, Hold, Lose, Late, Spoil, AfterNextRequest };
     // What becomes of this reply frame; lateMs is set for a late one.
     Reply replyFate(const QByteArray& frame, int& lateMs) const;
     // The frame as a line that damaged it delivers it: the check sequence no longer checks.
@@ -78,6 +90,10 @@ private:
     mutable int informationFrames = 0;
     mutable int replyFrameFaults = 0;
     mutable QByteArray lastInformation;
+    mutable bool replyFrameHeldLate = false;
+    int requestFrames = 0;
+    int requestFrameFaults = 0;
+    QByteArray lastRequest;
     int requestCount = 0;
     int requestsSpoiled = 0;
     int falseStartCount = 0;

@@ -77,11 +77,23 @@ void MeterLine::toSession(const QByteArray& bytes)
             cut();
             return;
         }
+        if (!afterNextRequest.isEmpty()) {
+            const QVector<QByteArray> late = afterNextRequest;
+            afterNextRequest.clear();
+            for (const QByteArray& lateFrame : late)
+                deliver(lateFrame);
+        }
+        if (faults->losesRequest(frame))
+            continue;
         const QVector<QByteArray> replies
             = session->receive(faults->spoilsRequest() ? LineFaults::spoiled(frame) : frame);
         const int delayMs = qMax(faults->onFrame(), session->replyDelayMs());
         if (replies.isEmpty())
             continue;
+        if (faults->holdsReplies()) {
+            held << replies;
+            continue;
+        }
         if (delayMs > 0) {
             QPointer<MeterLine> self(this);
             QTimer::singleShot(delayMs, this, [self, replies] {
@@ -120,6 +132,10 @@ void MeterLine::sendReplies(const QVector<QByteArray>& frames)
         }
         if (fate == LineFaults::Reply::Hold) {
             held << frame;
+            continue;
+        }
+        if (fate == LineFaults::Reply::AfterNextRequest) {
+            afterNextRequest << frame;
             continue;
         }
         deliver(frame);
@@ -220,6 +236,7 @@ void MeterLine::put(const QByteArray& bytes)
 void MeterLine::cut()
 {
     held.clear();
+    afterNextRequest.clear();
     outgoing.clear();
     pacer.stop();
     scanner.clear();

@@ -77,6 +77,8 @@ private:
     HdlcScanner scanner;
     QByteArray outgoing;
     QVector<QByteArray> held;
+    // Late frames that leave once the client's next frame has come.
+    QVector<QByteArray> afterNextRequest;
     QTimer pacer;
     QTimer noise;
     QElapsedTimer noiseFor;

@@ -286,6 +286,9 @@ int MeterModel::action(int client, int classId, const QString& logicalName, int 
         result = allowed(object, client, Invoke, method);
         if (result == Success)
             result = invoke(object, method, parameter, returned);
+        const ObjectFault* fault = findFault(client, logicalName, method, Invoke);
+        if (result == Success && fault && !fault->returned.isNull())
+            returned = fault->returned;
     }
     log(RequestRecord::Action, client, classId, logicalName, method, 0, &parameter, result);
     return result;

@@ -45,6 +45,7 @@ struct ObjectFault
     bool servedAnyway = false; // a write is carried out and answered with `result` all the same
                                // (applied, yet "temporary failure")
     AxdrValue storedInstead;   // a write is answered with success and keeps this value instead
+    AxdrValue returned;        // a method served answers with this value (a long answer, say)
 };
 
 // The meter behind the protocol: the objects of a meter file with their running behaviour (the

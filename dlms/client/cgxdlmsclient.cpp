@@ -35,6 +35,8 @@ constexpr int kReplyToHlsAuthentication = 1;
 // GET blocks of one reply are joined in memory; a meter that never ends a transfer must not
 // exhaust it.
 constexpr unsigned long kMaxReplySize = 64ul * 1024 * 1024;
+// HandleApdu's result for an answer to another request: dropped, as a frame not received is.
+constexpr int kLateAnswer = DLMS_ERROR_CODE_INVALID_INVOKE_ID;
 
 services::LogicalName NameOf(const CGXDLMSObject& object)
 {
@@ -155,6 +157,39 @@ void CGXDLMSClient::StartRequest()
     setBlockCount = 0;
     setBlockAcknowledged = 0;
     unnumberedAwaited = false;
+}
+
+unsigned char CGXDLMSClient::NextInvokeIdAndPriority()
+{
+    if (autoIncreaseInvokeId && invokeIdUsed)
+        invokeId = (invokeId + 1) & 0x0F;
+    invokeIdUsed = true;
+    return static_cast<unsigned char>((services::kInvokeIdAndPriority & 0xF0) | invokeId);
+}
+
+bool CGXDLMSClient::AnswersRequest(unsigned char invokeIdAndPriority) const
+{
+    return (invokeIdAndPriority & 0x0F) == invokeId;
+}
+
+void CGXDLMSClient::SendFromAcknowledged()
+{
+    renumbered = link.GetSendSequence() != link.GetAcknowledged();
+    link.SendFromAcknowledged();
+}
+
+int CGXDLMSClient::RenumberRequest(CGXByteBuffer& packet)
+{
+    hdlc::HdlcFrame frame;
+    unsigned long consumed = 0;
+    if (hdlc::DecodeFrame(packet.GetData(), packet.GetSize(), frame, consumed) != 0
+        || hdlc::TypeOf(frame.control) != hdlc::FrameType::Information)
+        return DLMS_ERROR_CODE_INVALID_PARAMETER;
+    frame.control = hdlc::InformationControl(link.GetSendSequence(), link.GetReceiveSequence());
+    link.SetSendSequence(link.GetSendSequence() + 1);
+    packet.Clear();
+    hdlc::EncodeFrame(frame, packet);
+    return DLMS_ERROR_CODE_OK;
 }
 
 void CGXDLMSClient::AddApdu(const CGXByteBuffer& apdu, std::vector<CGXByteBuffer>& packets, unsigned int receiveOffset)
@@ -290,6 +325,7 @@ int CGXDLMSClient::GetApplicationAssociationRequest(std::vector<CGXByteBuffer>& 
     request.method.classId = DLMS_OBJECT_TYPE_ASSOCIATION_LOGICAL_NAME;
     std::copy(std::begin(kCurrentAssociation), std::end(kCurrentAssociation), request.method.logicalName.begin());
     request.method.methodId = kReplyToHlsAuthentication;
+    request.invokeIdAndPriority = NextInvokeIdAndPriority();
     request.hasParameter = true;
     if ((ret = axdr::Encode(request.parameter, CGXDLMSVariant(answer))) != 0)
         return ret;
@@ -328,6 +364,7 @@ int CGXDLMSClient::Read(CGXDLMSObject* object, int attribute, std::vector<CGXByt
     if (!object || attribute < 1 || attribute > 0xFF)
         return DLMS_ERROR_CODE_INVALID_PARAMETER;
     services::GetRequest request;
+    request.invokeIdAndPriority = NextInvokeIdAndPriority();
     request.attribute = AttributeOf(*object, attribute);
     CGXByteBuffer apdu;
     if ((ret = services::BuildGetRequest(request, apdu)) != 0)
@@ -351,7 +388,8 @@ int CGXDLMSClient::Write(CGXDLMSObject* object, int attribute, std::vector<CGXBy
         return ret;
     std::vector<CGXByteBuffer> apdus;
     const unsigned long maxPdu = serverMaxPduSize ? serverMaxPduSize : 0xFFFF;
-    if ((ret = services::BuildSetRequests(AttributeOf(*object, attribute), encoded, maxPdu, apdus)) != 0)
+    if ((ret = services::BuildSetRequests(AttributeOf(*object, attribute), encoded, maxPdu, apdus,
+                                          NextInvokeIdAndPriority())) != 0)
         return ret;
     if (apdus.empty())
         return DLMS_ERROR_CODE_INVALID_PARAMETER;
@@ -379,6 +417,7 @@ int CGXDLMSClient::Method(CGXDLMSObject* object, int method, CGXDLMSVariant& par
     request.method.classId = static_cast<unsigned short>(object->GetObjectType());
     request.method.logicalName = NameOf(*object);
     request.method.methodId = static_cast<unsigned char>(method);
+    request.invokeIdAndPriority = NextInvokeIdAndPriority();
     if (parameter.vt != DLMS_DATA_TYPE_NONE) {
         request.hasParameter = true;
         if ((ret = axdr::Encode(request.parameter, parameter, dateTimeSkips)) != 0)
@@ -417,6 +456,7 @@ int CGXDLMSClient::BuildRangeRead(CGXDLMSProfileGeneric* profile, const CGXDateT
         || (ret = DateTimeOctets(to, dateTimeSkips, range.toValue)) != 0)
         return ret;
     services::GetRequest request;
+    request.invokeIdAndPriority = NextInvokeIdAndPriority();
     request.attribute = AttributeOf(*profile, 2);
     request.hasAccess = true;
     request.access.selector = services::kRangeSelector;
@@ -461,6 +501,8 @@ int CGXDLMSClient::ReceiverReady(DLMS_DATA_REQUEST_TYPES type, CGXByteBuffer& pa
         return DLMS_ERROR_CODE_INVALID_PARAMETER;
     services::GetRequest request;
     request.type = services::GetRequestType::Next;
+    // Every block of one reply is asked for with its request's invoke-id.
+    request.invokeIdAndPriority = static_cast<unsigned char>((services::kInvokeIdAndPriority & 0xF0) | invokeId);
     request.blockNumber = static_cast<std::uint32_t>(blockIndex);
     CGXByteBuffer apdu;
     if ((ret = services::BuildGetRequest(request, apdu)) != 0)
@@ -540,6 +582,18 @@ int CGXDLMSClient::GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyD
         bool skip = false;
         ret = HandleFrame(frame, reply, notify, skip);
         buffer.SetPosition(position + consumed);
+        if (ret == kLateAnswer) {
+            // The meter's last answer to the request before, sent again: it took the request built
+            // anew for a repeat of that one, and will answer nothing else to it.
+            if (renumbered && hdlc::TypeOf(frame.control) == hdlc::FrameType::Information
+                && hdlc::ReceiveSequenceOf(frame.control) == link.GetSendSequence()) {
+                renumbered = false;
+                return kTakenAsRepeat;
+            }
+            continue;
+        }
+        if (hdlc::TypeOf(frame.control) == hdlc::FrameType::Information && !skip)
+            renumbered = false;
         if (!skip)
             return ret;
     }
@@ -552,7 +606,11 @@ unsigned long CGXDLMSClient::ReceivedFrameLimit() const
 
 int CGXDLMSClient::HandleFrame(const hdlc::HdlcFrame& frame, CGXReplyData& reply, CGXReplyData& notify, bool& skip)
 {
-    switch (hdlc::TypeOf(frame.control)) {
+    const hdlc::FrameType type = hdlc::TypeOf(frame.control);
+    if (type == hdlc::FrameType::Information || type == hdlc::FrameType::ReceiveReady
+        || type == hdlc::FrameType::ReceiveNotReady || type == hdlc::FrameType::Reject)
+        link.NoteAcknowledgement(hdlc::ReceiveSequenceOf(frame.control));
+    switch (type) {
     case hdlc::FrameType::Information:
         if (unnumberedAwaited) {
             skip = true;
@@ -631,6 +689,13 @@ int CGXDLMSClient::HandleInformation(const hdlc::HdlcFrame& frame, bool unnumber
         info = &stripped;
         const unsigned char* bytes = stripped.GetData();
         const bool notification = unnumbered || (stripped.GetSize() > 0 && IsNotificationTag(bytes[0]));
+        // The first segment of an answer to another request already tells so: its later segments
+        // are not asked for.
+        if (!notification && stripped.GetSize() >= 3
+            && (bytes[0] == DLMS_COMMAND_GET_RESPONSE || bytes[0] == DLMS_COMMAND_SET_RESPONSE
+                || bytes[0] == DLMS_COMMAND_METHOD_RESPONSE)
+            && !AnswersRequest(bytes[2]))
+            return kLateAnswer;
         target = notification ? &notify : &reply;
         if (notification)
             notify.Clear();
@@ -702,6 +767,8 @@ int CGXDLMSClient::HandleApdu(CGXByteBuffer& apdu, CGXReplyData& reply)
         return HandleGetResponse(apdu, reply);
     case DLMS_COMMAND_SET_RESPONSE:
         ret = HandleSetResponse(apdu);
+        if (ret == kLateAnswer)
+            return ret;
         break;
     case DLMS_COMMAND_METHOD_RESPONSE:
         return HandleActionResponse(apdu, reply);
@@ -736,6 +803,13 @@ int CGXDLMSClient::HandleGetResponse(CGXByteBuffer& apdu, CGXReplyData& reply)
     int ret = services::ParseGetResponse(apdu, response);
     if (ret != 0)
         return ret;
+    if (!AnswersRequest(response.invokeIdAndPriority))
+        return kLateAnswer;
+    // A block of a reply given up, or one asked for before, late: a new GET's first block is 1,
+    // a next block the one asked for. A refusal may name the block it refuses to follow.
+    if (response.type == services::GetResponseType::WithDatablock && response.dataAccessResult == 0
+        && response.blockNumber != blockIndex + 1)
+        return kLateAnswer;
     if (response.dataAccessResult != 0) {
         reply.SetCommand(DLMS_COMMAND_GET_RESPONSE);
         reply.SetMoreData(Without(reply.GetMoreData(), DLMS_DATA_REQUEST_TYPES_BLOCK));
@@ -751,9 +825,6 @@ int CGXDLMSClient::HandleGetResponse(CGXByteBuffer& apdu, CGXReplyData& reply)
         reply.SetComplete(true);
         return DLMS_ERROR_CODE_OK;
     }
-    // A first block numbered other than 1 is taken as it comes and sets the count.
-    if (blockIndex != 0 && response.blockNumber != blockIndex + 1)
-        return DLMS_ERROR_CODE_INVALID_BLOCK_NUMBER;
     if (reply.GetData().GetSize() + response.data.GetSize() > kMaxReplySize)
         return DLMS_ERROR_CODE_OUTOFMEMORY;
     if (blockIndex == 0)
@@ -783,6 +854,8 @@ int CGXDLMSClient::HandleSetResponse(CGXByteBuffer& apdu)
     int ret = services::ParseSetResponse(apdu, response);
     if (ret != 0)
         return ret;
+    if (!AnswersRequest(response.invokeIdAndPriority))
+        return kLateAnswer;
     switch (response.type) {
     case services::SetResponseType::Normal:
         return response.dataAccessResult;
@@ -811,6 +884,8 @@ int CGXDLMSClient::HandleActionResponse(CGXByteBuffer& apdu, CGXReplyData& reply
     int ret = services::ParseActionResponse(apdu, response);
     if (ret != 0)
         return ret;
+    if (!AnswersRequest(response.invokeIdAndPriority))
+        return kLateAnswer;
     CGXDLMSVariant value;
     if (response.actionResult == 0 && response.hasReturnParameters && response.dataAccessResult == 0) {
         response.data.SetPosition(0);

@@ -54,6 +54,8 @@ public:
     const CGXByteBuffer& GetPassword() const { return password; }
     void SetPassword(const CGXByteBuffer& value) { password = value; }
 
+    // Each request built carries an invoke-id of its own, one on from the last (modulo 16); off,
+    // every request carries 1.
     bool GetAutoIncreaseInvokeID() const { return autoIncreaseInvokeId; }
     void SetAutoIncreaseInvokeID(bool value) { autoIncreaseInvokeId = value; }
     unsigned char GetGbtWindowSize() const { return gbtWindowSize; }
@@ -116,16 +118,27 @@ public:
     // position past each frame it consumes (bytes of an incomplete frame stay). Returns -1 while a
     // frame is incomplete or after moving a notification into notify; 0 for a complete reply, a
     // segment or block that needs ReceiverReady, a UA or DM (see the reply's command), or the RR
-    // acknowledging the request segment sent last; -2 for RNR/REJ, -3 for FRMR; 1-250 for the
-    // meter's result; 257, 270, 271, 272 for faults of the reply's content; exception-response and
-    // confirmed-service-error codes. Frames that are not received are consumed and change nothing:
-    // a frame with a bad check sequence or format, one for another station or from a station that
-    // is not the peer, a repeated I-frame, any other RR, and a frame that answers another kind of
-    // request (an I-frame to an SNRM or DISC, a UA to anything else).
+    // acknowledging the request segment sent last; -2 for RNR/REJ, -3 for FRMR; kTakenAsRepeat;
+    // 1-250 for the meter's result; 257, 270, 271, 272 for faults of the reply's content;
+    // exception-response and confirmed-service-error codes. Frames that are not received are
+    // consumed and change nothing: a frame with a bad check sequence or format, one for another
+    // station or from a station that is not the peer, a repeated I-frame, any other RR, and a frame
+    // that answers another kind of request (an I-frame to an SNRM or DISC, a UA to anything else).
+    // So is a late answer: one with another request's invoke-id, a GET block other than the one
+    // asked for (a new GET's first: 1).
     int GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyData& notify);
     // The longest frame (its length field) the meter may send on this link: one longer is a false
     // start.
     unsigned long ReceivedFrameLimit() const;
+    // GetData's result when a request built anew (SendFromAcknowledged) went with a number the
+    // meter had already taken: it answered with its last answer to the request before. The request
+    // goes again, renumbered by RenumberRequest.
+    static constexpr int kTakenAsRepeat = -4;
+    // Before a request is built anew: its frames are numbered from what the meter acknowledged
+    // last, so a request frame that never reached it is not counted.
+    void SendFromAcknowledged();
+    // The request frame (one I-frame) numbered as the meter expects it now; 258 for another frame.
+    int RenumberRequest(CGXByteBuffer& packet);
     // After an exchange given up before its answer came: the next I-frame received sets V(R),
     // whether or not the meter sent the answer that was not waited for.
     void ResynchronizeReceive() { link.ResynchronizeReceive(); }
@@ -148,6 +161,10 @@ private:
     // Frames one request APDU as I-frames; receiveOffset predicts the replies received before it goes.
     void AddApdu(const CGXByteBuffer& apdu, std::vector<CGXByteBuffer>& packets, unsigned int receiveOffset = 0);
     void StartRequest();
+    // A new xDLMS request: its invoke-id, and the byte that carries it.
+    unsigned char NextInvokeIdAndPriority();
+    // Whether the reply's invoke-id-and-priority is the request's.
+    bool AnswersRequest(unsigned char invokeIdAndPriority) const;
     // A new request of one APDU: frame counters and block state as a fresh exchange needs them.
     void SendApdu(const CGXByteBuffer& apdu, std::vector<CGXByteBuffer>& packets);
     int HandleFrame(const dlms::hdlc::HdlcFrame& frame, CGXReplyData& reply, CGXReplyData& notify, bool& skip);
@@ -168,6 +185,10 @@ private:
     DLMS_AUTHENTICATION authentication;
     CGXByteBuffer password;
     bool autoIncreaseInvokeId = false;
+    unsigned char invokeId = 1;
+    bool invokeIdUsed = false;
+    // The request under way was numbered back to what the meter acknowledged.
+    bool renumbered = false;
     unsigned char gbtWindowSize = 1;
     CGXHdlcSettings hdlcSettings;
     unsigned short maxReceivePduSize = 0xFFFF;

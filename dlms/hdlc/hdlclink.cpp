@@ -22,8 +22,16 @@ void HdlcLink::Reset()
 {
     sendSequence = 0;
     receiveSequence = 0;
+    acknowledged = 0;
     resynchronize = false;
     unreceived = 0;
+}
+
+void HdlcLink::NoteAcknowledgement(unsigned int value)
+{
+    value &= 7;
+    if (((value - acknowledged) & 7) <= ((sendSequence - acknowledged) & 7))
+        acknowledged = value;
 }
 
 void HdlcLink::BuildFrame(unsigned char control, const CGXByteBuffer* info, CGXByteBuffer& out) const

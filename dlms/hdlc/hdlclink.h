@@ -33,6 +33,15 @@ public:
     unsigned int GetReceiveSequence() const { return receiveSequence; }
     void SetSendSequence(unsigned int value) { sendSequence = value & 7; }
     void SetReceiveSequence(unsigned int value) { receiveSequence = value & 7; }
+    // The N(R) of a frame received from the peer: the frames it acknowledges are known to have
+    // arrived. One outside what was sent since the last acknowledgement (a late copy of an old
+    // frame) is ignored.
+    void NoteAcknowledgement(unsigned int value);
+    // What the peer acknowledged last: the N(S) of the first frame it may not have received.
+    unsigned int GetAcknowledged() const { return acknowledged; }
+    // The next frame sent is numbered from what the peer acknowledged: a frame that never reached
+    // it does not count.
+    void SendFromAcknowledged() { sendSequence = acknowledged; }
 
     // A frame to the peer with the given control byte (U- and S-frames); info may be null.
     void BuildFrame(unsigned char control, const CGXByteBuffer* info, CGXByteBuffer& out) const;
@@ -80,6 +89,7 @@ private:
     int peerSize = 0;
     unsigned int sendSequence = 0;
     unsigned int receiveSequence = 0;
+    unsigned int acknowledged = 0;
     bool resynchronize = false;
     unsigned int unreceived = 0;
 };

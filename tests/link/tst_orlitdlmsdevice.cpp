@@ -262,6 +262,10 @@ private slots:
     void segmentedRequestAcknowledgementTroubled();
     void replyBrokenOff_data();
     void replyBrokenOff();
+    void replyInBlocksTroubled_data();
+    void replyInBlocksTroubled();
+    void commandReplyBrokenOff();
+    void silentMidwayThroughSegments();
     void requestSpoiled_data();
     void requestSpoiled();
     void frameOutlastsTheWait_data();
@@ -309,6 +313,8 @@ private:
     // The xDLMS requests the client put on the line since the exchanges were cleared, resent ones
     // too, as "get", "set" or "action".
     QStringList sentRequests() const;
+    // The blocks the client asked for (GET-Request-Next) after its last new GET, resent ones too.
+    QList<quint32> blocksAskedAfterLastGet() const;
     // From now on notes when the meter takes the client's disconnect request.
     std::shared_ptr<DisconnectClock> clockDisconnect();
     // Waits for the running batch to end; when it was seen to have ended.
@@ -610,6 +616,25 @@ void tst_OrlitDLMSDevice::checkSilentLinkEnd(bool stopped, Clock::time_point sto
     QTRY_VERIFY_WITH_TIMEOUT(disconnectRequest.seen(), 5000);
     QVERIFY2(secondsBetween(disconnectRequest.when(), endedAt) < 0.5 * waitTime(),
              qPrintable(QString::number(secondsBetween(disconnectRequest.when(), endedAt))));
+}
+
+QList<quint32> tst_OrlitDLMSDevice::blocksAskedAfterLastGet() const
+{
+    QList<quint32> asked;
+    for (const MeterServer::Exchange& exchange : server->exchanges()) {
+        // E6 E6 00 C0 <choice> <invoke-id> and, for the next block, the last block received.
+        const int at = exchange.frame.indexOf(QByteArray::fromHex("E6E600C0"));
+        if (!exchange.fromClient || at < 0 || at + 10 > exchange.frame.size())
+            continue;
+        if (exchange.frame.at(at + 4) == 1) {
+            asked.clear();
+            continue;
+        }
+        const QByteArray number = exchange.frame.mid(at + 6, 4);
+        asked << ((quint32(quint8(number[0])) << 24) | (quint32(quint8(number[1])) << 16)
+                  | (quint32(quint8(number[2])) << 8) | quint8(number[3]));
+    }
+    return asked;
 }
 
 QStringList tst_OrlitDLMSDevice::sentRequests() const
@@ -2035,6 +2060,10 @@ void tst_OrlitDLMSDevice::replyBrokenOff_data()
     QTest::newRow("HDLC segments, the 2nd lost 3 times") << false << 2 << false;
     QTest::newRow("HDLC segments, the 3rd damaged 3 times") << false << 3 << true;
     QTest::newRow("GET blocks, a block's last frame lost 3 times") << true << 4 << false;
+    // The meter took the next-block request and its answer never came: the request built anew
+    // goes with a number the meter has taken, and is numbered on when the meter answers it as a
+    // repeat.
+    QTest::newRow("GET blocks, a block's first frame lost 3 times") << true << 3 << false;
 }
 
 // A range read whose reply breaks off: one of its segments or blocks never arrives through every
@@ -2092,6 +2121,208 @@ void tst_OrlitDLMSDevice::replyBrokenOff()
     QVERIFY(anew > 0);
     for (int i = anew; i < getFrames.size(); ++i)
         QVERIFY2(!getFrames.mid(0, anew).contains(getFrames[i]), qPrintable(getFrames[i].toHex()));
+}
+
+namespace {
+
+// How the line troubles a reply in GET blocks: a stall of 7 s from the request for its third block
+// or for its last one; the second block's frame lost twice and then let through late, after the
+// program's next frame; the first next-block request lost on all three of its tries.
+enum BlockTrouble { StallFromThirdBlock, StallAtLastBlock, LostTwiceThenLate, NextRequestLost };
+
+}  // namespace
+
+void tst_OrlitDLMSDevice::replyInBlocksTroubled_data()
+{
+    QTest::addColumn<int>("trouble");
+    QTest::addColumn<bool>("rows");       // a range read of the load profile, else a GET of its columns
+    QTest::addColumn<bool>("mustRecover"); // else a box may end the read
+    // The new request's answer comes within its first try, with the stall's end.
+    QTest::newRow("range read, a 7 s stall from block 3 on") << int(StallFromThirdBlock) << true << true;
+    QTest::newRow("range read, a 7 s stall at the last block") << int(StallAtLastBlock) << true << true;
+    QTest::newRow("GET, block 2 lost twice and then late") << int(LostTwiceThenLate) << false << false;
+    QTest::newRow("range read, block 2 lost twice and then late") << int(LostTwiceThenLate) << true << false;
+    QTest::newRow("range read, the first next-block request lost 3 times") << int(NextRequestLost) << true << true;
+}
+
+// A reply in GET blocks (one HDLC frame each) whose blocks come late or not at all: the read's next
+// try is a new request, and a late block of the reply given up is never taken for a block of the
+// new one. The read gives what a clean read gives, or ends with a box; the next read is right.
+void tst_OrlitDLMSDevice::replyInBlocksTroubled()
+{
+    QFETCH(int, trouble);
+    QFETCH(bool, rows);
+    QFETCH(bool, mustRecover);
+    startMeterFile("single-fw417.json");
+    dlms::server::SessionSettings settings = server->sessions().settings();
+    settings.maxSendPdu = rows ? 120 : 40;
+    server->sessions().setSettings(settings);
+    QVERIFY(connectAt(32));
+    const auto read = [this, rows](CGXDLMSProfileGeneric& profile) {
+        runRead({rows ? QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 3))
+                      : QVariant::fromValue(GxDlmsObjectRead(&profile, 3, 3))});
+    };
+    const auto columns = [](CGXDLMSProfileGeneric& profile) {
+        QStringList names;
+        for (const auto& column : profile.GetCaptureObjects())
+            names << QStringLiteral("%1/%2")
+                         .arg(QString::fromStdString(column.first->GetLogicalName()))
+                         .arg(column.second->GetAttributeIndex());
+        return names;
+    };
+    const auto sameAs = [rows, &columns](CGXDLMSProfileGeneric& profile, CGXDLMSProfileGeneric& clean) {
+        if (!rows)
+            return columns(profile) == columns(clean);
+        return profile.GetBuffer() == clean.GetBuffer();
+    };
+    CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&clean, 3, 3))});
+    server->sessions().clearRequests();
+    read(clean);
+    const int nextRequests = decoded(dlms::server::Service::GetNext, QString(), 0);
+    QVERIFY2(nextRequests >= 3, qPrintable(QString::number(nextRequests)));
+    QVERIFY(!clean.GetCaptureObjects().empty() && (!rows || clean.GetBuffer().size() > 10));
+
+    CGXDLMSProfileGeneric troubled("1.0.99.1.0.255");
+    if (rows)
+        runRead({QVariant::fromValue(GxDlmsObjectRead(&troubled, 3, 3))});
+    LineFaultPlan plan;
+    switch (trouble) {
+    case StallFromThirdBlock:
+        plan.holdFromFrame = 3;
+        break;
+    case StallAtLastBlock:
+        plan.holdFromFrame = nextRequests + 1;
+        break;
+    case LostTwiceThenLate:
+        plan.replyFrame = 2;
+        plan.replyFrameTimes = 2;
+        plan.replyFrameLateAfter = true;
+        break;
+    case NextRequestLost:
+        plan.requestFrame = 2;
+        plan.requestFrameTimes = 3;
+        break;
+    }
+    server->setLineFaults(plan);
+    server->clearExchanges();
+    // The stall ends 7 s on, whatever becomes of the read.
+    auto released = std::make_shared<bool>(plan.holdFromFrame == 0);
+    MeterServer* meter = server.get();
+    if (!*released)
+        QTimer::singleShot(7000, this, [meter, released] {
+            meter->releaseHeldReplies();
+            *released = true;
+        });
+    const Clock::time_point started = Clock::now();
+    read(troubled);
+    const double took = secondsBetween(started, Clock::now());
+    QTRY_VERIFY_WITH_TIMEOUT(*released, 10000);
+
+    // Every block asked for is the one after the block taken last, from the first of the new
+    // request's reply: no block of the reply given up was taken.
+    const QList<quint32> asked = blocksAskedAfterLastGet();
+    for (int i = 0; i < asked.size(); ++i)
+        QVERIFY2(asked[i] == (i == 0 ? 1u : asked[i - 1]) || (i > 0 && asked[i] == asked[i - 1] + 1),
+                 qPrintable(QString::number(i) + ": " + QString::number(asked[i])));
+    if (mustRecover || errors.isEmpty()) {
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+        QVERIFY(sameAs(troubled, clean));
+        QCOMPARE(state(), DeviceConnected);
+        // Within its tries: the waits of the lost ones and no more.
+        QVERIFY2(took < 4 * waitTime() + 2 || plan.holdFromFrame > 0, qPrintable(QString::number(took)));
+    } else {
+        QCOMPARE(errors, QStringList{readFailed});
+        QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 5000);
+        errors.clear();
+        QVERIFY(connectAt(32));
+    }
+
+    // The link kept step with the meter: the next read gives the meter's own values.
+    server->setLineFaults(LineFaultPlan());
+    CGXDLMSProfileGeneric next("1.0.99.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&next, 3, 3))});
+    if (rows)
+        read(next);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QVERIFY(sameAs(next, clean));
+    QCOMPARE(state(), DeviceConnected);
+}
+
+// A command whose answer comes in HDLC segments, a later segment lost on all its tries: the meter
+// has carried it out, so it is not sent again; it is told as unknown, the link stays, and the
+// read-back and the next read give the meter's values.
+void tst_OrlitDLMSDevice::commandReplyBrokenOff()
+{
+    startMeterFile("single-fw512.json");
+    QVERIFY(connectAt(48));
+    ObjectFault longAnswer;
+    longAnswer.operation = MeterModel::Invoke;
+    longAnswer.returned = AxdrValue::bytes(AxdrValue::OctetString, QByteArray(200, 'x'));
+    server->model().setFault("0.0.1.0.0.255", 6, 0, longAnswer);
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    server->model().clock().setRunning(false);
+    const QDateTime clockBefore = server->model().clock().now();
+    LineFaultPlan plan;
+    plan.replyFrame = 2;
+    plan.replyFrameTimes = 10;
+    server->setLineFaults(plan);
+    server->model().clearRequests();
+    runWrite({QVariant::fromValue<GxDlmsObjectWrite>(
+        GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(30)), 2, 3))});
+    QCOMPARE(requests(), (QStringList{"action 0.0.1.0.0.255/6", "get 0.0.1.0.0.255/2"}));
+    QCOMPARE(clockBefore.secsTo(server->model().clock().now()), 30);
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QCOMPARE(outcome.entries.size(), 1);
+    QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Unknown);
+    QVERIFY(!outcome.linkLost);
+    QVERIFY(outcome.readBackComplete);
+    QCOMPARE(state(), DeviceConnected);
+
+    server->setLineFaults(LineFaultPlan());
+    CGXDLMSData period("1.0.0.8.4.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3))});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    AxdrValue held;
+    QCOMPARE(server->model().get(48, 1, "1.0.0.8.4.255", 2, held), 0);
+    QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+}
+
+// A meter that falls silent after two segments of a reply: asking for the third is one try of the
+// read, and the read built anew has the tries left, no more. The box comes after no more waits than
+// before a broken reply was asked for anew: the next segment asked for three times, the request
+// built anew twice.
+void tst_OrlitDLMSDevice::silentMidwayThroughSegments()
+{
+    waitSeconds = 1;
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, 3, 3))});
+    QVERIFY(!profile.GetCaptureObjects().empty());
+    LineFaultPlan silence;
+    silence.delayMs = 600000;
+    silence.delayFromFrame = 3;
+    server->setLineFaults(silence);
+    server->clearExchanges();
+    const Clock::time_point started = Clock::now();
+    device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 3))});
+    const Clock::time_point endedAt = batchEnd(30000);
+    QVERIFY(!device->IsBatchRunning());
+    QTRY_COMPARE(errors, QStringList{readFailed});
+    QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 5000);
+    int receiveReady = 0;
+    int meterFrames = 0;
+    for (const MeterServer::Exchange& exchange : server->exchanges()) {
+        meterFrames += exchange.fromClient ? 0 : 1;
+        receiveReady += exchange.fromClient && frameType(exchange.frame) == dlms::hdlc::FrameType::ReceiveReady;
+    }
+    QCOMPARE(meterFrames, 2);
+    QCOMPARE(receiveReady, 4);
+    QCOMPARE(sentRequests(), (QStringList{"get", "get", "get"}));
+    const double took = secondsBetween(started, endedAt);
+    QVERIFY2(took < 5 * waitTime() + 1.5, qPrintable(QString::number(took)));
 }
 
 // The line damages the client's request on its way: the meter does not receive it and answers

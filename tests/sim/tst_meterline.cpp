@@ -100,6 +100,7 @@ private slots:
     void pacedReplyArrivesWhole();
     void delayedReply();
     void lineDropsAtBlock();
+    void framesLostLateAndStalled();
 
 private:
     MeterDescription meter;
@@ -304,6 +305,56 @@ void TestMeterLine::lineDropsAtBlock()
     socket.write(iframe("next block"));
     QVERIFY(socket.state() == QAbstractSocket::UnconnectedState
             || socket.waitForDisconnected(2000));
+}
+
+// A client frame lost as often as it is sent; a reply frame lost and then let through after the
+// client's next frame, ahead of the answer to it; the replies to a frame and all after it held
+// back, as a stalled line does, until released.
+void TestMeterLine::framesLostLateAndStalled()
+{
+    const quint16 port = server->listenTcp();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(socket.waitForConnected(2000));
+    const QByteArray first = iframe("first");
+    const QByteArray second = iframe("second");
+
+    LineFaultPlan lostRequest;
+    lostRequest.requestFrame = 2;
+    lostRequest.requestFrameTimes = 2;
+    server->setLineFaults(lostRequest);
+    socket.write(first);
+    QCOMPARE(readSocket(socket, first.size()), first);
+    socket.write(second);
+    QVERIFY(!socket.waitForReadyRead(150));
+    socket.write(second);
+    QVERIFY(!socket.waitForReadyRead(150));
+    socket.write(second);
+    QCOMPARE(readSocket(socket, second.size()), second);
+
+    LineFaultPlan lateReply;
+    lateReply.replyFrame = 1;
+    lateReply.replyFrameTimes = 1;
+    lateReply.replyFrameLateAfter = true;
+    server->setLineFaults(lateReply);
+    socket.write(first);
+    socket.write(first);
+    QVERIFY(!socket.waitForReadyRead(150));
+    socket.write(second);
+    QCOMPARE(readSocket(socket, first.size() + second.size()), first + second);
+
+    LineFaultPlan stall;
+    stall.holdFromFrame = 2;
+    server->setLineFaults(stall);
+    socket.write(first);
+    QCOMPARE(readSocket(socket, first.size()), first);
+    socket.write(second);
+    socket.write(first);
+    QVERIFY(!socket.waitForReadyRead(150));
+    server->releaseHeldReplies();
+    QCOMPARE(readSocket(socket, second.size() + first.size()), second + first);
+    socket.write(second);
+    QCOMPARE(readSocket(socket, second.size()), second);
 }
 
 KORVANE_TEST(TestMeterLine)

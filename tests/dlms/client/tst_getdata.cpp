@@ -70,7 +70,11 @@ private slots:
     void segmentedReply();
     void getBlocks();
     void getBlocksWrongNumber();
-    void getBlocksFirstNumberAccepted();
+    void getBlocksFirstNumberOne();
+    void lateAnswerDropped_data();
+    void lateAnswerDropped();
+    void requestBuiltAnew_data();
+    void requestBuiltAnew();
     void notificationBeforeReply_data();
     void notificationBeforeReply();
     void segmentedNotification();
@@ -253,27 +257,121 @@ void TestGetData::getBlocksWrongNumber()
     QCOMPARE(f.client.GetData(block1, reply, notify), 0);
     CGXByteBuffer next;
     QCOMPARE(f.client.ReceiverReady(DLMS_DATA_REQUEST_TYPES_BLOCK, next), 0);
+    // Not the block asked for: a late one, dropped as a frame not received is.
     CGXByteBuffer block3 = ToBuffer(ServerI(1, 2, "C402C1 01 00000003 00 08 3233343536373839"));
-    QCOMPARE(f.client.GetData(block3, reply, notify), 257);
+    QCOMPARE(f.client.GetData(block3, reply, notify), -1);
+    QCOMPARE(block3.Available(), 0ul);
     QCOMPARE(ToBytes(reply.GetData()), QByteArray::fromHex("090A3031"));
+    QVERIFY(reply.IsMoreData());
     CGXByteBuffer failed = ToBuffer(ServerI(2, 2, "C402C1 01 00000002 01 0E"));
     QCOMPARE(f.client.GetData(failed, reply, notify), 14);
 }
 
-void TestGetData::getBlocksFirstNumberAccepted()
+// A new GET's reply starts with block 1: a block numbered otherwise belongs to a reply given up
+// (HDLC numbers come round every 8 frames) and is dropped.
+void TestGetData::getBlocksFirstNumberOne()
 {
     Fixture f;
     CGXReplyData reply;
     CGXReplyData notify;
     CGXByteBuffer block5 = ToBuffer(ServerI(0, 1, "C402C1 00 00000005 00 02 1101"));
-    QCOMPARE(f.client.GetData(block5, reply, notify), 0);
+    QCOMPARE(f.client.GetData(block5, reply, notify), -1);
+    QVERIFY(!reply.IsMoreData());
+    CGXByteBuffer block1 = ToBuffer(ServerI(1, 1, "C402C1 00 00000001 00 02 1102"));
+    QCOMPARE(f.client.GetData(block1, reply, notify), 0);
     CGXByteBuffer next;
     QCOMPARE(f.client.ReceiverReady(DLMS_DATA_REQUEST_TYPES_BLOCK, next), 0);
-    QVERIFY(ToBytes(next).contains(QByteArray::fromHex("C002C100000005")));
-    // The data of block 5 was a whole value; block 6 brings a second one which is left over.
-    CGXByteBuffer block6 = ToBuffer(ServerI(1, 2, "C402C1 01 00000006 00 00"));
-    QCOMPARE(f.client.GetData(block6, reply, notify), 0);
-    QCOMPARE(reply.GetValue().ToInteger(), 1);
+    QVERIFY(ToBytes(next).contains(QByteArray::fromHex("C002C100000001")));
+    // The data of block 1 was a whole value; block 2 brings a second one which is left over.
+    CGXByteBuffer block2 = ToBuffer(ServerI(2, 2, "C402C1 01 00000002 00 00"));
+    QCOMPARE(f.client.GetData(block2, reply, notify), 0);
+    QCOMPARE(reply.GetValue().ToInteger(), 2);
+}
+
+void TestGetData::lateAnswerDropped_data()
+{
+    QTest::addColumn<QByteArray>("late");   // the answer to the request before (invoke-id 1)
+    QTest::addColumn<QByteArray>("answer"); // the answer to the one on the line (invoke-id 2)
+    QTest::newRow("GET") << QByteArray("C401C1001103") << QByteArray("C401C2001104");
+    QTest::newRow("GET, first block") << QByteArray("C402C1 00 00000001 00 02 1101")
+                                      << QByteArray("C402C2 00 00000001 00 02 1102");
+    QTest::newRow("GET, refused") << QByteArray("C401C10103") << QByteArray("C401C2001104");
+    QTest::newRow("SET") << QByteArray("C501C100") << QByteArray("C501C200");
+    QTest::newRow("ACTION") << QByteArray("C701C10000") << QByteArray("C701C20000");
+}
+
+// Each request built carries an invoke-id of its own: the answer to the request before, coming
+// late in sequence, is dropped as a frame not received is, and the awaited answer is still taken.
+void TestGetData::lateAnswerDropped()
+{
+    QFETCH(QByteArray, late);
+    QFETCH(QByteArray, answer);
+    CGXDLMSClient client(true, kClient, kServer);
+    client.SetAutoIncreaseInvokeID(true);
+    CGXDLMSData data("0.0.96.1.0.255");
+    std::vector<CGXByteBuffer> packets;
+    QCOMPARE(client.Read(&data, 2, packets), 0);
+    packets.clear();
+    QCOMPARE(client.Read(&data, 2, packets), 0);
+    HdlcFrame frame;
+    unsigned long consumed = 0;
+    QCOMPARE(DecodeFrame(packets[0].GetData(), packets[0].GetSize(), frame, consumed), 0);
+    QVERIFY(ToBytes(frame.info).startsWith(QByteArray::fromHex("E6E600C001C2")));
+    CGXReplyData reply;
+    CGXReplyData notify;
+    CGXByteBuffer lateFrame = ToBuffer(ServerI(0, 1, late));
+    QCOMPARE(client.GetData(lateFrame, reply, notify), -1);
+    QCOMPARE(lateFrame.Available(), 0ul);
+    QVERIFY(!reply.IsComplete());
+    QVERIFY(!reply.IsMoreData());
+    CGXByteBuffer answerFrame = ToBuffer(ServerI(1, 2, answer));
+    QCOMPARE(client.GetData(answerFrame, reply, notify), 0);
+    QVERIFY(reply.IsComplete() || reply.IsMoreData());
+}
+
+void TestGetData::requestBuiltAnew_data()
+{
+    QTest::addColumn<bool>("taken"); // the meter took the request whose answer never came
+    QTest::newRow("the request before never reached the meter") << false;
+    QTest::newRow("the meter took it and its answer was lost") << true;
+}
+
+// A request whose answer never came is built anew, numbered from what the meter acknowledged last.
+// A meter that never got the request before takes it; one that had taken it answers the new one
+// as a repeat, with its answer to the one before: the request then goes again, numbered on.
+void TestGetData::requestBuiltAnew()
+{
+    QFETCH(bool, taken);
+    Fixture f;
+    f.client.SetAutoIncreaseInvokeID(true);
+    CGXReplyData reply;
+    CGXReplyData notify;
+    CGXByteBuffer first = ToBuffer(ServerI(0, 1, "C401C1001101"));
+    QCOMPARE(f.client.GetData(first, reply, notify), 0);
+    std::vector<CGXByteBuffer> packets;
+    QCOMPARE(f.client.Read(&f.data, 2, packets), 0);
+    packets.clear();
+    f.client.SendFromAcknowledged();
+    QCOMPARE(f.client.Read(&f.data, 2, packets), 0);
+    const auto control = [](const CGXByteBuffer& packet) {
+        HdlcFrame frame;
+        unsigned long consumed = 0;
+        return DecodeFrame(packet.GetData(), packet.GetSize(), frame, consumed) == 0 ? int(frame.control) : -1;
+    };
+    QCOMPARE(control(packets[0]), int(InformationControl(1, 1)));
+    reply.Clear();
+    unsigned int sent = 1;
+    if (taken) {
+        CGXByteBuffer repeat = ToBuffer(ServerI(1, 2, "C401C2001102"));
+        QCOMPARE(f.client.GetData(repeat, reply, notify), CGXDLMSClient::kTakenAsRepeat);
+        QCOMPARE(f.client.RenumberRequest(packets[0]), 0);
+        QCOMPARE(control(packets[0]), int(InformationControl(2, 2)));
+        sent = 2;
+    }
+    CGXByteBuffer answer = ToBuffer(ServerI(sent, sent + 1, "C401C3001103"));
+    QCOMPARE(f.client.GetData(answer, reply, notify), 0);
+    QVERIFY(reply.IsComplete());
+    QCOMPARE(reply.GetValue().ToInteger(), 3);
 }
 
 void TestGetData::notificationBeforeReply_data()

@@ -36,6 +36,8 @@ private slots:
     void acceptance();
     void unreceivedAllowed_data();
     void unreceivedAllowed();
+    void sendFromAcknowledged_data();
+    void sendFromAcknowledged();
     void stripLlc_data();
     void stripLlc();
 };
@@ -173,6 +175,37 @@ void TestHdlcLink::unreceivedAllowed()
         QVERIFY(!link.AcceptInformation(InformationControl(sent, 0)));
         QVERIFY(link.AcceptInformation(InformationControl(next, 0)));
     }
+}
+
+void TestHdlcLink::sendFromAcknowledged_data()
+{
+    QTest::addColumn<QList<int>>("acknowledgements"); // N(R) of the peer's frames, in turn
+    QTest::addColumn<int>("next");                    // N(S) of the frame sent after them
+    QTest::newRow("nothing acknowledged") << QList<int>{} << 0;
+    QTest::newRow("all acknowledged") << QList<int>{7} << 7;
+    QTest::newRow("the last frame never arrived") << QList<int>{6} << 6;
+    QTest::newRow("a late copy of the frame before") << QList<int>{7, 6} << 7;
+    QTest::newRow("a late copy of an older frame") << QList<int>{4, 2} << 4;
+}
+
+// Seven frames sent: the peer's N(R) tells which of them have arrived, and a late copy of an older
+// frame of the peer changes nothing. A request built anew is numbered from there.
+void TestHdlcLink::sendFromAcknowledged()
+{
+    QFETCH(QList<int>, acknowledgements);
+    QFETCH(int, next);
+    HdlcLink link(Role::Client);
+    link.SetOwnAddress(0x10);
+    link.SetPeerAddress(0x90);
+    std::vector<CGXByteBuffer> packets;
+    for (int i = 0; i < 7; ++i)
+        link.BuildInformationFrames(CGXByteBuffer(), 128, packets);
+    for (const int value : acknowledgements)
+        link.NoteAcknowledgement(unsigned(value));
+    link.SendFromAcknowledged();
+    packets.clear();
+    link.BuildInformationFrames(CGXByteBuffer(), 128, packets);
+    QCOMPARE(int(SendSequenceOf(Parse(packets[0]).control)), next);
 }
 
 void TestHdlcLink::stripLlc_data()

@@ -60,6 +60,8 @@ private slots:
     void getByBlocks();
     void getBlockErrors_data();
     void getBlockErrors();
+    void invokeIdEchoed_data();
+    void invokeIdEchoed();
     void set_data();
     void set();
     void setByBlocks();
@@ -414,6 +416,32 @@ void tst_ApplicationServer::getBlockErrors()
     QString got = ToHex(Request(Hex(qPrintable(next)), &sent));
     QCOMPARE(sent, answered);
     QCOMPARE(got.left(reply.size()), reply);
+}
+
+void tst_ApplicationServer::invokeIdEchoed_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("reply"); // its head
+    QTest::newRow("GET") << "C0 01 C7 00 01 00 00 60 01 00 FF 02 00" << "C4 01 C7 00";
+    QTest::newRow("GET refused") << "C0 01 C7 00 01 00 00 60 01 09 FF 02 00" << "C4 01 C7 01 04";
+    QTest::newRow("GET, first block") << "C0 01 C8 00 01 00 00 60 01 01 FF 02 00" << "C4 02 C8 00 00 00 00 01";
+    QTest::newRow("GET, next block") << "C0 02 C9 00 00 00 01" << "C4 02 C9 00 00 00 00 02";
+    QTest::newRow("GET, a block never sent") << "C0 02 CA 00 00 00 05" << "C4 02 CA 01 00 00 00 05";
+    QTest::newRow("SET") << "C1 01 C2 00 01 01 02 03 04 05 FF 02 00 06 00 00 00 01" << "C5 01 C2 00";
+    QTest::newRow("SET, a block without a transfer") << "C1 03 CF 01 00 00 00 02 01 00" << "C5 03 CF 12";
+    QTest::newRow("ACTION") << "C3 01 C3 00 07 01 00 63 01 00 FF 01 01 0F 00" << "C7 01 C3 00";
+}
+
+// Every answer carries the invoke-id of the request it answers, GET blocks and refusals included,
+// as a meter's do: the client takes an answer only for the request it answers.
+void tst_ApplicationServer::invokeIdEchoed()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, reply);
+    Associate(32, 1, Text("12345678"), 128);
+    if (request.startsWith("C0 02"))
+        Request(Hex("C0 01 C1 00 01 00 00 60 01 01 FF 02 00"));
+    QCOMPARE(ToHex(Request(Hex(qPrintable(request)))).left(reply.size()), reply);
 }
 
 void tst_ApplicationServer::set_data()
