@@ -1014,6 +1014,11 @@ QString GXCommunicator::rxText(const CGXByteBuffer& buffer, const QVector<RxChun
                                     ? SecretScanner::frameLength(data + i, size - i, client->ReceivedFrameLimit())
                                     : -1;
             if (length < 0) {
+                // The receiver takes no frame here, but a meter's frame damaged on the way may still
+                // carry a secret: it is masked all the same, and the search goes on from the next
+                // byte for the frame behind a false start.
+                if (scanner && data[i] == hdlcFlag)
+                    scanner->scanDamaged(data + i, size - i, mask, i);
                 ++i;
                 continue;
             }

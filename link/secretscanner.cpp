@@ -22,11 +22,14 @@ struct FrameLayout {
 };
 
 // 1 with the layout, 0 when the header is not complete yet, -1 when the bytes open no frame. A frame
-// begins where the receiver takes one to begin: at a header that checks.
-int parseFrameLayout(const unsigned char* p, unsigned long available, unsigned long maxLength, FrameLayout& layout)
+// begins where the receiver takes one to begin: at a header that checks. A damaged one only needs a
+// header laid out as a frame's.
+int parseFrameLayout(const unsigned char* p, unsigned long available, unsigned long maxLength, bool damaged,
+                     FrameLayout& layout)
 {
     dlms::hdlc::FrameHeader header;
-    const int ret = dlms::hdlc::CheckHeader(p, available, maxLength, header);
+    const int ret = damaged ? dlms::hdlc::ParseHeader(p, available, dlms::hdlc::kMaxFrameLength, header)
+                            : dlms::hdlc::CheckHeader(p, available, maxLength, header);
     if (ret == DLMS_ERROR_CODE_FALSE)
         return 0;
     if (ret != 0)
@@ -35,8 +38,9 @@ int parseFrameLayout(const unsigned char* p, unsigned long available, unsigned l
     const unsigned long control = header.control;
     layout.total = length + 2;
     layout.segmented = (p[1] & 0x08) != 0;
-    // Only I-frames carry the APDUs that can hold a secret; UI frames bring notifications.
-    layout.hasInfo = length > control + 2 && (p[control] & 1) == 0;
+    // Only I-frames carry the APDUs that can hold a secret; UI frames bring notifications. The
+    // control byte of a damaged header may have lost the I-frame's bit.
+    layout.hasInfo = length > control + 2 && (damaged || (control < available && (p[control] & 1) == 0));
     layout.infoStart = control + 3;
     layout.infoEnd = length - 1;
     return 1;
@@ -77,15 +81,29 @@ SecretScanner::SecretScanner(Kind kind) : kind(kind) {}
 long SecretScanner::frameLength(const unsigned char* data, unsigned long available, unsigned long maxLength)
 {
     FrameLayout layout;
-    const int r = parseFrameLayout(data, available, maxLength, layout);
+    const int r = parseFrameLayout(data, available, maxLength, false, layout);
     return r == 1 ? static_cast<long>(layout.total) : r;
 }
 
 void SecretScanner::scanFrame(const unsigned char* frame, unsigned long available, std::vector<bool>& mask,
                               unsigned long base)
 {
+    scan(frame, available, mask, base, false);
+}
+
+void SecretScanner::scanDamaged(const unsigned char* frame, unsigned long available, std::vector<bool>& mask,
+                                unsigned long base) const
+{
+    // Perhaps a false start: the APDU followed across frames must not take its bytes.
+    SecretScanner copy(*this);
+    copy.scan(frame, available, mask, base, true);
+}
+
+void SecretScanner::scan(const unsigned char* frame, unsigned long available, std::vector<bool>& mask,
+                         unsigned long base, bool damaged)
+{
     FrameLayout layout;
-    if (parseFrameLayout(frame, available, dlms::hdlc::kMaxFrameLength, layout) != 1 || !layout.hasInfo)
+    if (parseFrameLayout(frame, available, dlms::hdlc::kMaxFrameLength, damaged, layout) != 1 || !layout.hasInfo)
         return;
     const bool complete = available >= layout.total;
     const unsigned long end = std::min(available, layout.infoEnd);

@@ -29,12 +29,20 @@ public:
     // inside the frame. Only a complete frame advances the scanner.
     void scanFrame(const unsigned char* frame, unsigned long available, std::vector<bool>& mask, unsigned long base);
 
+    // The same for bytes at a flag whose header is laid out as a frame's but fails its check or is
+    // longer than the link's frames: a frame damaged on the way, or a false start. Whatever they
+    // carry is masked as if they were a frame; the scanner is not moved on.
+    void scanDamaged(const unsigned char* frame, unsigned long available, std::vector<bool>& mask,
+                     unsigned long base) const;
+
     // Bytes of the frame that starts at data[0], both flags included; 0 while its header is
     // incomplete, -1 when no frame starts there (its header fails, or it is longer than maxLength).
     static long frameLength(const unsigned char* data, unsigned long available,
                             unsigned long maxLength = dlms::hdlc::kMaxFrameLength);
 
 private:
+    void scan(const unsigned char* frame, unsigned long available, std::vector<bool>& mask, unsigned long base,
+              bool damaged);
     void scanInfo(const unsigned char* frame, unsigned long end, unsigned long i, std::vector<bool>& mask,
                   unsigned long base);
     // 1 when the secret's place is known, 0 when more of the APDU is needed, -1 when it has none.

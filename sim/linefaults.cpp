@@ -169,12 +169,14 @@ LineFaults::Reply LineFaults::replyFate(const QByteArray& bytes, int& lateMs) co
     return int(block) == current.dropAtBlock ? Reply::Drop : Reply::Send;
 }
 
-QByteArray LineFaults::spoiled(const QByteArray& frame)
+QByteArray LineFaults::spoiled(const QByteArray& frame, int headerByte)
 {
     QByteArray damaged = frame;
-    // The byte before the closing flag belongs to the FCS of every frame.
-    if (damaged.size() >= 4)
-        damaged[damaged.size() - 2] = char(damaged[damaged.size() - 2] ^ 0x5A);
+    // The byte before the closing flag belongs to the FCS of every frame. The bits spoiled leave an
+    // address's end bit and the control's I-frame bit as they were.
+    const int at = headerByte > 0 ? headerByte : damaged.size() - 2;
+    if (damaged.size() >= 4 && at < damaged.size())
+        damaged[at] = char(damaged[at] ^ 0x5A);
     return damaged;
 }
 

@@ -33,6 +33,9 @@ struct LineFaultPlan
                                 // apart) since the plan was set: a segment or block of a reply ...
     int replyFrameTimes = 0;    // ... is lost the first n times it leaves, its repeats included ...
     bool spoilReplyFrame = false; // ... or leaves with its check sequence spoiled those times
+    int spoilHeaderByte = 0;    // a damaged answer or reply frame has this byte (from its opening
+                                // flag: an address, the control, the header's check) spoiled
+                                // instead, its information field intact
     int spoilRequests = 0;      // the first n frames from the client reach the meter damaged
     int noiseEveryMs = 0;       // a damaged frame toward the client this often on the lines open
                                 // when the plan is set ...
@@ -73,8 +76,9 @@ public:
     enum class Reply { Send, Drop, Hold, Lose, Late, Spoil, AfterNextRequest };
     // What becomes of this reply frame; lateMs is set for a late one.
     Reply replyFate(const QByteArray& frame, int& lateMs) const;
-    // The frame as a line that damaged it delivers it: the check sequence no longer checks.
-    static QByteArray spoiled(const QByteArray& frame);
+    // The frame as a line that damaged it delivers it: the check sequence no longer checks, or the
+    // header's when the byte at headerByte is spoiled instead.
+    static QByteArray spoiled(const QByteArray& frame, int headerByte = 0);
     // Held replies may leave now; later ones are no longer held.
     void release();
     // The bytes that go ahead of the next frame toward the client: a false start, or none.

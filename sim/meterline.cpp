@@ -119,7 +119,7 @@ void MeterLine::sendReplies(const QVector<QByteArray>& frames)
         if (fate == LineFaults::Reply::Lose)
             continue;
         if (fate == LineFaults::Reply::Spoil) {
-            deliver(LineFaults::spoiled(frame));
+            deliver(LineFaults::spoiled(frame, faults->plan().spoilHeaderByte));
             continue;
         }
         if (fate == LineFaults::Reply::Late) {

@@ -105,7 +105,7 @@ unsigned long OpeningFlag(const unsigned char* data, unsigned long count)
 
 } // namespace
 
-int CheckHeader(const unsigned char* data, unsigned long count, unsigned long maxLength, FrameHeader& header)
+int ParseHeader(const unsigned char* data, unsigned long count, unsigned long maxLength, FrameHeader& header)
 {
     if (count < 3)
         return DLMS_ERROR_CODE_FALSE;
@@ -133,12 +133,24 @@ int CheckHeader(const unsigned char* data, unsigned long count, unsigned long ma
     // Control and two check bytes follow the addresses; an information field needs two more.
     if (index + 3 > length || (index + 3 != length && index + 5 > length))
         return DLMS_ERROR_CODE_INVALID_DATA_FORMAT;
-    if (available < index + 3)
-        return DLMS_ERROR_CODE_FALSE;
-    if (Crc16(p, index + 1) != static_cast<unsigned short>(p[index + 1] | (p[index + 2] << 8)))
-        return DLMS_ERROR_CODE_WRONG_CRC;
     header.length = length;
     header.control = index + 1;
+    return DLMS_ERROR_CODE_OK;
+}
+
+int CheckHeader(const unsigned char* data, unsigned long count, unsigned long maxLength, FrameHeader& header)
+{
+    FrameHeader layout;
+    const int ret = ParseHeader(data, count, maxLength, layout);
+    if (ret != 0)
+        return ret;
+    const unsigned char* p = data + 1;
+    const unsigned long control = layout.control - 1;
+    if (count - 1 < control + 3)
+        return DLMS_ERROR_CODE_FALSE;
+    if (Crc16(p, control + 1) != static_cast<unsigned short>(p[control + 1] | (p[control + 2] << 8)))
+        return DLMS_ERROR_CODE_WRONG_CRC;
+    header = layout;
     return DLMS_ERROR_CODE_OK;
 }
 

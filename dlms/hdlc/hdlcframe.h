@@ -58,6 +58,12 @@ struct FrameHeader {
     unsigned long control = 0;
 };
 
+// The layout of the header that data[0] (a flag) opens, its check not yet made: the format type, a
+// length within maxLength, two addresses that end, room for control and checks. Returns 0 with
+// header once the control byte's place is known, -1 while the addresses are still coming in,
+// DLMS_ERROR_CODE_INVALID_DATA_FORMAT when the bytes can begin no frame.
+int ParseHeader(const unsigned char* data, unsigned long count, unsigned long maxLength, FrameHeader& header);
+
 // IEC 62056-46: a frame has begun once its header (format, addresses, control) is in and passes its
 // check; a length beyond maxLength begins none. data[0] is the opening flag. Returns 0 with header,
 // -1 while the header is still coming in, DLMS_ERROR_CODE_WRONG_CRC or

@@ -835,15 +835,27 @@ void tst_GXCommunicator::maskedSecret_data()
     QTest::addColumn<bool>("limitPacket");
     QTest::addColumn<int>("meterPdu");
     QTest::addColumn<bool>("falseStarts"); // a false frame start before each of the meter's frames
+    QTest::addColumn<int>("damagedHeaderByte"); // the GET answer's first frame comes with this byte
+                                                // of its header damaged, then again whole
 
     const QByteArray longSecret = "Sg4%Lm7Tz1Qv9Bx3Hc6Yn0Rw5Kd8Pf2Jt7Gh4Ue1";
-    QTest::newRow("one frame each way") << QByteArray("Nw8$kQ2x") << false << 0 << false;
-    QTest::newRow("split over HDLC segments") << longSecret << true << 0 << false;
-    QTest::newRow("split over SET and GET data blocks") << longSecret + longSecret + longSecret << false << 64 << false;
+    QTest::newRow("one frame each way") << QByteArray("Nw8$kQ2x") << false << 0 << false << 0;
+    QTest::newRow("split over HDLC segments") << longSecret << true << 0 << false << 0;
+    QTest::newRow("split over SET and GET data blocks")
+        << longSecret + longSecret + longSecret << false << 64 << false << 0;
     // The trace finds frames where the receiver does: behind a false start.
-    QTest::newRow("one frame each way, behind false starts") << QByteArray("Nw8$kQ2x") << false << 0 << true;
-    QTest::newRow("split over data blocks, behind false starts") << longSecret + longSecret + longSecret << false << 64
-                                                                 << true;
+    QTest::newRow("one frame each way, behind false starts") << QByteArray("Nw8$kQ2x") << false << 0 << true << 0;
+    QTest::newRow("split over data blocks, behind false starts")
+        << longSecret + longSecret + longSecret << false << 64 << true << 0;
+    // The receiver takes no frame whose header fails its check; the trace still masks what it carries.
+    // The meter's frames: flag, format, length, client address at 3, server address at 4 and 5,
+    // control at 6, header check at 7 and 8.
+    QTest::newRow("the answer's client address damaged") << QByteArray("Nw8$kQ2x") << false << 0 << false << 3;
+    QTest::newRow("the answer's control damaged") << QByteArray("Nw8$kQ2x") << false << 0 << false << 6;
+    QTest::newRow("the answer's header check damaged") << QByteArray("Nw8$kQ2x") << false << 0 << false << 8;
+    QTest::newRow("first segment's server address damaged") << longSecret << true << 0 << false << 5;
+    QTest::newRow("first block's header check damaged, behind false starts")
+        << longSecret + longSecret + longSecret << false << 64 << true << 7;
 }
 
 void tst_GXCommunicator::maskedSecret()
@@ -852,6 +864,7 @@ void tst_GXCommunicator::maskedSecret()
     QFETCH(bool, limitPacket);
     QFETCH(int, meterPdu);
     QFETCH(bool, falseStarts);
+    QFETCH(int, damagedHeaderByte);
 
     if (meterPdu != 0) {
         dlms::server::SessionSettings settings = server->sessions().settings();
@@ -864,6 +877,11 @@ void tst_GXCommunicator::maskedSecret()
     QCOMPARE(connectTcp(), 0);
     LineFaultPlan plan;
     plan.falseStarts = falseStarts;
+    if (damagedHeaderByte > 0) {
+        plan.answerService = 0xC4;
+        plan.spoilAnswers = 1;
+        plan.spoilHeaderByte = damagedHeaderByte;
+    }
     server->setLineFaults(plan);
     QFile::remove(QStringLiteral("trace.txt"));
     messages.clear();
@@ -873,13 +891,14 @@ void tst_GXCommunicator::maskedSecret()
                                         static_cast<unsigned long>(secret.size())));
     QVERIFY(link->TryWrite(&association, 7, 1));
     association.SetSecret(CGXByteBuffer());
-    QVERIFY(link->ReadValue(&association, 7, 1));
+    // A damaged answer costs a try.
+    QVERIFY(link->ReadValue(&association, 7, damagedHeaderByte > 0 ? 2 : 1));
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(association.GetSecret().GetData()),
                         static_cast<int>(association.GetSecret().GetSize())),
              secret);
 
-    // The secret goes out once and comes back once, every byte masked, nothing else masked; no
-    // three of its bytes appear in clear anywhere.
+    // The secret goes out once and comes back once (and once more damaged), every byte masked,
+    // nothing else masked; no three of its bytes appear in clear anywhere.
     const QStringList lines = traceLines();
     int masked = 0;
     for (const QString& line : lines) {
@@ -889,7 +908,10 @@ void tst_GXCommunicator::maskedSecret()
         for (int i = 0; i + 3 <= secret.size(); ++i)
             QVERIFY2(!line.contains(hexOf(secret.mid(i, 3))), qPrintable(line));
     }
-    QCOMPARE(masked, 2 * secret.size());
+    if (damagedHeaderByte == 0)
+        QCOMPARE(masked, 2 * secret.size());
+    else
+        QVERIFY(masked > 2 * secret.size());
     if (meterPdu != 0) {
         QVERIFY(!lines.filter(QStringLiteral("_C1_02_C1_")).isEmpty());
         QVERIFY(!lines.filter(QStringLiteral("_C4_02_C1_")).isEmpty());

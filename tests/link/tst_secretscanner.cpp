@@ -41,20 +41,28 @@ QByteArray frame(const QByteArray& info, bool segmented = false, bool llc = true
     return out;
 }
 
-// The frames as hex, one text per frame, each secret byte as "**".
+// The frame as hex, each secret byte as "**"; scanned as damaged, or as a frame by the scanner.
+QString maskedText(SecretScanner& scanner, const QByteArray& f, bool damaged = false)
+{
+    std::vector<bool> mask(size_t(f.size()), false);
+    const auto* data = reinterpret_cast<const unsigned char*>(f.constData());
+    if (damaged)
+        scanner.scanDamaged(data, static_cast<unsigned long>(f.size()), mask, 0);
+    else
+        scanner.scanFrame(data, static_cast<unsigned long>(f.size()), mask, 0);
+    QString text;
+    for (int i = 0; i < f.size(); ++i)
+        text += mask[size_t(i)] ? QStringLiteral("**") : QString::asprintf("%02X", static_cast<unsigned char>(f[i]));
+    return text;
+}
+
+// The frames as hex, one text per frame.
 QStringList masked(SecretScanner::Kind kind, const QList<QByteArray>& frames)
 {
     SecretScanner scanner(kind);
     QStringList texts;
-    for (const QByteArray& f : frames) {
-        std::vector<bool> mask(size_t(f.size()), false);
-        scanner.scanFrame(reinterpret_cast<const unsigned char*>(f.constData()), static_cast<unsigned long>(f.size()),
-                          mask, 0);
-        QString text;
-        for (int i = 0; i < f.size(); ++i)
-            text += mask[size_t(i)] ? QStringLiteral("**") : QString::asprintf("%02X", static_cast<unsigned char>(f[i]));
-        texts << text;
-    }
+    for (const QByteArray& f : frames)
+        texts << maskedText(scanner, f);
     return texts;
 }
 
@@ -81,6 +89,8 @@ private slots:
     void scan_data();
     void scan();
     void partialFrame();
+    void damagedHeader_data();
+    void damagedHeader();
     void frameLength_data();
     void frameLength();
 };
@@ -218,6 +228,39 @@ void tst_SecretScanner::partialFrame()
     std::fill(mask.begin(), mask.end(), false);
     scanner.scanFrame(data, static_cast<unsigned long>(reply.size()), mask, 0);
     QCOMPARE(std::count(mask.begin(), mask.end(), true), 10L + 4);
+}
+
+void tst_SecretScanner::damagedHeader_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("bits");
+
+    // The meter's frames: flag, format, length, client address at 3, server address at 4 and 5,
+    // control at 6, header check at 7 and 8.
+    QTest::newRow("server address") << 4 << 0x5A;
+    QTest::newRow("control that lost the I-frame bit") << 6 << 0x01;
+    QTest::newRow("header check") << 8 << 0xFF;
+}
+
+void tst_SecretScanner::damagedHeader()
+{
+    // The first of a GET reply's two segments arrives with a damaged header, then whole: the damaged
+    // one is masked as the whole one is, and the scanner still finds the secret in the whole pair.
+    QFETCH(int, at);
+    QFETCH(int, bits);
+    const QByteArray reply = QByteArray::fromHex("C401C100090C") + QByteArray("0123456789AB");
+    const QList<QByteArray> frames{frame(reply.left(10), true, true, false), frame(reply.mid(10), false, false, false)};
+    const QStringList whole = masked(SecretScanner::SecretRead, frames);
+    QVERIFY(whole[0].contains(QLatin1String("**")));
+    QByteArray damaged = frames[0];
+    damaged[at] = char(damaged[at] ^ bits);
+    QString expected = whole[0];
+    if (expected.mid(2 * at, 2) != QLatin1String("**"))
+        expected.replace(2 * at, 2, hex(damaged.mid(at, 1)));
+
+    SecretScanner scanner(SecretScanner::SecretRead);
+    QCOMPARE(maskedText(scanner, damaged, true), expected);
+    QCOMPARE((QStringList{maskedText(scanner, frames[0]), maskedText(scanner, frames[1])}), whole);
 }
 
 void tst_SecretScanner::frameLength_data()
