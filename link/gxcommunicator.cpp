@@ -225,16 +225,22 @@ int GXCommunicator::InitializeConnection()
         return 0;
     }
     // The answers of an attempt given up may still come; taken now, they would pass for this one's.
-    // After an SNRM alone only its UA may follow, which answers this attempt's SNRM as well; the
-    // late answers to a request after it are given a wait to come and go.
+    // Those before the meter's UA to this SNRM are no UA and are not taken. But a UA to an SNRM
+    // that waited out may come later, and pass for this SNRM's while this one's is on its way: the
+    // answers after it, to an attempt that got that far, are given a wait to come and go.
     if (lastWaitedOut) {
-        DiscardStale(associationUnanswered ? waitTime * 1000 : 0);
+        const bool lateUa = associationUnanswered && snrmUnanswered;
+        DiscardStale(lateUa ? waitTime * 1000 : 0);
+        if (lateUa)
+            snrmUnanswered = false;
         lastWaitedOut = false;
     }
     associationUnanswered = false;
     int ret = SNRMRequest();
-    if (ret != 0)
+    if (ret != 0) {
+        snrmUnanswered = snrmUnanswered || lastWaitedOut;
         return ret;
+    }
     associationUnanswered = true;
     // The configured size wins over what the meter's UA proposed.
     if (connectionParams && connectionParams->dlmsParams.LimitPacketSize) {
@@ -282,6 +288,7 @@ int GXCommunicator::InitializeConnection()
         }
     }
     associationUnanswered = false;
+    snrmUnanswered = false;
     return 0;
 }
 
@@ -616,6 +623,7 @@ int GXCommunicator::Close()
     // Nothing late of this line reaches the next one.
     lastWaitedOut = false;
     associationUnanswered = false;
+    snrmUnanswered = false;
     trace.close();
     if (serial) {
         serial->Close();
