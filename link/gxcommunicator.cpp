@@ -224,10 +224,10 @@ int GXCommunicator::InitializeConnection()
         qDebug().noquote() << "InitializeConnection: Exit no permition!\n";
         return 0;
     }
-    // The answers of an attempt given up may still come; taken now, they would pass for this one's.
-    // Those before the meter's UA to this SNRM are no UA and are not taken. But a UA to an SNRM
-    // that waited out may come later, and pass for this SNRM's while this one's is on its way: the
-    // answers after it, to an attempt that got that far, are given a wait to come and go.
+    // An attempt given up may still be answered. Its late answers are no UA and this SNRM drops
+    // them; but the UA to an SNRM that waited out passes for the next SNRM's, whose own UA comes
+    // after it. When an attempt went on past such a UA, its late answers are given a wait to come
+    // and go before the next SNRM.
     if (lastWaitedOut) {
         const bool lateUa = associationUnanswered && snrmUnanswered;
         DiscardStale(lateUa ? waitTime * 1000 : 0);
