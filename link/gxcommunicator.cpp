@@ -235,17 +235,23 @@ int GXCommunicator::InitializeConnection()
         qDebug().noquote() << "InitializeConnection: Exit no permition!\n";
         return 0;
     }
-    // The answers of an attempt given up may still come; taken now, they would pass for this one's.
-    // After an SNRM alone only its UA may follow, which answers this attempt's SNRM as well; the
-    // late answers to a request after it are given a wait to come and go.
+    // An attempt given up may still be answered. Its late answers are no UA and this SNRM drops
+    // them; but the UA to an SNRM that waited out passes for the next SNRM's, whose own UA comes
+    // after it. When an attempt went on past such a UA, its late answers are given a wait to come
+    // and go before the next SNRM.
     if (lastWaitedOut) {
-        DiscardStale(associationUnanswered ? waitTime * 1000 : 0);
+        const bool lateUa = associationUnanswered && snrmUnanswered;
+        DiscardStale(lateUa ? waitTime * 1000 : 0);
+        if (lateUa)
+            snrmUnanswered = false;
         lastWaitedOut = false;
     }
     associationUnanswered = false;
     int ret = SNRMRequest();
-    if (ret != 0)
+    if (ret != 0) {
+        snrmUnanswered = snrmUnanswered || lastWaitedOut;
         return ret;
+    }
     associationUnanswered = true;
     // The configured size wins over what the meter's UA proposed.
     if (connectionParams && connectionParams->dlmsParams.LimitPacketSize) {
@@ -293,6 +299,7 @@ int GXCommunicator::InitializeConnection()
         }
     }
     associationUnanswered = false;
+    snrmUnanswered = false;
     return 0;
 }
 
@@ -637,6 +644,7 @@ int GXCommunicator::Close()
     // Nothing late of this line reaches the next one.
     lastWaitedOut = false;
     associationUnanswered = false;
+    snrmUnanswered = false;
     trace.close();
     if (serial) {
         serial->Close();

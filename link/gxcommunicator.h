@@ -252,6 +252,8 @@ private:
     bool lastWaitedOut = false;
     // The connect's attempt under way has sent a request after its SNRM, whose answers may come late.
     bool associationUnanswered = false;
+    // An SNRM of this line waited out, and its UA may still come.
+    bool snrmUnanswered = false;
     // Frames handed to the line so far; a request that moved it has left.
     unsigned long framesLeft = 0;
     // The last exchange lost its line while the answer was awaited.

@@ -202,8 +202,8 @@ private slots:
     void emptySerialNumberEndsConnect();
     void incorrectTcpParameters();
     void noAnswerAfterThreeAttempts();
-    void identificationAnswerTroubled_data();
-    void identificationAnswerTroubled();
+    void connectAnswerTroubled_data();
+    void connectAnswerTroubled();
     void everyAnswerLateAtConnect_data();
     void everyAnswerLateAtConnect();
 
@@ -834,12 +834,14 @@ void tst_OrlitDLMSDevice::noAnswerAfterThreeAttempts()
 enum AnswerTrouble { AnswerLost, AnswerSpoiled, AnswerLate };
 
 // The connect reads the meter's identification through the tries of every read: one answer lost,
-// damaged or late costs one wait, and the frame count stays in step with the meter's.
-void tst_OrlitDLMSDevice::identificationAnswerTroubled_data()
+// damaged or late costs one wait, and the frame count stays in step with the meter's. An answer
+// to the association lost costs one wait too.
+void tst_OrlitDLMSDevice::connectAnswerTroubled_data()
 {
     QTest::addColumn<QString>("meter");
     QTest::addColumn<int>("association");
-    QTest::addColumn<int>("answer"); // the GET answer of the connect the line troubles, from 1
+    QTest::addColumn<int>("service"); // the answers' xDLMS tag: GET, AARE or ACTION
+    QTest::addColumn<int>("answer");  // the answer of that service the line troubles, from 1
     QTest::addColumn<int>("trouble");
     QTest::addColumn<QString>("serial");
     QTest::addColumn<int>("major");
@@ -850,29 +852,37 @@ void tst_OrlitDLMSDevice::identificationAnswerTroubled_data()
     // the factory mode first. A V5 meter refuses the version and is asked for its device name.
     const QString fw512 = QStringLiteral("single-fw512.json");
     const QString v5 = QStringLiteral("three-v5.json");
-    QTest::newRow("firmware version lost") << fw512 << 32 << 2 << int(AnswerLost) << "0114005121" << 0 << 512 << false;
-    QTest::newRow("firmware version damaged") << fw512 << 32 << 2 << int(AnswerSpoiled) << "0114005121" << 0 << 512
-                                              << false;
-    QTest::newRow("firmware version 3.5 s late") << fw512 << 32 << 2 << int(AnswerLate) << "0114005121" << 0 << 512
-                                                 << false;
-    QTest::newRow("factory mode lost") << fw512 << 48 << 1 << int(AnswerLost) << "0114005121" << 0 << 512 << true;
-    QTest::newRow("factory mode damaged") << fw512 << 48 << 1 << int(AnswerSpoiled) << "0114005121" << 0 << 512 << true;
-    QTest::newRow("factory mode 3.5 s late") << fw512 << 48 << 1 << int(AnswerLate) << "0114005121" << 0 << 512 << true;
-    QTest::newRow("V5, the version's refusal lost") << v5 << 32 << 2 << int(AnswerLost) << "0164055121" << 5 << 512
-                                                    << false;
-    QTest::newRow("V5, the device name damaged") << v5 << 32 << 3 << int(AnswerSpoiled) << "0164055121" << 5 << 512
-                                                 << false;
+    QTest::newRow("firmware version lost")
+        << fw512 << 32 << 0xC4 << 2 << int(AnswerLost) << "0114005121" << 0 << 512 << false;
+    QTest::newRow("firmware version damaged")
+        << fw512 << 32 << 0xC4 << 2 << int(AnswerSpoiled) << "0114005121" << 0 << 512 << false;
+    QTest::newRow("firmware version 3.5 s late")
+        << fw512 << 32 << 0xC4 << 2 << int(AnswerLate) << "0114005121" << 0 << 512 << false;
+    QTest::newRow("factory mode lost") << fw512 << 48 << 0xC4 << 1 << int(AnswerLost) << "0114005121" << 0 << 512
+                                       << true;
+    QTest::newRow("factory mode damaged")
+        << fw512 << 48 << 0xC4 << 1 << int(AnswerSpoiled) << "0114005121" << 0 << 512 << true;
+    QTest::newRow("factory mode 3.5 s late")
+        << fw512 << 48 << 0xC4 << 1 << int(AnswerLate) << "0114005121" << 0 << 512 << true;
+    QTest::newRow("V5, the version's refusal lost")
+        << v5 << 32 << 0xC4 << 2 << int(AnswerLost) << "0164055121" << 5 << 512 << false;
+    QTest::newRow("AARE lost") << fw512 << 32 << 0x61 << 1 << int(AnswerLost) << "0114005121" << 0 << 512 << false;
+    QTest::newRow("authentication's answer lost")
+        << fw512 << 48 << 0xC7 << 1 << int(AnswerLost) << "0114005121" << 0 << 512 << true;
+    QTest::newRow("V5, the device name damaged")
+        << v5 << 32 << 0xC4 << 3 << int(AnswerSpoiled) << "0164055121" << 5 << 512 << false;
 }
 
-void tst_OrlitDLMSDevice::identificationAnswerTroubled()
+void tst_OrlitDLMSDevice::connectAnswerTroubled()
 {
     QFETCH(QString, meter);
     QFETCH(int, association);
+    QFETCH(int, service);
     QFETCH(int, answer);
     QFETCH(int, trouble);
     startMeterFile(meter);
     LineFaultPlan plan;
-    plan.answerService = 0xC4;
+    plan.answerService = service;
     plan.answerFrom = answer;
     plan.loseAnswers = trouble == AnswerLost ? 1 : 0;
     plan.spoilAnswers = trouble == AnswerSpoiled ? 1 : 0;
@@ -883,7 +893,7 @@ void tst_OrlitDLMSDevice::identificationAnswerTroubled()
     QVERIFY2(connectAt(association), qPrintable(errors.join('|')));
     const double took = secondsBetween(started, Clock::now());
     // One wait for the troubled answer; the repeat is answered at once.
-    QVERIFY2(took < 2 * waitTime() + 1.5, qPrintable(QString::number(took)));
+    QVERIFY2(took < waitTime() + 1.5, qPrintable(QString::number(took)));
     QTEST(device->GetSerialNumberStr(), "serial");
     QTEST(device->firmwareMajor.load(), "major");
     QTEST(device->firmwareMinor.load(), "minor");
@@ -928,7 +938,8 @@ void tst_OrlitDLMSDevice::everyAnswerLateAtConnect()
     QVERIFY2(soonest > plan.delayMs / 1000.0 - 0.3, qPrintable(QString::number(soonest)));
     if (!connected) {
         QCOMPARE(state(), DeviceDisconnected);
-        QTRY_COMPARE(errors, QStringList{QStringLiteral("Не удалось получить ответ от прибора учета в заданное время")});
+        QTRY_COMPARE(errors,
+                     QStringList{QStringLiteral("Не удалось получить ответ от прибора учета в заданное время")});
         QVERIFY(!device->dlmsCommunicator->IsOpenPort());
         return;
     }
@@ -944,7 +955,8 @@ void tst_OrlitDLMSDevice::checkNextReadsInStep(int association)
     CGXDLMSData period("1.0.0.8.4.255");
     CGXDLMSData other("1.0.0.8.7.255");
     server->model().clearRequests();
-    runRead({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3)), QVariant::fromValue(GxDlmsObjectRead(&other, 2, 3))});
+    runRead(
+        {QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3)), QVariant::fromValue(GxDlmsObjectRead(&other, 2, 3))});
     QCOMPARE(requests(), QStringList({"get 1.0.0.8.4.255/2", "get 1.0.0.8.7.255/2"}));
     AxdrValue held;
     QCOMPARE(server->model().get(association, 1, "1.0.0.8.4.255", 2, held), 0);

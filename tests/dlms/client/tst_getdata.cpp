@@ -495,7 +495,8 @@ void TestGetData::answerOfItsKind_data()
 
     const QByteArray ua = ServerFrame(0x73, QByteArray::fromHex("818012050180060180070400000001080400000001"));
     const QByteArray dm = ServerFrame(0x1F);
-    const QByteArray aare = ServerI(0, 1, "6129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000101D00800007");
+    const QByteArray aare
+        = ServerI(0, 1, "6129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000101D00800007");
     const QByteArray get = ServerI(0, 1, "C401C100090341 4243");
     QTest::newRow("SNRM: UA") << "SNRM" << ua << 0 << int(DLMS_COMMAND_UA);
     QTest::newRow("SNRM: DM") << "SNRM" << dm << 0 << int(DLMS_COMMAND_DISCONNECT_MODE);
