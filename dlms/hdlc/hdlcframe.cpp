@@ -120,21 +120,23 @@ int ParseHeader(const unsigned char* data, unsigned long count, unsigned long ma
     const unsigned long available = count - 1;
     const unsigned long inHand = available < length ? available : length;
     unsigned long index = 2;
+    FrameHeader parsed;
+    unsigned int* values[2] = {&parsed.destination, &parsed.source};
+    int* sizes[2] = {&parsed.destinationSize, &parsed.sourceSize};
     for (int address = 0; address < 2; ++address) {
-        unsigned int value = 0;
-        int size = 0;
-        const int ret = ReadAddress(p + index, inHand > index ? inHand - index : 0, value, size);
+        const int ret = ReadAddress(p + index, inHand > index ? inHand - index : 0, *values[address], *sizes[address]);
         if (ret == DLMS_ERROR_CODE_FALSE && inHand < length)
             return DLMS_ERROR_CODE_FALSE;
         if (ret != 0)
             return DLMS_ERROR_CODE_INVALID_DATA_FORMAT;
-        index += size;
+        index += *sizes[address];
     }
     // Control and two check bytes follow the addresses; an information field needs two more.
     if (index + 3 > length || (index + 3 != length && index + 5 > length))
         return DLMS_ERROR_CODE_INVALID_DATA_FORMAT;
-    header.length = length;
-    header.control = index + 1;
+    parsed.length = length;
+    parsed.control = index + 1;
+    header = parsed;
     return DLMS_ERROR_CODE_OK;
 }
 
@@ -210,16 +212,10 @@ int DecodeFrame(const unsigned char* data, unsigned long count, HdlcFrame& frame
         frame.info.Clear();
         frame.info.Set(p + index + 2, length - 2 - (index + 2));
     }
-    unsigned int destination = 0;
-    unsigned int source = 0;
-    int destinationSize = 0;
-    int sourceSize = 0;
-    ReadAddress(p + 2, length - 2, destination, destinationSize);
-    ReadAddress(p + 2 + destinationSize, length - 2 - destinationSize, source, sourceSize);
-    frame.destination = destination;
-    frame.destinationSize = destinationSize;
-    frame.source = source;
-    frame.sourceSize = sourceSize;
+    frame.destination = header.destination;
+    frame.destinationSize = header.destinationSize;
+    frame.source = header.source;
+    frame.sourceSize = header.sourceSize;
     frame.control = p[index - 1];
     frame.segmented = (p[0] & 0x08) != 0;
     consumed = start + 1 + length + 1;

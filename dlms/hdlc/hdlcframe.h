@@ -51,11 +51,15 @@ struct HdlcFrame {
 // 11-bit length; the builders in this layer keep it within the negotiated maximum.
 void EncodeFrame(const HdlcFrame& frame, CGXByteBuffer& out);
 
-// The header of a frame from its opening flag: the length field and where the control byte is
-// (counted from the flag); the two bytes after it check the header.
+// The header of a frame from its opening flag: the length field, where the control byte is (counted
+// from the flag; the two bytes after it check the header) and the two addresses.
 struct FrameHeader {
     unsigned long length = 0;
     unsigned long control = 0;
+    unsigned int destination = 0;
+    int destinationSize = 0;
+    unsigned int source = 0;
+    int sourceSize = 0;
 };
 
 // The layout of the header that data[0] (a flag) opens, its check not yet made: the format type, a
