@@ -14,6 +14,7 @@
 #include "link/krnet.h"
 #include "link/krserial.h"
 #include "link/krterminal.h"
+#include "link/replywait.h"
 #include "link/secretscanner.h"
 
 #include <QDebug>
@@ -48,24 +49,6 @@ bool isAccessRefusal(int code)
 {
     return code == DLMS_ERROR_CODE_READ_WRITE_DENIED || code == DLMS_ERROR_CODE_UNDEFINED_OBJECT
            || code == DLMS_ERROR_CODE_UNAVAILABLE_OBJECT;
-}
-
-// A frame whose header has checked is received to its end while its bytes keep coming: a pause this
-// long between them ends it. The meter's own pause between bytes is far shorter, and a byte at the
-// slowest rate offered takes 37 ms; the margin is for adapters and modems that pass bytes on in
-// bursts. Over TCP it is the only bound.
-const int frameGapMs = 500;
-
-// The frame under way at the buffer's position: 1 once its header has checked, 0 while a header is
-// still coming in, -1 for none. The flag that closed the last frame taken may open it; alone it
-// begins nothing.
-int frameUnderWay(const CGXByteBuffer& buffer, unsigned long maxLength)
-{
-    unsigned long from = buffer.GetPosition();
-    if (from > 0 && from <= buffer.GetSize() && buffer.GetData()[from - 1] == hdlcFlag)
-        --from;
-    dlms::hdlc::FrameHeader header;
-    return dlms::hdlc::FrameUnderWay(buffer.GetData() + from, buffer.GetSize() - from, maxLength, header);
 }
 
 QString stampNow()
@@ -645,6 +628,7 @@ int GXCommunicator::Close()
     lastWaitedOut = false;
     associationUnanswered = false;
     snrmUnanswered = false;
+    restOfFrameMs = 0;
     trace.close();
     if (serial) {
         serial->Close();
@@ -669,6 +653,11 @@ void GXCommunicator::PermitOperationReadWrite(bool permit)
 void GXCommunicator::StopAfterExchange()
 {
     stopAfterExchange = true;
+}
+
+void GXCommunicator::ClearStopAfterExchange()
+{
+    stopAfterExchange = false;
 }
 
 bool GXCommunicator::IsPermitReadWrite() const
@@ -782,46 +771,44 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
             DiscardStale();
             client->ResynchronizeReceive();
             outOfStep = false;
+            restOfFrameMs = 0;
+        } else if (restOfFrameMs > 0) {
+            // The rest of a frame given up is on its way: sent now, the request's answer would
+            // come behind it, past its wait.
+            DiscardStale(0, restOfFrameMs);
+            restOfFrameMs = 0;
         }
         CGXByteBuffer buffer;
         CGXReplyData notify;
         QVector<RxChunk> chunks;
-        // The wait runs from the frame that left, whatever arrives meanwhile: damaged frames, frames
-        // for another station and noise move no answer on.
-        const QDeadlineTimer deadline(static_cast<qint64>(waitTime) * 1000);
         lastWaitedOut = false;
         if (SendTraced(packet, txMask) != 0)
             return CommunicationError;
+        // The wait runs from the frame that left: damaged frames, frames for another station and
+        // noise move no answer on, and a frame under way holds it only within its bounds.
+        QElapsedTimer sent;
+        sent.start();
+        ReplyWait wait({waitTime * 1000, byteMicros(), client->ReceivedFrameLimit()});
 
-        int ret = 0;
-        draining = false;
-        const unsigned long frameLimit = client->ReceivedFrameLimit();
-        QElapsedTimer sinceBytes;
-        // The wait counts the meter's silence before a frame begins: one whose header has checked
-        // is taken to its end while its bytes keep coming. Noise and false starts hold nothing.
-        const auto waitOver = [&] {
-            return deadline.hasExpired()
-                   && !(sinceBytes.isValid() && sinceBytes.elapsed() < frameGapMs && frameUnderWay(buffer, frameLimit) == 1);
-        };
+        int ret = NoReply;
+        bool stoppedHard = false;
         for (;;) {
-            if (!permitReadWrite && !draining) {
-                // A frame half received would be left on the line for the next exchange and its
-                // sequence number lost to this end: it is taken in first. Before its first byte
-                // the meter may still answer, or not; the next exchange sorts that out.
-                if (frameUnderWay(buffer, frameLimit) < 0) {
-                    outOfStep = true;
-                    return StoppedInExchange;
-                }
-                draining = true;
-            }
+            if (!permitReadWrite)
+                wait.stop(true, sent.elapsed());
+            else if (stopAfterExchange)
+                wait.stop(false, sent.elapsed());
+            // A frame half received would be left on the line for the next exchange and its
+            // sequence number lost to this end: the user's disconnect lets it in first.
+            draining = stoppedHard = !permitReadWrite;
+            if (wait.over(sent.elapsed()))
+                break;
             const unsigned long sizeBefore = buffer.GetSize();
-            ret = ReadData(buffer, chunks, deadline);
-            if (buffer.GetSize() > sizeBefore)
-                sinceBytes.start();
-            if (ret == 0) {
+            const int got = ReadData(buffer, chunks, QDeadlineTimer(wait.nextCheckMs(sent.elapsed())));
+            if (got == 0) {
                 emit regMessage(rxText(buffer, chunks, packet, txMask, rxScanner, false));
-            } else if (ret != NoReply || waitOver()) {
-                lineLostAwaiting = ret == CommunicationError;
+            } else if (got != NoReply) {
+                lineLostAwaiting = got == CommunicationError;
+                ret = got;
                 break;
             }
             bool replyEnded = false;
@@ -853,17 +840,20 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
             }
             if (replyEnded)
                 break;
-            // Bytes that complete no answer in time are as good as none; a stop waits no longer
-            // than for the frame it found half received.
-            if (waitOver() || (draining && frameUnderWay(buffer, frameLimit) < 0)) {
-                ret = NoReply;
-                break;
-            }
+            ret = NoReply;
+            wait.received(buffer.GetData(), buffer.GetSize(), buffer.GetPosition(), sizeBefore, sent.elapsed());
+        }
+        draining = false;
+        if (stoppedHard && buffer.GetSize() == 0) {
+            // Nothing came: the meter may still answer, or not; the next exchange sorts that out.
+            outOfStep = true;
+            return StoppedInExchange;
         }
         writeTraceLine(stampNow(), rxText(buffer, chunks, packet, txMask, rxScanner, true));
         lastWaitedOut = ret == NoReply;
-        if (draining) {
-            draining = false;
+        if (ret == NoReply)
+            restOfFrameMs = wait.restOfFrameMs(sent.elapsed());
+        if (stoppedHard) {
             if (ret == NoReply || ret == moreBytesNeeded)
                 outOfStep = true;
             return StoppedInExchange;
@@ -876,15 +866,25 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
     }
 }
 
-void GXCommunicator::DiscardStale(int forMs)
+long GXCommunicator::byteMicros() const
+{
+    return serial ? serial->ByteMicros() : 0;
+}
+
+void GXCommunicator::DiscardStale(int forMs, long quietWithinMs)
 {
     // The meter's late answer may still be on its way: read until the line falls quiet, bounded
-    // against a line that never does; or all that comes for the time given, unless a stop comes.
+    // against a line that never does, on a slow line by the time the link's longest frame needs at
+    // the port's speed; or all that comes for the time given, unless a stop comes.
     QElapsedTimer timer;
     timer.start();
     if (net)
         net->setReadWaitMs(staleQuietMs);
-    const qint64 limit = forMs > 0 ? forMs : staleDrainLimitMs;
+    const qint64 limit = forMs > 0        ? forMs
+                         : quietWithinMs > 0 ? quietWithinMs
+                                             : std::max<qint64>(staleDrainLimitMs,
+                                                                ReplyWait::bytesTimeMs(client->ReceivedFrameLimit() + 2,
+                                                                                       byteMicros()));
     qint64 got = 1;
     while ((got > 0 || (got == 0 && forMs > 0 && permitReadWrite)) && timer.elapsed() < limit) {
         char* data = reinterpret_cast<char*>(receiveBuffer);
@@ -903,17 +903,24 @@ int GXCommunicator::ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks, co
 {
     if (serial) {
         const unsigned long before = buffer.GetSize();
-        const int ret = Read(hdlcFlag, buffer, deadline);
+        const int ret = Read(hdlcFlag, buffer);
         const unsigned long added = buffer.GetSize() - before;
-        if (added > 0 || ret == 0)
-            chunks.append({before, added, ret == 0});
+        if (!chunks.isEmpty() && chunks.last().open) {
+            chunks.last().count += added;
+            chunks.last().prefixed = ret == 0;
+            chunks.last().open = ret != 0;
+        } else if (added > 0 || ret == 0) {
+            chunks.append({before, added, ret == 0, ret != 0});
+        }
         // A port that has gone (an adapter pulled out, a line hung up) will not answer in time.
         if (ret != 0 && !serial->isOpen())
             return CommunicationError;
         return ret == 0 ? 0 : NoReply;
     }
     if (net) {
+        net->setReadWaitMs(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
         const qint64 count = net->ReadData(reinterpret_cast<char*>(receiveBuffer), sizeof(receiveBuffer));
+        net->setReadWaitMs(krNet::defaultReadWaitMs);
         // A connection the meter has closed will not answer in time either.
         if (count < 0 || (count == 0 && !net->GetStateConnected()))
             return CommunicationError;
@@ -927,46 +934,44 @@ int GXCommunicator::ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks, co
     return StoppedBetweenTries;
 }
 
-int GXCommunicator::Read(unsigned char flagByte, CGXByteBuffer& buffer, const QDeadlineTimer& deadline)
+int GXCommunicator::Read(unsigned char flagByte, CGXByteBuffer& buffer)
 {
     if (!serial) {
         qDebug() << "GXCommunicator::Read   Serial == NULL";
         return CommunicationError;
     }
     const unsigned long start = buffer.GetPosition();
-    for (;;) {
-        if (!permitReadWrite && !draining) {
-            qDebug() << "PermitOperationReadWrite 1";
-            return StoppedBetweenTries;
-        }
-        QString errorText;
-        qint64 waiting = 0;
-        if (!serial->ClearCommError(errorText, waiting)) {
-            qDebug().noquote() << "Error: " + errorText;
-            return CommunicationError;
-        }
-        const int count = waiting <= 0 ? 1 : static_cast<int>(std::min<qint64>(waiting, sizeof(receiveBuffer)));
-        const qint64 got = serial->ReadData(reinterpret_cast<char*>(receiveBuffer), count);
-        if (got < 0) {
-            qDebug().noquote() << QString::asprintf("[%s] Read failed. %llu.", qPrintable(stampNow()),
-                                                    static_cast<unsigned long long>(count));
-            return CommunicationError;
-        }
-        if (got == 0)
-            return NoReply;
-        buffer.Set(receiveBuffer, static_cast<unsigned long>(got));
-        const unsigned long size = buffer.GetSize();
-        if (size >= 6) {
-            const unsigned char* data = buffer.GetData();
-            for (unsigned long i = size - 1; i > start; --i) {
-                if (data[i] == flagByte)
-                    return 0;
-            }
-        }
-        // A line that chatters without a flag would keep this read going for ever.
-        if (deadline.hasExpired())
-            return NoReply;
+    if (!permitReadWrite && !draining) {
+        qDebug() << "PermitOperationReadWrite 1";
+        return StoppedBetweenTries;
     }
+    QString errorText;
+    qint64 waiting = 0;
+    if (!serial->ClearCommError(errorText, waiting)) {
+        qDebug().noquote() << "Error: " + errorText;
+        return CommunicationError;
+    }
+    const int count = waiting <= 0 ? 1 : static_cast<int>(std::min<qint64>(waiting, sizeof(receiveBuffer)));
+    const qint64 got = serial->ReadData(reinterpret_cast<char*>(receiveBuffer), count);
+    if (got < 0) {
+        qDebug().noquote() << QString::asprintf("[%s] Read failed. %llu.", qPrintable(stampNow()),
+                                                static_cast<unsigned long long>(count));
+        return CommunicationError;
+    }
+    if (got == 0)
+        return NoReply;
+    const unsigned long before = buffer.GetSize();
+    buffer.Set(receiveBuffer, static_cast<unsigned long>(got));
+    const unsigned long size = buffer.GetSize();
+    // A flag among the bytes just read may close a frame.
+    if (size >= 6) {
+        const unsigned char* data = buffer.GetData();
+        for (unsigned long i = size - 1; i >= before && i > start; --i) {
+            if (data[i] == flagByte)
+                return 0;
+        }
+    }
+    return NoReply;
 }
 
 int GXCommunicator::SendTraced(CGXByteBuffer& packet, const std::vector<bool>& txMask)

@@ -160,9 +160,12 @@ public:
     void PermitOperationReadWrite(bool permit);
     bool IsPermitReadWrite() const;
     // Thread-safe: the exchange under way is still answered or waits out its time, but no further
-    // try, block or request follows. A read left unanswered so is given up as on a lost line: its
-    // message and signalDisconnect, as after its last try.
+    // try, block, segment or request follows; bytes that begin no answer end its wait sooner. A
+    // read left unanswered so is given up as on a lost line: its message and signalDisconnect, as
+    // after its last try.
     void StopAfterExchange();
+    // Lifts a StopAfterExchange alone, for reads that follow a stopped write.
+    void ClearStopAfterExchange();
 
     // The Russian user text of a result code (UTF-8); callers pass it through tr() in this class's
     // context.
@@ -195,11 +198,13 @@ private:
     class SecretScope;
 
     // One read of the transport into the reply buffer: where its bytes landed and whether the Rx
-    // text introduces them (a serial read that ended without the closing flag does not).
+    // text introduces them (a serial read that ended without the closing flag does not). Serial
+    // bytes without a closing flag yet are handed on as they come and gathered into one read.
     struct RxChunk {
         unsigned long start;
         unsigned long count;
         bool prefixed;
+        bool open = false;
     };
 
     int SNRMRequest();
@@ -209,14 +214,20 @@ private:
                       bool* replyBegun = nullptr);
     int ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, const std::vector<bool>& txMask,
                        SecretScanner* rxScanner);
-    // A read ends by the exchange's deadline, whatever keeps arriving.
+    // One read, which waits no longer than the deadline for bytes: 0 for bytes that end in a flag,
+    // NoReply for none or bytes still short of one; every chunk is handed on as it comes, so that
+    // the wait knows when each frame began.
     int ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks, const QDeadlineTimer& deadline);
-    int Read(unsigned char flagByte, CGXByteBuffer& buffer, const QDeadlineTimer& deadline);
+    int Read(unsigned char flagByte, CGXByteBuffer& buffer);
     int SendData(CGXByteBuffer& packet);
     // Traces the frame and sends it; 0, or CommunicationError when it did not leave.
     int SendTraced(CGXByteBuffer& packet, const std::vector<bool>& txMask);
-    // Reads and drops what the line brings: until it falls quiet, or for forMs when given.
-    void DiscardStale(int forMs = 0);
+    // Reads and drops what the line brings: for forMs when given; else until it falls quiet, on a
+    // line that does not at most for quietWithinMs, by default 2 s or, on a slow line, the time the
+    // link's longest frame needs at the port's speed.
+    void DiscardStale(int forMs = 0, long quietWithinMs = 0);
+    // A byte's time at the serial port's settings, 0 over TCP.
+    long byteMicros() const;
     bool hasTransport() const;
     int buildFrames(Request& request);
     // A GET's reply value into its object, as Send takes it.
@@ -248,6 +259,8 @@ private:
     bool outOfStep = false;
     // A stop came while a reply frame was arriving: the frame is taken in before the exchange ends.
     bool draining = false;
+    // The time the rest of a frame the last try gave up while its bytes were coming still needs.
+    long restOfFrameMs = 0;
     // The last exchange waited out its time without the meter's complete answer.
     bool lastWaitedOut = false;
     // The connect's attempt under way has sent a request after its SNRM, whose answers may come late.

@@ -154,6 +154,16 @@ void krSerial::noteHandedOver(qint64 count)
     lineFreeAtMs = start + (count * 10 * 1000 + rate - 1) / rate;
 }
 
+long krSerial::ByteMicros() const
+{
+    const qint32 rate = baudRate(QSerialPort::Input);
+    if (rate <= 0)
+        return 0;
+    const int bits = 1 + int(dataBits()) + (parity() == QSerialPort::NoParity ? 0 : 1)
+                     + (stopBits() == QSerialPort::OneStop ? 1 : 2);
+    return static_cast<long>(bits * 1000000L / rate);
+}
+
 bool krSerial::ClearCommError(QString& errorText, qint64& bytesWaiting)
 {
     const QSerialPort::SerialPortError current = error();

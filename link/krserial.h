@@ -44,6 +44,9 @@ public:
     // port is closed or the line failed.
     qint64 SendData(const char* data, int count);
     qint64 SendData(const QByteArray& data);
+    // A byte's time on the line at the port's settings (start, data, parity and stop bits), in
+    // microseconds.
+    long ByteMicros() const;
 
 signals:
     // One modem exchange text ("Tx: ..." or "Rx: ..."); only the modem transport emits it.

@@ -373,15 +373,15 @@ void OrlitDLMSDevice::Disconnect()
 void OrlitDLMSDevice::StopReadWrite()
 {
     stopRequested = true;
-    // A write ends once the exchange in flight has: cut off, its request might reach the meter
-    // with no one left to hear the answer. A stop that arrives after the batch has ended must not
-    // leave "stopping" behind: nothing would end it, and a disconnect is not taken while stopping.
-    if (UpdateStatusIf(DeviceWriting, DeviceStopping))
-        return;
-    // A read's exchange in flight is finished too, though none of its tries or blocks follows:
-    // only an answer or a wait run out tells a meter that is there from one that has gone.
+    // The exchange in flight is finished, though none of its tries, blocks or segments follows:
+    // only an answer or a wait run out tells a meter that is there from one that has gone. A write
+    // is never cut short: cut off, its request might reach the meter with no one left to hear the
+    // answer. A stop that arrives after the batch has ended must not leave "stopping" behind:
+    // nothing would end it, and a disconnect is not taken while stopping.
     if (dlmsCommunicator)
         dlmsCommunicator->StopAfterExchange();
+    if (UpdateStatusIf(DeviceWriting, DeviceStopping))
+        return;
     UpdateStatusIf(DeviceReading, DeviceStopping);
 }
 
@@ -766,7 +766,9 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
     // The user's stop, also when the meter then let a request wait out its time.
     outcome.stopped = stopRequested && !outcome.disconnected;
     // The container's objects hold what was typed; only what the meter answers now may reach a
-    // result, whatever became of the writes. A stop ends the writes, and this after what they sent.
+    // result, whatever became of the writes. A stop ends the writes, and this after what they sent,
+    // in blocks where the values need them.
+    dlmsCommunicator->ClearStopAfterExchange();
     if (!records.isEmpty())
         ReadBackWritten(records, sent, reached, outcome);
     {

@@ -156,16 +156,54 @@ int CheckHeader(const unsigned char* data, unsigned long count, unsigned long ma
     return DLMS_ERROR_CODE_OK;
 }
 
-int FrameUnderWay(const unsigned char* data, unsigned long count, unsigned long maxLength, FrameHeader& header)
+int FrameBegunLast(const unsigned char* data, unsigned long count, unsigned long maxLength, unsigned long& offset,
+                   unsigned long& size)
 {
-    const unsigned long start = OpeningFlag(data, count);
-    if (start + 1 >= count)
-        return -1;
-    const int ret = CheckHeader(data + start, count - start, maxLength, header);
-    if (ret == DLMS_ERROR_CODE_FALSE)
-        return 0;
-    return ret == 0 ? 1 : -1;
+    int found = -1;
+    unsigned long spanEnd = 0;
+    for (unsigned long f = 0; f < count; ++f) {
+        // A flag that ends the bytes may be a frame's first byte, on a slow line the only one in.
+        if (data[f] != kFlag || (f + 1 < count && (data[f + 1] & 0xF0) != 0xA0))
+            continue;
+        FrameHeader header;
+        const int ret = CheckHeader(data + f, count - f, maxLength, header);
+        if (ret == DLMS_ERROR_CODE_OK) {
+            found = 1;
+            offset = f;
+            size = header.length + 2;
+            spanEnd = f + size;
+        } else if (ret == DLMS_ERROR_CODE_FALSE && f >= spanEnd) {
+            found = 0;
+            offset = f;
+            size = (count - f >= 3 ? ((static_cast<unsigned long>(data[f + 1]) & 0x07) << 8 | data[f + 2]) : maxLength) + 2;
+            spanEnd = f + size;
+        }
+    }
+    return found;
 }
+
+namespace {
+
+// Where a whole frame that passes both its checks begins behind the start at data[0], or count.
+unsigned long WholeFrameBehind(const unsigned char* data, unsigned long count, unsigned long maxLength)
+{
+    for (unsigned long f = 1; f + 1 < count; ++f) {
+        if (data[f] != kFlag || (data[f + 1] & 0xF0) != 0xA0)
+            continue;
+        FrameHeader header;
+        if (CheckHeader(data + f, count - f, maxLength, header) != 0 || f + header.length + 2 > count
+            || data[f + 1 + header.length] != kFlag)
+            continue;
+        const unsigned char* p = data + f + 1;
+        const unsigned long length = header.length;
+        if (header.control + 2 == length
+            || Crc16(p, length - 2) == static_cast<unsigned short>(p[length - 2] | (p[length - 1] << 8)))
+            return f;
+    }
+    return count;
+}
+
+} // namespace
 
 int DecodeFrame(const unsigned char* data, unsigned long count, HdlcFrame& frame, unsigned long& consumed,
                 unsigned long maxLength, unsigned long* resume)
@@ -183,17 +221,29 @@ int DecodeFrame(const unsigned char* data, unsigned long count, HdlcFrame& frame
             ++next;
         return next;
     };
+    // A frame that has not ended gives way to a whole frame behind it: the meter's frame was cut
+    // short and sent again.
+    const auto unended = [data, count, start, maxLength, resume] {
+        const unsigned long whole = start + WholeFrameBehind(data + start, count - start, maxLength);
+        if (whole >= count)
+            return static_cast<int>(DLMS_ERROR_CODE_FALSE);
+        if (resume)
+            *resume = whole;
+        return static_cast<int>(DLMS_ERROR_CODE_INVALID_DATA_FORMAT);
+    };
     FrameHeader header;
     int ret = CheckHeader(data + start, count - start, maxLength, header);
+    if (ret == DLMS_ERROR_CODE_FALSE)
+        return unended();
     if (ret != 0) {
-        if (ret != DLMS_ERROR_CODE_FALSE && resume)
+        if (resume)
             *resume = nextFlag();
         return ret;
     }
     const unsigned char* p = data + start + 1;
     const unsigned long length = header.length;
     if (count - start - 1 < length + 1)
-        return DLMS_ERROR_CODE_FALSE;
+        return unended();
     if (p[length] != kFlag) {
         if (resume)
             *resume = nextFlag();

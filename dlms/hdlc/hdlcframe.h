@@ -74,19 +74,28 @@ int ParseHeader(const unsigned char* data, unsigned long count, unsigned long ma
 // DLMS_ERROR_CODE_INVALID_DATA_FORMAT when the bytes begin no frame.
 int CheckHeader(const unsigned char* data, unsigned long count, unsigned long maxLength, FrameHeader& header);
 
-// The frame under way in data, past noise and idle flags: 1 with its header once the header has
-// checked (the frame may be whole already), 0 while a header is still coming in, -1 when none is (no
-// flag, a flag alone, or a false start).
-int FrameUnderWay(const unsigned char* data, unsigned long count, unsigned long maxLength, FrameHeader& header);
+// The frame begun last in data (whose first byte may be the flag that closed the frame before), for
+// a receiver that must know whether an answer is under way. A header that checks begins a frame
+// wherever it stands, also inside a frame cut short; a header still coming in does so only past the
+// span of the frame before it, where no payload byte can pass for it. Returns 1 once its header has
+// checked (the frame may be whole already), 0 while its header is still coming in (a flag that ends
+// the bytes included), -1 when none has begun (no flag, false starts); with offset, where its
+// opening flag stands, and size, the frame with both flags (from its length field, or maxLength's
+// when that has not come).
+int FrameBegunLast(const unsigned char* data, unsigned long count, unsigned long maxLength, unsigned long& offset,
+                   unsigned long& size);
 
 // Parses one frame starting at data[0]; bytes before the first flag are skipped.
 // Returns 0 with frame and consumed (bytes up to and including the closing flag, except a flag
 // that also opens the next frame),
 // -1 when the bytes end before the frame does, DLMS_ERROR_CODE_INVALID_DATA_FORMAT when the
-// format type is not 0xA, the length exceeds maxLength or the closing flag is missing,
+// format type is not 0xA, the length exceeds maxLength or the closing flag is missing, or when the
+// frame has not ended but a whole frame that passes its checks stands behind its start (a frame cut
+// short, then the meter's whole one),
 // DLMS_ERROR_CODE_WRONG_CRC for a wrong HCS or FCS. Only a return of 0 touches frame and consumed;
-// on a fault resume (if given) is where the search for the next frame goes on: the closing flag of
-// a frame whose header checked, else the false start's next flag (or count when none has come).
+// on a fault resume (if given) is where the search for the next frame goes on: the whole frame behind
+// a cut start, the closing flag of a frame whose header checked, else the false start's next flag
+// (or count when none has come).
 int DecodeFrame(const unsigned char* data, unsigned long count, HdlcFrame& frame, unsigned long& consumed,
                 unsigned long maxLength = kMaxFrameLength, unsigned long* resume = nullptr);
 

@@ -1205,7 +1205,7 @@ void tst_GXCommunicator::stopBetweenWriteTries()
     factoryMode.SetValue(CGXDLMSVariant(static_cast<unsigned int>(0)));
     // Stopped inside the first try's wait: that try ends with 252, the second is not made.
     stopAfter(300);
-    QCOMPARE(link->Write(&factoryMode, 2, 3), 3);
+    QCOMPARE(link->Write(&factoryMode, 2, 3), int(GXCommunicator::StoppedInExchange));
     joinStopper();
     link->PermitOperationReadWrite(false);
     CGXDLMSClock clock("0.0.1.0.0.255");

@@ -265,11 +265,14 @@ private slots:
     void replyInBlocksTroubled_data();
     void replyInBlocksTroubled();
     void commandReplyBrokenOff();
+    void commandReplyBrokenOffStopped();
     void silentMidwayThroughSegments();
     void requestSpoiled_data();
     void requestSpoiled();
     void frameOutlastsTheWait_data();
     void frameOutlastsTheWait();
+    void answerBeginsLateInTheWait_data();
+    void answerBeginsLateInTheWait();
     void falseStartBeforeEachFrame_data();
     void falseStartBeforeEachFrame();
     void writeBatchPaced();
@@ -2301,6 +2304,45 @@ void tst_OrlitDLMSDevice::commandReplyBrokenOff()
     QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
 }
 
+// A stop while the rest of a command's answer is asked for, the meter silent: the ask under way has
+// its wait, no further ask follows, and the command, served once, is told as unknown.
+void tst_OrlitDLMSDevice::commandReplyBrokenOffStopped()
+{
+    waitSeconds = 3;
+    startMeterFile("single-fw512.json");
+    QVERIFY(connectAt(48));
+    ObjectFault longAnswer;
+    longAnswer.operation = MeterModel::Invoke;
+    longAnswer.returned = AxdrValue::bytes(AxdrValue::OctetString, QByteArray(200, 'x'));
+    server->model().setFault("0.0.1.0.0.255", 6, 0, longAnswer);
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    LineFaultPlan plan;
+    plan.replyFrame = 2;
+    plan.replyFrameTimes = 10;
+    server->setLineFaults(plan);
+    server->model().clearRequests();
+    // The user's Stop lands as the first ask for the rest arrives.
+    auto asks = std::make_shared<std::atomic<int>>(0);
+    OrlitDLMSDevice* worker = device.get();
+    server->setExchangeObserver([asks, worker](const MeterServer::Exchange& exchange) {
+        if (exchange.fromClient && frameType(exchange.frame) == dlms::hdlc::FrameType::ReceiveReady && ++*asks == 1)
+            worker->StopReadWrite();
+    });
+    const Clock::time_point started = Clock::now();
+    runWrite({QVariant::fromValue<GxDlmsObjectWrite>(
+        GxDlmsObjectMethod(&clock, 6, CGXDLMSVariant(static_cast<short>(30)), 2, 3))});
+    const double took = secondsBetween(started, Clock::now());
+    server->setExchangeObserver(nullptr);
+    QCOMPARE(asks->load(), 1);
+    QVERIFY2(took < waitTime() + 1.5, qPrintable(QString::number(took)));
+    QCOMPARE(requests().count(QStringLiteral("action 0.0.1.0.0.255/6")), 1);
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QVERIFY(outcome.stopped);
+    QCOMPARE(outcome.entries.size(), 1);
+    QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Unknown);
+}
+
 // A meter that falls silent after two segments of a reply: asking for the third is one try of the
 // read, and the read built anew has the tries left, no more. The box comes after no more waits than
 // before a broken reply was asked for anew: the next segment asked for three times, the request
@@ -2486,7 +2528,9 @@ void tst_OrlitDLMSDevice::frameOutlastsTheWait_data()
     QTest::newRow("300 Bd, wait 3 s") << 300 << 300 << 3 << 1;
     // So do the profile's frames of 128 bytes.
     QTest::newRow("1200 Bd, wait 1 s") << 1200 << 1200 << 1 << 6;
-    QTest::newRow("a meter's byte every 20 ms on a 9600 Bd line, wait 1 s") << 500 << 9600 << 1 << 6;
+    // A meter that trickles, but whose frame takes less than two waits.
+    QTest::newRow("a meter's byte every 9 ms on a 9600 Bd line, wait 1 s") << 1111 << 9600 << 1 << 6;
+    QTest::newRow("a meter's byte every 16 ms on a 9600 Bd line, wait 2 s") << 625 << 9600 << 2 << 6;
 }
 
 // A frame still arriving when the wait ends is received whole: the wait counts the meter's silence
@@ -2514,6 +2558,46 @@ void tst_OrlitDLMSDevice::frameOutlastsTheWait()
     QCOMPARE(state(), DeviceConnected);
     checkSameRows(paced, clean);
     QCOMPARE(repeatedFrames(), 0);
+}
+
+void tst_OrlitDLMSDevice::answerBeginsLateInTheWait_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("wait");   // seconds
+    QTest::addColumn<int>("lateMs"); // the meter's answer begins this long after the request
+    // The header alone takes a third of a second at 300 Bd: it is still coming in at the wait's end.
+    QTest::newRow("300 Bd, wait 1 s, 800 ms") << 300 << 1 << 800;
+    QTest::newRow("300 Bd, wait 1 s, 850 ms") << 300 << 1 << 850;
+    QTest::newRow("1200 Bd, wait 1 s, 940 ms") << 1200 << 1 << 940;
+    QTest::newRow("300 Bd, wait 3 s, 2900 ms") << 300 << 3 << 2900;
+}
+
+// An answer whose first byte came within the wait is received whole, its header too: each read is
+// taken at its first try.
+void tst_OrlitDLMSDevice::answerBeginsLateInTheWait()
+{
+    QFETCH(int, baud);
+    QFETCH(int, wait);
+    QFETCH(int, lateMs);
+    startMeterFile("single-fw417.json");
+    waitSeconds = wait;
+    QVERIFY(connectOverLine(32, false, baud, baud));
+    LineFaultPlan plan;
+    plan.delayMs = lateMs;
+    server->setLineFaults(plan);
+    server->clearExchanges();
+    CGXDLMSData serial("0.0.96.1.0.255");
+    CGXDLMSData period("1.0.0.8.4.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 1)), QVariant::fromValue(GxDlmsObjectRead(&period, 2, 1))});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(repeatedFrames(), 0);
+    QCOMPARE(state(), DeviceConnected);
+    AxdrValue held;
+    QCOMPARE(server->model().get(32, 1, "1.0.0.8.4.255", 2, held), 0);
+    QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+    QCOMPARE(server->model().get(32, 1, "0.0.96.1.0.255", 2, held), 0);
+    const std::vector<unsigned char>& bytes = serial.GetValue().byteArr;
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())), held.toBytes());
 }
 
 void tst_OrlitDLMSDevice::falseStartBeforeEachFrame_data()

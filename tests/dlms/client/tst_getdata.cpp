@@ -161,6 +161,11 @@ void TestGetData::singleReply_data()
                                                               << QByteArray::fromHex("0903414243");
     QTest::newRow("false starts, then DM") << beyondTheLink + withinTheLink + ServerFrame(0x1F) << 0
                                            << int(DLMS_COMMAND_DISCONNECT_MODE) << 0 << QByteArray();
+    // A long frame cut short after its header, and the meter's whole answer right behind it, before
+    // the cut frame's length has come: the answer is taken, not left to fill the cut frame.
+    const QByteArray longFrame = ServerI(0, 1, "C401C10009640000" + QByteArray(200, '0'));
+    QTest::newRow("a cut frame, then the answer") << longFrame.left(12) + get << 0 << int(DLMS_COMMAND_GET_RESPONSE) << 0
+                                                  << QByteArray::fromHex("0903414243");
     // Its header still coming in: nothing is given up yet.
     QTest::newRow("a header coming in") << withinTheLink.left(4) << -1 << 0 << 4 << QByteArray();
     // Longer than the link's frames (128 bytes of information): the closing flag may open the next.

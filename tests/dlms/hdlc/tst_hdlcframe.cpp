@@ -34,8 +34,8 @@ private slots:
     void faults();
     void skipsNoiseAndIdleFlags();
     void sharedFlagOpensTheNextFrame();
-    void frameUnderWay_data();
-    void frameUnderWay();
+    void frameBegunLast_data();
+    void frameBegunLast();
     void searchResumesBehindAFault_data();
     void searchResumesBehindAFault();
     void control_data();
@@ -179,33 +179,52 @@ const QByteArray dm = QByteArray::fromHex("7EA0082102211FA0D97E");
 const unsigned long linkOf128 = FrameLengthFor(128);
 } // namespace
 
-void TestHdlcFrame::frameUnderWay_data()
+void TestHdlcFrame::frameBegunLast_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("maxLength");
-    QTest::addColumn<int>("underWay"); // 1: a header that checked, 0: a header coming in, -1: none
-    QTest::newRow("UA whole") << ua << int(linkOf128) << 1;
-    QTest::newRow("UA to its header's check") << ua.left(9) << int(linkOf128) << 1;
-    QTest::newRow("UA's header short of its check") << ua.left(8) << int(linkOf128) << 0;
-    QTest::newRow("UA behind noise and idle flags") << QByteArray::fromHex("55AA7E7E") + ua.left(12) << int(linkOf128) << 1;
-    QTest::newRow("DM, no information field, on the smallest link") << dm << int(FrameLengthFor(32)) << 1;
-    QTest::newRow("a flag alone") << QByteArray::fromHex("7E") << int(linkOf128) << -1;
-    QTest::newRow("idle flags") << QByteArray::fromHex("7E7E7E") << int(linkOf128) << -1;
-    QTest::newRow("noise without a flag") << QByteArray::fromHex("01A0A7FF") << int(linkOf128) << -1;
-    QTest::newRow("a length beyond the link") << QByteArray::fromHex("7EA7FF") << int(linkOf128) << -1;
-    QTest::newRow("the same within the longest link") << QByteArray::fromHex("7EA7FF") << int(FrameLengthFor(2030)) << 0;
-    QTest::newRow("a header that fails its check") << QByteArray::fromHex("7EA0600321107EA0") << int(linkOf128) << -1;
-    QTest::newRow("format type not A") << QByteArray::fromHex("7EB01F") << int(linkOf128) << -1;
+    QTest::addColumn<int>("begun"); // 1: a header that checked, 0: a header coming in, -1: none
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("size");
+    const int uaSize = ua.size();
+    QTest::newRow("UA whole") << ua << int(linkOf128) << 1 << 0 << uaSize;
+    QTest::newRow("UA to its header's check") << ua.left(9) << int(linkOf128) << 1 << 0 << uaSize;
+    QTest::newRow("UA's header short of its check") << ua.left(8) << int(linkOf128) << 0 << 0 << uaSize;
+    QTest::newRow("UA behind noise and idle flags") << QByteArray::fromHex("55AA7E7E") + ua.left(12) << int(linkOf128) << 1 << 4 << uaSize;
+    QTest::newRow("DM, no information field, on the smallest link") << dm << int(FrameLengthFor(32)) << 1 << 0 << int(dm.size());
+    // On a slow line a frame's flag may come alone at first.
+    QTest::newRow("a flag alone") << QByteArray::fromHex("7E") << int(linkOf128) << 0 << 0 << int(linkOf128) + 2;
+    QTest::newRow("idle flags") << QByteArray::fromHex("7E7E7E") << int(linkOf128) << 0 << 2 << int(linkOf128) + 2;
+    QTest::newRow("noise without a flag") << QByteArray::fromHex("01A0A7FF") << int(linkOf128) << -1 << 0 << 0;
+    QTest::newRow("a length beyond the link") << QByteArray::fromHex("7EA7FF") << int(linkOf128) << -1 << 0 << 0;
+    QTest::newRow("the same within the longest link") << QByteArray::fromHex("7EA7FF") << int(FrameLengthFor(2030)) << 0 << 0 << 0x7FF + 2;
+    QTest::newRow("format type not A") << QByteArray::fromHex("7EB01F") << int(linkOf128) << -1 << 0 << 0;
+    // A false start gives way to the flag behind it, whose length has not come yet.
+    QTest::newRow("a header that fails its check, then a flag") << QByteArray::fromHex("7EA0600321107EA0") << int(linkOf128) << 0 << 6 << int(linkOf128) + 2;
+    // A frame cut short and begun again: the start that checks last is the frame under way.
+    QTest::newRow("a cut frame, then the next start") << ua.left(12) + ua.left(10) << int(linkOf128) << 1 << 12 << uaSize;
+    QTest::newRow("a cut frame, then stray bytes") << ua.left(12) + QByteArray::fromHex("5533") << int(linkOf128) << 1 << 0 << uaSize;
+    // Inside a frame under way, payload bytes that look like a start still coming in are payload.
+    QTest::newRow("payload like a start coming in") << ua.left(14) + QByteArray::fromHex("7EA0") << int(linkOf128) << 1 << 0 << uaSize;
+    QTest::newRow("a start coming in past a whole frame") << dm + QByteArray::fromHex("7EA0") << int(linkOf128) << 0 << int(dm.size()) << int(linkOf128) + 2;
 }
 
-// A frame has begun once its header is in and checks; no length beyond the link's frames begins one.
-void TestHdlcFrame::frameUnderWay()
+// Which frame a receiver has under way: the one begun last, where a header that checks begins one;
+// no length beyond the link's frames begins one.
+void TestHdlcFrame::frameBegunLast()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, maxLength);
-    QFETCH(int, underWay);
-    FrameHeader header;
-    QCOMPARE(FrameUnderWay(Raw(bytes), bytes.size(), maxLength, header), underWay);
+    QFETCH(int, begun);
+    QFETCH(int, offset);
+    QFETCH(int, size);
+    unsigned long at = 0;
+    unsigned long whole = 0;
+    QCOMPARE(FrameBegunLast(Raw(bytes), bytes.size(), maxLength, at, whole), begun);
+    if (begun >= 0) {
+        QCOMPARE(int(at), offset);
+        QCOMPARE(int(whole), size);
+    }
 }
 
 void TestHdlcFrame::searchResumesBehindAFault_data()
@@ -221,6 +240,16 @@ void TestHdlcFrame::searchResumesBehindAFault_data()
     QTest::newRow("false start with flags inside") << QByteArray::fromHex("7EA0307E") << int(DLMS_ERROR_CODE_WRONG_CRC) << 3;
     // A frame whose header checked is passed over to its closing flag, which may open the next.
     QTest::newRow("bad FCS") << badFcs.left(badFcs.size() - 1) << int(DLMS_ERROR_CODE_WRONG_CRC) << int(badFcs.size() - 1);
+    // A long frame cut short with the whole frame right behind it, before the cut start's length
+    // has come: the whole frame is not left to pass for the cut one's payload.
+    HdlcFrame segment;
+    segment.destination = 0x21;
+    segment.source = 0x0221;
+    segment.control = 0x10;
+    segment.info.Set(QByteArray(100, 'x').constData(), 100);
+    CGXByteBuffer encoded;
+    EncodeFrame(segment, encoded);
+    QTest::newRow("a cut start") << ToBytes(encoded).left(12) << int(DLMS_ERROR_CODE_INVALID_DATA_FORMAT) << 12;
 }
 
 // A fault is known at the header of a false start, and the search for the next frame goes on from

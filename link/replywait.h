@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QVector>
+
+// When the wait for one answer of the meter is over, and what the bytes that keep coming may hold
+// of it. Times are milliseconds since the request's frame left.
+//
+// The wait bounds the meter's silence: it ends at its time unless a frame under way began before
+// then (its opening flag came within the wait) and still comes at a pace that ends it within one
+// more wait, or, when that is later (a slow line), within the frame's time at the port's set speed
+// with a wide margin from its start. Only the frame begun last counts: a frame cut short and begun
+// again holds nothing once the new start came after the wait's end. A frame that pauses, or stray
+// bytes that keep a cut frame "coming", slow its pace until it holds no more.
+//
+// A stop: the user's disconnect ends the wait at once unless a frame under way ends within the
+// stop's grace (or its bytes' time at the port's speed on a slow line); the user's stop of a read
+// or write does the same as soon as bytes come that begin no such frame, and leaves a silent
+// meter its wait, whose answer may still come.
+class ReplyWait
+{
+public:
+    struct Settings {
+        int waitMs;
+        // A byte's time at the port's set speed, 0 where the line has none (TCP).
+        long byteMicros;
+        // The longest frame the meter may send (its length field).
+        unsigned long frameLimit;
+    };
+    explicit ReplyWait(const Settings& settings);
+
+    // What the receive buffer holds now (data[position..size) not yet taken), after a read at
+    // nowMs brought its bytes from `before` on (none when before == size).
+    void received(const unsigned char* data, unsigned long size, unsigned long position, unsigned long before,
+                  long nowMs);
+    // A stop came: hard for the user's disconnect, soft for the stop of a read or write.
+    void stop(bool hard, long nowMs);
+    bool stopped() const { return stopAt >= 0; }
+
+    // The try is over: no answer can be taken any more within the bounds.
+    bool over(long nowMs) const;
+    // How long a read may block before the next decision, in ms.
+    int nextCheckMs(long nowMs) const;
+    // How long the rest of a frame whose bytes were coming when the try ended still needs, at the
+    // pace it came (never quicker than the port's speed) and within the bound of its hold; 0 for
+    // none. It is the
+    // meter's, and no answer to a request sent now, which would come behind it.
+    long restOfFrameMs(long nowMs) const;
+
+    // The time count bytes may take at the port's speed, with the margin, in ms.
+    static long bytesTimeMs(unsigned long count, long byteMicros);
+
+private:
+    // The frame under way began within the wait and comes at a pace that ends it by boundFromMs +
+    // leastMs, or within its time at the port's speed with the margin.
+    bool holds(long nowMs, long boundFromMs, long leastMs) const;
+    // The pace the frame under way has come at so far, its silence since the last byte included,
+    // never quicker than the port allows; microseconds a byte.
+    long paceMicros(long nowMs) const;
+    long arrivalOf(unsigned long offset) const;
+
+    long waitMs;
+    long byteMicros;
+    unsigned long frameLimit;
+    // Where each read's bytes began in the buffer and when they came.
+    struct Arrival {
+        unsigned long offset;
+        long atMs;
+    };
+    QVector<Arrival> arrivals;
+    // The frame begun last: its opening flag's offset, when the flag came, its whole size with both
+    // flags (the frame limit while its length is still coming) and how much of it is in.
+    bool underWay = false;
+    bool headerChecked = false;
+    unsigned long frameOffset = 0;
+    long frameStartMs = 0;
+    unsigned long frameSize = 0;
+    unsigned long frameIn = 0;
+    long lastByteMs = -1;
+    long stopAt = -1;
+    bool hardStop = false;
+    bool bytesSinceStop = false;
+};

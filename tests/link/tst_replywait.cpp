@@ -1,0 +1,189 @@
+// Plays the meter's bytes into a wait on a clock of the test's own, 10 ms a step: when the wait is
+// over for silence, slow lines, frames cut short, stray bytes, pauses and stops.
+#include "link/replywait.h"
+
+#include "dlms/hdlc/hdlcframe.h"
+
+#include "testregistry.h"
+
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+// 9600 Bd with even parity (11 bits a byte) and 300 Bd, as a port's settings give them.
+const long at9600 = 1145;
+const long at300 = 36666;
+const unsigned long frameLimit = dlms::hdlc::FrameLengthFor(128);
+
+// A reply segment as the meter sends it: 141 bytes between and with its flags.
+QByteArray meterFrame()
+{
+    dlms::hdlc::HdlcFrame frame;
+    frame.destination = 0x21;
+    frame.source = 0x0221;
+    frame.control = 0x10;
+    frame.segmented = true;
+    const QByteArray info(128, 'r');
+    frame.info.Set(info.constData(), static_cast<unsigned long>(info.size()));
+    CGXByteBuffer out;
+    dlms::hdlc::EncodeFrame(frame, out);
+    return QByteArray(reinterpret_cast<const char*>(out.GetData()), int(out.GetSize()));
+}
+
+// What the line brings: bytes, each due at a time of its own.
+struct Line
+{
+    std::vector<std::pair<long, char>> bytes;
+
+    // bytes from startMs on, one every paceMicros; a pause of pauseMs after pauseAfter of them.
+    Line& send(const QByteArray& data, long startMs, long paceMicros, int pauseAfter = -1, long pauseMs = 0)
+    {
+        long micros = startMs * 1000;
+        for (int i = 0; i < data.size(); ++i) {
+            if (i == pauseAfter)
+                micros += pauseMs * 1000;
+            bytes.emplace_back(micros / 1000, data[i]);
+            micros += paceMicros;
+        }
+        return *this;
+    }
+    // A byte that begins nothing every everyMs, from fromMs to toMs.
+    Line& strays(long fromMs, long everyMs, long toMs)
+    {
+        for (long t = fromMs; t < toMs; t += everyMs)
+            bytes.emplace_back(t, char(0x55));
+        return *this;
+    }
+};
+
+struct Stop
+{
+    long atMs = -1;
+    bool hard = false;
+};
+
+// The step at which the wait was first over, or -1 when it was not by untilMs.
+long overAt(const ReplyWait::Settings& settings, Line line, Stop stop, long untilMs)
+{
+    std::stable_sort(line.bytes.begin(), line.bytes.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    ReplyWait wait(settings);
+    QByteArray buffer;
+    size_t next = 0;
+    for (long t = 0; t <= untilMs; t += 10) {
+        const int before = buffer.size();
+        while (next < line.bytes.size() && line.bytes[next].first <= t)
+            buffer.append(line.bytes[next++].second);
+        if (stop.atMs >= 0 && t >= stop.atMs)
+            wait.stop(stop.hard, t);
+        wait.received(reinterpret_cast<const unsigned char*>(buffer.constData()), buffer.size(), 0, before, t);
+        if (wait.over(t))
+            return t;
+    }
+    return -1;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Line)
+
+class tst_ReplyWait : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void over_data();
+    void over();
+    void restOfFrame();
+};
+
+void tst_ReplyWait::over_data()
+{
+    QTest::addColumn<int>("waitMs");
+    QTest::addColumn<long>("byteMicros");
+    QTest::addColumn<Line>("line");
+    QTest::addColumn<int>("stopMs");
+    QTest::addColumn<bool>("hardStop");
+    QTest::addColumn<int>("earliest"); // the wait is over no sooner than this ...
+    QTest::addColumn<int>("latest");   // ... and no later; -1: not over within latest's absolute value
+    const QByteArray frame = meterFrame();
+    const QByteArray cut = frame.left(12);
+
+    QTest::newRow("silent meter") << 2000 << 0L << Line() << -1 << false << 2000 << 2000;
+    QTest::newRow("noise that begins no frame") << 2000 << 0L << Line().strays(100, 50, 5000) << -1 << false << 2000 << 2000;
+    // The wait counts the meter's silence before its answer, not the time the answer takes.
+    QTest::newRow("300 Bd, the answer begun at once") << 1000 << at300 << Line().send(frame, 10, at300) << -1 << false << -6000 << 0;
+    QTest::newRow("300 Bd, the answer begun 800 ms in") << 1000 << at300 << Line().send(frame, 800, at300) << -1 << false << -6000 << 0;
+    QTest::newRow("300 Bd, a header straddling the wait's end") << 1000 << at300 << Line().send(frame, 980, at300) << -1 << false << -6500 << 0;
+    QTest::newRow("300 Bd, wait 3 s, the answer begun 2.9 s in") << 3000 << at300 << Line().send(frame, 2900, at300) << -1 << false << -8000 << 0;
+    QTest::newRow("a byte every 16 ms on a 9600 Bd port") << 2000 << at9600 << Line().send(frame, 20, 16000) << -1 << false << -2500 << 0;
+    QTest::newRow("a byte every 9 ms, wait 1 s") << 1000 << at9600 << Line().send(frame, 20, 9000) << -1 << false << -1400 << 0;
+    QTest::newRow("300 Bd, 0.7 s pause 60 bytes in") << 1000 << at300 << Line().send(frame, 10, at300, 60, 700) << -1 << false << -6500 << 0;
+    // A meter slower than the wait: its frame would take more than two waits.
+    QTest::newRow("a byte every 20 ms, wait 1 s") << 1000 << at9600 << Line().send(frame, 20, 20000) << -1 << false << 1000 << 1000;
+    // A frame cut after its header: stray bytes keep it "coming", but at a pace that cannot end it.
+    QTest::newRow("cut frame, a stray byte every 300 ms, TCP") << 2000 << 0L << Line().send(cut, 50, 0).strays(300, 300, 60000) << -1 << false << 2000 << 2000;
+    QTest::newRow("cut frame, a stray byte every 450 ms, 9600 Bd") << 2000 << at9600 << Line().send(cut, 50, at9600).strays(450, 450, 60000) << -1 << false << 2000 << 2000;
+    QTest::newRow("cut frame late in the wait, then silence, TCP") << 2000 << 0L << Line().send(cut, 1990, 0) << -1 << false << 2000 << 2200;
+    // Frames cut short and begun again, a byte every 20 ms: the start after the wait's end holds nothing.
+    {
+        Line restarts;
+        for (long t = 10; t < 60000; t += 24 * 20)
+            restarts.send(frame.left(24), t, 20000);
+        QTest::newRow("frames cut and begun again") << 2000 << at9600 << restarts << -1 << false << 2000 << 2500;
+        QTest::newRow("frames cut and begun again, stop") << 15000 << at9600 << restarts << 3000 << false << 3000 << 5000;
+        QTest::newRow("frames cut and begun again, disconnect") << 15000 << at9600 << restarts << 3000 << true << 3000 << 5000;
+    }
+    // The user's stop: a silent meter keeps its wait; bytes that begin no answer end it.
+    QTest::newRow("stop, silent meter") << 15000 << 0L << Line() << 3000 << false << 15000 << 15000;
+    QTest::newRow("disconnect, silent meter") << 15000 << 0L << Line() << 3000 << true << 3000 << 3000;
+    QTest::newRow("stop, cut frame and stray bytes") << 15000 << 0L << Line().send(cut, 50, 0).strays(300, 300, 60000) << 3000 << false << 3000 << 3300;
+    QTest::newRow("disconnect, cut frame and stray bytes") << 15000 << 0L << Line().send(cut, 50, 0).strays(300, 300, 60000) << 3000 << true << 3000 << 3000;
+    // A frame under way at a slow line's pace is let in.
+    QTest::newRow("stop, 300 Bd frame under way") << 15000 << at300 << Line().send(frame, 2500, at300) << 3000 << false << -8000 << 0;
+    QTest::newRow("disconnect, 300 Bd frame under way") << 15000 << at300 << Line().send(frame, 2500, at300) << 3000 << true << -8000 << 0;
+}
+
+void tst_ReplyWait::over()
+{
+    QFETCH(int, waitMs);
+    QFETCH(long, byteMicros);
+    QFETCH(Line, line);
+    QFETCH(int, stopMs);
+    QFETCH(bool, hardStop);
+    QFETCH(int, earliest);
+    QFETCH(int, latest);
+    const ReplyWait::Settings settings{waitMs, byteMicros, frameLimit};
+    if (earliest < 0) {
+        // Held to the frame's end: its last byte has come and the wait is still not over.
+        const long lastByte = line.bytes.empty() ? 0 : line.bytes.back().first;
+        QVERIFY2(lastByte <= -earliest, qPrintable(QString::number(lastByte)));
+        // Its last byte makes it whole, for the decoder to take.
+        QCOMPARE(overAt(settings, line, Stop{stopMs, hardStop}, lastByte - 10), -1L);
+        return;
+    }
+    const long at = overAt(settings, line, Stop{stopMs, hardStop}, latest + 10);
+    QVERIFY2(at >= earliest && at <= latest, qPrintable(QString::number(at)));
+}
+
+// What is left of a frame still coming when the try ends goes by before the request is sent again;
+// a header still coming in may be noise, and a line quiet since holds nothing more.
+void tst_ReplyWait::restOfFrame()
+{
+    const QByteArray frame = meterFrame();
+    ReplyWait wait(ReplyWait::Settings{1000, at300, frameLimit});
+    const auto receive = [&wait](const QByteArray& in, long atMs) {
+        wait.received(reinterpret_cast<const unsigned char*>(in.constData()), in.size(), 0, 0, atMs);
+    };
+    receive(frame.left(5), 990);
+    QCOMPARE(wait.restOfFrameMs(1000), 0L);
+    receive(frame.left(30), 1000);
+    // 110 bytes at the port's 36.7 ms: they came quicker than the port allows.
+    QCOMPARE(wait.restOfFrameMs(1010), 4033L);
+    QCOMPARE(wait.restOfFrameMs(1200), 0L);
+}
+
+KORVANE_TEST(tst_ReplyWait)
+#include "tst_replywait.moc"
