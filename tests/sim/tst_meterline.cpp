@@ -59,15 +59,23 @@ public:
     QByteArray read(int expected, int waitMs = 2000)
     {
         QByteArray got;
-        pollfd p{fd, POLLIN, 0};
-        while (got.size() < expected && ::poll(&p, 1, waitMs) > 0) {
-            char chunk[512];
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n <= 0)
+        while (got.size() < expected) {
+            const QByteArray bytes = chunk(waitMs);
+            if (bytes.isEmpty())
                 break;
-            got += QByteArray(chunk, int(n));
+            got += bytes;
         }
         return got;
+    }
+    // What has come, or what comes within waitMs; empty when nothing does.
+    QByteArray chunk(int waitMs)
+    {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, waitMs) <= 0)
+            return QByteArray();
+        char bytes[512];
+        const ssize_t n = ::read(fd, bytes, sizeof bytes);
+        return n > 0 ? QByteArray(bytes, int(n)) : QByteArray();
     }
 private:
     int fd = -1;
@@ -79,6 +87,44 @@ QByteArray readSocket(QTcpSocket& socket, int expected, int waitMs = 2000)
     while (got.size() < expected && socket.waitForReadyRead(waitMs))
         got += socket.readAll();
     return got;
+}
+
+QByteArray socketChunk(QTcpSocket& socket, int waitMs)
+{
+    if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(waitMs))
+        return QByteArray();
+    return socket.readAll();
+}
+
+// The bytes toward the client, each with the time on the test's clock when it was read.
+struct Arrivals
+{
+    using Next = std::function<QByteArray(int waitMs)>;
+
+    // Reads until count bytes are there, or nothing comes for waitMs.
+    void take(const Next& next, const QElapsedTimer& clock, int count, int waitMs = 2000)
+    {
+        while (bytes.size() < count) {
+            const QByteArray chunk = next(waitMs);
+            if (chunk.isEmpty())
+                return;
+            add(chunk, clock);
+        }
+    }
+    void add(const QByteArray& chunk, const QElapsedTimer& clock)
+    {
+        bytes += chunk;
+        at.insert(at.end(), chunk.size(), clock.elapsed());
+    }
+
+    QByteArray bytes;
+    QVector<qint64> at;
+};
+
+// The earliest a paced line may hand over the byte at index i, counted from the start of its run.
+qint64 byteTime(int i, int baud)
+{
+    return qint64(i) * 10000 / baud;
 }
 
 }
@@ -98,6 +144,7 @@ private slots:
     void modem();
     void modemSession();
     void pacedReplyArrivesWhole();
+    void delayedReply_data();
     void delayedReply();
     void lineDropsAtBlock();
     void framesLostLateAndStalled();
@@ -273,22 +320,60 @@ void TestMeterLine::pacedReplyArrivesWhole()
     QCOMPARE(readSocket(socket, frame.size()).toHex(), frame.toHex());
 }
 
+void TestMeterLine::delayedReply_data()
+{
+    QTest::addColumn<bool>("pty");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::newRow("tcp") << false << 0 << 400 << snrm;
+    // An answer that begins a set time after the request on a slow serial line.
+    QTest::newRow("pty at 1200 Bd") << true << 1200 << 300 << iframe(QByteArray(20, 'd'));
+}
+
 void TestMeterLine::delayedReply()
 {
+    QFETCH(bool, pty);
+    QFETCH(int, baud);
+    QFETCH(int, delayMs);
+    QFETCH(QByteArray, frame);
+    LineSettings settings;
+    settings.baudRate = baud;
+    server->setLineSettings(settings);
     LineFaultPlan plan;
-    plan.delayMs = 400;
+    plan.delayMs = delayMs;
     plan.delayFromFrame = 2;
     server->setLineFaults(plan);
-    const quint16 port = server->listenTcp();
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    QVERIFY(socket.waitForConnected(2000));
-    socket.write(snrm);
-    QCOMPARE(readSocket(socket, snrm.size()), snrm);
-    socket.write(snrm);
-    // A timer never fires early, so the reply cannot be there yet.
-    QVERIFY(!socket.waitForReadyRead(150));
-    QCOMPARE(readSocket(socket, snrm.size()), snrm);
+    std::unique_ptr<Pty> serial;
+    if (pty) {
+        serial.reset(new Pty(server->openPty()));
+        QVERIFY(serial->isOpen());
+    } else {
+        socket.connectToHost(QHostAddress::LocalHost, server->listenTcp());
+        QVERIFY(socket.waitForConnected(2000));
+    }
+    const auto write = [&](const QByteArray& bytes) {
+        if (pty)
+            serial->write(bytes);
+        else
+            socket.write(bytes);
+    };
+    const Arrivals::Next next = [&](int waitMs) { return pty ? serial->chunk(waitMs) : socketChunk(socket, waitMs); };
+    write(snrm);
+    QCOMPARE(pty ? serial->read(snrm.size()) : readSocket(socket, snrm.size()), snrm);
+    QElapsedTimer clock;
+    clock.start();
+    write(frame);
+    Arrivals got;
+    got.take(next, clock, frame.size());
+    QCOMPARE(got.bytes.toHex(' '), frame.toHex(' '));
+    // Timers never fire early: the first byte comes at the delay, the last one at the pace after it.
+    QVERIFY2(got.at.first() >= delayMs, qPrintable(QString::number(got.at.first())));
+    if (baud > 0)
+        QVERIFY2(got.at.last() >= delayMs + byteTime(frame.size() - 1, baud), qPrintable(QString::number(got.at.last())));
+    QVERIFY2(got.at.last() < delayMs + (baud > 0 ? byteTime(frame.size(), baud) : 0) + 2000,
+             qPrintable(QString::number(got.at.last())));
 }
 
 void TestMeterLine::lineDropsAtBlock()
