@@ -21,8 +21,7 @@ MeterLine::MeterLine(QTcpSocket* tcp, std::unique_ptr<LineSession> lineSession, 
         dead = true;
         emit closed();
     });
-    connect(&pacer, &QTimer::timeout, this, &MeterLine::pace);
-    connect(&noise, &QTimer::timeout, this, &MeterLine::sendNoise);
+    connectTimers();
     session->reset();
 }
 
@@ -34,12 +33,22 @@ MeterLine::MeterLine(int masterFd, std::unique_ptr<LineSession> lineSession, Lin
     modem.setDialAnswer(settings.dialAnswer);
     notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &MeterLine::readPty);
-    connect(&pacer, &QTimer::timeout, this, &MeterLine::pace);
-    connect(&noise, &QTimer::timeout, this, &MeterLine::sendNoise);
+    connectTimers();
     session->reset();
 }
 
 MeterLine::~MeterLine() = default;
+
+void MeterLine::connectTimers()
+{
+    connect(&pacer, &QTimer::timeout, this, &MeterLine::pace);
+    connect(&noise, &QTimer::timeout, this, &MeterLine::sendNoise);
+    connect(&stray, &QTimer::timeout, this, &MeterLine::sendStray);
+    connect(&restartGap, &QTimer::timeout, this, [this] { put(nextRestartRun()); });
+    // A stray byte or a run never comes sooner than its time, which tests count on.
+    stray.setTimerType(Qt::PreciseTimer);
+    restartGap.setTimerType(Qt::PreciseTimer);
+}
 
 void MeterLine::readPty()
 {
@@ -123,6 +132,14 @@ void MeterLine::sendReplies(const QVector<QByteArray>& frames)
             deliver(LineFaults::spoiled(frame, faults->plan().spoilHeaderByte));
             continue;
         }
+        if (fate == LineFaults::Reply::Cut) {
+            deliver(LineFaults::frameStart(frame, faults->plan().cutReplyFrameAt), false);
+            continue;
+        }
+        if (fate == LineFaults::Reply::Restart) {
+            restart(LineFaults::frameStart(frame, faults->plan().restartAfterBytes));
+            continue;
+        }
         if (fate == LineFaults::Reply::Late) {
             QPointer<MeterLine> self(this);
             QTimer::singleShot(lateMs, Qt::PreciseTimer, this, [self, frame] {
@@ -151,15 +168,44 @@ void MeterLine::releaseHeld()
         deliver(frame);
 }
 
-void MeterLine::deliver(const QByteArray& frame)
+void MeterLine::deliver(const QByteArray& frame, bool whole)
 {
+    // A meter that sends another frame has given up beginning the cut one again.
+    restartRun.clear();
+    restartGap.stop();
     if (observer)
         observer(frame, false);
-    lastDelivered = frame;
+    if (whole)
+        lastDelivered = frame;
     const QByteArray falseStart = faults->falseStart();
     if (!falseStart.isEmpty())
         send(falseStart);
     send(frame);
+}
+
+void MeterLine::restart(const QByteArray& run)
+{
+    if (!restartRun.isEmpty() || !faults->restarts())
+        return;
+    restartRun = run;
+    const QByteArray first = nextRestartRun();
+    if (!first.isEmpty())
+        writeNow(first);
+    // A paced line takes the next run as the last byte of one leaves (see pace()).
+    if (settings.baudRate <= 0)
+        restartGap.start(20);
+}
+
+QByteArray MeterLine::nextRestartRun()
+{
+    if (restartRun.isEmpty() || !faults->restarts() || !carries()) {
+        restartRun.clear();
+        restartGap.stop();
+        return QByteArray();
+    }
+    if (observer)
+        observer(restartRun, false);
+    return faults->falseStart() + restartRun;
 }
 
 void MeterLine::startNoise(int everyMs, int forMs)
@@ -181,14 +227,30 @@ void MeterLine::sendNoise()
     send(faults->falseStart() + LineFaults::spoiled(frame));
 }
 
+void MeterLine::startStrays(int everyMs)
+{
+    stray.start(everyMs);
+}
+
+void MeterLine::sendStray()
+{
+    const QByteArray byte = faults->strayByte();
+    if (byte.isEmpty())
+        stray.stop();
+    else
+        send(byte);
+}
+
+bool MeterLine::carries() const
+{
+    // A meter's replies reach a modem line only while the call is up.
+    return !dead && (!settings.modem || modem.isOnline());
+}
+
 void MeterLine::send(const QByteArray& bytes)
 {
-    if (dead)
-        return;
-    // A meter's replies reach a modem line only while the call is up.
-    if (settings.modem && !modem.isOnline())
-        return;
-    writeNow(bytes);
+    if (carries())
+        writeNow(bytes);
 }
 
 void MeterLine::writeNow(const QByteArray& bytes)
@@ -218,6 +280,9 @@ void MeterLine::pace()
         pacedBytes += count;
         put(chunk);
     }
+    // A frame begun again: its next run follows its last byte at the same pace.
+    if (outgoing.isEmpty())
+        outgoing = nextRestartRun();
     if (outgoing.isEmpty())
         pacer.stop();
 }
@@ -240,6 +305,8 @@ void MeterLine::cut()
     afterNextRequest.clear();
     outgoing.clear();
     pacer.stop();
+    restartRun.clear();
+    restartGap.stop();
     scanner.clear();
     session->reset();
     if (socket) {

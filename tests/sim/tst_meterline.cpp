@@ -101,6 +101,19 @@ struct Arrivals
 {
     using Next = std::function<QByteArray(int waitMs)>;
 
+    // Reads until the line stays quiet for quietMs, or until the clock reaches untilMs when given.
+    void collect(const Next& next, const QElapsedTimer& clock, int quietMs, qint64 untilMs = -1)
+    {
+        for (;;) {
+            const qint64 left = untilMs < 0 ? quietMs : qMin<qint64>(quietMs, untilMs - clock.elapsed());
+            if (left <= 0)
+                return;
+            const QByteArray chunk = next(int(left));
+            if (chunk.isEmpty() && untilMs < 0)
+                return;
+            add(chunk, clock);
+        }
+    }
     // Reads until count bytes are there, or nothing comes for waitMs.
     void take(const Next& next, const QElapsedTimer& clock, int count, int waitMs = 2000)
     {
@@ -127,6 +140,16 @@ qint64 byteTime(int i, int baud)
     return qint64(i) * 10000 / baud;
 }
 
+QVector<QByteArray> meterFrames(const MeterServer& server)
+{
+    QVector<QByteArray> frames;
+    for (const MeterServer::Exchange& exchange : server.exchanges()) {
+        if (!exchange.fromClient)
+            frames << exchange.frame;
+    }
+    return frames;
+}
+
 }
 
 class TestMeterLine : public QObject
@@ -148,6 +171,10 @@ private slots:
     void delayedReply();
     void lineDropsAtBlock();
     void framesLostLateAndStalled();
+    void cutFrameThenStrayBytes_data();
+    void cutFrameThenStrayBytes();
+    void frameBegunAgain_data();
+    void frameBegunAgain();
 
 private:
     MeterDescription meter;
@@ -440,6 +467,140 @@ void TestMeterLine::framesLostLateAndStalled()
     QCOMPARE(readSocket(socket, second.size() + first.size()), second + first);
     socket.write(second);
     QCOMPARE(readSocket(socket, second.size()), second);
+}
+
+void TestMeterLine::cutFrameThenStrayBytes_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("cutAt");
+    QTest::addColumn<int>("kept");
+    const int size = iframe(QByteArray(40, 'c')).size();
+    QTest::newRow("after its header") << 0 << 12 << 12;
+    QTest::newRow("inside its header: the header kept whole") << 0 << 4 << 9;
+    QTest::newRow("past its end, paced: no flag closes it") << 4800 << 500 << size - 2;
+}
+
+// The meter's frame cut after its first bytes on a line that then carries a stray byte now and
+// then: the client receives the cut start and stray bytes that begin no frame, no sooner than their
+// times. The frame, lost as often as the plan says, then comes whole.
+void TestMeterLine::cutFrameThenStrayBytes()
+{
+    QFETCH(int, baud);
+    QFETCH(int, cutAt);
+    QFETCH(int, kept);
+    LineSettings settings;
+    settings.baudRate = baud;
+    server->setLineSettings(settings);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->listenTcp());
+    QVERIFY(socket.waitForConnected(2000));
+    // Stray bytes go on the lines open when the plan is set: the meter's side has to be up.
+    socket.write(snrm);
+    QCOMPARE(readSocket(socket, snrm.size()), snrm);
+
+    LineFaultPlan plan;
+    plan.replyFrame = 1;
+    plan.replyFrameTimes = 1;
+    plan.cutReplyFrameAt = cutAt;
+    plan.strayEveryMs = 30;
+    plan.strayForMs = 300;
+    server->clearExchanges();
+    QElapsedTimer clock;
+    clock.start();
+    server->setLineFaults(plan);
+    const QByteArray frame = iframe(QByteArray(40, 'c'));
+    socket.write(frame);
+    Arrivals got;
+    got.collect([&](int waitMs) { return socketChunk(socket, waitMs); }, clock, 200);
+
+    // A stray byte may come before the frame on a busy machine, never inside it.
+    const int start = got.bytes.indexOf(char(0x7E));
+    QVERIFY2(start >= 0, qPrintable(got.bytes.toHex(' ')));
+    QCOMPARE(got.bytes.mid(start, kept).toHex(' '), frame.left(kept).toHex(' '));
+    QCOMPARE(meterFrames(*server), QVector<QByteArray>{frame.left(kept)});
+    QVector<qint64> strayAt = got.at.mid(0, start) + got.at.mid(start + kept);
+    const QByteArray strays = got.bytes.left(start) + got.bytes.mid(start + kept);
+    QVERIFY2(!strays.contains(char(0x7E)), qPrintable(strays.toHex(' ')));
+    QVERIFY2(strays.size() >= 2 && strays.size() <= plan.strayForMs / plan.strayEveryMs, qPrintable(strays.toHex(' ')));
+    QVERIFY2(strays.count(strays[0]) < strays.size(), qPrintable(strays.toHex(' ')));
+    std::sort(strayAt.begin(), strayAt.end());
+    for (int k = 0; k < strayAt.size(); ++k)
+        QVERIFY2(strayAt[k] >= (k + 1) * plan.strayEveryMs, qPrintable(QString("%1 at %2").arg(k).arg(strayAt[k])));
+
+    socket.write(frame);
+    QCOMPARE(readSocket(socket, frame.size()).toHex(' '), frame.toHex(' '));
+}
+
+void TestMeterLine::frameBegunAgain_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::newRow("paced at 2000 Bd") << 2000;
+    QTest::newRow("without a pace: a run every 20 ms") << 0;
+}
+
+// A frame cut short and begun again: its first bytes over and over, each run whole and paced, until
+// the time is over. The client's repeat while the runs go on continues them; its repeat after they
+// end is lost as the frame's next time, and once its times are used up the frame comes whole. Another
+// frame of the meter ends the runs at once.
+void TestMeterLine::frameBegunAgain()
+{
+    QFETCH(int, baud);
+    LineSettings settings;
+    settings.baudRate = baud;
+    server->setLineSettings(settings);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->listenTcp());
+    QVERIFY(socket.waitForConnected(2000));
+    const Arrivals::Next next = [&](int waitMs) { return socketChunk(socket, waitMs); };
+
+    LineFaultPlan plan;
+    plan.replyFrame = 1;
+    plan.replyFrameTimes = 3;
+    plan.restartAfterBytes = 12;
+    plan.restartForMs = 400;
+    QElapsedTimer clock;
+    clock.start();
+    server->setLineFaults(plan);
+    const QByteArray frame = iframe(QByteArray(40, 'r'));
+    const QByteArray run = frame.left(plan.restartAfterBytes);
+    socket.write(frame);
+    Arrivals got;
+    got.collect(next, clock, 200, 150);
+    socket.write(frame);
+    got.collect(next, clock, 200);
+
+    const int runs = got.bytes.size() / run.size();
+    QVERIFY2(runs >= 2, qPrintable(got.bytes.toHex(' ')));
+    QCOMPARE(got.bytes.toHex(' '), run.repeated(runs).toHex(' '));
+    QCOMPARE(meterFrames(*server), QVector<QByteArray>(runs, run));
+    const qint64 runMs = baud > 0 ? byteTime(run.size(), baud) : 20;
+    QVERIFY2(got.at.last() < plan.restartForMs + runMs + 1500, qPrintable(QString::number(got.at.last())));
+    if (baud > 0) {
+        for (int i = 0; i < got.at.size(); ++i)
+            QVERIFY2(got.at[i] >= byteTime(i, baud), qPrintable(QString("%1 at %2").arg(i).arg(got.at[i])));
+        // The run under way when the time ends is the last; it began before.
+        QVERIFY2(got.at.last() >= plan.restartForMs, qPrintable(QString::number(got.at.last())));
+    }
+
+    socket.write(frame);
+    QVERIFY(!socket.waitForReadyRead(150));
+    socket.write(frame);
+    QCOMPARE(readSocket(socket, frame.size()).toHex(' '), frame.toHex(' '));
+
+    plan.replyFrameTimes = 1;
+    plan.restartForMs = 5000;
+    clock.start();
+    server->setLineFaults(plan);
+    socket.write(frame);
+    Arrivals ended;
+    ended.collect(next, clock, 200, 150);
+    const QByteArray other = iframe("other");
+    socket.write(other);
+    ended.collect(next, clock, 200);
+    const int before = (ended.bytes.size() - other.size()) / run.size();
+    QVERIFY(before >= 1);
+    QCOMPARE(ended.bytes.toHex(' '), (run.repeated(before) + other).toHex(' '));
+    QVERIFY2(clock.elapsed() < plan.restartForMs, qPrintable(QString::number(clock.elapsed())));
 }
 
 KORVANE_TEST(TestMeterLine)
