@@ -52,6 +52,7 @@ void LineFaults::setPlan(const LineFaultPlan& plan)
     requestsSpoiled = 0;
     falseStartCount = 0;
     strayCount = 0;
+    paused = false;
     planAge.start();
 }
 
@@ -222,6 +223,12 @@ QByteArray LineFaults::frameStart(const QByteArray& frame, int n)
     return frame.left(std::min(std::max(n, header), frame.size() - 2));
 }
 
+QByteArray LineFaults::copyBefore(const QByteArray& frame) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return current.cutCopyBefore > 0 ? frameStart(frame, current.cutCopyBefore) : QByteArray();
+}
+
 bool LineFaults::restarts() const
 {
     std::lock_guard<std::mutex> lock(mutex);
@@ -236,4 +243,13 @@ QByteArray LineFaults::strayByte()
     // A flag's bits turned by the line, an idle line's marks and a space: bytes that begin no frame.
     static const char bytes[] = {char(0x7F), char(0xFF), char(0x3E), char(0x00), char(0xFE)};
     return QByteArray(1, bytes[strayCount++ % int(sizeof bytes)]);
+}
+
+bool LineFaults::pausesFrame(int frameSize)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (paused || current.pauseMs <= 0 || frameSize <= current.pauseAfterBytes)
+        return false;
+    paused = true;
+    return true;
 }

@@ -70,6 +70,12 @@ struct LineFaultPlan
     int restartForMs = 0;
     int strayEveryMs = 0;       // a stray byte toward the client this often on the lines open when the
     int strayForMs = 0;         // plan is set, for this long: never a flag (0x7E), so it begins no frame
+    int cutCopyBefore = 0;      // every reply frame comes right behind a copy of its own first n bytes,
+                                // in the same write: a cut start with the whole frame after it
+    int pauseAfterBytes = 0;    // on a paced line (baudRate > 0), the first reply frame longer than
+    int pauseMs = 0;            // pauseAfterBytes holds its bytes once, that many bytes in, for pauseMs,
+                                // then goes on at its pace (an adapter or modem passing bytes on in
+                                // bursts)
 };
 
 class LineFaults
@@ -100,10 +106,14 @@ public:
     QByteArray falseStart();
     // The first n bytes of a frame cut short: at least its header, never its last two bytes.
     static QByteArray frameStart(const QByteArray& frame, int n);
+    // The cut start that goes right ahead of this reply frame, or none.
+    QByteArray copyBefore(const QByteArray& frame) const;
     // Whether a cut frame still begins again: restartForMs has not passed since the plan was set.
     bool restarts() const;
     // The next stray byte, or none once the plan's strays are over.
     QByteArray strayByte();
+    // True, once per plan, for the first reply frame long enough to be held midway.
+    bool pausesFrame(int frameSize);
 
 private:
     mutable std::mutex mutex;
@@ -123,5 +133,6 @@ private:
     int requestsSpoiled = 0;
     int falseStartCount = 0;
     int strayCount = 0;
+    bool paused = false;
     QElapsedTimer planAge;
 };

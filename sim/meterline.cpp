@@ -173,14 +173,23 @@ void MeterLine::deliver(const QByteArray& frame, bool whole)
     // A meter that sends another frame has given up beginning the cut one again.
     restartRun.clear();
     restartGap.stop();
-    if (observer)
+    const QByteArray copy = faults->copyBefore(frame);
+    if (observer) {
+        if (!copy.isEmpty())
+            observer(copy, false);
         observer(frame, false);
+    }
     if (whole)
         lastDelivered = frame;
     const QByteArray falseStart = faults->falseStart();
     if (!falseStart.isEmpty())
         send(falseStart);
-    send(frame);
+    if (settings.baudRate > 0 && faults->pausesFrame(frame.size())) {
+        const LineFaultPlan plan = faults->plan();
+        send(copy + frame, copy.size() + plan.pauseAfterBytes, plan.pauseMs);
+    } else {
+        send(copy + frame);
+    }
 }
 
 void MeterLine::restart(const QByteArray& run)
@@ -247,13 +256,13 @@ bool MeterLine::carries() const
     return !dead && (!settings.modem || modem.isOnline());
 }
 
-void MeterLine::send(const QByteArray& bytes)
+void MeterLine::send(const QByteArray& bytes, int pauseAfter, int pauseMs)
 {
     if (carries())
-        writeNow(bytes);
+        writeNow(bytes, pauseAfter, pauseMs);
 }
 
-void MeterLine::writeNow(const QByteArray& bytes)
+void MeterLine::writeNow(const QByteArray& bytes, int pauseAfter, int pauseMs)
 {
     if (settings.baudRate <= 0) {
         put(bytes);
@@ -263,6 +272,10 @@ void MeterLine::writeNow(const QByteArray& bytes)
         pacedFor.start();
         pacedBytes = 0;
     }
+    if (pauseAfter >= 0) {
+        pauseAt = pacedBytes + outgoing.size() + pauseAfter;
+        pauseForMs = pauseMs;
+    }
     outgoing += bytes;
     if (!pacer.isActive())
         pacer.start(2);
@@ -271,14 +284,29 @@ void MeterLine::writeNow(const QByteArray& bytes)
 
 void MeterLine::pace()
 {
+    if (pausedFor.isValid()) {
+        if (pausedFor.elapsed() < pauseForMs)
+            return;
+        // The rest goes on at the line's pace from the pause's end, not all at once to catch up.
+        pausedFor.invalidate();
+        pacedFor.start();
+        pacedBytes = 0;
+    }
     // Each byte is a start bit, eight data bits and a stop bit on the wire.
-    const qint64 due = pacedFor.elapsed() * settings.baudRate / 10000 + 1 - pacedBytes;
+    qint64 due = pacedFor.elapsed() * settings.baudRate / 10000 + 1 - pacedBytes;
+    if (pauseAt >= 0)
+        due = qMin(due, pauseAt - pacedBytes);
     const int count = int(qMin<qint64>(due, outgoing.size()));
     if (count > 0) {
         const QByteArray chunk = outgoing.left(count);
         outgoing.remove(0, count);
         pacedBytes += count;
         put(chunk);
+    }
+    if (pauseAt >= 0 && pacedBytes >= pauseAt) {
+        pauseAt = -1;
+        pausedFor.start();
+        return;
     }
     // A frame begun again: its next run follows its last byte at the same pace.
     if (outgoing.isEmpty())
@@ -305,6 +333,8 @@ void MeterLine::cut()
     afterNextRequest.clear();
     outgoing.clear();
     pacer.stop();
+    pauseAt = -1;
+    pausedFor.invalidate();
     restartRun.clear();
     restartGap.stop();
     scanner.clear();

@@ -58,7 +58,8 @@ private:
     void connectTimers();
     void received(const QByteArray& bytes);
     void toSession(const QByteArray& bytes);
-    void send(const QByteArray& bytes);
+    // On a paced line the bytes from pauseAfter on (when not negative) leave pauseMs late.
+    void send(const QByteArray& bytes, int pauseAfter = -1, int pauseMs = 0);
     // A reply frame leaves: the observer sees it, then the line takes it. Only a whole frame is
     // the one that noise repeats damaged.
     void deliver(const QByteArray& frame, bool whole = true);
@@ -71,7 +72,7 @@ private:
     void pace();
     void sendNoise();
     void sendStray();
-    void writeNow(const QByteArray& bytes);
+    void writeNow(const QByteArray& bytes, int pauseAfter = -1, int pauseMs = 0);
     void put(const QByteArray& bytes);
     void cut();
     void readPty();
@@ -99,5 +100,9 @@ private:
     QTimer restartGap;
     QElapsedTimer pacedFor;
     qint64 pacedBytes = 0;
+    // A pause of pauseForMs once pacedBytes reaches pauseAt; pausedFor runs while it lasts.
+    qint64 pauseAt = -1;
+    int pauseForMs = 0;
+    QElapsedTimer pausedFor;
     bool dead = false;
 };

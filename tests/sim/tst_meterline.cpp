@@ -129,6 +129,16 @@ struct Arrivals
         bytes += chunk;
         at.insert(at.end(), chunk.size(), clock.elapsed());
     }
+    // The byte that came after the longest quiet.
+    int afterLongestGap() const
+    {
+        int after = 0;
+        for (int i = 1; i < at.size(); ++i) {
+            if (at[i] - at[i - 1] > at[after] - at[qMax(0, after - 1)])
+                after = i;
+        }
+        return after;
+    }
 
     QByteArray bytes;
     QVector<qint64> at;
@@ -175,6 +185,9 @@ private slots:
     void cutFrameThenStrayBytes();
     void frameBegunAgain_data();
     void frameBegunAgain();
+    void cutCopyBeforeFrame_data();
+    void cutCopyBeforeFrame();
+    void pauseInPacedFrame();
 
 private:
     MeterDescription meter;
@@ -601,6 +614,79 @@ void TestMeterLine::frameBegunAgain()
     QVERIFY(before >= 1);
     QCOMPARE(ended.bytes.toHex(' '), (run.repeated(before) + other).toHex(' '));
     QVERIFY2(clock.elapsed() < plan.restartForMs, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestMeterLine::cutCopyBeforeFrame_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("copyOf");
+    QTest::addColumn<int>("copied");
+    const QByteArray info = iframe(QByteArray(30, 'i'));
+    QTest::newRow("after the header") << info << 12 << 12;
+    QTest::newRow("inside the header: kept whole") << info << 5 << 9;
+    QTest::newRow("frame without information: never a frame itself") << snrm << 12 << snrm.size() - 2;
+}
+
+// Every reply frame comes behind a cut copy of its start, both in one write: one read over TCP
+// holds the cut start and the whole frame, and the observer sees both.
+void TestMeterLine::cutCopyBeforeFrame()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(int, copyOf);
+    QFETCH(int, copied);
+    LineFaultPlan plan;
+    plan.cutCopyBefore = copyOf;
+    server->setLineFaults(plan);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->listenTcp());
+    QVERIFY(socket.waitForConnected(2000));
+    for (int i = 0; i < 2; ++i) {
+        socket.write(frame);
+        QVERIFY(socket.waitForReadyRead(2000));
+        QCOMPARE(socket.readAll().toHex(' '), (frame.left(copied) + frame).toHex(' '));
+    }
+    QCOMPARE(meterFrames(*server), (QVector<QByteArray>{frame.left(copied), frame, frame.left(copied), frame}));
+}
+
+// An adapter passing bytes on in bursts: on the paced serial line the first frame long enough stops
+// that many bytes in for the pause, then goes on at its pace; the next frame of the plan goes whole.
+void TestMeterLine::pauseInPacedFrame()
+{
+    const int baud = 4800;
+    LineSettings settings;
+    settings.baudRate = baud;
+    server->setLineSettings(settings);
+    LineFaultPlan plan;
+    plan.pauseAfterBytes = 30;
+    plan.pauseMs = 400;
+    server->setLineFaults(plan);
+    Pty pty(server->openPty());
+    QVERIFY(pty.isOpen());
+    const Arrivals::Next next = [&](int waitMs) { return pty.chunk(waitMs); };
+    // Too short to pause: the plan's pause waits for a frame longer than its bytes.
+    pty.write(snrm);
+    QCOMPARE(pty.read(snrm.size()), snrm);
+
+    const QByteArray frame = iframe(QByteArray(50, 'p'));
+    QElapsedTimer clock;
+    clock.start();
+    pty.write(frame);
+    Arrivals got;
+    got.take(next, clock, frame.size());
+    QCOMPARE(got.bytes.toHex(' '), frame.toHex(' '));
+    const QString times = QString("byte %1 at %2, last at %3").arg(plan.pauseAfterBytes)
+        .arg(got.at.value(plan.pauseAfterBytes)).arg(got.at.last());
+    QCOMPARE(got.afterLongestGap(), plan.pauseAfterBytes);
+    QVERIFY2(got.at[plan.pauseAfterBytes] >= byteTime(plan.pauseAfterBytes - 1, baud) + plan.pauseMs, qPrintable(times));
+    QVERIFY2(got.at.last() >= byteTime(frame.size() - 2, baud) + plan.pauseMs, qPrintable(times));
+    QVERIFY2(got.at.last() < byteTime(frame.size(), baud) + plan.pauseMs + 2000, qPrintable(times));
+
+    clock.start();
+    pty.write(frame);
+    Arrivals again;
+    again.take(next, clock, frame.size());
+    QCOMPARE(again.bytes.toHex(' '), frame.toHex(' '));
+    QVERIFY2(again.at.last() - again.at.first() < plan.pauseMs, qPrintable(QString::number(again.at.last() - again.at.first())));
 }
 
 KORVANE_TEST(TestMeterLine)
