@@ -51,6 +51,9 @@ void LineFaults::setPlan(const LineFaultPlan& plan)
     requestCount = 0;
     requestsSpoiled = 0;
     falseStartCount = 0;
+    strayCount = 0;
+    paused = false;
+    planAge.start();
 }
 
 LineFaultPlan LineFaults::plan() const
@@ -122,6 +125,10 @@ LineFaults::Reply LineFaults::replyFate(const QByteArray& bytes, int& lateMs) co
         }
         if (informationFrames == current.replyFrame && replyFrameFaults < current.replyFrameTimes) {
             ++replyFrameFaults;
+            if (current.restartAfterBytes > 0)
+                return Reply::Restart;
+            if (current.cutReplyFrameAt > 0)
+                return Reply::Cut;
             return current.spoilReplyFrame ? Reply::Spoil : Reply::Lose;
         }
         if (informationFrames == current.replyFrame && current.replyFrameLateAfter && !replyFrameHeldLate) {
@@ -203,4 +210,46 @@ QByteArray LineFaults::falseStart()
     bytes.append(char(0x7E)).append(format).append(length);
     bytes.append(QByteArray::fromHex("0321")).append(char(0x10 | (n & 0x0E)));
     return bytes;
+}
+
+QByteArray LineFaults::frameStart(const QByteArray& frame, int n)
+{
+    // A receiver that finds a header which checks waits for the length it claims; one cut before
+    // its header is a false start, which falseStarts already gives. Cut later than all but the
+    // last two bytes, the next flag on the line would close a whole frame.
+    const HdlcScanner::Frame parsed = HdlcScanner::parse(frame);
+    const int header = 3 + parsed.destination.size() + parsed.source.size() + 1
+        + (parsed.information.isEmpty() ? 0 : 2);
+    return frame.left(std::min(std::max(n, header), frame.size() - 2));
+}
+
+QByteArray LineFaults::copyBefore(const QByteArray& frame) const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return current.cutCopyBefore > 0 ? frameStart(frame, current.cutCopyBefore) : QByteArray();
+}
+
+bool LineFaults::restarts() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return current.restartAfterBytes > 0 && planAge.elapsed() < current.restartForMs;
+}
+
+QByteArray LineFaults::strayByte()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (current.strayEveryMs <= 0 || planAge.elapsed() >= current.strayForMs)
+        return QByteArray();
+    // A flag's bits turned by the line, an idle line's marks and a space: bytes that begin no frame.
+    static const char bytes[] = {char(0x7F), char(0xFF), char(0x3E), char(0x00), char(0xFE)};
+    return QByteArray(1, bytes[strayCount++ % int(sizeof bytes)]);
+}
+
+bool LineFaults::pausesFrame(int frameSize)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (paused || current.pauseMs <= 0 || frameSize <= current.pauseAfterBytes)
+        return false;
+    paused = true;
+    return true;
 }

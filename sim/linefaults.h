@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 
 #include <mutex>
 
@@ -55,6 +56,26 @@ struct LineFaultPlan
     int requestFrameTimes = 0;  // ... is lost on its way the first n times it is sent
     int holdFromFrame = 0;      // keep the replies to the n-th received frame and all after back
                                 // until they are released (a stall of the line)
+    // The meter's frames cut short, as when an optical head is moved or an RS-485 bus collides. A
+    // frame's first n bytes keep its header whole and never reach its last two bytes, so no flag
+    // that follows can close them into a frame. A frame both cut and begun again begins again.
+    int cutReplyFrameAt = 0;    // replyFrame, the times it is lost (replyFrameTimes), leaves only its
+                                // first n bytes instead, the rest lost
+    int restartAfterBytes = 0;  // replyFrame, the times it is lost, leaves as its first n bytes over
+                                // and over instead, each run a new frame start (a frame cut short and
+                                // begun again), until restartForMs has passed since the plan was set;
+                                // a run every 20 ms on a line without a pace. Its repeats while the
+                                // runs go on continue them; once the time is over it is lost, and any
+                                // other frame of the meter ends the runs
+    int restartForMs = 0;
+    int strayEveryMs = 0;       // a stray byte toward the client this often on the lines open when the
+    int strayForMs = 0;         // plan is set, for this long: never a flag (0x7E), so it begins no frame
+    int cutCopyBefore = 0;      // every reply frame comes right behind a copy of its own first n bytes,
+                                // in the same write: a cut start with the whole frame after it
+    int pauseAfterBytes = 0;    // on a paced line (baudRate > 0), the first reply frame longer than
+    int pauseMs = 0;            // pauseAfterBytes holds its bytes once, that many bytes in, for pauseMs,
+                                // then goes on at its pace (an adapter or modem passing bytes on in
+                                // bursts)
 };
 
 class LineFaults
@@ -73,7 +94,7 @@ public:
     bool spoilsRequest();
     // True when the line loses this frame from the client before it reaches the meter.
     bool losesRequest(const QByteArray& frame);
-    enum class Reply { Send, Drop, Hold, Lose, Late, Spoil, AfterNextRequest };
+    enum class Reply { Send, Drop, Hold, Lose, Late, Spoil, AfterNextRequest, Cut, Restart };
     // What becomes of this reply frame; lateMs is set for a late one.
     Reply replyFate(const QByteArray& frame, int& lateMs) const;
     // The frame as a line that damaged it delivers it: the check sequence no longer checks, or the
@@ -83,6 +104,16 @@ public:
     void release();
     // The bytes that go ahead of the next frame toward the client: a false start, or none.
     QByteArray falseStart();
+    // The first n bytes of a frame cut short: at least its header, never its last two bytes.
+    static QByteArray frameStart(const QByteArray& frame, int n);
+    // The cut start that goes right ahead of this reply frame, or none.
+    QByteArray copyBefore(const QByteArray& frame) const;
+    // Whether a cut frame still begins again: restartForMs has not passed since the plan was set.
+    bool restarts() const;
+    // The next stray byte, or none once the plan's strays are over.
+    QByteArray strayByte();
+    // True, once per plan, for the first reply frame long enough to be held midway.
+    bool pausesFrame(int frameSize);
 
 private:
     mutable std::mutex mutex;
@@ -101,4 +132,7 @@ private:
     int requestCount = 0;
     int requestsSpoiled = 0;
     int falseStartCount = 0;
+    int strayCount = 0;
+    bool paused = false;
+    QElapsedTimer planAge;
 };

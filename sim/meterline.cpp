@@ -21,8 +21,7 @@ MeterLine::MeterLine(QTcpSocket* tcp, std::unique_ptr<LineSession> lineSession, 
         dead = true;
         emit closed();
     });
-    connect(&pacer, &QTimer::timeout, this, &MeterLine::pace);
-    connect(&noise, &QTimer::timeout, this, &MeterLine::sendNoise);
+    connectTimers();
     session->reset();
 }
 
@@ -34,12 +33,22 @@ MeterLine::MeterLine(int masterFd, std::unique_ptr<LineSession> lineSession, Lin
     modem.setDialAnswer(settings.dialAnswer);
     notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &MeterLine::readPty);
-    connect(&pacer, &QTimer::timeout, this, &MeterLine::pace);
-    connect(&noise, &QTimer::timeout, this, &MeterLine::sendNoise);
+    connectTimers();
     session->reset();
 }
 
 MeterLine::~MeterLine() = default;
+
+void MeterLine::connectTimers()
+{
+    connect(&pacer, &QTimer::timeout, this, &MeterLine::pace);
+    connect(&noise, &QTimer::timeout, this, &MeterLine::sendNoise);
+    connect(&stray, &QTimer::timeout, this, &MeterLine::sendStray);
+    connect(&restartGap, &QTimer::timeout, this, [this] { put(nextRestartRun()); });
+    // A stray byte or a run never comes sooner than its time, which tests count on.
+    stray.setTimerType(Qt::PreciseTimer);
+    restartGap.setTimerType(Qt::PreciseTimer);
+}
 
 void MeterLine::readPty()
 {
@@ -96,7 +105,8 @@ void MeterLine::toSession(const QByteArray& bytes)
         }
         if (delayMs > 0) {
             QPointer<MeterLine> self(this);
-            QTimer::singleShot(delayMs, this, [self, replies] {
+            // From 2 s on a timer is coarse by default and may fire early; a late answer never is.
+            QTimer::singleShot(delayMs, Qt::PreciseTimer, this, [self, replies] {
                 if (self)
                     self->sendReplies(replies);
             });
@@ -122,9 +132,17 @@ void MeterLine::sendReplies(const QVector<QByteArray>& frames)
             deliver(LineFaults::spoiled(frame, faults->plan().spoilHeaderByte));
             continue;
         }
+        if (fate == LineFaults::Reply::Cut) {
+            deliver(LineFaults::frameStart(frame, faults->plan().cutReplyFrameAt), false);
+            continue;
+        }
+        if (fate == LineFaults::Reply::Restart) {
+            restart(LineFaults::frameStart(frame, faults->plan().restartAfterBytes));
+            continue;
+        }
         if (fate == LineFaults::Reply::Late) {
             QPointer<MeterLine> self(this);
-            QTimer::singleShot(lateMs, this, [self, frame] {
+            QTimer::singleShot(lateMs, Qt::PreciseTimer, this, [self, frame] {
                 if (self)
                     self->deliver(frame);
             });
@@ -150,15 +168,53 @@ void MeterLine::releaseHeld()
         deliver(frame);
 }
 
-void MeterLine::deliver(const QByteArray& frame)
+void MeterLine::deliver(const QByteArray& frame, bool whole)
 {
-    if (observer)
+    // A meter that sends another frame has given up beginning the cut one again.
+    restartRun.clear();
+    restartGap.stop();
+    const QByteArray copy = faults->copyBefore(frame);
+    if (observer) {
+        if (!copy.isEmpty())
+            observer(copy, false);
         observer(frame, false);
-    lastDelivered = frame;
+    }
+    if (whole)
+        lastDelivered = frame;
     const QByteArray falseStart = faults->falseStart();
     if (!falseStart.isEmpty())
         send(falseStart);
-    send(frame);
+    if (settings.baudRate > 0 && faults->pausesFrame(frame.size())) {
+        const LineFaultPlan plan = faults->plan();
+        send(copy + frame, copy.size() + plan.pauseAfterBytes, plan.pauseMs);
+    } else {
+        send(copy + frame);
+    }
+}
+
+void MeterLine::restart(const QByteArray& run)
+{
+    if (!restartRun.isEmpty() || !faults->restarts())
+        return;
+    restartRun = run;
+    const QByteArray first = nextRestartRun();
+    if (!first.isEmpty())
+        writeNow(first);
+    // A paced line takes the next run as the last byte of one leaves (see pace()).
+    if (settings.baudRate <= 0)
+        restartGap.start(20);
+}
+
+QByteArray MeterLine::nextRestartRun()
+{
+    if (restartRun.isEmpty() || !faults->restarts() || !carries()) {
+        restartRun.clear();
+        restartGap.stop();
+        return QByteArray();
+    }
+    if (observer)
+        observer(restartRun, false);
+    return faults->falseStart() + restartRun;
 }
 
 void MeterLine::startNoise(int everyMs, int forMs)
@@ -180,17 +236,33 @@ void MeterLine::sendNoise()
     send(faults->falseStart() + LineFaults::spoiled(frame));
 }
 
-void MeterLine::send(const QByteArray& bytes)
+void MeterLine::startStrays(int everyMs)
 {
-    if (dead)
-        return;
-    // A meter's replies reach a modem line only while the call is up.
-    if (settings.modem && !modem.isOnline())
-        return;
-    writeNow(bytes);
+    stray.start(everyMs);
 }
 
-void MeterLine::writeNow(const QByteArray& bytes)
+void MeterLine::sendStray()
+{
+    const QByteArray byte = faults->strayByte();
+    if (byte.isEmpty())
+        stray.stop();
+    else
+        send(byte);
+}
+
+bool MeterLine::carries() const
+{
+    // A meter's replies reach a modem line only while the call is up.
+    return !dead && (!settings.modem || modem.isOnline());
+}
+
+void MeterLine::send(const QByteArray& bytes, int pauseAfter, int pauseMs)
+{
+    if (carries())
+        writeNow(bytes, pauseAfter, pauseMs);
+}
+
+void MeterLine::writeNow(const QByteArray& bytes, int pauseAfter, int pauseMs)
 {
     if (settings.baudRate <= 0) {
         put(bytes);
@@ -200,6 +272,10 @@ void MeterLine::writeNow(const QByteArray& bytes)
         pacedFor.start();
         pacedBytes = 0;
     }
+    if (pauseAfter >= 0) {
+        pauseAt = pacedBytes + outgoing.size() + pauseAfter;
+        pauseForMs = pauseMs;
+    }
     outgoing += bytes;
     if (!pacer.isActive())
         pacer.start(2);
@@ -208,8 +284,18 @@ void MeterLine::writeNow(const QByteArray& bytes)
 
 void MeterLine::pace()
 {
+    if (pausedFor.isValid()) {
+        if (pausedFor.elapsed() < pauseForMs)
+            return;
+        // The rest goes on at the line's pace from the pause's end, not all at once to catch up.
+        pausedFor.invalidate();
+        pacedFor.start();
+        pacedBytes = 0;
+    }
     // Each byte is a start bit, eight data bits and a stop bit on the wire.
-    const qint64 due = pacedFor.elapsed() * settings.baudRate / 10000 + 1 - pacedBytes;
+    qint64 due = pacedFor.elapsed() * settings.baudRate / 10000 + 1 - pacedBytes;
+    if (pauseAt >= 0)
+        due = qMin(due, pauseAt - pacedBytes);
     const int count = int(qMin<qint64>(due, outgoing.size()));
     if (count > 0) {
         const QByteArray chunk = outgoing.left(count);
@@ -217,6 +303,14 @@ void MeterLine::pace()
         pacedBytes += count;
         put(chunk);
     }
+    if (pauseAt >= 0 && pacedBytes >= pauseAt) {
+        pauseAt = -1;
+        pausedFor.start();
+        return;
+    }
+    // A frame begun again: its next run follows its last byte at the same pace.
+    if (outgoing.isEmpty())
+        outgoing = nextRestartRun();
     if (outgoing.isEmpty())
         pacer.stop();
 }
@@ -239,6 +333,10 @@ void MeterLine::cut()
     afterNextRequest.clear();
     outgoing.clear();
     pacer.stop();
+    pauseAt = -1;
+    pausedFor.invalidate();
+    restartRun.clear();
+    restartGap.stop();
     scanner.clear();
     session->reset();
     if (socket) {

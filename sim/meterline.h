@@ -46,6 +46,8 @@ public:
     void releaseHeld();
     // A noisy line: a damaged frame toward the client every everyMs for forMs.
     void startNoise(int everyMs, int forMs);
+    // A stray byte toward the client every everyMs for as long as the line faults want them.
+    void startStrays(int everyMs);
 
 signals:
     void closed();
@@ -53,15 +55,24 @@ signals:
     void callHungUp();
 
 private:
+    void connectTimers();
     void received(const QByteArray& bytes);
     void toSession(const QByteArray& bytes);
-    void send(const QByteArray& bytes);
-    // A reply frame leaves: the observer sees it, then the line takes it.
-    void deliver(const QByteArray& frame);
+    // On a paced line the bytes from pauseAfter on (when not negative) leave pauseMs late.
+    void send(const QByteArray& bytes, int pauseAfter = -1, int pauseMs = 0);
+    // A reply frame leaves: the observer sees it, then the line takes it. Only a whole frame is
+    // the one that noise repeats damaged.
+    void deliver(const QByteArray& frame, bool whole = true);
     void sendReplies(const QVector<QByteArray>& frames);
+    // The start of a cut frame goes again and again, unless it already does.
+    void restart(const QByteArray& run);
+    // The next run of the frame begun again, observed, or none once the runs are over.
+    QByteArray nextRestartRun();
+    bool carries() const;
     void pace();
     void sendNoise();
-    void writeNow(const QByteArray& bytes);
+    void sendStray();
+    void writeNow(const QByteArray& bytes, int pauseAfter = -1, int pauseMs = 0);
     void put(const QByteArray& bytes);
     void cut();
     void readPty();
@@ -83,8 +94,15 @@ private:
     QTimer noise;
     QElapsedTimer noiseFor;
     int noiseForMs = 0;
+    QTimer stray;
     QByteArray lastDelivered;
+    QByteArray restartRun;
+    QTimer restartGap;
     QElapsedTimer pacedFor;
     qint64 pacedBytes = 0;
+    // A pause of pauseForMs once pacedBytes reaches pauseAt; pausedFor runs while it lasts.
+    qint64 pauseAt = -1;
+    int pauseForMs = 0;
+    QElapsedTimer pausedFor;
     bool dead = false;
 };

@@ -81,11 +81,18 @@ std::unique_ptr<LineSession> MeterServer::makeSession()
 void MeterServer::setLineFaults(const LineFaultPlan& plan)
 {
     faults.setPlan(plan);
-    if (plan.noiseEveryMs <= 0 || plan.noiseForMs <= 0)
+    const bool noisy = plan.noiseEveryMs > 0 && plan.noiseForMs > 0;
+    const bool strays = plan.strayEveryMs > 0 && plan.strayForMs > 0;
+    // Stray bytes of an earlier plan end by themselves under one without them.
+    if (!noisy && !strays)
         return;
-    runOnThread([this, plan] {
-        for (MeterLine* line : context->findChildren<MeterLine*>())
-            line->startNoise(plan.noiseEveryMs, plan.noiseForMs);
+    runOnThread([this, plan, noisy, strays] {
+        for (MeterLine* line : context->findChildren<MeterLine*>()) {
+            if (noisy)
+                line->startNoise(plan.noiseEveryMs, plan.noiseForMs);
+            if (strays)
+                line->startStrays(plan.strayEveryMs);
+        }
     });
 }
 

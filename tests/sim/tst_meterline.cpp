@@ -59,15 +59,23 @@ public:
     QByteArray read(int expected, int waitMs = 2000)
     {
         QByteArray got;
-        pollfd p{fd, POLLIN, 0};
-        while (got.size() < expected && ::poll(&p, 1, waitMs) > 0) {
-            char chunk[512];
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n <= 0)
+        while (got.size() < expected) {
+            const QByteArray bytes = chunk(waitMs);
+            if (bytes.isEmpty())
                 break;
-            got += QByteArray(chunk, int(n));
+            got += bytes;
         }
         return got;
+    }
+    // What has come, or what comes within waitMs; empty when nothing does.
+    QByteArray chunk(int waitMs)
+    {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, waitMs) <= 0)
+            return QByteArray();
+        char bytes[512];
+        const ssize_t n = ::read(fd, bytes, sizeof bytes);
+        return n > 0 ? QByteArray(bytes, int(n)) : QByteArray();
     }
 private:
     int fd = -1;
@@ -79,6 +87,77 @@ QByteArray readSocket(QTcpSocket& socket, int expected, int waitMs = 2000)
     while (got.size() < expected && socket.waitForReadyRead(waitMs))
         got += socket.readAll();
     return got;
+}
+
+QByteArray socketChunk(QTcpSocket& socket, int waitMs)
+{
+    if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(waitMs))
+        return QByteArray();
+    return socket.readAll();
+}
+
+// The bytes toward the client, each with the time on the test's clock when it was read.
+struct Arrivals
+{
+    using Next = std::function<QByteArray(int waitMs)>;
+
+    // Reads until the line stays quiet for quietMs, or until the clock reaches untilMs when given.
+    void collect(const Next& next, const QElapsedTimer& clock, int quietMs, qint64 untilMs = -1)
+    {
+        for (;;) {
+            const qint64 left = untilMs < 0 ? quietMs : qMin<qint64>(quietMs, untilMs - clock.elapsed());
+            if (left <= 0)
+                return;
+            const QByteArray chunk = next(int(left));
+            if (chunk.isEmpty() && untilMs < 0)
+                return;
+            add(chunk, clock);
+        }
+    }
+    // Reads until count bytes are there, or nothing comes for waitMs.
+    void take(const Next& next, const QElapsedTimer& clock, int count, int waitMs = 2000)
+    {
+        while (bytes.size() < count) {
+            const QByteArray chunk = next(waitMs);
+            if (chunk.isEmpty())
+                return;
+            add(chunk, clock);
+        }
+    }
+    void add(const QByteArray& chunk, const QElapsedTimer& clock)
+    {
+        bytes += chunk;
+        at.insert(at.end(), chunk.size(), clock.elapsed());
+    }
+    // The byte that came after the longest quiet.
+    int afterLongestGap() const
+    {
+        int after = 0;
+        for (int i = 1; i < at.size(); ++i) {
+            if (at[i] - at[i - 1] > at[after] - at[qMax(0, after - 1)])
+                after = i;
+        }
+        return after;
+    }
+
+    QByteArray bytes;
+    QVector<qint64> at;
+};
+
+// The earliest a paced line may hand over the byte at index i, counted from the start of its run.
+qint64 byteTime(int i, int baud)
+{
+    return qint64(i) * 10000 / baud;
+}
+
+QVector<QByteArray> meterFrames(const MeterServer& server)
+{
+    QVector<QByteArray> frames;
+    for (const MeterServer::Exchange& exchange : server.exchanges()) {
+        if (!exchange.fromClient)
+            frames << exchange.frame;
+    }
+    return frames;
 }
 
 }
@@ -98,9 +177,17 @@ private slots:
     void modem();
     void modemSession();
     void pacedReplyArrivesWhole();
+    void delayedReply_data();
     void delayedReply();
     void lineDropsAtBlock();
     void framesLostLateAndStalled();
+    void cutFrameThenStrayBytes_data();
+    void cutFrameThenStrayBytes();
+    void frameBegunAgain_data();
+    void frameBegunAgain();
+    void cutCopyBeforeFrame_data();
+    void cutCopyBeforeFrame();
+    void pauseInPacedFrame();
 
 private:
     MeterDescription meter;
@@ -273,22 +360,60 @@ void TestMeterLine::pacedReplyArrivesWhole()
     QCOMPARE(readSocket(socket, frame.size()).toHex(), frame.toHex());
 }
 
+void TestMeterLine::delayedReply_data()
+{
+    QTest::addColumn<bool>("pty");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("delayMs");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::newRow("tcp") << false << 0 << 400 << snrm;
+    // An answer that begins a set time after the request on a slow serial line.
+    QTest::newRow("pty at 1200 Bd") << true << 1200 << 300 << iframe(QByteArray(20, 'd'));
+}
+
 void TestMeterLine::delayedReply()
 {
+    QFETCH(bool, pty);
+    QFETCH(int, baud);
+    QFETCH(int, delayMs);
+    QFETCH(QByteArray, frame);
+    LineSettings settings;
+    settings.baudRate = baud;
+    server->setLineSettings(settings);
     LineFaultPlan plan;
-    plan.delayMs = 400;
+    plan.delayMs = delayMs;
     plan.delayFromFrame = 2;
     server->setLineFaults(plan);
-    const quint16 port = server->listenTcp();
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    QVERIFY(socket.waitForConnected(2000));
-    socket.write(snrm);
-    QCOMPARE(readSocket(socket, snrm.size()), snrm);
-    socket.write(snrm);
-    // A timer never fires early, so the reply cannot be there yet.
-    QVERIFY(!socket.waitForReadyRead(150));
-    QCOMPARE(readSocket(socket, snrm.size()), snrm);
+    std::unique_ptr<Pty> serial;
+    if (pty) {
+        serial.reset(new Pty(server->openPty()));
+        QVERIFY(serial->isOpen());
+    } else {
+        socket.connectToHost(QHostAddress::LocalHost, server->listenTcp());
+        QVERIFY(socket.waitForConnected(2000));
+    }
+    const auto write = [&](const QByteArray& bytes) {
+        if (pty)
+            serial->write(bytes);
+        else
+            socket.write(bytes);
+    };
+    const Arrivals::Next next = [&](int waitMs) { return pty ? serial->chunk(waitMs) : socketChunk(socket, waitMs); };
+    write(snrm);
+    QCOMPARE(pty ? serial->read(snrm.size()) : readSocket(socket, snrm.size()), snrm);
+    QElapsedTimer clock;
+    clock.start();
+    write(frame);
+    Arrivals got;
+    got.take(next, clock, frame.size());
+    QCOMPARE(got.bytes.toHex(' '), frame.toHex(' '));
+    // Timers never fire early: the first byte comes at the delay, the last one at the pace after it.
+    QVERIFY2(got.at.first() >= delayMs, qPrintable(QString::number(got.at.first())));
+    if (baud > 0)
+        QVERIFY2(got.at.last() >= delayMs + byteTime(frame.size() - 1, baud), qPrintable(QString::number(got.at.last())));
+    QVERIFY2(got.at.last() < delayMs + (baud > 0 ? byteTime(frame.size(), baud) : 0) + 2000,
+             qPrintable(QString::number(got.at.last())));
 }
 
 void TestMeterLine::lineDropsAtBlock()
@@ -355,6 +480,213 @@ void TestMeterLine::framesLostLateAndStalled()
     QCOMPARE(readSocket(socket, second.size() + first.size()), second + first);
     socket.write(second);
     QCOMPARE(readSocket(socket, second.size()), second);
+}
+
+void TestMeterLine::cutFrameThenStrayBytes_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("cutAt");
+    QTest::addColumn<int>("kept");
+    const int size = iframe(QByteArray(40, 'c')).size();
+    QTest::newRow("after its header") << 0 << 12 << 12;
+    QTest::newRow("inside its header: the header kept whole") << 0 << 4 << 9;
+    QTest::newRow("past its end, paced: no flag closes it") << 4800 << 500 << size - 2;
+}
+
+// The meter's frame cut after its first bytes on a line that then carries a stray byte now and
+// then: the client receives the cut start and stray bytes that begin no frame, no sooner than their
+// times. The frame, lost as often as the plan says, then comes whole.
+void TestMeterLine::cutFrameThenStrayBytes()
+{
+    QFETCH(int, baud);
+    QFETCH(int, cutAt);
+    QFETCH(int, kept);
+    LineSettings settings;
+    settings.baudRate = baud;
+    server->setLineSettings(settings);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->listenTcp());
+    QVERIFY(socket.waitForConnected(2000));
+    // Stray bytes go on the lines open when the plan is set: the meter's side has to be up.
+    socket.write(snrm);
+    QCOMPARE(readSocket(socket, snrm.size()), snrm);
+
+    LineFaultPlan plan;
+    plan.replyFrame = 1;
+    plan.replyFrameTimes = 1;
+    plan.cutReplyFrameAt = cutAt;
+    plan.strayEveryMs = 30;
+    plan.strayForMs = 300;
+    server->clearExchanges();
+    QElapsedTimer clock;
+    clock.start();
+    server->setLineFaults(plan);
+    const QByteArray frame = iframe(QByteArray(40, 'c'));
+    socket.write(frame);
+    Arrivals got;
+    got.collect([&](int waitMs) { return socketChunk(socket, waitMs); }, clock, 200);
+
+    // A stray byte may come before the frame on a busy machine, never inside it.
+    const int start = got.bytes.indexOf(char(0x7E));
+    QVERIFY2(start >= 0, qPrintable(got.bytes.toHex(' ')));
+    QCOMPARE(got.bytes.mid(start, kept).toHex(' '), frame.left(kept).toHex(' '));
+    QCOMPARE(meterFrames(*server), QVector<QByteArray>{frame.left(kept)});
+    QVector<qint64> strayAt = got.at.mid(0, start) + got.at.mid(start + kept);
+    const QByteArray strays = got.bytes.left(start) + got.bytes.mid(start + kept);
+    QVERIFY2(!strays.contains(char(0x7E)), qPrintable(strays.toHex(' ')));
+    QVERIFY2(strays.size() >= 2 && strays.size() <= plan.strayForMs / plan.strayEveryMs, qPrintable(strays.toHex(' ')));
+    QVERIFY2(strays.count(strays[0]) < strays.size(), qPrintable(strays.toHex(' ')));
+    std::sort(strayAt.begin(), strayAt.end());
+    for (int k = 0; k < strayAt.size(); ++k)
+        QVERIFY2(strayAt[k] >= (k + 1) * plan.strayEveryMs, qPrintable(QString("%1 at %2").arg(k).arg(strayAt[k])));
+
+    socket.write(frame);
+    QCOMPARE(readSocket(socket, frame.size()).toHex(' '), frame.toHex(' '));
+}
+
+void TestMeterLine::frameBegunAgain_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::newRow("paced at 2000 Bd") << 2000;
+    QTest::newRow("without a pace: a run every 20 ms") << 0;
+}
+
+// A frame cut short and begun again: its first bytes over and over, each run whole and paced, until
+// the time is over. The client's repeat while the runs go on continues them; its repeat after they
+// end is lost as the frame's next time, and once its times are used up the frame comes whole. Another
+// frame of the meter ends the runs at once.
+void TestMeterLine::frameBegunAgain()
+{
+    QFETCH(int, baud);
+    LineSettings settings;
+    settings.baudRate = baud;
+    server->setLineSettings(settings);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->listenTcp());
+    QVERIFY(socket.waitForConnected(2000));
+    const Arrivals::Next next = [&](int waitMs) { return socketChunk(socket, waitMs); };
+
+    LineFaultPlan plan;
+    plan.replyFrame = 1;
+    plan.replyFrameTimes = 3;
+    plan.restartAfterBytes = 12;
+    plan.restartForMs = 400;
+    QElapsedTimer clock;
+    clock.start();
+    server->setLineFaults(plan);
+    const QByteArray frame = iframe(QByteArray(40, 'r'));
+    const QByteArray run = frame.left(plan.restartAfterBytes);
+    socket.write(frame);
+    Arrivals got;
+    got.collect(next, clock, 200, 150);
+    socket.write(frame);
+    got.collect(next, clock, 200);
+
+    const int runs = got.bytes.size() / run.size();
+    QVERIFY2(runs >= 2, qPrintable(got.bytes.toHex(' ')));
+    QCOMPARE(got.bytes.toHex(' '), run.repeated(runs).toHex(' '));
+    QCOMPARE(meterFrames(*server), QVector<QByteArray>(runs, run));
+    const qint64 runMs = baud > 0 ? byteTime(run.size(), baud) : 20;
+    QVERIFY2(got.at.last() < plan.restartForMs + runMs + 1500, qPrintable(QString::number(got.at.last())));
+    if (baud > 0) {
+        for (int i = 0; i < got.at.size(); ++i)
+            QVERIFY2(got.at[i] >= byteTime(i, baud), qPrintable(QString("%1 at %2").arg(i).arg(got.at[i])));
+        // The run under way when the time ends is the last; it began before.
+        QVERIFY2(got.at.last() >= plan.restartForMs, qPrintable(QString::number(got.at.last())));
+    }
+
+    socket.write(frame);
+    QVERIFY(!socket.waitForReadyRead(150));
+    socket.write(frame);
+    QCOMPARE(readSocket(socket, frame.size()).toHex(' '), frame.toHex(' '));
+
+    plan.replyFrameTimes = 1;
+    plan.restartForMs = 5000;
+    clock.start();
+    server->setLineFaults(plan);
+    socket.write(frame);
+    Arrivals ended;
+    ended.collect(next, clock, 200, 150);
+    const QByteArray other = iframe("other");
+    socket.write(other);
+    ended.collect(next, clock, 200);
+    const int before = (ended.bytes.size() - other.size()) / run.size();
+    QVERIFY(before >= 1);
+    QCOMPARE(ended.bytes.toHex(' '), (run.repeated(before) + other).toHex(' '));
+    QVERIFY2(clock.elapsed() < plan.restartForMs, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestMeterLine::cutCopyBeforeFrame_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("copyOf");
+    QTest::addColumn<int>("copied");
+    const QByteArray info = iframe(QByteArray(30, 'i'));
+    QTest::newRow("after the header") << info << 12 << 12;
+    QTest::newRow("inside the header: kept whole") << info << 5 << 9;
+    QTest::newRow("frame without information: never a frame itself") << snrm << 12 << snrm.size() - 2;
+}
+
+// Every reply frame comes behind a cut copy of its start, both in one write: one read over TCP
+// holds the cut start and the whole frame, and the observer sees both.
+void TestMeterLine::cutCopyBeforeFrame()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(int, copyOf);
+    QFETCH(int, copied);
+    LineFaultPlan plan;
+    plan.cutCopyBefore = copyOf;
+    server->setLineFaults(plan);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->listenTcp());
+    QVERIFY(socket.waitForConnected(2000));
+    for (int i = 0; i < 2; ++i) {
+        socket.write(frame);
+        QVERIFY(socket.waitForReadyRead(2000));
+        QCOMPARE(socket.readAll().toHex(' '), (frame.left(copied) + frame).toHex(' '));
+    }
+    QCOMPARE(meterFrames(*server), (QVector<QByteArray>{frame.left(copied), frame, frame.left(copied), frame}));
+}
+
+// An adapter passing bytes on in bursts: on the paced serial line the first frame long enough stops
+// that many bytes in for the pause, then goes on at its pace; the next frame of the plan goes whole.
+void TestMeterLine::pauseInPacedFrame()
+{
+    const int baud = 4800;
+    LineSettings settings;
+    settings.baudRate = baud;
+    server->setLineSettings(settings);
+    LineFaultPlan plan;
+    plan.pauseAfterBytes = 30;
+    plan.pauseMs = 400;
+    server->setLineFaults(plan);
+    Pty pty(server->openPty());
+    QVERIFY(pty.isOpen());
+    const Arrivals::Next next = [&](int waitMs) { return pty.chunk(waitMs); };
+    // Too short to pause: the plan's pause waits for a frame longer than its bytes.
+    pty.write(snrm);
+    QCOMPARE(pty.read(snrm.size()), snrm);
+
+    const QByteArray frame = iframe(QByteArray(50, 'p'));
+    QElapsedTimer clock;
+    clock.start();
+    pty.write(frame);
+    Arrivals got;
+    got.take(next, clock, frame.size());
+    QCOMPARE(got.bytes.toHex(' '), frame.toHex(' '));
+    const QString times = QString("byte %1 at %2, last at %3").arg(plan.pauseAfterBytes)
+        .arg(got.at.value(plan.pauseAfterBytes)).arg(got.at.last());
+    QCOMPARE(got.afterLongestGap(), plan.pauseAfterBytes);
+    QVERIFY2(got.at[plan.pauseAfterBytes] >= byteTime(plan.pauseAfterBytes - 1, baud) + plan.pauseMs, qPrintable(times));
+    QVERIFY2(got.at.last() >= byteTime(frame.size() - 2, baud) + plan.pauseMs, qPrintable(times));
+    QVERIFY2(got.at.last() < byteTime(frame.size(), baud) + plan.pauseMs + 2000, qPrintable(times));
+
+    clock.start();
+    pty.write(frame);
+    Arrivals again;
+    again.take(next, clock, frame.size());
+    QCOMPARE(again.bytes.toHex(' '), frame.toHex(' '));
+    QVERIFY2(again.at.last() - again.at.first() < plan.pauseMs, qPrintable(QString::number(again.at.last() - again.at.first())));
 }
 
 KORVANE_TEST(TestMeterLine)
