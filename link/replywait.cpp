@@ -89,7 +89,8 @@ bool ReplyWait::holds(long nowMs, long boundFromMs, long leastMs) const
     // quicker than the port allows.
     const long endsMs = nowMs + static_cast<long>(remaining * static_cast<unsigned long>(paceMicros(nowMs)) / 1000);
     // One more wait, or on a slow line the frame's whole time at the port's speed with the margin.
-    return endsMs <= std::max(boundFromMs + leastMs, frameStartMs + bytesTimeMs(frameSize, byteMicros));
+    const long lineBound = byteMicros > 0 ? frameStartMs + bytesTimeMs(frameSize, byteMicros) : 0;
+    return endsMs <= std::max(boundFromMs + leastMs, lineBound);
 }
 
 bool ReplyWait::over(long nowMs) const

@@ -273,6 +273,16 @@ private slots:
     void frameOutlastsTheWait();
     void answerBeginsLateInTheWait_data();
     void answerBeginsLateInTheWait();
+    void connectOnBusyLine();
+    void cutFrameOnChatteringLine_data();
+    void cutFrameOnChatteringLine();
+    void everyAnswerCut_data();
+    void everyAnswerCut();
+    void stopOnCutAnswers_data();
+    void stopOnCutAnswers();
+    void cutStartBeforeEachFrame_data();
+    void cutStartBeforeEachFrame();
+    void pauseInsideFrame();
     void falseStartBeforeEachFrame_data();
     void falseStartBeforeEachFrame();
     void writeBatchPaced();
@@ -331,6 +341,9 @@ private:
     // way, not after the tries left; without one, as soon as the disconnect request had left.
     void checkSilentLinkEnd(bool stopped, Clock::time_point stoppedAt, const DisconnectClock& disconnectRequest,
                             Clock::time_point endedAt);
+    // Every answer of the meter cut after its header, with stray bytes on the line, or begun again
+    // and again.
+    static LineFaultPlan cutAnswers(bool restart);
     // The next reads after a troubled connect give the meter's own values: the link kept step.
     void checkNextReadsInStep(int association);
     // The rows of a write or command whose answer the line loses or delays.
@@ -605,6 +618,22 @@ double tst_OrlitDLMSDevice::waitTime() const
 int tst_OrlitDLMSDevice::pastTheWaitMs() const
 {
     return int(linkSettings(48).connectionParams.dlmsParams.MaxWaitTime) * 1000 + 1000;
+}
+
+LineFaultPlan tst_OrlitDLMSDevice::cutAnswers(bool restart)
+{
+    LineFaultPlan plan;
+    plan.replyFrame = 1;
+    plan.replyFrameTimes = 100;
+    if (restart) {
+        plan.restartAfterBytes = 24;
+        plan.restartForMs = 60000;
+    } else {
+        plan.cutReplyFrameAt = 12;
+        plan.strayEveryMs = 300;
+        plan.strayForMs = 60000;
+    }
+    return plan;
 }
 
 void tst_OrlitDLMSDevice::checkSilentLinkEnd(bool stopped, Clock::time_point stoppedAt,
@@ -2598,6 +2627,213 @@ void tst_OrlitDLMSDevice::answerBeginsLateInTheWait()
     QCOMPARE(server->model().get(32, 1, "0.0.96.1.0.255", 2, held), 0);
     const std::vector<unsigned char>& bytes = serial.GetValue().byteArr;
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())), held.toBytes());
+}
+
+// A meter slower than the wait (its frames take more than two waits) fails a long read and goes on
+// sending its answers to the tries after the link has ended: the next connect is not failed by what
+// it still sends.
+void tst_OrlitDLMSDevice::connectOnBusyLine()
+{
+    startMeterFile("single-fw417.json");
+    waitSeconds = 1;
+    QVERIFY(connectOverLine(32, false, 500, 9600));
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    runRead({profileRead(profile, 6, true)});
+    QCOMPARE(errors, QStringList{readFailed});
+    QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 10000);
+    errors.clear();
+    const Clock::time_point started = Clock::now();
+    device->ReinitializationDevice();
+    device->InitConnection();
+    QVERIFY(QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 60000));
+    QVERIFY2(state() == DeviceConnected, qPrintable(errors.join('|')));
+    QVERIFY2(secondsBetween(started, Clock::now()) < 4 * waitTime() + 3, qPrintable(QString::number(secondsBetween(started, Clock::now()))));
+    CGXDLMSData period("1.0.0.8.4.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 1))});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    AxdrValue held;
+    QCOMPARE(server->model().get(32, 1, "1.0.0.8.4.255", 2, held), 0);
+    QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+}
+
+void tst_OrlitDLMSDevice::cutFrameOnChatteringLine_data()
+{
+    QTest::addColumn<bool>("pty");
+    QTest::addColumn<int>("strayMs"); // a stray byte this often
+    QTest::addColumn<int>("wait");    // seconds
+    QTest::newRow("TCP, a stray byte every 300 ms") << false << 300 << 2;
+    QTest::newRow("TCP, a stray byte every 450 ms") << false << 450 << 2;
+    QTest::newRow("9600 Bd, a stray byte every 300 ms") << true << 300 << 2;
+    QTest::newRow("TCP, a stray byte every 300 ms, wait 6 s") << false << 300 << 6;
+}
+
+// The first segment of a range read arrives with its header whole and the rest lost (a head moved,
+// a bus collision), and stray bytes keep the line busy at a pace that could never fill the frame:
+// the try ends at its wait, not once the strays have filled the length the header claimed, and the
+// read costs one wait more than on a quiet line.
+void tst_OrlitDLMSDevice::cutFrameOnChatteringLine()
+{
+    QFETCH(bool, pty);
+    QFETCH(int, strayMs);
+    QFETCH(int, wait);
+    startMeterFile("single-fw417.json");
+    waitSeconds = wait;
+    QVERIFY(pty ? connectOverLine(32, false) : connectAt(32));
+    CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
+    CGXDLMSProfileGeneric troubled("1.0.99.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&clean, 3, 1)), QVariant::fromValue(GxDlmsObjectRead(&troubled, 3, 1))});
+    Clock::time_point started = Clock::now();
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&clean, 2, rowsFrom, rowsTo, 3))});
+    const double cleanRead = secondsBetween(started, Clock::now());
+    QVERIFY(errors.isEmpty());
+    LineFaultPlan plan;
+    plan.replyFrame = 1;
+    plan.replyFrameTimes = 1;
+    plan.cutReplyFrameAt = 12;
+    plan.strayEveryMs = strayMs;
+    plan.strayForMs = 60000;
+    server->setLineFaults(plan);
+    started = Clock::now();
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&troubled, 2, rowsFrom, rowsTo, 3))});
+    const double took = secondsBetween(started, Clock::now());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+    checkSameRows(troubled, clean);
+    QVERIFY2(took < cleanRead + waitTime() + 1, qPrintable(QStringLiteral("%1 (clean %2)").arg(took).arg(cleanRead)));
+}
+
+void tst_OrlitDLMSDevice::everyAnswerCut_data()
+{
+    QTest::addColumn<bool>("pty");
+    QTest::addColumn<bool>("restart"); // cut frames begun again and again instead of stray bytes
+    QTest::newRow("TCP, stray bytes") << false << false;
+    QTest::newRow("9600 Bd, stray bytes") << true << false;
+    QTest::newRow("TCP, frames cut and begun again") << false << true;
+}
+
+// Every answer comes cut short: the read ends with one box within its tries' waits, as for a silent
+// meter.
+void tst_OrlitDLMSDevice::everyAnswerCut()
+{
+    QFETCH(bool, pty);
+    QFETCH(bool, restart);
+    startMeterFile("single-fw417.json");
+    QVERIFY(pty ? connectOverLine(32, false) : connectAt(32));
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, 3, 1))});
+    QVERIFY(errors.isEmpty());
+    server->setLineFaults(cutAnswers(restart));
+    const Clock::time_point started = Clock::now();
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 3))});
+    const double took = secondsBetween(started, Clock::now());
+    QCOMPARE(errors, QStringList{readFailed});
+    QVERIFY2(took < 3 * waitTime() + 2, qPrintable(QString::number(took)));
+    QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 5000);
+}
+
+void tst_OrlitDLMSDevice::stopOnCutAnswers_data()
+{
+    QTest::addColumn<bool>("restart");
+    QTest::addColumn<bool>("disconnect"); // the user's disconnect, else Стоп
+    QTest::newRow("stray bytes, stop") << false << false;
+    QTest::newRow("stray bytes, disconnect") << false << true;
+    QTest::newRow("frames cut and begun again, stop") << true << false;
+    QTest::newRow("frames cut and begun again, disconnect") << true << true;
+}
+
+// The user's stop or disconnect 3 s into a read whose answers come cut short, on a line that bytes
+// keep busy: the read ends within 2 s of the press, far inside the wait, and after a new connect the
+// next read gives the meter's values.
+void tst_OrlitDLMSDevice::stopOnCutAnswers()
+{
+    QFETCH(bool, restart);
+    QFETCH(bool, disconnect);
+    startMeterFile("single-fw417.json");
+    waitSeconds = 8;
+    QVERIFY(connectAt(32));
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, 3, 1))});
+    QVERIFY(errors.isEmpty());
+    server->setLineFaults(cutAnswers(restart));
+    device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 3))});
+    QTest::qWait(3000);
+    const Clock::time_point pressed = Clock::now();
+    if (disconnect)
+        device->Disconnect();
+    else
+        device->StopReadWrite();
+    const Clock::time_point endedAt = batchEnd(30000);
+    QVERIFY(!device->IsBatchRunning());
+    QVERIFY2(secondsBetween(pressed, endedAt) < 2, qPrintable(QString::number(secondsBetween(pressed, endedAt))));
+
+    server->setLineFaults(LineFaultPlan());
+    if (state() != DeviceConnected) {
+        QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 10000);
+        QVERIFY(connectAt(32));
+    }
+    errors.clear();
+    CGXDLMSData period("1.0.0.8.4.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 1))});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    AxdrValue held;
+    QCOMPARE(server->model().get(32, 1, "1.0.0.8.4.255", 2, held), 0);
+    QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+}
+
+void tst_OrlitDLMSDevice::cutStartBeforeEachFrame_data()
+{
+    QTest::addColumn<bool>("pty");
+    QTest::newRow("TCP") << false;
+    QTest::newRow("pseudo-terminal at 9600 Bd") << true;
+}
+
+// Each of the meter's frames comes right behind a cut copy of its own start, whose header checks and
+// whose length would pass over the frame: the whole frame is taken, every answer at its first try.
+void tst_OrlitDLMSDevice::cutStartBeforeEachFrame()
+{
+    QFETCH(bool, pty);
+    startMeterFile("single-fw417.json");
+    LineFaultPlan plan;
+    plan.cutCopyBefore = 12;
+    server->setLineFaults(plan);
+    QVERIFY(pty ? connectOverLine(32, false) : connectAt(32));
+    CGXDLMSProfileGeneric troubled("1.0.99.1.0.255");
+    runRead({profileRead(troubled, 6, true)});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(repeatedFrames(), 0);
+
+    server->setLineFaults(LineFaultPlan());
+    CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
+    runRead({profileRead(clean, 6, true)});
+    QVERIFY(errors.isEmpty());
+    checkSameRows(troubled, clean);
+}
+
+// On a 300 Bd line an adapter holds the meter's bytes once for 0.7 s inside a frame: the frame is
+// still taken, the read right with no try made again.
+void tst_OrlitDLMSDevice::pauseInsideFrame()
+{
+    startMeterFile("single-fw417.json");
+    QVERIFY(connectAt(32));
+    CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
+    CGXDLMSProfileGeneric paced("1.0.99.1.0.255");
+    runRead({profileRead(clean, 1, true), QVariant::fromValue(GxDlmsObjectRead(&paced, 3, 1))});
+    QVERIFY(errors.isEmpty());
+    device->Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 20000);
+
+    waitSeconds = 1;
+    QVERIFY(connectOverLine(32, false, 300, 300));
+    LineFaultPlan plan;
+    plan.pauseAfterBytes = 60;
+    plan.pauseMs = 700;
+    server->setLineFaults(plan);
+    server->clearExchanges();
+    runRead({profileRead(paced, 1, false)});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+    checkSameRows(paced, clean);
+    QCOMPARE(repeatedFrames(), 0);
 }
 
 void tst_OrlitDLMSDevice::falseStartBeforeEachFrame_data()

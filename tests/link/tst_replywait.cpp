@@ -136,6 +136,14 @@ void tst_ReplyWait::over_data()
         QTest::newRow("frames cut and begun again, stop") << 15000 << at9600 << restarts << 3000 << false << 3000 << 5000;
         QTest::newRow("frames cut and begun again, disconnect") << 15000 << at9600 << restarts << 3000 << true << 3000 << 5000;
     }
+    // Over TCP each start comes whole at once: fresh as it is, it holds a stop no longer than its grace.
+    {
+        Line restarts;
+        for (long t = 10; t < 60000; t += 10)
+            restarts.send(frame.left(24), t, 0);
+        QTest::newRow("TCP, frames cut and begun again, stop") << 15000 << 0L << restarts << 3000 << false << 3000 << 4100;
+        QTest::newRow("TCP, frames cut and begun again, disconnect") << 15000 << 0L << restarts << 3000 << true << 3000 << 4100;
+    }
     // The user's stop: a silent meter keeps its wait; bytes that begin no answer end it.
     QTest::newRow("stop, silent meter") << 15000 << 0L << Line() << 3000 << false << 15000 << 15000;
     QTest::newRow("disconnect, silent meter") << 15000 << 0L << Line() << 3000 << true << 3000 << 3000;
