@@ -226,7 +226,22 @@ QByteArray LineFaults::frameStart(const QByteArray& frame, int n)
 QByteArray LineFaults::copyBefore(const QByteArray& frame) const
 {
     std::lock_guard<std::mutex> lock(mutex);
-    return current.cutCopyBefore > 0 ? frameStart(frame, current.cutCopyBefore) : QByteArray();
+    if (current.cutCopyBefore <= 0 || frame.size() < 9)
+        return QByteArray();
+    QByteArray start = frameStart(frame, current.cutCopyBefore);
+    // The length field (11 bits after the format type) grown by the frame's whole size, and the
+    // header's check made anew, so that the cut start still begins a frame.
+    const int length = std::min(((quint8(start[1]) & 0x07) << 8 | quint8(start[2])) + int(frame.size()), 0x7FF);
+    start[1] = char((quint8(start[1]) & 0xF8) | (length >> 8));
+    start[2] = char(length & 0xFF);
+    const HdlcScanner::Frame parsed = HdlcScanner::parse(frame);
+    const int control = 3 + parsed.destination.size() + parsed.source.size();
+    if (!parsed.information.isEmpty() && control + 3 <= start.size()) {
+        const quint16 hcs = HdlcScanner::crc(start, 1, control);
+        start[control + 1] = char(hcs & 0xFF);
+        start[control + 2] = char(hcs >> 8);
+    }
+    return start;
 }
 
 bool LineFaults::restarts() const

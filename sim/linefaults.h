@@ -70,8 +70,10 @@ struct LineFaultPlan
     int restartForMs = 0;
     int strayEveryMs = 0;       // a stray byte toward the client this often on the lines open when the
     int strayForMs = 0;         // plan is set, for this long: never a flag (0x7E), so it begins no frame
-    int cutCopyBefore = 0;      // every reply frame comes right behind a copy of its own first n bytes,
-                                // in the same write: a cut start with the whole frame after it
+    int cutCopyBefore = 0;      // every reply frame comes right behind the first n bytes of a longer
+                                // frame, in the same write: its own header claiming its length and
+                                // its whole size more (its check made anew), a cut start whose length
+                                // would pass over the whole frame after it
     int pauseAfterBytes = 0;    // on a paced line (baudRate > 0), the first reply frame longer than
     int pauseMs = 0;            // pauseAfterBytes holds its bytes once, that many bytes in, for pauseMs,
                                 // then goes on at its pace (an adapter or modem passing bytes on in

@@ -1,5 +1,6 @@
 // Puts a scripted peer in place of the DLMS session and moves bytes through the simulator's lines:
 // loopback TCP, a pseudo-terminal (with its link), the modem front-end, pacing and line faults.
+#include "dlms/hdlc/hdlcframe.h"
 #include "sim/hdlcscanner.h"
 #include "sim/meterdescription.h"
 #include "sim/meterserver.h"
@@ -621,31 +622,46 @@ void TestMeterLine::cutCopyBeforeFrame_data()
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<int>("copyOf");
     QTest::addColumn<int>("copied");
+    QTest::addColumn<bool>("begins"); // the copy's header checks: a frame has begun
     const QByteArray info = iframe(QByteArray(30, 'i'));
-    QTest::newRow("after the header") << info << 12 << 12;
-    QTest::newRow("inside the header: kept whole") << info << 5 << 9;
-    QTest::newRow("frame without information: never a frame itself") << snrm << 12 << snrm.size() - 2;
+    QTest::newRow("after the header") << info << 12 << 12 << true;
+    QTest::newRow("inside the header: kept whole") << info << 5 << 9 << true;
+    QTest::newRow("frame without information: never a frame itself") << snrm << 12 << snrm.size() - 2 << false;
 }
 
-// Every reply frame comes behind a cut copy of its start, both in one write: one read over TCP
-// holds the cut start and the whole frame, and the observer sees both.
+// Every reply frame comes behind a cut start of a longer frame, both in one write: one read over TCP
+// holds the cut start, which claims more than the whole frame after it brings, and the whole frame;
+// the observer sees both.
 void TestMeterLine::cutCopyBeforeFrame()
 {
     QFETCH(QByteArray, frame);
     QFETCH(int, copyOf);
     QFETCH(int, copied);
+    QFETCH(bool, begins);
     LineFaultPlan plan;
     plan.cutCopyBefore = copyOf;
     server->setLineFaults(plan);
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, server->listenTcp());
     QVERIFY(socket.waitForConnected(2000));
+    QByteArray copy;
     for (int i = 0; i < 2; ++i) {
         socket.write(frame);
         QVERIFY(socket.waitForReadyRead(2000));
-        QCOMPARE(socket.readAll().toHex(' '), (frame.left(copied) + frame).toHex(' '));
+        const QByteArray got = socket.readAll();
+        QCOMPARE(got.size(), copied + frame.size());
+        QCOMPARE(got.mid(copied).toHex(' '), frame.toHex(' '));
+        copy = got.left(copied);
     }
-    QCOMPARE(meterFrames(*server), (QVector<QByteArray>{frame.left(copied), frame, frame.left(copied), frame}));
+    // The frame's own start but for its length and the header's check.
+    QCOMPARE(copy.mid(3, 4).toHex(' '), frame.mid(3, 4).toHex(' '));
+    dlms::hdlc::FrameHeader header;
+    const int checked = dlms::hdlc::CheckHeader(reinterpret_cast<const unsigned char*>(copy.constData()),
+                                                static_cast<unsigned long>(copy.size()), dlms::hdlc::kMaxFrameLength, header);
+    QCOMPARE(checked == 0, begins);
+    if (begins)
+        QCOMPARE(int(header.length), frame.size() - 2 + frame.size());
+    QCOMPARE(meterFrames(*server), (QVector<QByteArray>{copy, frame, copy, frame}));
 }
 
 // An adapter passing bytes on in bursts: on the paced serial line the first frame long enough stops
