@@ -2733,12 +2733,15 @@ void tst_OrlitDLMSDevice::everyAnswerCut()
 
 void tst_OrlitDLMSDevice::stopOnCutAnswers_data()
 {
+    QTest::addColumn<bool>("pty");
     QTest::addColumn<bool>("restart");
     QTest::addColumn<bool>("disconnect"); // the user's disconnect, else Стоп
-    QTest::newRow("stray bytes, stop") << false << false;
-    QTest::newRow("stray bytes, disconnect") << false << true;
-    QTest::newRow("frames cut and begun again, stop") << true << false;
-    QTest::newRow("frames cut and begun again, disconnect") << true << true;
+    QTest::newRow("stray bytes, stop") << false << false << false;
+    QTest::newRow("stray bytes, disconnect") << false << false << true;
+    QTest::newRow("frames cut and begun again, stop") << false << true << false;
+    QTest::newRow("frames cut and begun again, disconnect") << false << true << true;
+    QTest::newRow("9600 Bd, stray bytes, stop") << true << false << false;
+    QTest::newRow("9600 Bd, frames cut and begun again, disconnect") << true << true << true;
 }
 
 // The user's stop or disconnect 3 s into a read whose answers come cut short, on a line that bytes
@@ -2746,11 +2749,12 @@ void tst_OrlitDLMSDevice::stopOnCutAnswers_data()
 // next read gives the meter's values.
 void tst_OrlitDLMSDevice::stopOnCutAnswers()
 {
+    QFETCH(bool, pty);
     QFETCH(bool, restart);
     QFETCH(bool, disconnect);
     startMeterFile("single-fw417.json");
     waitSeconds = 8;
-    QVERIFY(connectAt(32));
+    QVERIFY(pty ? connectOverLine(32, false) : connectAt(32));
     CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
     runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, 3, 1))});
     QVERIFY(errors.isEmpty());
@@ -2769,7 +2773,7 @@ void tst_OrlitDLMSDevice::stopOnCutAnswers()
     server->setLineFaults(LineFaultPlan());
     if (state() != DeviceConnected) {
         QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 10000);
-        QVERIFY(connectAt(32));
+        QVERIFY(pty ? connectOverLine(32, false) : connectAt(32));
     }
     errors.clear();
     CGXDLMSData period("1.0.0.8.4.255");
