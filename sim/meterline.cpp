@@ -105,8 +105,7 @@ void MeterLine::toSession(const QByteArray& bytes)
         }
         if (delayMs > 0) {
             QPointer<MeterLine> self(this);
-            // From 2 s on a timer is coarse by default and may fire early; a late answer never is.
-            QTimer::singleShot(delayMs, Qt::PreciseTimer, this, [self, replies] {
+            QTimer::singleShot(delayMs, this, [self, replies] {
                 if (self)
                     self->sendReplies(replies);
             });
@@ -142,7 +141,7 @@ void MeterLine::sendReplies(const QVector<QByteArray>& frames)
         }
         if (fate == LineFaults::Reply::Late) {
             QPointer<MeterLine> self(this);
-            QTimer::singleShot(lateMs, Qt::PreciseTimer, this, [self, frame] {
+            QTimer::singleShot(lateMs, this, [self, frame] {
                 if (self)
                     self->deliver(frame);
             });

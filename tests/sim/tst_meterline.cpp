@@ -409,7 +409,8 @@ void TestMeterLine::delayedReply()
     Arrivals got;
     got.take(next, clock, frame.size());
     QCOMPARE(got.bytes.toHex(' '), frame.toHex(' '));
-    // Timers never fire early: the first byte comes at the delay, the last one at the pace after it.
+    // A delay under 2 s is a precise timer, which never fires early: the first byte comes at the
+    // delay, the last one at the line's pace after it.
     QVERIFY2(got.at.first() >= delayMs, qPrintable(QString::number(got.at.first())));
     if (baud > 0)
         QVERIFY2(got.at.last() >= delayMs + byteTime(frame.size() - 1, baud), qPrintable(QString::number(got.at.last())));
