@@ -206,6 +206,8 @@ private slots:
     void connectAnswerTroubled();
     void everyAnswerLateAtConnect_data();
     void everyAnswerLateAtConnect();
+    void meterUnheardAtConnect_data();
+    void meterUnheardAtConnect();
 
     void progressOfBatch_data();
     void progressOfBatch();
@@ -948,6 +950,72 @@ void tst_OrlitDLMSDevice::everyAnswerLateAtConnect()
     QCOMPARE(device->factoryModeOn.load(), association == 48);
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
     checkNextReadsInStep(association);
+}
+
+namespace {
+
+// How the line leaves a read of the connect unheard: the meter silent from one answer on, the
+// read's answers damaged on every try, or its request lost on every try.
+enum Unheard { SilentFrom, AnswersDamaged, RequestLost };
+
+}  // namespace
+
+void tst_OrlitDLMSDevice::meterUnheardAtConnect_data()
+{
+    QTest::addColumn<QString>("meter"); // empty: a three-phase meter whose serial names no model
+    QTest::addColumn<int>("association");
+    QTest::addColumn<int>("trouble");
+    QTest::addColumn<int>("nth"); // the response the meter is silent from (the AARE is the first),
+                                  // the GET answer damaged, or the client's frame lost (the SNRM's 1)
+    const QString fw512 = QStringLiteral("single-fw512.json");
+    const QString v5 = QStringLiteral("three-v5.json");
+    QTest::newRow("silent from the firmware version on") << fw512 << 32 << int(SilentFrom) << 3;
+    QTest::newRow("silent from the serial number on") << fw512 << 32 << int(SilentFrom) << 2;
+    QTest::newRow("silent from the voltage of L2 on") << QString() << 32 << int(SilentFrom) << 3;
+    QTest::newRow("configurator, silent from the factory mode on") << fw512 << 48 << int(SilentFrom) << 3;
+    QTest::newRow("V5, the device name damaged 3 times") << v5 << 32 << int(AnswersDamaged) << 3;
+    QTest::newRow("V5, the device name's request lost 3 times") << v5 << 32 << int(RequestLost) << 5;
+    QTest::newRow("configurator, the factory mode damaged 3 times") << fw512 << 48 << int(AnswersDamaged) << 1;
+}
+
+// An identification read of the connect whose tries hear nothing from the meter that passes its
+// checks ends the connect there, within the read's tries' waits: not connected, the line closed,
+// one box.
+void tst_OrlitDLMSDevice::meterUnheardAtConnect()
+{
+    QFETCH(QString, meter);
+    QFETCH(int, association);
+    QFETCH(int, trouble);
+    QFETCH(int, nth);
+    waitSeconds = 1;
+    if (meter.isEmpty()) {
+        QJsonObject root{{"name", "no model"},
+                         {"include", "base/three-phase.json"},
+                         {"parameters", QJsonObject{{"serial", "012"}, {"firmware", "1.0.417"}}}};
+        QString error;
+        startMeter(MeterDescription::fromJson(root, MeterDescription::meterDirectory(), error));
+    } else {
+        startMeterFile(meter);
+    }
+    LineFaultPlan plan;
+    if (trouble == SilentFrom) {
+        plan.holdFromResponse = nth;
+    } else if (trouble == AnswersDamaged) {
+        plan.answerService = 0xC4;
+        plan.answerFrom = nth;
+        plan.spoilAnswers = 3;
+    } else {
+        plan.requestFrame = nth;
+        plan.requestFrameTimes = 3;
+    }
+    server->setLineFaults(plan);
+    const auto started = Clock::now();
+    QVERIFY(!connectAt(association));
+    const double took = secondsBetween(started, Clock::now());
+    QVERIFY2(took < 3 * waitTime() + 2, qPrintable(QString::number(took)));
+    QCOMPARE(state(), DeviceDisconnected);
+    QTRY_COMPARE(errors, QStringList{QStringLiteral("Не удалось получить ответ от прибора учета в заданное время")});
+    QVERIFY(!device->dlmsCommunicator->IsOpenPort());
 }
 
 void tst_OrlitDLMSDevice::checkNextReadsInStep(int association)
