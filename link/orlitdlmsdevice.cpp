@@ -851,6 +851,7 @@ void OrlitDLMSDevice::FailedExchange(int code, const GXCommunicator::Request& re
                                      KRWriteOutcome& outcome)
 {
     entry.code = 0;
+    entry.answerBrokenOff = request.ServedUnanswered();
     const bool left = request.HasLeft();
     // A closed line is noticed at the first missing answer, not after every try has waited.
     if (!dlmsCommunicator->IsOpenPort()) {

@@ -2356,6 +2356,7 @@ void tst_OrlitDLMSDevice::commandReplyBrokenOff()
     QVERIFY(device->TakeWriteOutcome(outcome));
     QCOMPARE(outcome.entries.size(), 1);
     QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Unknown);
+    QVERIFY(outcome.entries[0].answerBrokenOff);
     QVERIFY(!outcome.linkLost);
     QVERIFY(outcome.readBackComplete);
     QCOMPARE(state(), DeviceConnected);
