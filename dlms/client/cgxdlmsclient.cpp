@@ -715,8 +715,8 @@ int CGXDLMSClient::HandleInformation(const hdlc::HdlcFrame& frame, bool unnumber
         info = &stripped;
         const unsigned char* bytes = stripped.GetData();
         const bool notification = unnumbered || (stripped.GetSize() > 0 && IsNotificationTag(bytes[0]));
-        // The first segment of an answer to another request already tells so: its later segments
-        // are not asked for.
+        // The first segment of an answer to another request already tells so, by its invoke-id or
+        // a GET block's number: its later segments are not asked for.
         if (!notification && stripped.GetSize() >= 3
             && (bytes[0] == DLMS_COMMAND_GET_RESPONSE || bytes[0] == DLMS_COMMAND_SET_RESPONSE
                 || bytes[0] == DLMS_COMMAND_METHOD_RESPONSE)) {
@@ -724,6 +724,12 @@ int CGXDLMSClient::HandleInformation(const hdlc::HdlcFrame& frame, bool unnumber
                 return kOtherRequestsAnswer;
             if ((bytes[2] & 0x0F) == invokeId)
                 echoedIds |= 1u << invokeId;
+            // C4 02 <invoke-id> <last block> <block number, 4 bytes> 00 <raw data>.
+            if (bytes[0] == DLMS_COMMAND_GET_RESPONSE && bytes[1] == 2 && stripped.GetSize() >= 9 && bytes[8] == 0
+                && ((static_cast<unsigned long>(bytes[4]) << 24) | (static_cast<unsigned long>(bytes[5]) << 16)
+                    | (static_cast<unsigned long>(bytes[6]) << 8) | bytes[7])
+                       != blockIndex + 1)
+                return kLateBlock;
         }
         target = notification ? &notify : &reply;
         if (notification)

@@ -2379,9 +2379,13 @@ void tst_OrlitDLMSDevice::replyBrokenOff()
     server->setLineFaults(plan);
     server->clearExchanges();
     server->sessions().clearRequests();
+    const auto started = Clock::now();
     runRead({QVariant::fromValue(GxDlmsObjectRead(&troubled, 2, rowsFrom, rowsTo, 3))});
+    const double took = secondsBetween(started, Clock::now());
 
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    // The waits of the frame lost, and none more.
+    QVERIFY2(took < 3 * waitTime() + 1.5, qPrintable(QString::number(took)));
     QCOMPARE(state(), DeviceConnected);
     QCOMPARE(troubled.GetBuffer().size(), clean.GetBuffer().size());
     for (size_t row = 0; row < clean.GetBuffer().size(); ++row)

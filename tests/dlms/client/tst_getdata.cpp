@@ -114,6 +114,7 @@ private slots:
     void answerWithAnotherInvokeId();
     void requestBuiltAnew_data();
     void requestBuiltAnew();
+    void blockRepeatedToRequestBuiltAnew();
     void notificationBeforeReply_data();
     void notificationBeforeReply();
     void segmentedNotification();
@@ -487,6 +488,31 @@ void TestGetData::requestBuiltAnew()
     QCOMPARE(link.Take(ServerI(sent, sent + 1, "C401C4001104"), reply), 0);
     QVERIFY(reply.IsComplete());
     QCOMPARE(reply.GetValue().ToInteger(), 4);
+}
+
+// A meter that answers with one fixed invoke-id took the next-block request whose answer, a
+// block in HDLC segments, never came; the read built anew goes with that request's number. The
+// meter's repeat of the block's first segment is told by its block number at once, and the read
+// goes again, numbered on, without asking for the later segments.
+void TestGetData::blockRepeatedToRequestBuiltAnew()
+{
+    NumberedLink link;
+    CGXReplyData reply;
+    link.Request();
+    QCOMPARE(link.Take(ServerI(0, 1, "C402C1 00 00000001 00 02 1101"), reply), 0);
+    QVERIFY(reply.IsMoreData());
+    CGXByteBuffer next;
+    QCOMPARE(link.client.ReceiverReady(DLMS_DATA_REQUEST_TYPES_BLOCK, next), 0);
+    link.client.NoteRequestUnanswered();
+    link.client.SendFromAcknowledged();
+    std::vector<CGXByteBuffer> packets;
+    QCOMPARE(link.client.Read(&link.data, 2, packets), 0);
+    QCOMPARE(link.Take(ServerI(1, 2, "C402C1 00 00000002 00 40" + QByteArray(40, '3'), true), reply),
+             CGXDLMSClient::kTakenAsRepeat);
+    QCOMPARE(link.client.RenumberRequest(packets[0]), 0);
+    QCOMPARE(link.Take(ServerI(2, 3, "C402C1 01 00000001 00 02 1102"), reply), 0);
+    QVERIFY(reply.IsComplete());
+    QCOMPARE(reply.GetValue().ToInteger(), 2);
 }
 
 void TestGetData::notificationBeforeReply_data()
