@@ -147,10 +147,10 @@ public:
     void SkipUnreceivedReply() { link.AllowUnreceived(1); }
     // The request on the line went unanswered in time (a try waited out; it goes again or is given
     // up). The meter may have sent its answer unreceived, so the next I-frame may be numbered one
-    // on; and until a new request takes the request's invoke-id, an answer carrying that id is
-    // late, once the meter is known to echo ids: it has answered requests of two ids each with its
-    // request's own. Meters that answer with one fixed id, or echo it only on success, never lose
-    // their answers so. Both are forgotten with the link (SNRM, DISC).
+    // on. Until a new request takes the request's invoke-id, an answer carrying that id is late
+    // once the meter is known to echo ids (it has answered requests of two ids, each with its
+    // request's own): a meter that answers with one fixed id never is, and any other answer is the
+    // awaited one's, as the id tells nothing more. Both are forgotten with the link (SNRM, DISC).
     void NoteRequestUnanswered();
     // Frames received that passed their checks (addressed to this client, from its peer): a
     // request that moved the count has heard from the meter.
