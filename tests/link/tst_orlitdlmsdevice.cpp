@@ -424,7 +424,8 @@ void tst_OrlitDLMSDevice::startMeterFile(const QString& file)
 
 void tst_OrlitDLMSDevice::startMeterNumbering(const QString& file, const QString& invokeId)
 {
-    const QJsonObject root{{"name", "numbering"}, {"include", file}, {"parameters", QJsonObject{{"invokeId", invokeId}}}};
+    const QJsonObject root{
+        {"name", "numbering"}, {"include", file}, {"parameters", QJsonObject{{"invokeId", invokeId}}}};
     QString error;
     const MeterDescription description = MeterDescription::fromJson(root, MeterDescription::meterDirectory(), error);
     QVERIFY2(description.isValid(), qPrintable(error));
@@ -941,7 +942,8 @@ void tst_OrlitDLMSDevice::connectAnswerTroubled_data()
         << fw512 << 48 << 0xC4 << 1 << int(AnswerLate) << "0114005121" << 0 << 512 << true << false;
     QTest::newRow("V5, the version's refusal lost")
         << v5 << 32 << 0xC4 << 2 << int(AnswerLost) << "0164055121" << 5 << 512 << false << false;
-    QTest::newRow("AARE lost") << fw512 << 32 << 0x61 << 1 << int(AnswerLost) << "0114005121" << 0 << 512 << false << false;
+    QTest::newRow("AARE lost") << fw512 << 32 << 0x61 << 1 << int(AnswerLost) << "0114005121" << 0 << 512 << false
+                               << false;
     QTest::newRow("authentication's answer lost")
         << fw512 << 48 << 0xC7 << 1 << int(AnswerLost) << "0114005121" << 0 << 512 << true << false;
     QTest::newRow("V5, the device name damaged")

@@ -81,8 +81,9 @@ struct NumberedLink {
     QByteArray Answer(int answerId = -1, bool refused = false)
     {
         const int carried = answerId < 0 ? id : answerId;
-        const QByteArray apdu = QByteArray("C401") + QByteArray::number(0xC0 | carried, 16)
-                                + (refused ? QByteArray("0104") : "0011" + QByteArray::number(0x100 | requests, 16).mid(1));
+        const QByteArray value = "0011" + QByteArray::number(0x100 | requests, 16).mid(1);
+        const QByteArray apdu
+            = QByteArray("C401") + QByteArray::number(0xC0 | carried, 16) + (refused ? QByteArray("0104") : value);
         const QByteArray frame = ServerI(meterSent, requests, apdu);
         meterSent = (meterSent + 1) & 7;
         return frame;
