@@ -712,19 +712,33 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, 
         case KRWriteOutcome::Unknown:
             anyUnsent = true;
             if (entry.readBack && !entry.holdsSent) {
-                notWritten << (answer.isEmpty() ? tr("• %1 — прибор учета не ответил и хранит другое значение").arg(caption)
-                                                : tr("• %1 — прибор учета ответил: %2, и хранит другое значение")
-                                                      .arg(caption, answer));
+                if (!answer.isEmpty())
+                    notWritten << tr("• %1 — прибор учета ответил: %2, и хранит другое значение").arg(caption, answer);
+                else if (entry.answerBrokenOff)
+                    notWritten << tr("• %1 — ответ прибора учета прервался, а прибор учета хранит другое значение")
+                                      .arg(caption);
+                else
+                    notWritten << tr("• %1 — прибор учета не ответил и хранит другое значение").arg(caption);
                 shownKept = shownKept || shown;
             } else if (entry.readBack) {
-                unconfirmed << (answer.isEmpty()
-                                    ? tr("• %1 — прибор учета не ответил, но хранит записанное значение").arg(caption)
-                                    : tr("• %1 — прибор учета ответил: %2, но хранит записанное значение")
-                                          .arg(caption, answer));
+                if (!answer.isEmpty())
+                    unconfirmed << tr("• %1 — прибор учета ответил: %2, но хранит записанное значение")
+                                       .arg(caption, answer);
+                else if (entry.answerBrokenOff)
+                    unconfirmed << tr("• %1 — ответ прибора учета прервался, но прибор учета хранит записанное "
+                                      "значение")
+                                       .arg(caption);
+                else
+                    unconfirmed << tr("• %1 — прибор учета не ответил, но хранит записанное значение").arg(caption);
             } else {
-                unconfirmed << (entry.cutOff         ? tr("• %1 — связь прервана до ответа прибора учета").arg(caption)
-                                    : answer.isEmpty() ? tr("• %1 — прибор учета не ответил").arg(caption)
-                                                       : tr("• %1 — прибор учета ответил: %2").arg(caption, answer));
+                if (entry.cutOff)
+                    unconfirmed << tr("• %1 — связь прервана до ответа прибора учета").arg(caption);
+                else if (!answer.isEmpty())
+                    unconfirmed << tr("• %1 — прибор учета ответил: %2").arg(caption, answer);
+                else if (entry.answerBrokenOff)
+                    unconfirmed << tr("• %1 — ответ прибора учета прервался").arg(caption);
+                else
+                    unconfirmed << tr("• %1 — прибор учета не ответил").arg(caption);
                 secretUnanswered = secretUnanswered || entry.secret;
                 shownKept = shownKept || shown;
             }

@@ -286,8 +286,10 @@ int GXCommunicator::InitializeConnection()
     return 0;
 }
 
-bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries)
+bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries, bool* heardNothing)
 {
+    if (heardNothing)
+        *heardNothing = false;
     // Asked before the request is made: made, it has taken the next frame sequence number, and left
     // unsent it would leave a gap the meter answers no request after.
     if (!permitReadWrite || stopAfterExchange)
@@ -301,6 +303,10 @@ bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries
     // The user's stop: nothing went wrong that a box should tell.
     if (ret == StoppedInExchange || ret == StoppedBetweenTries)
         return false;
+    if (heardNothing && ret == NoReply && !request.Heard()) {
+        *heardNothing = true;
+        return false;
+    }
     if (!request.built) {
         emit sendErrorMessage(tr(GetDLMSErrorMessage(ret)));
         emit signalReConnect();
@@ -339,9 +345,11 @@ bool GXCommunicator::TryRead(CGXDLMSObject* object, int attribute, int retries)
     return ReadValue(object, attribute, retries);
 }
 
-int GXCommunicator::Read(CGXDLMSObject* object, int attribute, QString& value, int retries)
+int GXCommunicator::Read(CGXDLMSObject* object, int attribute, QString& value, int retries, bool* heardNothing)
 {
     value.clear();
+    if (heardNothing)
+        *heardNothing = false;
     // As in ReadValue: a request made and left unsent would leave a gap in the frame numbers.
     if (!permitReadWrite || stopAfterExchange)
         return StoppedBetweenTries;
@@ -351,6 +359,8 @@ int GXCommunicator::Read(CGXDLMSObject* object, int attribute, QString& value, i
     const int ret = Exchange(request, retries, [this](int) { return !stopAfterExchange; });
     if (ret == 0)
         value = QString::fromStdString(text);
+    if (heardNothing)
+        *heardNothing = ret == NoReply && !request.Heard();
     return ret;
 }
 
@@ -446,10 +456,12 @@ int GXCommunicator::Send(Request& request)
     bool replyBegun = false;
     const size_t answeredBefore = request.answered;
     const unsigned long framesBefore = framesLeft;
+    const unsigned long heardBefore = client->GetReceivedFrames();
     lineLostAwaiting = false;
     request.valueRefused = false;
     int ret = ReadDataBlock(request.packets, reply, &request.answered, &replyBegun);
     request.left = request.left || framesLeft != framesBefore;
+    request.heard = request.heard || client->GetReceivedFrames() != heardBefore;
     request.cutOff = ret == CommunicationError && lineLostAwaiting;
     if (ret == 0 && reply.GetCommand() == DLMS_COMMAND_DISCONNECT_MODE)
         ret = DisconnectedMode;
@@ -463,8 +475,10 @@ int GXCommunicator::Send(Request& request)
         *request.valueText = reply.GetValue().ToString();
     if (ret == 0)
         return 0;
-    if (replyBegun)
-        client->SkipUnreceivedReply();
+    // Its answer may still come, or may have been sent and lost: the client tells either from the
+    // meter's next answer (and a reply broken off from the start of the one asked anew).
+    if (framesLeft != framesBefore && !reply.IsComplete())
+        client->NoteRequestUnanswered();
     // A write or command whose reply began has been served: sent again, it would be served twice.
     // The rest of its reply was asked for; what it said stays unknown.
     if (replyBegun && (request.kind == Request::Set || request.kind == Request::Action)) {

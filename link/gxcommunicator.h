@@ -86,6 +86,9 @@ public:
         // A write or command whose reply began and broke off: served, never sent again, and what
         // the meter answered is not known.
         bool ServedUnanswered() const { return servedUnanswered; }
+        // A frame from the meter that passed its checks arrived in one of its tries, whatever it
+        // was: a meter that is not heard at all is not there, or its line is too noisy to use.
+        bool Heard() const { return heard; }
 
     private:
         friend class GXCommunicator;
@@ -110,6 +113,7 @@ public:
         // Where a GET's value goes as text too, when asked for.
         std::string* valueText = nullptr;
         bool servedUnanswered = false;
+        bool heard = false;
     };
 
     enum LinkCode {
@@ -131,11 +135,14 @@ public:
     bool IsOpenPort();
     int InitializeConnection();
 
-    bool ReadValue(CGXDLMSObject* object, int attribute, int retries);
+    // With heardNothing given, a read whose tries waited out without a frame from the meter that
+    // passed its checks sets it and ends with neither a box nor a signal: the caller tells it.
+    bool ReadValue(CGXDLMSObject* object, int attribute, int retries, bool* heardNothing = nullptr);
     bool TryRead(CGXDLMSObject* object, int attribute, int retries);
     // A GET through the loop of tries, as ReadValue's, with its value also as text; the code of
-    // Exchange, and neither a box nor a signal: the caller goes on as it sees fit.
-    int Read(CGXDLMSObject* object, int attribute, QString& value, int retries);
+    // Exchange, and neither a box nor a signal: the caller goes on as it sees fit. heardNothing,
+    // when given, tells a read whose tries waited out without a frame from the meter.
+    int Read(CGXDLMSObject* object, int attribute, QString& value, int retries, bool* heardNothing = nullptr);
     int Write(CGXDLMSObject* object, int attribute, int retries);
     bool TryWrite(CGXDLMSObject* object, int attribute, int retries);
     int Method(CGXDLMSObject* object, int methodIndex, CGXDLMSVariant& parameter, int retries);

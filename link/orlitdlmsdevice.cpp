@@ -504,19 +504,30 @@ void OrlitDLMSDevice::krConnectToDevice()
 
 bool OrlitDLMSDevice::IdentifyMeter()
 {
-    factoryModeOn = accessLevelIndex == 2 ? GetFactoryMode() : false;
-    if (!ConnectStillWanted())
+    // A meter not heard through every try of a read is not there, or its line is of no use: the
+    // connect ends at once, not after the waits of every read left.
+    bool heardNothing = false;
+    const auto unheard = [this, &heardNothing] {
+        if (heardNothing)
+            EndConnect(noAnswerText);
+        return heardNothing;
+    };
+    factoryModeOn = accessLevelIndex == 2 ? GetFactoryMode(heardNothing) : false;
+    if (unheard() || !ConnectStillWanted())
         return false;
 
-    const QString serial = GetSerialNumber();
+    CGXDLMSData serialObject("0.0.96.1.0.255");
+    QString serialText;
+    dlmsCommunicator->Read(&serialObject, 2, serialText, identificationRetries, &heardNothing);
+    const QString serial = textFromHex(serialText);
     {
         std::lock_guard<std::mutex> locker(serialMutex);
         serialNumber = serial;
     }
-    if (stopRequested)
+    if (stopRequested || unheard())
         return false;
     if (serial.isEmpty()) {
-        EndConnectWithoutSerialNumber();
+        EndConnect(noSerialNumberText);
         return false;
     }
     if (!ConnectStillWanted())
@@ -529,12 +540,14 @@ bool OrlitDLMSDevice::IdentifyMeter()
         return false;
 
     if (accessLevelIndex != 0) {
-        meterType = GetMeterType(meterModelId);
-        if (!ConnectStillWanted())
+        meterType = GetMeterType(meterModelId, heardNothing);
+        if (unheard() || !ConnectStillWanted())
             return false;
         int major = 0;
         int minor = 0;
-        GetFwVersion(major, minor);
+        GetFwVersion(major, minor, heardNothing);
+        if (unheard())
+            return false;
         firmwareMajor = major;
         firmwareMinor = minor;
         firmwareV5 = major > 4;
@@ -543,16 +556,16 @@ bool OrlitDLMSDevice::IdentifyMeter()
     return ConnectStillWanted();
 }
 
-// Without a serial number nothing can be shown or chosen for the meter: end the connect instead of
-// leaving it "connecting".
-void OrlitDLMSDevice::EndConnectWithoutSerialNumber()
+// Without a serial number nothing can be shown or chosen for the meter, and a meter not heard is
+// not there: the connect ends instead of leaving it "connecting".
+void OrlitDLMSDevice::EndConnect(const char* text)
 {
     dlmsCommunicator->PermitOperationReadWrite(true);
     if (dlmsCommunicator->IsOpenPort())
         dlmsCommunicator->Disconnect(connectionParams.serialParams.IsModemConnection);
     dlmsCommunicator->Close();
     UpdateStatusUnless(DeviceDisconnected, {DeviceDisconnected});
-    emit signalErrorMessage(tr(noSerialNumberText));
+    ReportError(tr(text));
 }
 
 // Also from a stop on a silent meter: a meter left in session on an optical probe or RS-485 line
@@ -840,6 +853,7 @@ void OrlitDLMSDevice::FailedExchange(int code, const GXCommunicator::Request& re
                                      KRWriteOutcome& outcome)
 {
     entry.code = 0;
+    entry.answerBrokenOff = request.ServedUnanswered();
     const bool left = request.HasLeft();
     // A closed line is noticed at the first missing answer, not after every try has waited.
     if (!dlmsCommunicator->IsOpenPort()) {
@@ -1022,32 +1036,34 @@ int OrlitDLMSDevice::GetMeterType() const
     return meterType;
 }
 
-int OrlitDLMSDevice::GetMeterType(int model)
+int OrlitDLMSDevice::GetMeterType(int model, bool& heardNothing)
 {
+    heardNothing = false;
     if ((model >= 1 && model <= 4) || model == 11 || model == 12)
         return SinglePhase;
     if ((model >= 5 && model <= 10) || (model >= 13 && model <= 16))
         return PolyPhase;
     // Unknown model: a meter that answers for the voltage of phase L2 has more than one phase.
     CGXDLMSRegister voltageL2("1.0.52.7.0.255");
-    return dlmsCommunicator->ReadValue(&voltageL2, 2, identificationRetries) ? PolyPhase : SinglePhase;
+    return dlmsCommunicator->ReadValue(&voltageL2, 2, identificationRetries, &heardNothing) ? PolyPhase
+                                                                                              : SinglePhase;
 }
 
-void OrlitDLMSDevice::GetFwVersion(int& major, int& minor)
+void OrlitDLMSDevice::GetFwVersion(int& major, int& minor, bool& heardNothing)
 {
-    if (TryGetNewFwVersion(major, minor))
+    if (TryGetNewFwVersion(major, minor, heardNothing) || heardNothing)
         return;
     CGXDLMSData name("0.0.42.0.0.255");
     QString value;
-    dlmsCommunicator->Read(&name, 2, value, identificationRetries);
+    dlmsCommunicator->Read(&name, 2, value, identificationRetries, &heardNothing);
     GetFwVersionFromLogicalName(textFromHex(value), major, minor);
 }
 
-bool OrlitDLMSDevice::TryGetNewFwVersion(int& major, int& minor)
+bool OrlitDLMSDevice::TryGetNewFwVersion(int& major, int& minor, bool& heardNothing)
 {
     CGXDLMSData version("0.0.96.1.8.255");
     QString value;
-    if (dlmsCommunicator->Read(&version, 2, value, identificationRetries) != 0) {
+    if (dlmsCommunicator->Read(&version, 2, value, identificationRetries, &heardNothing) != 0) {
         major = 0;
         minor = 0;
         return false;
@@ -1068,11 +1084,11 @@ void OrlitDLMSDevice::GetFwVersionFromLogicalName(QString text, int& major, int&
     minor = text.mid(dot + 1).simplified().toInt();
 }
 
-bool OrlitDLMSDevice::GetFactoryMode()
+bool OrlitDLMSDevice::GetFactoryMode(bool& heardNothing)
 {
     CGXDLMSData mode("1.2.3.4.5.255");
     QString value;
-    dlmsCommunicator->Read(&mode, 2, value, identificationRetries);
+    dlmsCommunicator->Read(&mode, 2, value, identificationRetries, &heardNothing);
     return value.toInt() > 0;
 }
 

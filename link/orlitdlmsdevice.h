@@ -99,11 +99,13 @@ public:
     QString GetSerialNumberStr() const;
     int GetMeterModel(QString serial) const;
     int GetMeterType() const;
-    int GetMeterType(int model);
-    void GetFwVersion(int& major, int& minor);
-    bool TryGetNewFwVersion(int& major, int& minor);
+    // The identification reads of the connect; heardNothing tells a read whose tries heard nothing
+    // from the meter.
+    int GetMeterType(int model, bool& heardNothing);
+    void GetFwVersion(int& major, int& minor, bool& heardNothing);
+    bool TryGetNewFwVersion(int& major, int& minor, bool& heardNothing);
     static void GetFwVersionFromLogicalName(QString text, int& major, int& minor);
-    bool GetFactoryMode();
+    bool GetFactoryMode(bool& heardNothing);
     void SetNormalMode();
     int GetTariffCount() const;
 
@@ -162,7 +164,8 @@ private:
     // Steps after the association; false when the connect ended on the way.
     bool IdentifyMeter();
     bool ConnectStillWanted() const;
-    void EndConnectWithoutSerialNumber();
+    // Ends the connect: the meter released, the line closed, and the one box of the connect.
+    void EndConnect(const char* text);
     // Ends the link as every link ends: while the port is open, the disconnect request and the
     // modem's call hung up; then the transport closes.
     void EndLink();

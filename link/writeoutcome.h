@@ -34,6 +34,8 @@ struct KRWriteOutcome
         bool holdsSent = false;
         // Unknown because the user's disconnect ended the link while its answer was awaited.
         bool cutOff = false;
+        // The meter's answer began and broke off: it was served, and what it answered is not known.
+        bool answerBrokenOff = false;
 
         bool isMethod() const { return method > 0; }
         // The meter holds what was sent: it said so, or the read-back shows it.

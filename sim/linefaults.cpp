@@ -54,6 +54,9 @@ void LineFaults::setPlan(const LineFaultPlan& plan)
     strayCount = 0;
     paused = false;
     planAge.start();
+    reorderedHeld = false;
+    requestsSinceReordered = 0;
+    lastOpeningRequest.clear();
 }
 
 LineFaultPlan LineFaults::plan() const
@@ -149,6 +152,11 @@ LineFaults::Reply LineFaults::replyFate(const QByteArray& bytes, int& lateMs) co
         && quint8(info[3]) == current.answerService) {
         ++answersOfService;
         const int nth = answersOfService - std::max(0, current.answerFrom - 1);
+        if (nth == 1 && current.answerLateByRequests > 0) {
+            reorderedHeld = true;
+            requestsSinceReordered = 0;
+            return Reply::AfterRequests;
+        }
         if (nth >= 1 && nth <= current.loseAnswers)
             return Reply::Lose;
         if (nth >= 1 && nth <= current.loseAnswers + current.spoilAnswers)
@@ -185,6 +193,19 @@ QByteArray LineFaults::spoiled(const QByteArray& frame, int headerByte)
     if (damaged.size() >= 4 && at < damaged.size())
         damaged[at] = char(damaged[at] ^ 0x5A);
     return damaged;
+}
+
+bool LineFaults::releasesReordered(const QByteArray& frame)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    // A retry leaves with the same bytes: the held answer's own request's too.
+    if (frame == lastOpeningRequest || !opensRequest(HdlcScanner::parse(frame).information))
+        return false;
+    lastOpeningRequest = frame;
+    if (!reorderedHeld || ++requestsSinceReordered < current.answerLateByRequests)
+        return false;
+    reorderedHeld = false;
+    return true;
 }
 
 void LineFaults::release()

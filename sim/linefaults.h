@@ -78,6 +78,11 @@ struct LineFaultPlan
     int pauseMs = 0;            // pauseAfterBytes holds its bytes once, that many bytes in, for pauseMs,
                                 // then goes on at its pace (an adapter or modem passing bytes on in
                                 // bursts)
+    int answerLateByRequests = 0; // a line that reorders: the first answer answerService and
+                                // answerFrom select is held until the client's n-th new request
+                                // after it (its repeats not counted apart) and delivered just
+                                // before the meter's answer to that one; the meter's repeat of it
+                                // to the client's retry passes
 };
 
 class LineFaults
@@ -96,12 +101,15 @@ public:
     bool spoilsRequest();
     // True when the line loses this frame from the client before it reaches the meter.
     bool losesRequest(const QByteArray& frame);
-    enum class Reply { Send, Drop, Hold, Lose, Late, Spoil, AfterNextRequest, Cut, Restart };
+    enum class Reply { Send, Drop, Hold, Lose, Late, Spoil, AfterNextRequest, Cut, Restart, AfterRequests };
     // What becomes of this reply frame; lateMs is set for a late one.
     Reply replyFate(const QByteArray& frame, int& lateMs) const;
     // The frame as a line that damaged it delivers it: the check sequence no longer checks, or the
     // header's when the byte at headerByte is spoiled instead.
     static QByteArray spoiled(const QByteArray& frame, int headerByte = 0);
+    // Called with every frame from the client: whether the reply held for answerLateByRequests
+    // leaves now, ahead of the answer to this one.
+    bool releasesReordered(const QByteArray& frame);
     // Held replies may leave now; later ones are no longer held.
     void release();
     // The bytes that go ahead of the next frame toward the client: a false start, or none.
@@ -137,4 +145,7 @@ private:
     int strayCount = 0;
     bool paused = false;
     QElapsedTimer planAge;
+    mutable bool reorderedHeld = false;
+    mutable int requestsSinceReordered = 0;
+    QByteArray lastOpeningRequest;
 };

@@ -92,6 +92,12 @@ void MeterLine::toSession(const QByteArray& bytes)
             for (const QByteArray& lateFrame : late)
                 deliver(lateFrame);
         }
+        if (faults->releasesReordered(frame) && !afterRequests.isEmpty()) {
+            const QVector<QByteArray> late = afterRequests;
+            afterRequests.clear();
+            for (const QByteArray& lateFrame : late)
+                deliver(lateFrame);
+        }
         if (faults->losesRequest(frame))
             continue;
         const QVector<QByteArray> replies
@@ -153,6 +159,10 @@ void MeterLine::sendReplies(const QVector<QByteArray>& frames)
         }
         if (fate == LineFaults::Reply::AfterNextRequest) {
             afterNextRequest << frame;
+            continue;
+        }
+        if (fate == LineFaults::Reply::AfterRequests) {
+            afterRequests << frame;
             continue;
         }
         deliver(frame);
@@ -330,6 +340,7 @@ void MeterLine::cut()
 {
     held.clear();
     afterNextRequest.clear();
+    afterRequests.clear();
     outgoing.clear();
     pacer.stop();
     pauseAt = -1;

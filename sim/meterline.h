@@ -90,6 +90,8 @@ private:
     QVector<QByteArray> held;
     // Late frames that leave once the client's next frame has come.
     QVector<QByteArray> afterNextRequest;
+    // A frame the line holds back for some requests of the client (it reorders).
+    QVector<QByteArray> afterRequests;
     QTimer pacer;
     QTimer noise;
     QElapsedTimer noiseFor;

@@ -24,6 +24,11 @@ MeterServer::MeterServer(const MeterDescription& description, const QDateTime& c
     settings.maxInfoReceive = settings.maxInfoTransmit;
     settings.maxReceivePdu = description.intParameter(QStringLiteral("maxReceivePdu"), settings.maxReceivePdu);
     settings.maxSendPdu = description.intParameter(QStringLiteral("blockSize"), settings.maxSendPdu);
+    const QString invokeId = description.parameter(QStringLiteral("invokeId"));
+    if (invokeId == QLatin1String("fixed-on-refusal"))
+        settings.answerInvokeId = dlms::server::SessionSettings::AnswerInvokeId::FixedOnRefusal;
+    else if (invokeId == QLatin1String("fixed"))
+        settings.answerInvokeId = dlms::server::SessionSettings::AnswerInvokeId::Fixed;
     // The clients the meter file gives any right to; a meter does not answer the others.
     QSet<int> clients;
     for (const ObjectDescription& object : description.objects()) {

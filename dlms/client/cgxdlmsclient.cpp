@@ -35,8 +35,11 @@ constexpr int kReplyToHlsAuthentication = 1;
 // GET blocks of one reply are joined in memory; a meter that never ends a transfer must not
 // exhaust it.
 constexpr unsigned long kMaxReplySize = 64ul * 1024 * 1024;
-// HandleApdu's result for an answer to another request: dropped, as a frame not received is.
-constexpr int kLateAnswer = DLMS_ERROR_CODE_INVALID_INVOKE_ID;
+// Results of an answer to another request, dropped as a frame not received is: one that carries its
+// invoke-id, which leaves the frame counts as they were, and a GET block of a reply given up or
+// asked for before, which the meter numbered in turn.
+constexpr int kOtherRequestsAnswer = DLMS_ERROR_CODE_INVALID_INVOKE_ID;
+constexpr int kLateBlock = -5;
 
 services::LogicalName NameOf(const CGXDLMSObject& object)
 {
@@ -164,12 +167,22 @@ unsigned char CGXDLMSClient::NextInvokeIdAndPriority()
     if (autoIncreaseInvokeId && invokeIdUsed)
         invokeId = (invokeId + 1) & 0x0F;
     invokeIdUsed = true;
+    unansweredIds &= ~(1u << invokeId);
     return static_cast<unsigned char>((services::kInvokeIdAndPriority & 0xF0) | invokeId);
 }
 
-bool CGXDLMSClient::AnswersRequest(unsigned char invokeIdAndPriority) const
+bool CGXDLMSClient::AnswersAnother(unsigned char invokeIdAndPriority) const
 {
-    return (invokeIdAndPriority & 0x0F) == invokeId;
+    const unsigned int id = invokeIdAndPriority & 0x0F;
+    const bool echoes = (echoedIds & (echoedIds - 1)) != 0;
+    return id != invokeId && echoes && (unansweredIds & (1u << id)) != 0;
+}
+
+void CGXDLMSClient::NoteRequestUnanswered()
+{
+    if (invokeIdUsed)
+        unansweredIds |= 1u << invokeId;
+    link.AllowUnreceived(1);
 }
 
 void CGXDLMSClient::SendFromAcknowledged()
@@ -220,6 +233,8 @@ int CGXDLMSClient::SNRMRequest(std::vector<CGXByteBuffer>& packets)
     link.Reset();
     StartRequest();
     unnumberedAwaited = true;
+    echoedIds = 0;
+    unansweredIds = 0;
     hdlc::HdlcParameters parameters;
     parameters.maxInfoTX = hdlcSettings.GetMaxInfoTX();
     parameters.maxInfoRX = hdlcSettings.GetMaxInfoRX();
@@ -528,6 +543,8 @@ int CGXDLMSClient::DisconnectRequest(std::vector<CGXByteBuffer>& packets)
     link.Reset();
     StartRequest();
     unnumberedAwaited = true;
+    echoedIds = 0;
+    unansweredIds = 0;
     if (connectionOpen) {
         hdlcSettings = configuredHdlcSettings;
         connectionOpen = false;
@@ -579,19 +596,12 @@ int CGXDLMSClient::GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyD
             buffer.SetPosition(position + consumed);
             continue;
         }
+        ++receivedFrames;
         bool skip = false;
         ret = HandleFrame(frame, reply, notify, skip);
         buffer.SetPosition(position + consumed);
-        if (ret == kLateAnswer) {
-            // The meter's last answer to the request before, sent again: it took the request built
-            // anew for a repeat of that one, and will answer nothing else to it.
-            if (renumbered && hdlc::TypeOf(frame.control) == hdlc::FrameType::Information
-                && hdlc::ReceiveSequenceOf(frame.control) == link.GetSendSequence()) {
-                renumbered = false;
-                return kTakenAsRepeat;
-            }
+        if (ret == kOtherRequestsAnswer || ret == kLateBlock)
             continue;
-        }
         if (hdlc::TypeOf(frame.control) == hdlc::FrameType::Information && !skip)
             renumbered = false;
         if (!skip)
@@ -607,6 +617,7 @@ unsigned long CGXDLMSClient::ReceivedFrameLimit() const
 int CGXDLMSClient::HandleFrame(const hdlc::HdlcFrame& frame, CGXReplyData& reply, CGXReplyData& notify, bool& skip)
 {
     const hdlc::FrameType type = hdlc::TypeOf(frame.control);
+    const hdlc::HdlcLink::ReceiveState before = link.GetReceiveState();
     if (type == hdlc::FrameType::Information || type == hdlc::FrameType::ReceiveReady
         || type == hdlc::FrameType::ReceiveNotReady || type == hdlc::FrameType::Reject)
         link.NoteAcknowledgement(hdlc::ReceiveSequenceOf(frame.control));
@@ -627,7 +638,22 @@ int CGXDLMSClient::HandleFrame(const hdlc::HdlcFrame& frame, CGXReplyData& reply
             skip = true;
             return DLMS_ERROR_CODE_OK;
         }
-        return HandleInformation(frame, false, reply, notify);
+        {
+            const int ret = HandleInformation(frame, false, reply, notify);
+            if (ret != kOtherRequestsAnswer && ret != kLateBlock)
+                return ret;
+            // The meter's last answer to the request before, sent again: it took the request built
+            // anew for a repeat of that one, and will answer nothing else to it.
+            if (renumbered && hdlc::ReceiveSequenceOf(frame.control) == link.GetSendSequence()) {
+                renumbered = false;
+                return kTakenAsRepeat;
+            }
+            // A line that delays a frame may deliver it when the numbers have come round to it
+            // again: the meter's own answer behind it then carries the same N(S).
+            if (ret == kOtherRequestsAnswer)
+                link.RestoreReceiveState(before);
+            return ret;
+        }
     case hdlc::FrameType::Ui:
         return HandleInformation(frame, true, reply, notify);
     case hdlc::FrameType::ReceiveReady: {
@@ -689,13 +715,22 @@ int CGXDLMSClient::HandleInformation(const hdlc::HdlcFrame& frame, bool unnumber
         info = &stripped;
         const unsigned char* bytes = stripped.GetData();
         const bool notification = unnumbered || (stripped.GetSize() > 0 && IsNotificationTag(bytes[0]));
-        // The first segment of an answer to another request already tells so: its later segments
-        // are not asked for.
+        // The first segment of an answer to another request already tells so, by its invoke-id or
+        // a GET block's number: its later segments are not asked for.
         if (!notification && stripped.GetSize() >= 3
             && (bytes[0] == DLMS_COMMAND_GET_RESPONSE || bytes[0] == DLMS_COMMAND_SET_RESPONSE
-                || bytes[0] == DLMS_COMMAND_METHOD_RESPONSE)
-            && !AnswersRequest(bytes[2]))
-            return kLateAnswer;
+                || bytes[0] == DLMS_COMMAND_METHOD_RESPONSE)) {
+            if (AnswersAnother(bytes[2]))
+                return kOtherRequestsAnswer;
+            if ((bytes[2] & 0x0F) == invokeId)
+                echoedIds |= 1u << invokeId;
+            // C4 02 <invoke-id> <last block> <block number, 4 bytes> 00 <raw data>.
+            if (bytes[0] == DLMS_COMMAND_GET_RESPONSE && bytes[1] == 2 && stripped.GetSize() >= 9 && bytes[8] == 0
+                && ((static_cast<unsigned long>(bytes[4]) << 24) | (static_cast<unsigned long>(bytes[5]) << 16)
+                    | (static_cast<unsigned long>(bytes[6]) << 8) | bytes[7])
+                       != blockIndex + 1)
+                return kLateBlock;
+        }
         target = notification ? &notify : &reply;
         if (notification)
             notify.Clear();
@@ -767,7 +802,7 @@ int CGXDLMSClient::HandleApdu(CGXByteBuffer& apdu, CGXReplyData& reply)
         return HandleGetResponse(apdu, reply);
     case DLMS_COMMAND_SET_RESPONSE:
         ret = HandleSetResponse(apdu);
-        if (ret == kLateAnswer)
+        if (ret == kOtherRequestsAnswer)
             return ret;
         break;
     case DLMS_COMMAND_METHOD_RESPONSE:
@@ -803,13 +838,13 @@ int CGXDLMSClient::HandleGetResponse(CGXByteBuffer& apdu, CGXReplyData& reply)
     int ret = services::ParseGetResponse(apdu, response);
     if (ret != 0)
         return ret;
-    if (!AnswersRequest(response.invokeIdAndPriority))
-        return kLateAnswer;
+    if (AnswersAnother(response.invokeIdAndPriority))
+        return kOtherRequestsAnswer;
     // A block of a reply given up, or one asked for before, late: a new GET's first block is 1,
     // a next block the one asked for. A refusal may name the block it refuses to follow.
     if (response.type == services::GetResponseType::WithDatablock && response.dataAccessResult == 0
         && response.blockNumber != blockIndex + 1)
-        return kLateAnswer;
+        return kLateBlock;
     if (response.dataAccessResult != 0) {
         reply.SetCommand(DLMS_COMMAND_GET_RESPONSE);
         reply.SetMoreData(Without(reply.GetMoreData(), DLMS_DATA_REQUEST_TYPES_BLOCK));
@@ -854,8 +889,8 @@ int CGXDLMSClient::HandleSetResponse(CGXByteBuffer& apdu)
     int ret = services::ParseSetResponse(apdu, response);
     if (ret != 0)
         return ret;
-    if (!AnswersRequest(response.invokeIdAndPriority))
-        return kLateAnswer;
+    if (AnswersAnother(response.invokeIdAndPriority))
+        return kOtherRequestsAnswer;
     switch (response.type) {
     case services::SetResponseType::Normal:
         return response.dataAccessResult;
@@ -884,8 +919,8 @@ int CGXDLMSClient::HandleActionResponse(CGXByteBuffer& apdu, CGXReplyData& reply
     int ret = services::ParseActionResponse(apdu, response);
     if (ret != 0)
         return ret;
-    if (!AnswersRequest(response.invokeIdAndPriority))
-        return kLateAnswer;
+    if (AnswersAnother(response.invokeIdAndPriority))
+        return kOtherRequestsAnswer;
     CGXDLMSVariant value;
     if (response.actionResult == 0 && response.hasReturnParameters && response.dataAccessResult == 0) {
         response.data.SetPosition(0);

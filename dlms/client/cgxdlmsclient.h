@@ -124,8 +124,8 @@ public:
     // consumed and change nothing: a frame with a bad check sequence or format, one for another
     // station or from a station that is not the peer, a repeated I-frame, any other RR, and a frame
     // that answers another kind of request (an I-frame to an SNRM or DISC, a UA to anything else).
-    // So is a late answer: one with another request's invoke-id, a GET block other than the one
-    // asked for (a new GET's first: 1).
+    // So is a late answer: one with the invoke-id of a request that went unanswered (see
+    // NoteRequestUnanswered), a GET block other than the one asked for (a new GET's first: 1).
     int GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyData& notify);
     // The longest frame (its length field) the meter may send on this link: one longer is a false
     // start.
@@ -145,6 +145,16 @@ public:
     // After a reply given up midway, before the request is built anew: the meter may have sent the
     // segment or block that never arrived, so the new reply may number its first frame one on.
     void SkipUnreceivedReply() { link.AllowUnreceived(1); }
+    // The request on the line went unanswered in time (a try waited out; it goes again or is given
+    // up). The meter may have sent its answer unreceived, so the next I-frame may be numbered one
+    // on. Until a new request takes the request's invoke-id, an answer carrying that id is late
+    // once the meter is known to echo ids (it has answered requests of two ids, each with its
+    // request's own): a meter that answers with one fixed id never is, and any other answer is the
+    // awaited one's, as the id tells nothing more. Both are forgotten with the link (SNRM, DISC).
+    void NoteRequestUnanswered();
+    // Frames received that passed their checks (addressed to this client, from its peer): a
+    // request that moved the count has heard from the meter.
+    unsigned long GetReceivedFrames() const { return receivedFrames; }
 
     // Stores a read value in the object (its SetValue rule): 0, or 258 when the value does not fit.
     int UpdateValue(CGXDLMSObject& target, int attributeIndex, CGXDLMSVariant& value);
@@ -163,8 +173,8 @@ private:
     void StartRequest();
     // A new xDLMS request: its invoke-id, and the byte that carries it.
     unsigned char NextInvokeIdAndPriority();
-    // Whether the reply's invoke-id-and-priority is the request's.
-    bool AnswersRequest(unsigned char invokeIdAndPriority) const;
+    // Whether an answer with this invoke-id-and-priority is the late answer to another request.
+    bool AnswersAnother(unsigned char invokeIdAndPriority) const;
     // A new request of one APDU: frame counters and block state as a fresh exchange needs them.
     void SendApdu(const CGXByteBuffer& apdu, std::vector<CGXByteBuffer>& packets);
     int HandleFrame(const dlms::hdlc::HdlcFrame& frame, CGXReplyData& reply, CGXReplyData& notify, bool& skip);
@@ -187,6 +197,11 @@ private:
     bool autoIncreaseInvokeId = false;
     unsigned char invokeId = 1;
     bool invokeIdUsed = false;
+    // A bit per invoke-id: the meter answered a request carrying it with it; a request carrying it
+    // went unanswered and no request has taken it since.
+    unsigned int echoedIds = 0;
+    unsigned int unansweredIds = 0;
+    unsigned long receivedFrames = 0;
     // The request under way was numbered back to what the meter acknowledged.
     bool renumbered = false;
     unsigned char gbtWindowSize = 1;

@@ -34,6 +34,14 @@ void HdlcLink::NoteAcknowledgement(unsigned int value)
         acknowledged = value;
 }
 
+void HdlcLink::RestoreReceiveState(const ReceiveState& state)
+{
+    receiveSequence = state.receiveSequence;
+    acknowledged = state.acknowledged;
+    resynchronize = state.resynchronize;
+    unreceived = state.unreceived;
+}
+
 void HdlcLink::BuildFrame(unsigned char control, const CGXByteBuffer* info, CGXByteBuffer& out) const
 {
     HdlcFrame frame;

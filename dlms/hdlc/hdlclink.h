@@ -70,6 +70,17 @@ public:
     // The next I-frame sets V(R): it must open an APDU, as only the first frame of a reply does.
     bool Resynchronizing() const { return resynchronize || unreceived > 0; }
 
+    // What frames received have set: V(R), the resynchronising, and the peer's last N(R).
+    struct ReceiveState {
+        unsigned int receiveSequence = 0;
+        unsigned int acknowledged = 0;
+        bool resynchronize = false;
+        unsigned int unreceived = 0;
+    };
+    ReceiveState GetReceiveState() const { return {receiveSequence, acknowledged, resynchronize, unreceived}; }
+    // As before a frame that turned out not to be received.
+    void RestoreReceiveState(const ReceiveState& state);
+
     // True when the frame is addressed to this station and comes from its peer.
     bool IsForMe(const HdlcFrame& frame) const;
     bool IsFromPeer(const HdlcFrame& frame) const;

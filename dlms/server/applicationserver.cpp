@@ -285,11 +285,12 @@ bool ApplicationServer::Get(int clientSap, CGXByteBuffer& request, CGXByteBuffer
             response.type = services::GetResponseType::WithDatablock;
             response.blockNumber = get.blockNumber;
             response.dataAccessResult = getTransfer.active ? kDataBlockNumberInvalid : kNoLongGetInProgress;
+            response.invokeIdAndPriority = InvokeIdOfAnswer(get.invokeIdAndPriority, true);
             getTransfer = GetTransfer();
             services::BuildGetResponse(response, reply);
             return true;
         }
-        SendGetBlock(get.invokeIdAndPriority, reply);
+        SendGetBlock(InvokeIdOfAnswer(get.invokeIdAndPriority, false), reply);
         return true;
     }
 
@@ -307,9 +308,11 @@ bool ApplicationServer::Get(int clientSap, CGXByteBuffer& request, CGXByteBuffer
                             get.access.parameters, data);
     if (ret != 0) {
         response.dataAccessResult = WireResult(ret);
+        response.invokeIdAndPriority = InvokeIdOfAnswer(get.invokeIdAndPriority, true);
         services::BuildGetResponse(response, reply);
         return true;
     }
+    response.invokeIdAndPriority = InvokeIdOfAnswer(get.invokeIdAndPriority, false);
     unsigned long limit = clientMaxPdu;
     if (settings.maxSendPdu > 0)
         limit = std::min<unsigned long>(limit, static_cast<unsigned long>(settings.maxSendPdu));
@@ -321,8 +324,16 @@ bool ApplicationServer::Get(int clientSap, CGXByteBuffer& request, CGXByteBuffer
     }
     getTransfer.active = true;
     getTransfer.data = data;
-    SendGetBlock(get.invokeIdAndPriority, reply);
+    SendGetBlock(response.invokeIdAndPriority, reply);
     return true;
+}
+
+unsigned char ApplicationServer::InvokeIdOfAnswer(unsigned char requested, bool refused) const
+{
+    using Mode = SessionSettings::AnswerInvokeId;
+    const bool fixed = settings.answerInvokeId == Mode::Fixed
+        || (settings.answerInvokeId == Mode::FixedOnRefusal && refused);
+    return fixed ? static_cast<unsigned char>((requested & 0xF0) | 1) : requested;
 }
 
 void ApplicationServer::SendGetBlock(unsigned char invokeId, CGXByteBuffer& reply)
@@ -389,6 +400,7 @@ bool ApplicationServer::Set(int clientSap, CGXByteBuffer& request, CGXByteBuffer
         log.push_back(record);
         setTransfer = SetTransfer();
         response.dataAccessResult = WireResult(WriteAttribute(clientSap, set.attribute, set.data));
+        response.invokeIdAndPriority = InvokeIdOfAnswer(set.invokeIdAndPriority, response.dataAccessResult != 0);
         services::BuildSetResponse(response, reply);
         return true;
     }
@@ -406,6 +418,7 @@ bool ApplicationServer::Set(int clientSap, CGXByteBuffer& request, CGXByteBuffer
         response.type = services::SetResponseType::LastDatablock;
         response.blockNumber = set.blockNumber;
         response.dataAccessResult = setTransfer.active ? kDataBlockNumberInvalid : kNoLongSetInProgress;
+        response.invokeIdAndPriority = InvokeIdOfAnswer(set.invokeIdAndPriority, true);
         setTransfer = SetTransfer();
         services::BuildSetResponse(response, reply);
         return true;
@@ -421,6 +434,7 @@ bool ApplicationServer::Set(int clientSap, CGXByteBuffer& request, CGXByteBuffer
         record.blockNumber = set.blockNumber;
         log.push_back(record);
         response.type = services::SetResponseType::Datablock;
+        response.invokeIdAndPriority = InvokeIdOfAnswer(set.invokeIdAndPriority, false);
         services::BuildSetResponse(response, reply);
         return true;
     }
@@ -431,6 +445,7 @@ bool ApplicationServer::Set(int clientSap, CGXByteBuffer& request, CGXByteBuffer
     log.push_back(record);
     response.type = services::SetResponseType::LastDatablock;
     response.dataAccessResult = WireResult(WriteAttribute(clientSap, setTransfer.attribute, setTransfer.data));
+    response.invokeIdAndPriority = InvokeIdOfAnswer(set.invokeIdAndPriority, response.dataAccessResult != 0);
     setTransfer = SetTransfer();
     services::BuildSetResponse(response, reply);
     return true;
@@ -476,6 +491,7 @@ bool ApplicationServer::Action(int clientSap, CGXByteBuffer& request, CGXByteBuf
             response.actionResult = kOtherReason;
         }
     }
+    response.invokeIdAndPriority = InvokeIdOfAnswer(action.invokeIdAndPriority, response.actionResult != 0);
     services::BuildActionResponse(response, reply);
     return true;
 }
@@ -499,6 +515,7 @@ bool ApplicationServer::ReplyToHls(unsigned char invokeId, const CGXByteBuffer& 
     } else if (settings.hlsFailureAsDenied) {
         response.actionResult = kReadWriteDenied;
     }
+    response.invokeIdAndPriority = InvokeIdOfAnswer(invokeId, response.actionResult != 0);
     services::BuildActionResponse(response, reply);
     return true;
 }

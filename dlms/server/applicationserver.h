@@ -44,6 +44,8 @@ private:
     int WriteAttribute(int clientSap, const services::CosemAttributeDescriptor& attribute,
                        CGXByteBuffer& data);
     void SendGetBlock(unsigned char invokeId, CGXByteBuffer& reply);
+    // The invoke-id-and-priority of the answer to a request that carried requested.
+    unsigned char InvokeIdOfAnswer(unsigned char requested, bool refused) const;
     bool Granted(std::uint32_t conformanceBits) const;
 
     ObjectModel& model;

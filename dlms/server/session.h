@@ -29,6 +29,10 @@ struct SessionSettings {
     // The client SAPs the meter answers; a frame from any other gets no answer at all, as it is
     // not for this meter. Empty: every client.
     std::vector<int> servedClients;
+    // The invoke-id of an answer: the request's, or 1 on refusals only (a server that sets the
+    // request's id only for an object it finds) or on every answer, as some meters in the field do.
+    enum class AnswerInvokeId { Echo, FixedOnRefusal, Fixed };
+    AnswerInvokeId answerInvokeId = AnswerInvokeId::Echo;
 };
 
 // The meter end of one HDLC link (IEC 62056-46) with its COSEM association (IEC 62056-53).

@@ -1043,6 +1043,22 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>• %1 — the meter answered: %2, but holds the written value</translation>
     </message>
     <message>
+        <source>• %1 — связь прервана до ответа прибора учета</source>
+        <translation>• %1 — the connection was lost before the meter's answer</translation>
+    </message>
+    <message>
+        <source>• %1 — ответ прибора учета прервался</source>
+        <translation>• %1 — the meter's answer broke off</translation>
+    </message>
+    <message>
+        <source>• %1 — ответ прибора учета прервался, а прибор учета хранит другое значение</source>
+        <translation>• %1 — the meter's answer broke off, and the meter holds another value</translation>
+    </message>
+    <message>
+        <source>• %1 — ответ прибора учета прервался, но прибор учета хранит записанное значение</source>
+        <translation>• %1 — the meter's answer broke off, but the meter holds the written value</translation>
+    </message>
+    <message>
         <source>• %1 — прибор учета ответил: %2</source>
         <translation>• %1 — the meter answered: %2</translation>
     </message>

@@ -164,6 +164,7 @@ private slots:
     void everySettingsPage();
     void clockShiftAnswerTroubled_data();
     void clockShiftAnswerTroubled();
+    void clockShiftAnswerBrokenOff();
     void lineClosedBeforeAnswer();
 
 private:
@@ -297,6 +298,41 @@ void tst_WholeProgramWrite::clockShiftAnswerTroubled()
     QCOMPARE(servedRequests(model).filter(QStringLiteral("action")), QStringList{"action 0.0.1.0.0.255/6"});
     QVERIFY2(std::abs(model.clock().now().secsTo(QDateTime::currentDateTime())) <= 3,
              qPrintable(model.clock().now().toString()));
+}
+
+// The smooth correction answered in two segments, the second lost on every try: the meter has
+// shifted its clock, once, and the one box names the answer that broke off, not a meter that did
+// not answer.
+void tst_WholeProgramWrite::clockShiftAnswerBrokenOff()
+{
+    ProgramFixture program;
+    QVERIFY2(program.start(QStringLiteral("three-v5.json"), configurator), qPrintable(program.error));
+    MeterModel& model = program.meter()->model();
+    model.clock().set(QDateTime::currentDateTime().addSecs(-600));
+    auto* clock = qobject_cast<KRDateTimeWidget*>(program.open(QStringLiteral("Дата и время")));
+    QVERIFY(clock);
+    QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
+    QVERIFY(clock->smoothTimeCorrection->isChecked());
+    ObjectFault longAnswer;
+    longAnswer.operation = MeterModel::Invoke;
+    longAnswer.returned = AxdrValue::bytes(AxdrValue::OctetString, QByteArray(200, 'x'));
+    model.setFault(QStringLiteral("0.0.1.0.0.255"), 6, 0, longAnswer);
+    // The write reads the clock first: the meter's third frame is the shift's second segment.
+    LineFaultPlan plan;
+    plan.replyFrame = 3;
+    plan.replyFrameTimes = 10;
+    program.meter()->setLineFaults(plan);
+    model.clearRequests();
+    QAction* write = program.window()->findChild<KRWriteAction*>();
+    QVERIFY(write);
+    QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 30000);
+    write->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
+    QCOMPARE(servedRequests(model).filter(QStringLiteral("action")), QStringList{"action 0.0.1.0.0.255/6"});
+    QCOMPARE(program.boxes.texts.size(), 1);
+    const QString message = program.boxes.texts.first();
+    QVERIFY2(message.contains(QStringLiteral(" — ответ прибора учета прервался")), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("не ответил")), qPrintable(message));
 }
 
 // The meter serves the voltage drop's SET and its TCP connection closes instead of the answer: the

@@ -106,7 +106,8 @@ public:
 };
 
 // One request of a write as the worker reports it: "limit refused, read back", "time not sent",
-// "reset refused" (a method); the meter's answer to a refusal is "read or write denied".
+// "reset refused" (a method), "limit broken off, read back, holds what was sent"; the meter's answer
+// to a refusal is "read or write denied".
 KRWriteOutcome::Entry writeEntry(const QString& description)
 {
     static const QHash<QString, QPair<QString, int>> requests{{"voltage", {"1.0.0.6.0.255", 2}},
@@ -123,12 +124,15 @@ KRWriteOutcome::Entry writeEntry(const QString& description)
         entry.state = KRWriteOutcome::Written;
     else if (description.contains(QLatin1String("refused")))
         entry.state = KRWriteOutcome::Refused;
-    else if (description.contains(QLatin1String("unanswered")) || description.contains(QLatin1String("cut off")))
+    else if (description.contains(QLatin1String("unanswered")) || description.contains(QLatin1String("cut off"))
+             || description.contains(QLatin1String("broken off")))
         entry.state = KRWriteOutcome::Unknown;
     entry.code = entry.state == KRWriteOutcome::Refused ? 3 : 0;
     entry.cutOff = description.contains(QLatin1String("cut off"));
+    entry.answerBrokenOff = description.contains(QLatin1String("broken off"));
     entry.readBack = description.contains(QLatin1String("read back"));
-    entry.holdsSent = entry.readBack && entry.state == KRWriteOutcome::Written;
+    entry.holdsSent = entry.readBack
+                      && (entry.state == KRWriteOutcome::Written || description.contains(QLatin1String("holds what")));
     return entry;
 }
 
@@ -1037,6 +1041,18 @@ void tst_KRDLMSContainerManager::writeOutcomeWords_data()
         << QStringList{"limit unanswered", "time not sent"} << "link lost" << false
         << failed + "Не подтверждено:\n• Порог — прибор учета не ответил\n" + timeNotSent + lost
                + "Не записанные изменения выделены на странице.";
+    // The meter served the request and its answer broke off: it answered, but what is not known.
+    QTest::newRow("a command whose answer broke off")
+        << QStringList{"reset broken off"} << "link up" << false
+        << failed + "Не подтверждено:\n• Сброс — ответ прибора учета прервался";
+    QTest::newRow("a write whose answer broke off, read back equal")
+        << QStringList{"limit broken off, read back, holds what was sent"} << "link up" << false
+        << failed + "Не подтверждено:\n• Порог — ответ прибора учета прервался, но прибор учета хранит записанное "
+                    "значение";
+    QTest::newRow("a write whose answer broke off, read back other")
+        << QStringList{"limit broken off, read back"} << "link up" << false
+        << failed + "Не записано:\n• Порог — ответ прибора учета прервался, а прибор учета хранит другое значение\n"
+               + keptUp;
     QTest::newRow("nothing refused, the next not sent")
         << QStringList{"voltage written, read back", "time not sent, read back"} << "link up" << false
         << failed + timeNotSent + keptUp;

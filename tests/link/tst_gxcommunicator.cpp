@@ -241,6 +241,8 @@ private slots:
     void stopBeforeRequest_data();
     void stopBeforeRequest();
     void longReplyCut();
+    void readAfterUnheardAnswers_data();
+    void readAfterUnheardAnswers();
     void connectGivesUp_data();
     void connectGivesUp();
     void replySplitAtEveryByte();
@@ -1285,6 +1287,45 @@ void tst_GXCommunicator::longReplyCut()
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().at(0).toString(), readFailed);
     QCOMPARE(lost.size(), 1);
+}
+
+void tst_GXCommunicator::readAfterUnheardAnswers_data()
+{
+    QTest::addColumn<bool>("damaged"); // else lost
+    QTest::newRow("every answer damaged") << true;
+    QTest::newRow("every answer lost") << false;
+}
+
+// A read given up whose every answer came damaged or never came: the meter sent its answer, and
+// its send count is one on from what the link received. The next read takes the meter's intact
+// answer at its first try, with no box, and the line stays.
+void tst_GXCommunicator::readAfterUnheardAnswers()
+{
+    QFETCH(bool, damaged);
+    makeLink(16);
+    QCOMPARE(connectTcp(), 0);
+    LineFaultPlan plan;
+    plan.answerService = 0xC4;
+    plan.spoilAnswers = damaged ? 3 : 0;
+    plan.loseAnswers = damaged ? 0 : 3;
+    server->setLineFaults(plan);
+    CGXDLMSData serial("0.0.96.1.0.255");
+    QString value;
+    QCOMPARE(link->Read(&serial, 2, value, 3), int(GXCommunicator::NoReply));
+
+    server->setLineFaults(LineFaultPlan());
+    QFile::remove(QStringLiteral("trace.txt"));
+    QSignalSpy errors(link.get(), &GXCommunicator::sendErrorMessage);
+    QSignalSpy lost(link.get(), &GXCommunicator::signalDisconnect);
+    CGXDLMSData again("0.0.96.1.0.255");
+    QVERIFY(link->ReadValue(&again, 2, 3));
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(again.GetValue().byteArr.data()),
+                        int(again.GetValue().byteArr.size())),
+             QByteArray("0123456789012"));
+    QCOMPARE(traceLines().filter(QStringLiteral(" Tx: ")).size(), 1);
+    QCOMPARE(errors.size(), 0);
+    QCOMPARE(lost.size(), 0);
+    QVERIFY(link->IsOpenPort());
 }
 
 void tst_GXCommunicator::connectGivesUp_data()

@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -206,6 +207,11 @@ private slots:
     void connectAnswerTroubled();
     void everyAnswerLateAtConnect_data();
     void everyAnswerLateAtConnect();
+    void meterUnheardAtConnect_data();
+    void meterUnheardAtConnect();
+    void fixedInvokeIdMeter_data();
+    void fixedInvokeIdMeter();
+    void answerLateByEightRequests();
 
     void progressOfBatch_data();
     void progressOfBatch();
@@ -264,6 +270,7 @@ private slots:
     void replyBrokenOff();
     void replyInBlocksTroubled_data();
     void replyInBlocksTroubled();
+    void commandReplyBrokenOff_data();
     void commandReplyBrokenOff();
     void commandReplyBrokenOffStopped();
     void silentMidwayThroughSegments();
@@ -294,6 +301,15 @@ private slots:
 private:
     void startMeter(const MeterDescription& description);
     void startMeterFile(const QString& file);
+    // The meter file with its answers' invoke-ids as the file parameter invokeId says.
+    void startMeterNumbering(const QString& file, const QString& invokeId);
+    // Every answer of the meter under way with invoke-id 1, whatever the request's.
+    void fixInvokeIds();
+    // One read of each kind the reading pages make, on three-v5: the clock, registers with their
+    // scalers (energy and the three phase voltages), the load profile's columns and rows by range,
+    // a journal's columns and rows by range, the factory mode (refused below the configurator) and
+    // the firmware version (which the meter does not have). Each value as text.
+    QStringList pageReads();
     // The load profile's capture objects read over a line paced as an optical probe's (9600 baud),
     // with replies cut into GET blocks of 128 bytes.
     void connectPacedWithProfile(CGXDLMSProfileGeneric& profile);
@@ -420,6 +436,65 @@ void tst_OrlitDLMSDevice::startMeterFile(const QString& file)
     const MeterDescription description = MeterDescription::load(MeterDescription::meterDirectory() + "/" + file, error);
     QVERIFY2(description.isValid(), qPrintable(error));
     startMeter(description);
+}
+
+void tst_OrlitDLMSDevice::startMeterNumbering(const QString& file, const QString& invokeId)
+{
+    const QJsonObject root{
+        {"name", "numbering"}, {"include", file}, {"parameters", QJsonObject{{"invokeId", invokeId}}}};
+    QString error;
+    const MeterDescription description = MeterDescription::fromJson(root, MeterDescription::meterDirectory(), error);
+    QVERIFY2(description.isValid(), qPrintable(error));
+    startMeter(description);
+}
+
+void tst_OrlitDLMSDevice::fixInvokeIds()
+{
+    dlms::server::SessionSettings settings = server->sessions().settings();
+    settings.answerInvokeId = dlms::server::SessionSettings::AnswerInvokeId::Fixed;
+    server->sessions().setSettings(settings);
+}
+
+QStringList tst_OrlitDLMSDevice::pageReads()
+{
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    CGXDLMSRegister energy("1.0.1.8.0.255");
+    CGXDLMSRegister voltages[] = {CGXDLMSRegister("1.0.32.7.0.255"), CGXDLMSRegister("1.0.52.7.0.255"),
+                                  CGXDLMSRegister("1.0.72.7.0.255")};
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    CGXDLMSProfileGeneric journal("0.0.99.98.1.255");
+    CGXDLMSData factory("1.2.3.4.5.255");
+    CGXDLMSData firmware("0.0.96.1.8.255");
+    QList<QVariant> list{QVariant::fromValue(GxDlmsObjectRead(&clock, 2, 3)),
+                         QVariant::fromValue(GxDlmsObjectRead(&energy, 2, 3))};
+    for (CGXDLMSRegister& voltage : voltages)
+        list << QVariant::fromValue(GxDlmsObjectRead(&voltage, 2, 3));
+    list << profileRead(profile, 12, true)
+         << QVariant::fromValue(GxDlmsObjectRead(
+                &journal, {AttributesRead(3, 3, false, true), AttributesRead(2, 3, rowsTo.addDays(-3), rowsTo)}))
+         << QVariant::fromValue(GxDlmsObjectRead(&factory, 2, 3))
+         << QVariant::fromValue(GxDlmsObjectRead(&firmware, 2, 3));
+    runRead(list);
+    QStringList texts;
+    const auto valueOf = [](CGXDLMSObject& object) {
+        CGXDLMSVariant value;
+        object.GetValue(2, value);
+        return QString::fromStdString(value.ToString());
+    };
+    texts << valueOf(clock) << valueOf(energy) + " " + QString::number(energy.GetScaler());
+    for (CGXDLMSRegister& voltage : voltages)
+        texts << valueOf(voltage) + " " + QString::number(voltage.GetScaler());
+    for (CGXDLMSProfileGeneric* rows : {&profile, &journal}) {
+        texts << QString::number(rows->GetCaptureObjects().size());
+        for (const auto& row : rows->GetBuffer()) {
+            QStringList cells;
+            for (const CGXDLMSVariant& cell : row)
+                cells << QString::fromStdString(cell.ToString());
+            texts << cells.join(' ');
+        }
+    }
+    texts << valueOf(factory) << valueOf(firmware);
+    return texts;
 }
 
 void tst_OrlitDLMSDevice::connectPacedWithProfile(CGXDLMSProfileGeneric& profile)
@@ -879,30 +954,42 @@ void tst_OrlitDLMSDevice::connectAnswerTroubled_data()
     QTest::addColumn<int>("major");
     QTest::addColumn<int>("minor");
     QTest::addColumn<bool>("factory");
+    QTest::addColumn<bool>("fixedIds"); // every answer with invoke-id 1
 
     // The reader asks for the serial number, then the firmware version; the configurator asks for
     // the factory mode first. A V5 meter refuses the version and is asked for its device name.
     const QString fw512 = QStringLiteral("single-fw512.json");
     const QString v5 = QStringLiteral("three-v5.json");
     QTest::newRow("firmware version lost")
-        << fw512 << 32 << 0xC4 << 2 << int(AnswerLost) << "0114005121" << 0 << 512 << false;
+        << fw512 << 32 << 0xC4 << 2 << int(AnswerLost) << "0114005121" << 0 << 512 << false << false;
     QTest::newRow("firmware version damaged")
-        << fw512 << 32 << 0xC4 << 2 << int(AnswerSpoiled) << "0114005121" << 0 << 512 << false;
+        << fw512 << 32 << 0xC4 << 2 << int(AnswerSpoiled) << "0114005121" << 0 << 512 << false << false;
     QTest::newRow("firmware version 3.5 s late")
-        << fw512 << 32 << 0xC4 << 2 << int(AnswerLate) << "0114005121" << 0 << 512 << false;
+        << fw512 << 32 << 0xC4 << 2 << int(AnswerLate) << "0114005121" << 0 << 512 << false << false;
     QTest::newRow("factory mode lost") << fw512 << 48 << 0xC4 << 1 << int(AnswerLost) << "0114005121" << 0 << 512
-                                       << true;
+                                       << true << false;
     QTest::newRow("factory mode damaged")
-        << fw512 << 48 << 0xC4 << 1 << int(AnswerSpoiled) << "0114005121" << 0 << 512 << true;
+        << fw512 << 48 << 0xC4 << 1 << int(AnswerSpoiled) << "0114005121" << 0 << 512 << true << false;
     QTest::newRow("factory mode 3.5 s late")
-        << fw512 << 48 << 0xC4 << 1 << int(AnswerLate) << "0114005121" << 0 << 512 << true;
+        << fw512 << 48 << 0xC4 << 1 << int(AnswerLate) << "0114005121" << 0 << 512 << true << false;
     QTest::newRow("V5, the version's refusal lost")
-        << v5 << 32 << 0xC4 << 2 << int(AnswerLost) << "0164055121" << 5 << 512 << false;
-    QTest::newRow("AARE lost") << fw512 << 32 << 0x61 << 1 << int(AnswerLost) << "0114005121" << 0 << 512 << false;
+        << v5 << 32 << 0xC4 << 2 << int(AnswerLost) << "0164055121" << 5 << 512 << false << false;
+    QTest::newRow("AARE lost") << fw512 << 32 << 0x61 << 1 << int(AnswerLost) << "0114005121" << 0 << 512 << false
+                               << false;
     QTest::newRow("authentication's answer lost")
-        << fw512 << 48 << 0xC7 << 1 << int(AnswerLost) << "0114005121" << 0 << 512 << true;
+        << fw512 << 48 << 0xC7 << 1 << int(AnswerLost) << "0114005121" << 0 << 512 << true << false;
     QTest::newRow("V5, the device name damaged")
-        << v5 << 32 << 0xC4 << 3 << int(AnswerSpoiled) << "0164055121" << 5 << 512 << false;
+        << v5 << 32 << 0xC4 << 3 << int(AnswerSpoiled) << "0164055121" << 5 << 512 << false << false;
+    // A meter whose every answer carries invoke-id 1: a late or lost answer is told by the frame
+    // counts alone.
+    QTest::newRow("fixed ids: firmware version lost")
+        << fw512 << 32 << 0xC4 << 2 << int(AnswerLost) << "0114005121" << 0 << 512 << false << true;
+    QTest::newRow("fixed ids: firmware version 3.5 s late")
+        << fw512 << 32 << 0xC4 << 2 << int(AnswerLate) << "0114005121" << 0 << 512 << false << true;
+    QTest::newRow("fixed ids: factory mode 3.5 s late")
+        << fw512 << 48 << 0xC4 << 1 << int(AnswerLate) << "0114005121" << 0 << 512 << true << true;
+    QTest::newRow("fixed ids: V5, the version's refusal lost")
+        << v5 << 32 << 0xC4 << 2 << int(AnswerLost) << "0164055121" << 5 << 512 << false << true;
 }
 
 void tst_OrlitDLMSDevice::connectAnswerTroubled()
@@ -912,7 +999,10 @@ void tst_OrlitDLMSDevice::connectAnswerTroubled()
     QFETCH(int, service);
     QFETCH(int, answer);
     QFETCH(int, trouble);
+    QFETCH(bool, fixedIds);
     startMeterFile(meter);
+    if (fixedIds)
+        fixInvokeIds();
     LineFaultPlan plan;
     plan.answerService = service;
     plan.answerFrom = answer;
@@ -980,6 +1070,180 @@ void tst_OrlitDLMSDevice::everyAnswerLateAtConnect()
     QCOMPARE(device->factoryModeOn.load(), association == 48);
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
     checkNextReadsInStep(association);
+}
+
+namespace {
+
+// How the line leaves a read of the connect unheard: the meter silent from one answer on, the
+// read's answers damaged on every try, or its request lost on every try.
+enum Unheard { SilentFrom, AnswersDamaged, RequestLost };
+
+}  // namespace
+
+void tst_OrlitDLMSDevice::meterUnheardAtConnect_data()
+{
+    QTest::addColumn<QString>("meter"); // empty: a three-phase meter whose serial names no model
+    QTest::addColumn<int>("association");
+    QTest::addColumn<int>("trouble");
+    QTest::addColumn<int>("nth"); // the response the meter is silent from (the AARE is the first),
+                                  // the GET answer damaged, or the client's frame lost (the SNRM's 1)
+    const QString fw512 = QStringLiteral("single-fw512.json");
+    const QString v5 = QStringLiteral("three-v5.json");
+    QTest::newRow("silent from the firmware version on") << fw512 << 32 << int(SilentFrom) << 3;
+    QTest::newRow("silent from the serial number on") << fw512 << 32 << int(SilentFrom) << 2;
+    QTest::newRow("silent from the voltage of L2 on") << QString() << 32 << int(SilentFrom) << 3;
+    QTest::newRow("configurator, silent from the factory mode on") << fw512 << 48 << int(SilentFrom) << 3;
+    QTest::newRow("V5, the device name damaged 3 times") << v5 << 32 << int(AnswersDamaged) << 3;
+    QTest::newRow("V5, the device name's request lost 3 times") << v5 << 32 << int(RequestLost) << 5;
+    QTest::newRow("configurator, the factory mode damaged 3 times") << fw512 << 48 << int(AnswersDamaged) << 1;
+}
+
+// An identification read of the connect whose tries hear nothing from the meter that passes its
+// checks ends the connect there, within the read's tries' waits: not connected, the line closed,
+// one box.
+void tst_OrlitDLMSDevice::meterUnheardAtConnect()
+{
+    QFETCH(QString, meter);
+    QFETCH(int, association);
+    QFETCH(int, trouble);
+    QFETCH(int, nth);
+    waitSeconds = 1;
+    if (meter.isEmpty()) {
+        QJsonObject root{{"name", "no model"},
+                         {"include", "base/three-phase.json"},
+                         {"parameters", QJsonObject{{"serial", "012"}, {"firmware", "1.0.417"}}}};
+        QString error;
+        startMeter(MeterDescription::fromJson(root, MeterDescription::meterDirectory(), error));
+    } else {
+        startMeterFile(meter);
+    }
+    LineFaultPlan plan;
+    if (trouble == SilentFrom) {
+        plan.holdFromResponse = nth;
+    } else if (trouble == AnswersDamaged) {
+        plan.answerService = 0xC4;
+        plan.answerFrom = nth;
+        plan.spoilAnswers = 3;
+    } else {
+        plan.requestFrame = nth;
+        plan.requestFrameTimes = 3;
+    }
+    server->setLineFaults(plan);
+    const auto started = Clock::now();
+    QVERIFY(!connectAt(association));
+    const double took = secondsBetween(started, Clock::now());
+    QVERIFY2(took < 3 * waitTime() + 2, qPrintable(QString::number(took)));
+    QCOMPARE(state(), DeviceDisconnected);
+    QTRY_COMPARE(errors, QStringList{QStringLiteral("Не удалось получить ответ от прибора учета в заданное время")});
+    QVERIFY(!device->dlmsCommunicator->IsOpenPort());
+}
+
+void tst_OrlitDLMSDevice::fixedInvokeIdMeter_data()
+{
+    QTest::addColumn<QString>("invokeId"); // the meter file's parameter
+    QTest::addColumn<int>("association");
+    QTest::addColumn<bool>("serialLine"); // else TCP
+    for (const QString& invokeId : {QStringLiteral("fixed-on-refusal"), QStringLiteral("fixed")}) {
+        for (const int association : {16, 32, 48}) {
+            for (const bool serialLine : {false, true}) {
+                const QString name = QStringLiteral("%1, %2, %3").arg(invokeId).arg(association).arg(
+                    serialLine ? QStringLiteral("serial line") : QStringLiteral("TCP"));
+                QTest::newRow(qPrintable(name)) << invokeId << association << serialLine;
+            }
+        }
+    }
+}
+
+// A meter that answers its refusals, or every request, with invoke-id 1 connects and reads as one
+// that echoes the request's id: the same identification and values, each request answered at its
+// first try, a refusal too.
+void tst_OrlitDLMSDevice::fixedInvokeIdMeter()
+{
+    QFETCH(QString, invokeId);
+    QFETCH(int, association);
+    QFETCH(bool, serialLine);
+    const QDateTime meterTime(QDate(2024, 2, 15), QTime(12, 0));
+    const auto startStopped = [this, &meterTime](const QString& numbering) {
+        startMeterNumbering(QStringLiteral("three-v5.json"), numbering);
+        server->model().clock().setRunning(false);
+        server->model().clock().set(meterTime);
+        dlms::server::SessionSettings settings = server->sessions().settings();
+        settings.maxSendPdu = 128;
+        server->sessions().setSettings(settings);
+    };
+    const auto identification = [this] {
+        return QStringList{device->GetSerialNumberStr(),          QString::number(device->meterModelId),
+                           QString::number(device->GetMeterType()), QString::number(device->firmwareMajor),
+                           QString::number(device->firmwareMinor),  QString::number(device->factoryModeOn)};
+    };
+    startStopped(QStringLiteral("echo"));
+    QVERIFY(connectAt(association));
+    const QStringList echoedIdentification = identification();
+    const QStringList echoed = pageReads();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    device->Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 5000);
+
+    startStopped(invokeId);
+    const auto started = Clock::now();
+    QVERIFY2(serialLine ? connectOverLine(association, false) : connectAt(association), qPrintable(errors.join('|')));
+    const double connectTook = secondsBetween(started, Clock::now());
+    QCOMPARE(identification(), echoedIdentification);
+    server->clearExchanges();
+    const auto readFrom = Clock::now();
+    QCOMPARE(pageReads(), echoed);
+    const double readTook = secondsBetween(readFrom, Clock::now());
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+    QCOMPARE(repeatedFrames(), 0);
+    // No request waited for an answer that came: each is quicker than one wait, the reads over TCP.
+    QVERIFY2(connectTook < waitTime(), qPrintable(QString::number(connectTook)));
+    QVERIFY2(serialLine || readTook < waitTime(), qPrintable(QString::number(readTook)));
+}
+
+// A line that reorders holds the meter's answer to a read back until eight requests later: the read
+// is answered at its retry, and the answer held, numbered as the meter's answer to the eighth
+// request after it, comes just before that one. It is dropped by its invoke-id and the meter's own
+// answer behind it taken; every value is the meter's, with no box, and the link stays.
+void tst_OrlitDLMSDevice::answerLateByEightRequests()
+{
+    waitSeconds = 1;
+    startMeterFile("three-v5.json");
+    server->model().clock().setRunning(false);
+    QVERIFY(connectAt(32));
+    // Phase voltages and currents, the frequency and active powers, with their scalers' exponents.
+    const QStringList names{"1.0.32.7.0.255", "1.0.52.7.0.255", "1.0.72.7.0.255", "1.0.31.7.0.255",
+                            "1.0.51.7.0.255", "1.0.71.7.0.255", "1.0.14.7.0.255", "1.0.1.7.0.255",
+                            "1.0.21.7.0.255", "1.0.41.7.0.255"};
+    const QList<int> exponents{-1, -1, -1, -3, -3, -3, -2, -1, -1, -1};
+    std::vector<std::unique_ptr<CGXDLMSRegister>> registers;
+    QList<QVariant> list;
+    for (const QString& name : names) {
+        registers.push_back(std::make_unique<CGXDLMSRegister>(name.toStdString()));
+        list << QVariant::fromValue(GxDlmsObjectRead(registers.back().get(), 2, 3));
+    }
+    LineFaultPlan plan;
+    plan.answerService = 0xC4;
+    plan.answerLateByRequests = 8;
+    server->setLineFaults(plan);
+    server->clearExchanges();
+    runRead(list);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+    for (size_t i = 0; i < registers.size(); ++i) {
+        AxdrValue held;
+        QCOMPARE(server->model().get(32, 3, names[int(i)], 2, held), 0);
+        QCOMPARE(registers[i]->GetValue().ToDouble(), double(held.toInteger()) * std::pow(10.0, exponents[int(i)]));
+    }
+    // The answer held came twice: as the meter's repeat to the retry, and after the answers to the
+    // next seven requests, ahead of the eighth's.
+    QList<QByteArray> fromMeter;
+    for (const MeterServer::Exchange& exchange : server->exchanges()) {
+        if (!exchange.fromClient)
+            fromMeter << exchange.frame;
+    }
+    QCOMPARE(fromMeter.lastIndexOf(fromMeter.value(0)), 8);
+    QCOMPARE(repeatedFrames(), 1);
 }
 
 void tst_OrlitDLMSDevice::checkNextReadsInStep(int association)
@@ -2101,13 +2365,16 @@ void tst_OrlitDLMSDevice::replyBrokenOff_data()
     QTest::addColumn<bool>("blocks");  // the meter's PDUs of 128 bytes: the reply in GET blocks
     QTest::addColumn<int>("frame");    // the I-frame of the reply the line loses, from 1
     QTest::addColumn<bool>("spoiled"); // damaged instead of lost
-    QTest::newRow("HDLC segments, the 2nd lost 3 times") << false << 2 << false;
-    QTest::newRow("HDLC segments, the 3rd damaged 3 times") << false << 3 << true;
-    QTest::newRow("GET blocks, a block's last frame lost 3 times") << true << 4 << false;
+    QTest::addColumn<bool>("fixedIds"); // every answer with invoke-id 1
+    QTest::newRow("HDLC segments, the 2nd lost 3 times") << false << 2 << false << false;
+    QTest::newRow("HDLC segments, the 3rd damaged 3 times") << false << 3 << true << false;
+    QTest::newRow("GET blocks, a block's last frame lost 3 times") << true << 4 << false << false;
     // The meter took the next-block request and its answer never came: the request built anew
     // goes with a number the meter has taken, and is numbered on when the meter answers it as a
     // repeat.
-    QTest::newRow("GET blocks, a block's first frame lost 3 times") << true << 3 << false;
+    QTest::newRow("GET blocks, a block's first frame lost 3 times") << true << 3 << false << false;
+    QTest::newRow("fixed ids: GET blocks, a block's last frame lost 3 times") << true << 4 << false << true;
+    QTest::newRow("fixed ids: GET blocks, a block's first frame lost 3 times") << true << 3 << false << true;
 }
 
 // A range read whose reply breaks off: one of its segments or blocks never arrives through every
@@ -2119,7 +2386,10 @@ void tst_OrlitDLMSDevice::replyBrokenOff()
     QFETCH(bool, blocks);
     QFETCH(int, frame);
     QFETCH(bool, spoiled);
+    QFETCH(bool, fixedIds);
     startMeterFile("single-fw417.json");
+    if (fixedIds)
+        fixInvokeIds();
     if (blocks) {
         dlms::server::SessionSettings settings = server->sessions().settings();
         settings.maxSendPdu = 128;
@@ -2143,9 +2413,13 @@ void tst_OrlitDLMSDevice::replyBrokenOff()
     server->setLineFaults(plan);
     server->clearExchanges();
     server->sessions().clearRequests();
+    const auto started = Clock::now();
     runRead({QVariant::fromValue(GxDlmsObjectRead(&troubled, 2, rowsFrom, rowsTo, 3))});
+    const double took = secondsBetween(started, Clock::now());
 
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    // The waits of the frame lost, and none more.
+    QVERIFY2(took < 3 * waitTime() + 1.5, qPrintable(QString::number(took)));
     QCOMPARE(state(), DeviceConnected);
     QCOMPARE(troubled.GetBuffer().size(), clean.GetBuffer().size());
     for (size_t row = 0; row < clean.GetBuffer().size(); ++row)
@@ -2181,12 +2455,22 @@ void tst_OrlitDLMSDevice::replyInBlocksTroubled_data()
     QTest::addColumn<int>("trouble");
     QTest::addColumn<bool>("rows");       // a range read of the load profile, else a GET of its columns
     QTest::addColumn<bool>("mustRecover"); // else a box may end the read
+    QTest::addColumn<bool>("fixedIds");    // every answer with invoke-id 1
     // The new request's answer comes within its first try, with the stall's end.
-    QTest::newRow("range read, a 7 s stall from block 3 on") << int(StallFromThirdBlock) << true << true;
-    QTest::newRow("range read, a 7 s stall at the last block") << int(StallAtLastBlock) << true << true;
-    QTest::newRow("GET, block 2 lost twice and then late") << int(LostTwiceThenLate) << false << false;
-    QTest::newRow("range read, block 2 lost twice and then late") << int(LostTwiceThenLate) << true << false;
-    QTest::newRow("range read, the first next-block request lost 3 times") << int(NextRequestLost) << true << true;
+    QTest::newRow("range read, a 7 s stall from block 3 on") << int(StallFromThirdBlock) << true << true << false;
+    QTest::newRow("range read, a 7 s stall at the last block") << int(StallAtLastBlock) << true << true << false;
+    QTest::newRow("GET, block 2 lost twice and then late") << int(LostTwiceThenLate) << false << false << false;
+    QTest::newRow("range read, block 2 lost twice and then late") << int(LostTwiceThenLate) << true << false
+                                                                  << false;
+    QTest::newRow("range read, the first next-block request lost 3 times")
+        << int(NextRequestLost) << true << true << false;
+    // A late block is told by its number alone.
+    QTest::newRow("fixed ids: range read, a 7 s stall from block 3 on")
+        << int(StallFromThirdBlock) << true << true << true;
+    QTest::newRow("fixed ids: range read, block 2 lost twice and then late")
+        << int(LostTwiceThenLate) << true << false << true;
+    QTest::newRow("fixed ids: range read, the first next-block request lost 3 times")
+        << int(NextRequestLost) << true << true << true;
 }
 
 // A reply in GET blocks (one HDLC frame each) whose blocks come late or not at all: the read's next
@@ -2197,7 +2481,10 @@ void tst_OrlitDLMSDevice::replyInBlocksTroubled()
     QFETCH(int, trouble);
     QFETCH(bool, rows);
     QFETCH(bool, mustRecover);
+    QFETCH(bool, fixedIds);
     startMeterFile("single-fw417.json");
+    if (fixedIds)
+        fixInvokeIds();
     dlms::server::SessionSettings settings = server->sessions().settings();
     settings.maxSendPdu = rows ? 120 : 40;
     server->sessions().setSettings(settings);
@@ -2293,12 +2580,22 @@ void tst_OrlitDLMSDevice::replyInBlocksTroubled()
     QCOMPARE(state(), DeviceConnected);
 }
 
+void tst_OrlitDLMSDevice::commandReplyBrokenOff_data()
+{
+    QTest::addColumn<bool>("fixedIds"); // every answer with invoke-id 1
+    QTest::newRow("ids echoed") << false;
+    QTest::newRow("fixed ids") << true;
+}
+
 // A command whose answer comes in HDLC segments, a later segment lost on all its tries: the meter
-// has carried it out, so it is not sent again; it is told as unknown, the link stays, and the
-// read-back and the next read give the meter's values.
+// has carried it out, so it is not sent again; it is told as an answer broken off, the link stays,
+// and the read-back and the next read give the meter's values.
 void tst_OrlitDLMSDevice::commandReplyBrokenOff()
 {
+    QFETCH(bool, fixedIds);
     startMeterFile("single-fw512.json");
+    if (fixedIds)
+        fixInvokeIds();
     QVERIFY(connectAt(48));
     ObjectFault longAnswer;
     longAnswer.operation = MeterModel::Invoke;
@@ -2320,6 +2617,7 @@ void tst_OrlitDLMSDevice::commandReplyBrokenOff()
     QVERIFY(device->TakeWriteOutcome(outcome));
     QCOMPARE(outcome.entries.size(), 1);
     QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Unknown);
+    QVERIFY(outcome.entries[0].answerBrokenOff);
     QVERIFY(!outcome.linkLost);
     QVERIFY(outcome.readBackComplete);
     QCOMPARE(state(), DeviceConnected);

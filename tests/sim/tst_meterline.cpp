@@ -18,7 +18,8 @@
 
 namespace {
 
-// Answers every frame with itself, or with a long GET data block when asked for block 2.
+// Answers every frame with itself, a GET request with a GET answer of its bytes, or with a long GET
+// data block when asked for block 2.
 class EchoSession : public LineSession
 {
 public:
@@ -29,6 +30,9 @@ public:
         if (parsed.information.endsWith("block"))
             return {HdlcScanner::build(parsed.source, parsed.destination, 0x30,
                                        QByteArray::fromHex("E6E700C402C10000000002") + QByteArray(40, 'x'))};
+        if (parsed.information.startsWith(QByteArray::fromHex("E6E600C0")))
+            return {HdlcScanner::build(parsed.source, parsed.destination, 0x30,
+                                       QByteArray::fromHex("E6E700C4") + parsed.information.mid(4))};
         return {frame};
     }
 };
@@ -189,6 +193,7 @@ private slots:
     void cutCopyBeforeFrame_data();
     void cutCopyBeforeFrame();
     void pauseInPacedFrame();
+    void answerLateByRequests();
 
 private:
     MeterDescription meter;
@@ -704,6 +709,38 @@ void TestMeterLine::pauseInPacedFrame()
     again.take(next, clock, frame.size());
     QCOMPARE(again.bytes.toHex(' '), frame.toHex(' '));
     QVERIFY2(again.at.last() - again.at.first() < plan.pauseMs, qPrintable(QString::number(again.at.last() - again.at.first())));
+}
+
+// A line that reorders: the first GET answer is held until the client's third new request after it
+// and comes just before the answer to that one; the client's retry of the held request, the same
+// bytes, gets the meter's repeat of it meanwhile, and counts as no new request.
+void TestMeterLine::answerLateByRequests()
+{
+    const quint16 port = server->listenTcp();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(socket.waitForConnected(2000));
+    const auto request = [](int n) { return iframe(QByteArray::fromHex("E6E600C001") + char(0xC0 | n)); };
+    const auto answer = [](int n) {
+        return HdlcScanner::build(QByteArray::fromHex("21"), QByteArray::fromHex("0221"), 0x30,
+                                  QByteArray::fromHex("E6E700C401") + char(0xC0 | n));
+    };
+    LineFaultPlan plan;
+    plan.answerService = 0xC4;
+    plan.answerLateByRequests = 3;
+    server->setLineFaults(plan);
+    socket.write(request(1));
+    QVERIFY(!socket.waitForReadyRead(150));
+    socket.write(request(1));
+    QCOMPARE(readSocket(socket, answer(1).size()).toHex(' '), answer(1).toHex(' '));
+    for (int n = 2; n <= 3; ++n) {
+        socket.write(request(n));
+        QCOMPARE(readSocket(socket, answer(n).size()).toHex(' '), answer(n).toHex(' '));
+    }
+    socket.write(request(4));
+    QCOMPARE(readSocket(socket, answer(1).size() + answer(4).size()).toHex(' '), (answer(1) + answer(4)).toHex(' '));
+    socket.write(request(5));
+    QCOMPARE(readSocket(socket, answer(5).size()).toHex(' '), answer(5).toHex(' '));
 }
 
 KORVANE_TEST(TestMeterLine)

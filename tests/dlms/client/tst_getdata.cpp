@@ -59,6 +59,44 @@ struct Fixture {
     }
 };
 
+// A client that numbers its requests and a meter that answers them in turn, HDLC numbers and all.
+struct NumberedLink {
+    CGXDLMSClient client{true, kClient, kServer};
+    CGXDLMSData data{"0.0.96.1.0.255"};
+    unsigned int meterSent = 0;
+    unsigned int requests = 0;
+    // The invoke-id of the request on the line: 1, 2, ... 15, 0, 1, ...
+    int id = 0;
+
+    NumberedLink() { client.SetAutoIncreaseInvokeID(true); }
+    void Request()
+    {
+        std::vector<CGXByteBuffer> packets;
+        client.Read(&data, 2, packets);
+        id = (id + 1) & 0x0F;
+        ++requests;
+    }
+    // The meter's next frame: the request's number as value, or object undefined, under the
+    // invoke-id given (-1: the request's own).
+    QByteArray Answer(int answerId = -1, bool refused = false)
+    {
+        const int carried = answerId < 0 ? id : answerId;
+        const QByteArray value = "0011" + QByteArray::number(0x100 | requests, 16).mid(1);
+        const QByteArray apdu
+            = QByteArray("C401") + QByteArray::number(0xC0 | carried, 16) + (refused ? QByteArray("0104") : value);
+        const QByteArray frame = ServerI(meterSent, requests, apdu);
+        meterSent = (meterSent + 1) & 7;
+        return frame;
+    }
+    int Take(const QByteArray& frames, CGXReplyData& reply)
+    {
+        CGXByteBuffer buffer = ToBuffer(frames);
+        CGXReplyData notify;
+        reply.Clear();
+        return client.GetData(buffer, reply, notify);
+    }
+};
+
 } // namespace
 
 class TestGetData : public QObject {
@@ -73,8 +111,11 @@ private slots:
     void getBlocksFirstNumberOne();
     void lateAnswerDropped_data();
     void lateAnswerDropped();
+    void answerWithAnotherInvokeId_data();
+    void answerWithAnotherInvokeId();
     void requestBuiltAnew_data();
     void requestBuiltAnew();
+    void blockRepeatedToRequestBuiltAnew();
     void notificationBeforeReply_data();
     void notificationBeforeReply();
     void segmentedNotification();
@@ -295,43 +336,120 @@ void TestGetData::getBlocksFirstNumberOne()
 
 void TestGetData::lateAnswerDropped_data()
 {
-    QTest::addColumn<QByteArray>("late");   // the answer to the request before (invoke-id 1)
-    QTest::addColumn<QByteArray>("answer"); // the answer to the one on the line (invoke-id 2)
-    QTest::newRow("GET") << QByteArray("C401C1001103") << QByteArray("C401C2001104");
-    QTest::newRow("GET, first block") << QByteArray("C402C1 00 00000001 00 02 1101")
-                                      << QByteArray("C402C2 00 00000001 00 02 1102");
-    QTest::newRow("GET, refused") << QByteArray("C401C10103") << QByteArray("C401C2001104");
-    QTest::newRow("SET") << QByteArray("C501C100") << QByteArray("C501C200");
-    QTest::newRow("ACTION") << QByteArray("C701C10000") << QByteArray("C701C20000");
+    QTest::addColumn<QByteArray>("late");   // the answer to the request given up (invoke-id 3)
+    QTest::addColumn<QByteArray>("answer"); // the answer to the one on the line (invoke-id 4)
+    QTest::newRow("GET") << QByteArray("C401C3001103") << QByteArray("C401C4001104");
+    QTest::newRow("GET, first block") << QByteArray("C402C3 00 00000001 00 02 1101")
+                                      << QByteArray("C402C4 00 00000001 00 02 1102");
+    QTest::newRow("GET, refused") << QByteArray("C401C30103") << QByteArray("C401C4001104");
+    QTest::newRow("SET") << QByteArray("C501C300") << QByteArray("C501C400");
+    QTest::newRow("ACTION") << QByteArray("C701C30000") << QByteArray("C701C40000");
 }
 
-// Each request built carries an invoke-id of its own: the answer to the request before, coming
-// late in sequence, is dropped as a frame not received is, and the awaited answer is still taken.
+// A meter that has echoed the invoke-ids of two requests answers a request given up after its wait:
+// that answer, coming late in sequence, carries the id of the request given up and is dropped as a
+// frame not received is, and the awaited answer behind it, numbered one on, is still taken.
 void TestGetData::lateAnswerDropped()
 {
     QFETCH(QByteArray, late);
     QFETCH(QByteArray, answer);
-    CGXDLMSClient client(true, kClient, kServer);
-    client.SetAutoIncreaseInvokeID(true);
-    CGXDLMSData data("0.0.96.1.0.255");
+    NumberedLink link;
+    CGXReplyData reply;
+    for (int i = 0; i < 2; ++i) {
+        link.Request();
+        QCOMPARE(link.Take(link.Answer(), reply), 0);
+    }
+    link.Request();
+    link.client.NoteRequestUnanswered();
     std::vector<CGXByteBuffer> packets;
-    QCOMPARE(client.Read(&data, 2, packets), 0);
-    packets.clear();
-    QCOMPARE(client.Read(&data, 2, packets), 0);
+    QCOMPARE(link.client.Read(&link.data, 2, packets), 0);
     HdlcFrame frame;
     unsigned long consumed = 0;
     QCOMPARE(DecodeFrame(packets[0].GetData(), packets[0].GetSize(), frame, consumed), 0);
-    QVERIFY(ToBytes(frame.info).startsWith(QByteArray::fromHex("E6E600C001C2")));
-    CGXReplyData reply;
+    QVERIFY(ToBytes(frame.info).startsWith(QByteArray::fromHex("E6E600C001C4")));
     CGXReplyData notify;
-    CGXByteBuffer lateFrame = ToBuffer(ServerI(0, 1, late));
-    QCOMPARE(client.GetData(lateFrame, reply, notify), -1);
+    reply.Clear();
+    CGXByteBuffer lateFrame = ToBuffer(ServerI(2, 3, late));
+    QCOMPARE(link.client.GetData(lateFrame, reply, notify), -1);
     QCOMPARE(lateFrame.Available(), 0ul);
     QVERIFY(!reply.IsComplete());
     QVERIFY(!reply.IsMoreData());
-    CGXByteBuffer answerFrame = ToBuffer(ServerI(1, 2, answer));
-    QCOMPARE(client.GetData(answerFrame, reply, notify), 0);
+    CGXByteBuffer answerFrame = ToBuffer(ServerI(3, 4, answer));
+    QCOMPARE(link.client.GetData(answerFrame, reply, notify), 0);
     QVERIFY(reply.IsComplete() || reply.IsMoreData());
+}
+
+void TestGetData::answerWithAnotherInvokeId_data()
+{
+    // Each step a request and what becomes of it: "ok" answered with its own invoke-id, "ok Cn"
+    // with the id n, "refused Cn" refused with the id n; "lost" its first try's answer held back
+    // by the line, the client notes it unanswered, and the meter's repeat of it answers the retry;
+    // "late" the answer held back comes just before its own answer, the same HDLC numbers.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("taken"); // the value taken from each step's answer, or "refused"
+    QTest::newRow("every answer with id 1, also where id 1 went unanswered")
+        << QStringList{"lost", "ok C1", "ok C1", "refused C1", "ok C1"}
+        << QStringList{"1", "2", "3", "refused", "5"};
+    QTest::newRow("every answer with id 5, also where id 5 went unanswered")
+        << QStringList{"ok C5", "ok C5", "ok C5", "ok C5", "lost C5", "ok C5", "ok C5", "refused C5"}
+        << QStringList{"1", "2", "3", "4", "5", "6", "7", "refused"};
+    QTest::newRow("ids echoed on success only: a refusal with id 1")
+        << QStringList{"ok", "ok", "refused C1", "ok", "refused C1"}
+        << QStringList{"1", "2", "refused", "4", "refused"};
+    QTest::newRow("an id that went unanswered in no request") << QStringList{"ok", "lost", "ok", "ok C9", "ok C1"}
+                                                              << QStringList{"1", "2", "3", "4", "5"};
+    QStringList lateBy8{"ok", "ok", "lost"};
+    QStringList lateBy8Taken{"1", "2", "3"};
+    for (int n = 4; n <= 10; ++n) {
+        lateBy8 << "ok";
+        lateBy8Taken << QString::number(n);
+    }
+    QTest::newRow("an answer late by 8 requests") << (lateBy8 << "late" << "ok") << (lateBy8Taken << "11" << "12");
+    // Sixteen requests on, id 1 is taken again: an answer with it is no longer late.
+    QStringList reused{"lost"};
+    QStringList reusedTaken{"1"};
+    for (int n = 2; n <= 17; ++n) {
+        reused << "ok";
+        reusedTaken << QString::number(n);
+    }
+    QTest::newRow("an id taken again by a request") << (reused << "refused C1" << "ok")
+                                                     << (reusedTaken << "refused" << "19");
+}
+
+// An answer with another invoke-id than its request's is late only from a meter that has echoed
+// the ids of two requests, and only with the id of a request that went unanswered in time and that
+// no request has taken since; any other is the answer to the request on the line.
+void TestGetData::answerWithAnotherInvokeId()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, taken);
+    NumberedLink link;
+    QByteArray held;
+    for (int i = 0; i < steps.size(); ++i) {
+        const QStringList words = steps[i].split(' ');
+        const int answerId = words.size() > 1 ? words[1].mid(1).toInt(nullptr, 16) : -1;
+        link.Request();
+        CGXReplyData reply;
+        QByteArray frames;
+        if (words[0] == "lost") {
+            held = link.Answer(answerId);
+            link.client.NoteRequestUnanswered();
+            frames = held;
+        } else if (words[0] == "late") {
+            frames = held + link.Answer(answerId);
+        } else {
+            frames = link.Answer(answerId, words[0] == "refused");
+        }
+        const int code = link.Take(frames, reply);
+        const QString step = QString::number(i + 1) + ": " + steps[i];
+        QVERIFY2(reply.IsComplete(), qPrintable(step));
+        if (taken[i] == "refused") {
+            QVERIFY2(code == DLMS_ERROR_CODE_UNDEFINED_OBJECT, qPrintable(step + " gave " + QString::number(code)));
+            continue;
+        }
+        QVERIFY2(code == 0, qPrintable(step + " gave " + QString::number(code)));
+        QCOMPARE(reply.GetValue().ToInteger(), taken[i].toInt());
+    }
 }
 
 void TestGetData::requestBuiltAnew_data()
@@ -343,40 +461,64 @@ void TestGetData::requestBuiltAnew_data()
 
 // A request whose answer never came is built anew, numbered from what the meter acknowledged last.
 // A meter that never got the request before takes it; one that had taken it answers the new one
-// as a repeat, with its answer to the one before: the request then goes again, numbered on.
+// as a repeat, with its answer to the one before: the request then goes again, numbered on. The
+// meter has echoed the ids of the two requests answered before.
 void TestGetData::requestBuiltAnew()
 {
     QFETCH(bool, taken);
-    Fixture f;
-    f.client.SetAutoIncreaseInvokeID(true);
+    NumberedLink link;
     CGXReplyData reply;
-    CGXReplyData notify;
-    CGXByteBuffer first = ToBuffer(ServerI(0, 1, "C401C1001101"));
-    QCOMPARE(f.client.GetData(first, reply, notify), 0);
+    for (int i = 0; i < 2; ++i) {
+        link.Request();
+        QCOMPARE(link.Take(link.Answer(), reply), 0);
+    }
     std::vector<CGXByteBuffer> packets;
-    QCOMPARE(f.client.Read(&f.data, 2, packets), 0);
+    QCOMPARE(link.client.Read(&link.data, 2, packets), 0);
+    link.client.NoteRequestUnanswered();
     packets.clear();
-    f.client.SendFromAcknowledged();
-    QCOMPARE(f.client.Read(&f.data, 2, packets), 0);
+    link.client.SendFromAcknowledged();
+    QCOMPARE(link.client.Read(&link.data, 2, packets), 0);
     const auto control = [](const CGXByteBuffer& packet) {
         HdlcFrame frame;
         unsigned long consumed = 0;
         return DecodeFrame(packet.GetData(), packet.GetSize(), frame, consumed) == 0 ? int(frame.control) : -1;
     };
-    QCOMPARE(control(packets[0]), int(InformationControl(1, 1)));
-    reply.Clear();
-    unsigned int sent = 1;
+    QCOMPARE(control(packets[0]), int(InformationControl(2, 2)));
+    unsigned int sent = 2;
     if (taken) {
-        CGXByteBuffer repeat = ToBuffer(ServerI(1, 2, "C401C2001102"));
-        QCOMPARE(f.client.GetData(repeat, reply, notify), CGXDLMSClient::kTakenAsRepeat);
-        QCOMPARE(f.client.RenumberRequest(packets[0]), 0);
-        QCOMPARE(control(packets[0]), int(InformationControl(2, 2)));
-        sent = 2;
+        QCOMPARE(link.Take(ServerI(2, 3, "C401C3001103"), reply), CGXDLMSClient::kTakenAsRepeat);
+        QCOMPARE(link.client.RenumberRequest(packets[0]), 0);
+        QCOMPARE(control(packets[0]), int(InformationControl(3, 3)));
+        sent = 3;
     }
-    CGXByteBuffer answer = ToBuffer(ServerI(sent, sent + 1, "C401C3001103"));
-    QCOMPARE(f.client.GetData(answer, reply, notify), 0);
+    QCOMPARE(link.Take(ServerI(sent, sent + 1, "C401C4001104"), reply), 0);
     QVERIFY(reply.IsComplete());
-    QCOMPARE(reply.GetValue().ToInteger(), 3);
+    QCOMPARE(reply.GetValue().ToInteger(), 4);
+}
+
+// A meter that answers with one fixed invoke-id took the next-block request whose answer, a
+// block in HDLC segments, never came; the read built anew goes with that request's number. The
+// meter's repeat of the block's first segment is told by its block number at once, and the read
+// goes again, numbered on, without asking for the later segments.
+void TestGetData::blockRepeatedToRequestBuiltAnew()
+{
+    NumberedLink link;
+    CGXReplyData reply;
+    link.Request();
+    QCOMPARE(link.Take(ServerI(0, 1, "C402C1 00 00000001 00 02 1101"), reply), 0);
+    QVERIFY(reply.IsMoreData());
+    CGXByteBuffer next;
+    QCOMPARE(link.client.ReceiverReady(DLMS_DATA_REQUEST_TYPES_BLOCK, next), 0);
+    link.client.NoteRequestUnanswered();
+    link.client.SendFromAcknowledged();
+    std::vector<CGXByteBuffer> packets;
+    QCOMPARE(link.client.Read(&link.data, 2, packets), 0);
+    QCOMPARE(link.Take(ServerI(1, 2, "C402C1 00 00000002 00 40" + QByteArray(40, '3'), true), reply),
+             CGXDLMSClient::kTakenAsRepeat);
+    QCOMPARE(link.client.RenumberRequest(packets[0]), 0);
+    QCOMPARE(link.Take(ServerI(2, 3, "C402C1 01 00000001 00 02 1102"), reply), 0);
+    QVERIFY(reply.IsComplete());
+    QCOMPARE(reply.GetValue().ToInteger(), 2);
 }
 
 void TestGetData::notificationBeforeReply_data()

@@ -5,6 +5,7 @@
 
 #include "dlms/codec/errorcodes.h"
 #include "dlms/objects/cgxdlmsdata.h"
+#include "dlms/objects/cgxdlmsregister.h"
 #include "tests/dlms/dlmstestsupport.h"
 
 #include "testregistry.h"
@@ -59,15 +60,20 @@ void TestSessions::replay_data()
     QTest::addColumn<int>("physical");
     QTest::addColumn<int>("authentication");
     QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<bool>("numbered"); // each request its own invoke-id
     const QByteArray secret("12345678");
-    QTest::newRow("none") << "hdlc-session-none.txt" << 16 << 1 << 17 << 0 << QByteArray();
-    QTest::newRow("none, one-byte server") << "hdlc-session-none-1byte.txt" << 16 << 0 << 1 << 0 << QByteArray();
-    QTest::newRow("low") << "hdlc-session-low.txt" << 32 << 1 << 17 << 1 << secret;
-    QTest::newRow("low, one-byte server") << "hdlc-session-low-1byte.txt" << 32 << 0 << 1 << 1 << secret;
-    QTest::newRow("high") << "hdlc-session-high.txt" << 48 << 1 << 17 << 2 << secret;
-    QTest::newRow("high, one-byte server") << "hdlc-session-high-1byte.txt" << 48 << 0 << 1 << 2 << secret;
+    QTest::newRow("none") << "hdlc-session-none.txt" << 16 << 1 << 17 << 0 << QByteArray() << false;
+    QTest::newRow("none, one-byte server") << "hdlc-session-none-1byte.txt" << 16 << 0 << 1 << 0 << QByteArray()
+                                           << false;
+    QTest::newRow("low") << "hdlc-session-low.txt" << 32 << 1 << 17 << 1 << secret << false;
+    QTest::newRow("low, one-byte server") << "hdlc-session-low-1byte.txt" << 32 << 0 << 1 << 1 << secret << false;
+    QTest::newRow("high") << "hdlc-session-high.txt" << 48 << 1 << 17 << 2 << secret << false;
+    QTest::newRow("high, one-byte server") << "hdlc-session-high-1byte.txt" << 48 << 0 << 1 << 2 << secret << false;
     QTest::newRow("high, 16-byte secret") << "hdlc-session-high-16byte-secret.txt" << 48 << 1 << 17 << 2
-                                          << QByteArray("0123456789ABCDEF");
+                                          << QByteArray("0123456789ABCDEF") << false;
+    // A server that answers the read of an object it lacks with invoke-id 1, whatever the request's.
+    QTest::newRow("low, a refusal with another invoke-id") << "hdlc-session-low-refusal-other-id.txt" << 32 << 1
+                                                            << 17 << 1 << secret << true;
 }
 
 void TestSessions::replay()
@@ -78,6 +84,7 @@ void TestSessions::replay()
     QFETCH(int, physical);
     QFETCH(int, authentication);
     QFETCH(QByteArray, password);
+    QFETCH(bool, numbered);
     const QList<Exchange> session = LoadSession(file);
     QVERIFY2(session.size() >= 8, qPrintable("cannot read " + file));
 
@@ -85,13 +92,14 @@ void TestSessions::replay()
     CGXDLMSSecureClient client(true, clientAddress, serverAddress, static_cast<DLMS_AUTHENTICATION>(authentication),
                                password.isEmpty() ? nullptr : password.constData(), DLMS_INTERFACE_TYPE_HDLC);
     client.GetCiphering()->SetSecurity(DLMS_SECURITY_NONE);
-    client.SetAutoIncreaseInvokeID(false);
+    client.SetAutoIncreaseInvokeID(numbered);
     client.SetDateTimeSkips(static_cast<DATETIME_SKIPS>(0x300));
     // The recorded client also proposes general protection (bit 1 of the conformance block).
     client.SetProposedConformance(static_cast<DLMS_CONFORMANCE>(0x401E5D));
     QCOMPARE(client.SetFixedChallenge(CGXByteBuffer::FromHexString("000102030405060708090A0B0C0D0E0F")), 0);
 
     CGXDLMSData serial("0.0.96.1.0.255");
+    CGXDLMSRegister missing("1.0.52.7.0.255");
     QString lastRequest;
     for (const Exchange& exchange : session) {
         if (exchange.fromClient) {
@@ -103,6 +111,8 @@ void TestSessions::replay()
                 QCOMPARE(client.AARQRequest(packets), 0);
             else if (exchange.name.startsWith("ACTION.req"))
                 QCOMPARE(client.GetApplicationAssociationRequest(packets), 0);
+            else if (exchange.name == "GET.req missing")
+                QCOMPARE(client.Read(&missing, 2, packets), 0);
             else if (exchange.name.startsWith("GET.req"))
                 QCOMPARE(client.Read(&serial, 2, packets), 0);
             else if (exchange.name == "DISC")
@@ -118,7 +128,8 @@ void TestSessions::replay()
         CGXByteBuffer buffer = ToBuffer(exchange.frame);
         CGXReplyData reply;
         CGXReplyData notify;
-        QCOMPARE(client.GetData(buffer, reply, notify), 0);
+        const bool refused = exchange.name == "GET.res refused";
+        QCOMPARE(client.GetData(buffer, reply, notify), refused ? int(DLMS_ERROR_CODE_UNDEFINED_OBJECT) : 0);
         QCOMPARE(buffer.GetPosition(), buffer.GetSize());
         QVERIFY(!reply.IsMoreData());
         QVERIFY(!notify.IsComplete());
@@ -136,6 +147,9 @@ void TestSessions::replay()
         } else if (exchange.name == "ACTION.res") {
             QCOMPARE(int(reply.GetCommand()), int(DLMS_COMMAND_METHOD_RESPONSE));
             QCOMPARE(client.ParseApplicationAssociationResponse(reply.GetData()), 0);
+        } else if (refused) {
+            QCOMPARE(int(reply.GetCommand()), int(DLMS_COMMAND_GET_RESPONSE));
+            QVERIFY(reply.IsComplete());
         } else if (exchange.name.startsWith("GET.res")) {
             QCOMPARE(int(reply.GetCommand()), int(DLMS_COMMAND_GET_RESPONSE));
             QCOMPARE(int(reply.GetValue().vt), int(DLMS_DATA_TYPE_OCTET_STRING));

@@ -62,6 +62,8 @@ private slots:
     void getBlockErrors();
     void invokeIdEchoed_data();
     void invokeIdEchoed();
+    void invokeIdFixed_data();
+    void invokeIdFixed();
     void set_data();
     void set();
     void setByBlocks();
@@ -441,6 +443,48 @@ void tst_ApplicationServer::invokeIdEchoed()
     Associate(32, 1, Text("12345678"), 128);
     if (request.startsWith("C0 02"))
         Request(Hex("C0 01 C1 00 01 00 00 60 01 01 FF 02 00"));
+    QCOMPARE(ToHex(Request(Hex(qPrintable(request)))).left(reply.size()), reply);
+}
+
+void tst_ApplicationServer::invokeIdFixed_data()
+{
+    QTest::addColumn<bool>("everyAnswer"); // else refusals only
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("reply"); // its head
+    for (const bool every : {false, true}) {
+        const QString fixedOrEcho = every ? "C1" : "C7";
+        const QString mode = every ? "every answer: " : "refusals: ";
+        QTest::newRow(qPrintable(mode + "GET")) << every << "C0 01 C7 00 01 00 00 60 01 00 FF 02 00"
+                                                << "C4 01 " + fixedOrEcho + " 00";
+        QTest::newRow(qPrintable(mode + "GET refused")) << every << "C0 01 C7 00 01 00 00 60 01 09 FF 02 00"
+                                                        << "C4 01 C1 01 04";
+        QTest::newRow(qPrintable(mode + "GET, next block"))
+            << every << "C0 02 C7 00 00 00 01" << "C4 02 " + fixedOrEcho + " 00 00 00 00 02";
+        QTest::newRow(qPrintable(mode + "GET, a block never sent"))
+            << every << "C0 02 C7 00 00 00 05" << "C4 02 C1 01 00 00 00 05";
+        QTest::newRow(qPrintable(mode + "SET")) << every << "C1 01 C7 00 01 01 02 03 04 05 FF 02 00 06 00 00 00 01"
+                                                << "C5 01 " + fixedOrEcho + " 00";
+        QTest::newRow(qPrintable(mode + "SET refused"))
+            << every << "C1 01 C7 00 01 01 02 03 04 06 FF 02 00 11 01" << "C5 01 C1 04";
+        QTest::newRow(qPrintable(mode + "ACTION")) << every << "C3 01 C7 00 07 01 00 63 01 00 FF 01 01 0F 00"
+                                                   << "C7 01 " + fixedOrEcho + " 00";
+        QTest::newRow(qPrintable(mode + "ACTION refused")) << every << "C3 01 C7 00 07 01 00 63 01 00 FF 09 00"
+                                                           << "C7 01 C1 04";
+    }
+}
+
+// A meter that answers with invoke-id 1 where the request carried another: on its refusals only,
+// as a server that sets the request's id only for an object it finds, or on every answer.
+void tst_ApplicationServer::invokeIdFixed()
+{
+    QFETCH(bool, everyAnswer);
+    QFETCH(QString, request);
+    QFETCH(QString, reply);
+    settings.answerInvokeId = everyAnswer ? SessionSettings::AnswerInvokeId::Fixed
+                                          : SessionSettings::AnswerInvokeId::FixedOnRefusal;
+    Associate(32, 1, Text("12345678"), 128);
+    if (request.startsWith("C0 02"))
+        Request(Hex("C0 01 C7 00 01 00 00 60 01 01 FF 02 00"));
     QCOMPARE(ToHex(Request(Hex(qPrintable(request)))).left(reply.size()), reply);
 }
 
