@@ -65,8 +65,12 @@ void ReplyWait::received(const unsigned char* data, unsigned long size, unsigned
         underWay = false;
         return;
     }
-    if (!underWay || offset != frameOffset)
+    if (!underWay || offset != frameOffset) {
+        // A frame cut short by a new start since the stop: bytes that begin no answer.
+        if (underWay && stopAt >= 0 && frameIn < frameSize)
+            cutSinceStop = true;
         frameStartMs = arrivalOf(offset);
+    }
     underWay = true;
     frameOffset = offset;
     frameSize = length;
@@ -98,7 +102,10 @@ bool ReplyWait::over(long nowMs) const
     const bool waitOver = nowMs >= waitMs && !holds(nowMs, waitMs, waitMs);
     if (stopAt < 0)
         return waitOver;
-    const bool stopHolds = holds(nowMs, stopAt, stopGraceMs);
+    // The user's disconnect lets in only a frame begun before it; the stop of a read or write also
+    // one begun after it, the answer of a meter slow to start, unless frames cut short came since.
+    const bool begunBefore = frameStartMs <= stopAt;
+    const bool stopHolds = (begunBefore || (!hardStop && !cutSinceStop)) && holds(nowMs, stopAt, stopGraceMs);
     if (hardStop)
         return !stopHolds;
     // A silent meter may still answer within its wait; bytes that begin no answer in time tell

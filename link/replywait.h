@@ -12,10 +12,10 @@
 // again holds nothing once the new start came after the wait's end. A frame that pauses, or stray
 // bytes that keep a cut frame "coming", slow its pace until it holds no more.
 //
-// A stop: the user's disconnect ends the wait at once unless a frame under way ends within the
-// stop's grace (or its bytes' time at the port's speed on a slow line); the user's stop of a read
-// or write does the same as soon as bytes come that begin no such frame, and leaves a silent
-// meter its wait, whose answer may still come.
+// A stop: the user's disconnect ends the wait at once unless a frame begun before it ends within the
+// stop's grace (or its time at the port's speed on a slow line); the user's stop of a read or write
+// does the same as soon as bytes come that begin no such frame (frames cut short and begun again
+// included), and leaves a silent meter its wait, whose answer may still come.
 class ReplyWait
 {
 public:
@@ -79,4 +79,5 @@ private:
     long stopAt = -1;
     bool hardStop = false;
     bool bytesSinceStop = false;
+    bool cutSinceStop = false;
 };

@@ -144,6 +144,20 @@ void tst_ReplyWait::over_data()
         QTest::newRow("TCP, frames cut and begun again, stop") << 15000 << 0L << restarts << 3000 << false << 3000 << 4100;
         QTest::newRow("TCP, frames cut and begun again, disconnect") << 15000 << 0L << restarts << 3000 << true << 3000 << 4100;
     }
+    // At 9600 Bd each start comes quicker than the port's time for the frame it claims: a start
+    // after the stop holds nothing once a frame was cut short.
+    {
+        Line restarts;
+        const long runMs = 24 * at9600 / 1000 + 1;
+        for (long t = 10; t < 60000; t += runMs)
+            restarts.send(frame.left(24), t, at9600);
+        QTest::newRow("9600 Bd, frames cut and begun again, stop") << 15000 << at9600 << restarts << 3000 << false << 3000 << 3600;
+        QTest::newRow("9600 Bd, frames cut and begun again, disconnect") << 15000 << at9600 << restarts << 3000 << true << 3000 << 3600;
+    }
+    // A meter slow to answer, whose answer begins after the stop of a read, is heard out; the user's
+    // disconnect waits for no answer that had not begun.
+    QTest::newRow("stop, 300 Bd answer begun after it") << 15000 << at300 << Line().send(frame, 3500, at300) << 3000 << false << -9000 << 0;
+    QTest::newRow("disconnect, 300 Bd answer begun after it") << 15000 << at300 << Line().send(frame, 3500, at300) << 3000 << true << 3000 << 3000;
     // The user's stop: a silent meter keeps its wait; bytes that begin no answer end it.
     QTest::newRow("stop, silent meter") << 15000 << 0L << Line() << 3000 << false << 15000 << 15000;
     QTest::newRow("disconnect, silent meter") << 15000 << 0L << Line() << 3000 << true << 3000 << 3000;
