@@ -142,9 +142,6 @@ public:
     // After an exchange given up before its answer came: the next I-frame received sets V(R),
     // whether or not the meter sent the answer that was not waited for.
     void ResynchronizeReceive() { link.ResynchronizeReceive(); }
-    // After a reply given up midway, before the request is built anew: the meter may have sent the
-    // segment or block that never arrived, so the new reply may number its first frame one on.
-    void SkipUnreceivedReply() { link.AllowUnreceived(1); }
     // The request on the line went unanswered in time (a try waited out; it goes again or is given
     // up). The meter may have sent its answer unreceived, so the next I-frame may be numbered one
     // on. Until a new request takes the request's invoke-id, an answer carrying that id is late

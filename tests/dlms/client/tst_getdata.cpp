@@ -700,7 +700,7 @@ void TestGetData::brokenReplyAskedAnew()
     QCOMPARE(f.client.GetData(part1, reply, notify), 0);
     QVERIFY(reply.IsMoreData());
 
-    f.client.SkipUnreceivedReply();
+    f.client.NoteRequestUnanswered();
     std::vector<CGXByteBuffer> packets;
     QCOMPARE(f.client.Read(&f.data, 2, packets), 0);
     reply.Clear();
