@@ -57,7 +57,7 @@ public:
     // answers it again instead of serving it twice. It is built anew once the meter has begun to
     // answer it: after "temporary failure", which asks for a new request, and after a read's reply
     // that broke off or could not be taken, whose frames the meter would take for repeats. A new
-    // build carries an invoke-id of its own (answers to an earlier one are dropped as late) and is
+    // build carries an invoke-id of its own (a meter that echoes ids tells its late answers so) and is
     // numbered from what the meter acknowledged last. A write or command whose reply broke off is
     // never sent again: it has been served.
     //

@@ -287,8 +287,6 @@ private slots:
     void everyAnswerCut();
     void stopOnCutAnswers_data();
     void stopOnCutAnswers();
-    void cutStartBeforeEachFrame_data();
-    void cutStartBeforeEachFrame();
     void pauseInsideFrame();
     void falseStartBeforeEachFrame_data();
     void falseStartBeforeEachFrame();
@@ -3082,35 +3080,6 @@ void tst_OrlitDLMSDevice::stopOnCutAnswers()
     QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
 }
 
-void tst_OrlitDLMSDevice::cutStartBeforeEachFrame_data()
-{
-    QTest::addColumn<bool>("pty");
-    QTest::newRow("TCP") << false;
-    QTest::newRow("pseudo-terminal at 9600 Bd") << true;
-}
-
-// Each of the meter's frames comes right behind a cut copy of its own start, whose header checks and
-// whose length would pass over the frame: the whole frame is taken, every answer at its first try.
-void tst_OrlitDLMSDevice::cutStartBeforeEachFrame()
-{
-    QFETCH(bool, pty);
-    startMeterFile("single-fw417.json");
-    LineFaultPlan plan;
-    plan.cutCopyBefore = 12;
-    server->setLineFaults(plan);
-    QVERIFY(pty ? connectOverLine(32, false) : connectAt(32));
-    CGXDLMSProfileGeneric troubled("1.0.99.1.0.255");
-    runRead({profileRead(troubled, 6, true)});
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
-    QCOMPARE(repeatedFrames(), 0);
-
-    server->setLineFaults(LineFaultPlan());
-    CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
-    runRead({profileRead(clean, 6, true)});
-    QVERIFY(errors.isEmpty());
-    checkSameRows(troubled, clean);
-}
-
 // On a 300 Bd line an adapter holds the meter's bytes once for 0.7 s inside a frame: the frame is
 // still taken, the read right with no try made again.
 void tst_OrlitDLMSDevice::pauseInsideFrame()
@@ -3141,22 +3110,28 @@ void tst_OrlitDLMSDevice::pauseInsideFrame()
 void tst_OrlitDLMSDevice::falseStartBeforeEachFrame_data()
 {
     QTest::addColumn<bool>("pty");
-    QTest::newRow("TCP") << false;
-    QTest::newRow("pseudo-terminal at 9600 Bd") << true;
+    QTest::addColumn<bool>("cutStart"); // a cut start of a longer frame, else a false start
+    QTest::newRow("TCP") << false << false;
+    QTest::newRow("pseudo-terminal at 9600 Bd") << true << false;
+    QTest::newRow("TCP, cut starts") << false << true;
+    QTest::newRow("pseudo-terminal at 9600 Bd, cut starts") << true << true;
 }
 
-// A line that chatters: a flag and a format byte before each of the meter's frames, claiming a length
-// up to 2047 bytes. No false start hides the frame behind it: every answer of the connect and of a
-// range read in GET blocks is taken at its first try, with the rows of a read on a quiet line.
+// A line that chatters: before each of the meter's frames a flag and a format byte claiming a length
+// up to 2047 bytes, or the cut start of a longer frame, whose header checks and whose length would
+// pass over the frame behind it. Neither hides the frame: every answer of the connect and of a range
+// read in GET blocks is taken at its first try, with the rows of a read on a quiet line.
 void tst_OrlitDLMSDevice::falseStartBeforeEachFrame()
 {
     QFETCH(bool, pty);
+    QFETCH(bool, cutStart);
     startMeterFile("single-fw417.json");
     dlms::server::SessionSettings settings = server->sessions().settings();
     settings.maxSendPdu = 128;
     server->sessions().setSettings(settings);
     LineFaultPlan plan;
-    plan.falseStarts = true;
+    plan.falseStarts = !cutStart;
+    plan.cutCopyBefore = cutStart ? 12 : 0;
     server->setLineFaults(plan);
     QVERIFY(pty ? connectOverLine(32, false) : connectAt(32));
     CGXDLMSProfileGeneric troubled("1.0.99.1.0.255");
