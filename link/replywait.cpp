@@ -66,8 +66,8 @@ void ReplyWait::received(const unsigned char* data, unsigned long size, unsigned
         return;
     }
     if (!underWay || offset != frameOffset) {
-        // A frame cut short by a new start since the stop: bytes that begin no answer.
-        if (underWay && stopAt >= 0 && frameIn < frameSize)
+        // A frame cut short by a new start inside it since the stop: bytes that begin no answer.
+        if (underWay && stopAt >= 0 && frameIn < frameSize && offset < frameOffset + frameSize)
             cutSinceStop = true;
         frameStartMs = arrivalOf(offset);
     }
