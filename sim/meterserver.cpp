@@ -160,6 +160,20 @@ QVector<MeterServer::Exchange> MeterServer::exchanges() const
     return exchangeLog;
 }
 
+int MeterServer::repeatedClientFrames() const
+{
+    int repeated = 0;
+    QByteArray last;
+    for (const Exchange& exchange : exchanges()) {
+        if (!exchange.fromClient)
+            continue;
+        if (exchange.frame == last)
+            ++repeated;
+        last = exchange.frame;
+    }
+    return repeated;
+}
+
 void MeterServer::clearExchanges()
 {
     std::lock_guard<std::mutex> lock(mutex);

@@ -59,6 +59,9 @@ public:
     QString errorString() const;
 
     QVector<Exchange> exchanges() const;
+    // The client's frames since the exchanges were cleared that came again right after themselves:
+    // its tries repeated.
+    int repeatedClientFrames() const;
     // Calls the client hung up on a line with a modem in front of it.
     int callsHungUp() const { return hangUps; }
     void clearExchanges();

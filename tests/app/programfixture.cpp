@@ -79,6 +79,8 @@ bool ProgramFixture::startMeter(const QString& meterFile, quint16 onPort)
         error = QStringLiteral("the simulator could not listen");
         return false;
     }
+    if (meterStarted)
+        meterStarted(*server);
     return true;
 }
 
@@ -193,6 +195,12 @@ QWidget* ProgramFixture::open(const QString& caption)
 
 bool ProgramFixture::idle() const
 {
-    return startup && startup->window()->currentMeterState() == DeviceConnected
-           && !startup->device()->IsBatchRunning();
+    if (!startup || startup->window()->currentMeterState() != DeviceConnected || startup->device()->IsBatchRunning())
+        return false;
+    // A batch that has ended hands its results on at the dispatcher's next poll, which takes the
+    // state's change.
+    DeviceState current = DeviceNone;
+    DeviceState previous = DeviceNone;
+    startup->device()->GetStatus(current, previous);
+    return current == previous;
 }

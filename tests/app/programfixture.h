@@ -81,8 +81,8 @@ public:
     QWidget* open(KRAbstractButton* button);
     QWidget* open(const QString& caption);
 
-    // Connected and no batch running on the device (the window hears of a batch end only at the
-    // dispatcher's next poll, so the device is asked).
+    // Connected, no batch running on the device and the last one's results handed on (the window
+    // hears of a batch end only at the dispatcher's next poll, so the device is asked).
     bool idle() const;
     // Results the dispatcher has handed to pages since start.
     int results() const { return resultCount; }
@@ -91,6 +91,8 @@ public:
     QString error;
     // The link the settings file sets up, from the next start or access level on.
     SimulatorLink link;
+    // Called with each meter as it starts, before the program reaches it.
+    std::function<void(MeterServer&)> meterStarted;
 
 private:
     bool startMeter(const QString& meterFile, quint16 onPort);

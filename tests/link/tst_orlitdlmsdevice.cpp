@@ -318,9 +318,6 @@ private:
     // bytes at meterBaud, the client's port set to portBaud), with its AT modem in front of the
     // meter when modem is set.
     bool connectOverLine(int association, bool modem, int meterBaud = 9600, int portBaud = 9600);
-    // The client's frames since the exchanges were cleared that went again right after themselves:
-    // tries repeated.
-    int repeatedFrames() const;
     // Capture objects and the rows of the hours before rowsTo, read into profile.
     QVariant profileRead(CGXDLMSProfileGeneric& profile, int hours, bool withColumns) const;
     void checkSameRows(CGXDLMSProfileGeneric& got, CGXDLMSProfileGeneric& clean);
@@ -569,20 +566,6 @@ bool tst_OrlitDLMSDevice::connectOverLine(int association, bool modem, int meter
     if (!QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 60000))
         return false;
     return state() == DeviceConnected;
-}
-
-int tst_OrlitDLMSDevice::repeatedFrames() const
-{
-    int repeated = 0;
-    QByteArray last;
-    for (const MeterServer::Exchange& exchange : server->exchanges()) {
-        if (!exchange.fromClient)
-            continue;
-        if (exchange.frame == last)
-            ++repeated;
-        last = exchange.frame;
-    }
-    return repeated;
 }
 
 QVariant tst_OrlitDLMSDevice::profileRead(CGXDLMSProfileGeneric& profile, int hours, bool withColumns) const
@@ -1193,7 +1176,7 @@ void tst_OrlitDLMSDevice::fixedInvokeIdMeter()
     const double readTook = secondsBetween(readFrom, Clock::now());
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
     QCOMPARE(state(), DeviceConnected);
-    QCOMPARE(repeatedFrames(), 0);
+    QCOMPARE(server->repeatedClientFrames(), 0);
     // No request waited for an answer that came: each is quicker than one wait, the reads over TCP.
     QVERIFY2(connectTook < waitTime(), qPrintable(QString::number(connectTook)));
     QVERIFY2(serialLine || readTook < waitTime(), qPrintable(QString::number(readTook)));
@@ -1241,7 +1224,7 @@ void tst_OrlitDLMSDevice::answerLateByEightRequests()
             fromMeter << exchange.frame;
     }
     QCOMPARE(fromMeter.lastIndexOf(fromMeter.value(0)), 8);
-    QCOMPARE(repeatedFrames(), 1);
+    QCOMPARE(server->repeatedClientFrames(), 1);
 }
 
 void tst_OrlitDLMSDevice::checkNextReadsInStep(int association)
@@ -2882,7 +2865,7 @@ void tst_OrlitDLMSDevice::frameOutlastsTheWait()
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
     QCOMPARE(state(), DeviceConnected);
     checkSameRows(paced, clean);
-    QCOMPARE(repeatedFrames(), 0);
+    QCOMPARE(server->repeatedClientFrames(), 0);
 }
 
 void tst_OrlitDLMSDevice::answerBeginsLateInTheWait_data()
@@ -2915,7 +2898,7 @@ void tst_OrlitDLMSDevice::answerBeginsLateInTheWait()
     CGXDLMSData period("1.0.0.8.4.255");
     runRead({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 1)), QVariant::fromValue(GxDlmsObjectRead(&period, 2, 1))});
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
-    QCOMPARE(repeatedFrames(), 0);
+    QCOMPARE(server->repeatedClientFrames(), 0);
     QCOMPARE(state(), DeviceConnected);
     AxdrValue held;
     QCOMPARE(server->model().get(32, 1, "1.0.0.8.4.255", 2, held), 0);
@@ -3104,7 +3087,7 @@ void tst_OrlitDLMSDevice::pauseInsideFrame()
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
     QCOMPARE(state(), DeviceConnected);
     checkSameRows(paced, clean);
-    QCOMPARE(repeatedFrames(), 0);
+    QCOMPARE(server->repeatedClientFrames(), 0);
 }
 
 void tst_OrlitDLMSDevice::falseStartBeforeEachFrame_data()
@@ -3138,7 +3121,7 @@ void tst_OrlitDLMSDevice::falseStartBeforeEachFrame()
     runRead({profileRead(troubled, 6, true)});
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
     QCOMPARE(state(), DeviceConnected);
-    QCOMPARE(repeatedFrames(), 0);
+    QCOMPARE(server->repeatedClientFrames(), 0);
 
     server->setLineFaults(LineFaultPlan());
     CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
