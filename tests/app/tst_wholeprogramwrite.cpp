@@ -36,6 +36,18 @@ namespace {
 
 constexpr int configurator = 48;
 
+// The configurator's clock page of a three-phase meter whose clock is ten minutes behind, read: the
+// page proposes the smooth correction.
+void openClockBehind(ProgramFixture& program)
+{
+    QVERIFY2(program.start(QStringLiteral("three-v5.json"), configurator), qPrintable(program.error));
+    program.meter()->model().clock().set(QDateTime::currentDateTime().addSecs(-600));
+    auto* clock = qobject_cast<KRDateTimeWidget*>(program.open(QStringLiteral("Дата и время")));
+    QVERIFY(clock);
+    QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
+    QVERIFY(clock->smoothTimeCorrection->isChecked());
+}
+
 // The meter's settings as the configurator's client reads them, "ln/attribute" -> encoded value.
 // Running values (clock, energy, instant values, capture times) move by themselves and are left out; of a profile
 // only whether it holds entries counts, since the meter adds rows as time passes; passwords are
@@ -278,13 +290,10 @@ void tst_WholeProgramWrite::clockShiftAnswerTroubled()
     QFETCH(int, lost);
     QFETCH(int, late);
     ProgramFixture program;
-    QVERIFY2(program.start(QStringLiteral("three-v5.json"), configurator), qPrintable(program.error));
+    openClockBehind(program);
+    if (QTest::currentTestFailed())
+        return;
     MeterModel& model = program.meter()->model();
-    model.clock().set(QDateTime::currentDateTime().addSecs(-600));
-    auto* clock = qobject_cast<KRDateTimeWidget*>(program.open(QStringLiteral("Дата и время")));
-    QVERIFY(clock);
-    QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
-    QVERIFY(clock->smoothTimeCorrection->isChecked());
     // Two seconds, the wait the fixture's settings give each answer, and one more.
     troubleAnswers(*program.meter(), 0xC7, lost, late >= 0 ? 3000 : 0, qMax(late, 0));
     model.clearRequests();
@@ -306,13 +315,10 @@ void tst_WholeProgramWrite::clockShiftAnswerTroubled()
 void tst_WholeProgramWrite::clockShiftAnswerBrokenOff()
 {
     ProgramFixture program;
-    QVERIFY2(program.start(QStringLiteral("three-v5.json"), configurator), qPrintable(program.error));
+    openClockBehind(program);
+    if (QTest::currentTestFailed())
+        return;
     MeterModel& model = program.meter()->model();
-    model.clock().set(QDateTime::currentDateTime().addSecs(-600));
-    auto* clock = qobject_cast<KRDateTimeWidget*>(program.open(QStringLiteral("Дата и время")));
-    QVERIFY(clock);
-    QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
-    QVERIFY(clock->smoothTimeCorrection->isChecked());
     ObjectFault longAnswer;
     longAnswer.operation = MeterModel::Invoke;
     longAnswer.returned = AxdrValue::bytes(AxdrValue::OctetString, QByteArray(200, 'x'));
