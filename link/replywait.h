@@ -34,7 +34,6 @@ public:
                   long nowMs);
     // A stop came: hard for the user's disconnect, soft for the stop of a read or write.
     void stop(bool hard, long nowMs);
-    bool stopped() const { return stopAt >= 0; }
 
     // The try is over: no answer can be taken any more within the bounds.
     bool over(long nowMs) const;
@@ -42,8 +41,7 @@ public:
     int nextCheckMs(long nowMs) const;
     // How long the rest of a frame whose bytes were coming when the try ended still needs, at the
     // pace it came (never quicker than the port's speed) and within the bound of its hold; 0 for
-    // none. It is the
-    // meter's, and no answer to a request sent now, which would come behind it.
+    // none. It is the meter's, and no answer to a request sent now, which would come behind it.
     long restOfFrameMs(long nowMs) const;
 
     // The time count bytes may take at the port's speed, with the margin, in ms.

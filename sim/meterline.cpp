@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 
 #include <cerrno>
+#include <utility>
 #include <unistd.h>
 
 MeterLine::MeterLine(QTcpSocket* tcp, std::unique_ptr<LineSession> lineSession, LineFaults* lineFaults,
@@ -86,18 +87,9 @@ void MeterLine::toSession(const QByteArray& bytes)
             cut();
             return;
         }
-        if (!afterNextRequest.isEmpty()) {
-            const QVector<QByteArray> late = afterNextRequest;
-            afterNextRequest.clear();
-            for (const QByteArray& lateFrame : late)
-                deliver(lateFrame);
-        }
-        if (faults->releasesReordered(frame) && !afterRequests.isEmpty()) {
-            const QVector<QByteArray> late = afterRequests;
-            afterRequests.clear();
-            for (const QByteArray& lateFrame : late)
-                deliver(lateFrame);
-        }
+        deliverKept(afterNextRequest);
+        if (faults->releasesReordered(frame))
+            deliverKept(afterRequests);
         if (faults->losesRequest(frame))
             continue;
         const QVector<QByteArray> replies
@@ -171,9 +163,13 @@ void MeterLine::sendReplies(const QVector<QByteArray>& frames)
 
 void MeterLine::releaseHeld()
 {
-    const QVector<QByteArray> frames = held;
-    held.clear();
-    for (const QByteArray& frame : frames)
+    deliverKept(held);
+}
+
+void MeterLine::deliverKept(QVector<QByteArray>& frames)
+{
+    const QVector<QByteArray> kept = std::exchange(frames, {});
+    for (const QByteArray& frame : kept)
         deliver(frame);
 }
 

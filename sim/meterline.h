@@ -64,6 +64,8 @@ private:
     // the one that noise repeats damaged.
     void deliver(const QByteArray& frame, bool whole = true);
     void sendReplies(const QVector<QByteArray>& frames);
+    // Frames kept back leave now, in their order.
+    void deliverKept(QVector<QByteArray>& frames);
     // The start of a cut frame goes again and again, unless it already does.
     void restart(const QByteArray& run);
     // The next run of the frame begun again, observed, or none once the runs are over.
