@@ -103,7 +103,9 @@ void MeterLine::toSession(const QByteArray& bytes)
         }
         if (delayMs > 0) {
             QPointer<MeterLine> self(this);
-            QTimer::singleShot(delayMs, this, [self, replies] {
+            // Precise: past 2 s Qt would round the wake-up by up to 5 %, moving a late answer
+            // across the client's wait.
+            QTimer::singleShot(delayMs, Qt::PreciseTimer, this, [self, replies] {
                 if (self)
                     self->sendReplies(replies);
             });
@@ -139,7 +141,7 @@ void MeterLine::sendReplies(const QVector<QByteArray>& frames)
         }
         if (fate == LineFaults::Reply::Late) {
             QPointer<MeterLine> self(this);
-            QTimer::singleShot(lateMs, this, [self, frame] {
+            QTimer::singleShot(lateMs, Qt::PreciseTimer, this, [self, frame] {
                 if (self)
                     self->deliver(frame);
             });

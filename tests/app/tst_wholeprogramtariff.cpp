@@ -1014,7 +1014,9 @@ void tst_WholeProgramTariff::segmentedWriteOnALateLine()
     QCOMPARE(switchTime(tabs->passivePage()), QStringLiteral("04:00"));
     editCell<QTimeEdit>(tabs->passivePage()->switchTable(), 1, 0, [](QTimeEdit* time) { time->setTime(QTime(5, 0)); });
 
-    program.answerLate(2000);
+    // Half a wait into the next try: a precise multiple of the wait would put each answer on the
+    // instant a try ends.
+    program.answerLate(1500);
     program.meter()->model().clearRequests();
     results = program.results();
     answerWriteDialogs(program.boxes, writing(QStringLiteral("write"), false));

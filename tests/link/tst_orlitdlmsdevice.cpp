@@ -2302,13 +2302,13 @@ void tst_OrlitDLMSDevice::segmentedRequestLate_data()
     segmentedSetRow();
 }
 
-// Every answer, each RR too, comes a second after its try gave up.
+// Every answer, each RR too, comes half a wait after its try gave up.
 void tst_OrlitDLMSDevice::segmentedRequestLate()
 {
     // A short wait keeps the many late exchanges short.
     waitSeconds = 1;
     LineFaultPlan plan;
-    plan.delayMs = pastTheWaitMs();
+    plan.delayMs = 1500;
     servedOnceWith(plan);
 }
 

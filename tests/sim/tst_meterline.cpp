@@ -375,6 +375,8 @@ void TestMeterLine::delayedReply_data()
     QTest::newRow("tcp") << false << 0 << 400 << snrm;
     // An answer that begins a set time after the request on a slow serial line.
     QTest::newRow("pty at 1200 Bd") << true << 1200 << 300 << iframe(QByteArray(20, 'd'));
+    // Past 2 s too: a meter's answer time is its own, not rounded to suit the host's wake-ups.
+    QTest::newRow("pty at 300 Bd, 2.9 s") << true << 300 << 2900 << iframe(QByteArray(4, 'd'));
 }
 
 void TestMeterLine::delayedReply()
@@ -412,10 +414,9 @@ void TestMeterLine::delayedReply()
     clock.start();
     write(frame);
     Arrivals got;
-    got.take(next, clock, frame.size());
+    got.take(next, clock, frame.size(), delayMs + 2000);
     QCOMPARE(got.bytes.toHex(' '), frame.toHex(' '));
-    // A delay under 2 s is a precise timer, which never fires early: the first byte comes at the
-    // delay, the last one at the line's pace after it.
+    // The first byte comes at the delay, never before, the last one at the line's pace after it.
     QVERIFY2(got.at.first() >= delayMs, qPrintable(QString::number(got.at.first())));
     if (baud > 0)
         QVERIFY2(got.at.last() >= delayMs + byteTime(frame.size() - 1, baud), qPrintable(QString::number(got.at.last())));
