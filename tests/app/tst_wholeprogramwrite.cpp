@@ -48,6 +48,16 @@ void openClockBehind(ProgramFixture& program)
     QVERIFY(clock->smoothTimeCorrection->isChecked());
 }
 
+// Writes the page once it has shown what it read, and waits until the batch has ended.
+void writeWhenShown(ProgramFixture& program)
+{
+    QAction* write = program.window()->findChild<KRWriteAction*>();
+    QVERIFY(write);
+    QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 30000);
+    write->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
+}
+
 // The meter's settings as the configurator's client reads them, "ln/attribute" -> encoded value.
 // Running values (clock, energy, instant values, capture times) move by themselves and are left out; of a profile
 // only whether it holds entries counts, since the meter adds rows as time passes; passwords are
@@ -297,12 +307,9 @@ void tst_WholeProgramWrite::clockShiftAnswerTroubled()
     // Two seconds, the wait the fixture's settings give each answer, and one more.
     troubleAnswers(*program.meter(), 0xC7, lost, late >= 0 ? 3000 : 0, qMax(late, 0));
     model.clearRequests();
-    QAction* write = program.window()->findChild<KRWriteAction*>();
-    QVERIFY(write);
-    // Once the page has shown what it read.
-    QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 30000);
-    write->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
+    writeWhenShown(program);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY2(program.boxes.texts.isEmpty(), qPrintable(program.boxes.texts.join(" | ")));
     QCOMPARE(servedRequests(model).filter(QStringLiteral("action")), QStringList{"action 0.0.1.0.0.255/6"});
     QVERIFY2(std::abs(model.clock().now().secsTo(QDateTime::currentDateTime())) <= 3,
@@ -329,11 +336,9 @@ void tst_WholeProgramWrite::clockShiftAnswerBrokenOff()
     plan.replyFrameTimes = 10;
     program.meter()->setLineFaults(plan);
     model.clearRequests();
-    QAction* write = program.window()->findChild<KRWriteAction*>();
-    QVERIFY(write);
-    QTRY_VERIFY_WITH_TIMEOUT(write->isEnabled(), 30000);
-    write->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(program.idle(), 60000);
+    writeWhenShown(program);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(servedRequests(model).filter(QStringLiteral("action")), QStringList{"action 0.0.1.0.0.255/6"});
     QCOMPARE(program.boxes.texts.size(), 1);
     const QString message = program.boxes.texts.first();
