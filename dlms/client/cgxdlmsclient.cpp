@@ -68,6 +68,27 @@ DLMS_DATA_REQUEST_TYPES Without(DLMS_DATA_REQUEST_TYPES mask, DLMS_DATA_REQUEST_
     return static_cast<DLMS_DATA_REQUEST_TYPES>(static_cast<int>(mask) & ~static_cast<int>(bit));
 }
 
+// Whether a GET, SET or ACTION answer (from its tag) refuses; a datablock or list answer is taken
+// for one that carries a value.
+bool Refuses(const unsigned char* bytes, unsigned long size)
+{
+    if (size < 4 || bytes[1] == 0 || bytes[1] > 3)
+        return false;
+    switch (bytes[0]) {
+    case DLMS_COMMAND_GET_RESPONSE:
+        // C4 01 <invoke-id> 01 <result>; C4 02 <invoke-id> <last> <block number, 4 bytes> 01 <result>.
+        return bytes[1] == 1 ? bytes[3] == 1 : bytes[1] == 2 && size > 8 && bytes[8] == 1;
+    case DLMS_COMMAND_SET_RESPONSE:
+        // C5 01 and C5 03 <invoke-id> <result>; C5 02 acknowledges a block.
+        return bytes[1] != 2 && bytes[3] != 0;
+    case DLMS_COMMAND_METHOD_RESPONSE:
+        // C7 01 <invoke-id> <action result> [01 01 <data-access-result>].
+        return bytes[1] == 1 && (bytes[3] != 0 || (size > 6 && bytes[4] == 1 && bytes[5] == 1 && bytes[6] != 0));
+    default:
+        return false;
+    }
+}
+
 // An octet-string(12) date-time as selective-access bounds carry it.
 int DateTimeOctets(const CGXDateTime& value, DATETIME_SKIPS skips, CGXByteBuffer& out)
 {
@@ -171,11 +192,34 @@ unsigned char CGXDLMSClient::NextInvokeIdAndPriority()
     return static_cast<unsigned char>((services::kInvokeIdAndPriority & 0xF0) | invokeId);
 }
 
-bool CGXDLMSClient::AnswersAnother(unsigned char invokeIdAndPriority) const
+bool CGXDLMSClient::AnswersAnother(unsigned char invokeIdAndPriority, bool refused)
 {
     const unsigned int id = invokeIdAndPriority & 0x0F;
+    const unsigned int bit = 1u << id;
     const bool echoes = (echoedIds & (echoedIds - 1)) != 0;
-    return id != invokeId && echoes && (unansweredIds & (1u << id)) != 0;
+    if (id == invokeId) {
+        if (!refused) {
+            echoedIds |= bit;
+            if ((echoedIds & (echoedIds - 1)) != 0)
+                ownNumbering = false;
+        }
+        droppedId = -1;
+        return false;
+    }
+    if (!ownNumbering && (unansweredIds & bit) != 0) {
+        unansweredIds &= ~bit;
+        return true;
+    }
+    if (echoes && !refused && droppedId != static_cast<int>(id)) {
+        droppedId = static_cast<int>(id);
+        return true;
+    }
+    if (!refused) {
+        echoedIds = 0;
+        ownNumbering = true;
+    }
+    droppedId = -1;
+    return false;
 }
 
 void CGXDLMSClient::NoteRequestUnanswered()
@@ -235,6 +279,8 @@ int CGXDLMSClient::SNRMRequest(std::vector<CGXByteBuffer>& packets)
     unnumberedAwaited = true;
     echoedIds = 0;
     unansweredIds = 0;
+    ownNumbering = false;
+    droppedId = -1;
     hdlc::HdlcParameters parameters;
     parameters.maxInfoTX = hdlcSettings.GetMaxInfoTX();
     parameters.maxInfoRX = hdlcSettings.GetMaxInfoRX();
@@ -545,6 +591,8 @@ int CGXDLMSClient::DisconnectRequest(std::vector<CGXByteBuffer>& packets)
     unnumberedAwaited = true;
     echoedIds = 0;
     unansweredIds = 0;
+    ownNumbering = false;
+    droppedId = -1;
     if (connectionOpen) {
         hdlcSettings = configuredHdlcSettings;
         connectionOpen = false;
@@ -720,10 +768,8 @@ int CGXDLMSClient::HandleInformation(const hdlc::HdlcFrame& frame, bool unnumber
         if (!notification && stripped.GetSize() >= 3
             && (bytes[0] == DLMS_COMMAND_GET_RESPONSE || bytes[0] == DLMS_COMMAND_SET_RESPONSE
                 || bytes[0] == DLMS_COMMAND_METHOD_RESPONSE)) {
-            if (AnswersAnother(bytes[2]))
+            if (AnswersAnother(bytes[2], Refuses(bytes, stripped.GetSize())))
                 return kOtherRequestsAnswer;
-            if ((bytes[2] & 0x0F) == invokeId)
-                echoedIds |= 1u << invokeId;
             // C4 02 <invoke-id> <last block> <block number, 4 bytes> 00 <raw data>.
             if (bytes[0] == DLMS_COMMAND_GET_RESPONSE && bytes[1] == 2 && stripped.GetSize() >= 9 && bytes[8] == 0
                 && ((static_cast<unsigned long>(bytes[4]) << 24) | (static_cast<unsigned long>(bytes[5]) << 16)
@@ -838,7 +884,7 @@ int CGXDLMSClient::HandleGetResponse(CGXByteBuffer& apdu, CGXReplyData& reply)
     int ret = services::ParseGetResponse(apdu, response);
     if (ret != 0)
         return ret;
-    if (AnswersAnother(response.invokeIdAndPriority))
+    if (AnswersAnother(response.invokeIdAndPriority, Refuses(apdu.GetData(), apdu.GetSize())))
         return kOtherRequestsAnswer;
     // A block of a reply given up, or one asked for before, late: a new GET's first block is 1,
     // a next block the one asked for. A refusal may name the block it refuses to follow.
@@ -889,7 +935,7 @@ int CGXDLMSClient::HandleSetResponse(CGXByteBuffer& apdu)
     int ret = services::ParseSetResponse(apdu, response);
     if (ret != 0)
         return ret;
-    if (AnswersAnother(response.invokeIdAndPriority))
+    if (AnswersAnother(response.invokeIdAndPriority, Refuses(apdu.GetData(), apdu.GetSize())))
         return kOtherRequestsAnswer;
     switch (response.type) {
     case services::SetResponseType::Normal:
@@ -919,7 +965,7 @@ int CGXDLMSClient::HandleActionResponse(CGXByteBuffer& apdu, CGXReplyData& reply
     int ret = services::ParseActionResponse(apdu, response);
     if (ret != 0)
         return ret;
-    if (AnswersAnother(response.invokeIdAndPriority))
+    if (AnswersAnother(response.invokeIdAndPriority, Refuses(apdu.GetData(), apdu.GetSize())))
         return kOtherRequestsAnswer;
     CGXDLMSVariant value;
     if (response.actionResult == 0 && response.hasReturnParameters && response.dataAccessResult == 0) {

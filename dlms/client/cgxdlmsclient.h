@@ -124,8 +124,8 @@ public:
     // consumed and change nothing: a frame with a bad check sequence or format, one for another
     // station or from a station that is not the peer, a repeated I-frame, any other RR, and a frame
     // that answers another kind of request (an I-frame to an SNRM or DISC, a UA to anything else).
-    // So is a late answer: one with the invoke-id of a request that went unanswered (see
-    // NoteRequestUnanswered), a GET block other than the one asked for (a new GET's first: 1).
+    // So is an answer to another request: one its invoke-id tells (see NoteRequestUnanswered), a
+    // GET block other than the one asked for (a new GET's first: 1).
     int GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyData& notify);
     // The longest frame (its length field) the meter may send on this link: one longer is a false
     // start.
@@ -144,10 +144,15 @@ public:
     void ResynchronizeReceive() { link.ResynchronizeReceive(); }
     // The request on the line went unanswered in time (a try waited out; it goes again or is given
     // up). The meter may have sent its answer unreceived, so the next I-frame may be numbered one
-    // on. Until a new request takes the request's invoke-id, an answer carrying that id is late
-    // once the meter is known to echo ids (it has answered requests of two ids, each with its
-    // request's own): a meter that answers with one fixed id never is, and any other answer is the
-    // awaited one's, as the id tells nothing more. Both are forgotten with the link (SNRM, DISC).
+    // on, and its invoke-id is outstanding until a new request takes it: the first answer carrying
+    // it is that request's late answer, dropped, unless the meter is known to number its answers
+    // its own way (then the id tells nothing). A late answer comes once: the next answer with that
+    // id is the awaited one's.
+    // A meter that echoes ids (it has answered requests of two ids with a value, each under its
+    // request's own) shows which request a value answers: one under another id is dropped. Should
+    // the next answer carry that same id again, the meter has turned to numbering its own way, and
+    // it is taken. A refusal shows no value: under an id not outstanding it is the awaited one's.
+    // What the meter showed of its numbering is forgotten with the link (SNRM, DISC).
     void NoteRequestUnanswered();
     // Frames received that passed their checks (addressed to this client, from its peer): a
     // request that moved the count has heard from the meter.
@@ -170,8 +175,10 @@ private:
     void StartRequest();
     // A new xDLMS request: its invoke-id, and the byte that carries it.
     unsigned char NextInvokeIdAndPriority();
-    // Whether an answer with this invoke-id-and-priority is the late answer to another request.
-    bool AnswersAnother(unsigned char invokeIdAndPriority) const;
+    // Whether an answer with this invoke-id-and-priority is another request's (see
+    // NoteRequestUnanswered), noting what it shows of the meter's numbering. The same answer asked
+    // again gives the same.
+    bool AnswersAnother(unsigned char invokeIdAndPriority, bool refused);
     // A new request of one APDU: frame counters and block state as a fresh exchange needs them.
     void SendApdu(const CGXByteBuffer& apdu, std::vector<CGXByteBuffer>& packets);
     int HandleFrame(const dlms::hdlc::HdlcFrame& frame, CGXReplyData& reply, CGXReplyData& notify, bool& skip);
@@ -194,10 +201,15 @@ private:
     bool autoIncreaseInvokeId = false;
     unsigned char invokeId = 1;
     bool invokeIdUsed = false;
-    // A bit per invoke-id: the meter answered a request carrying it with it; a request carrying it
-    // went unanswered and no request has taken it since.
+    // A bit per invoke-id: the meter answered a request carrying it with a value under it; a
+    // request carrying it went unanswered, and neither a request has taken it since nor an answer
+    // carrying it been dropped.
     unsigned int echoedIds = 0;
     unsigned int unansweredIds = 0;
+    // A value was taken under another id than its request's: the meter numbers its own way.
+    bool ownNumbering = false;
+    // The id of the last answer with a value dropped for coming under another id; -1: none.
+    int droppedId = -1;
     unsigned long receivedFrames = 0;
     // The request under way was numbered back to what the meter acknowledged.
     bool renumbered = false;

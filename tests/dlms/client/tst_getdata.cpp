@@ -384,20 +384,45 @@ void TestGetData::answerWithAnotherInvokeId_data()
     // Each step a request and what becomes of it: "ok" answered with its own invoke-id, "ok Cn"
     // with the id n, "refused Cn" refused with the id n; "lost" its first try's answer held back
     // by the line, the client notes it unanswered, and the meter's repeat of it answers the retry;
-    // "late" the answer held back comes just before its own answer, the same HDLC numbers.
+    // "unanswered" the same, but the request is given up after its tries; "late" the answer held
+    // back comes just before its own answer, the same HDLC numbers; "copy of n" the line delivers
+    // the answer to step n again just before this one's.
     QTest::addColumn<QStringList>("steps");
-    QTest::addColumn<QStringList>("taken"); // the value taken from each step's answer, or "refused"
+    // The value taken from each step's answer, or "refused"; "at its retry" when the first answer
+    // is dropped and the meter's repeat of it taken; "-" for a request given up.
+    QTest::addColumn<QStringList>("taken");
+    // Before a meter has shown how it numbers, the first answer with an id that went unanswered is
+    // that request's late answer; the next is the awaited one's.
     QTest::newRow("every answer with id 1, also where id 1 went unanswered")
         << QStringList{"lost", "ok C1", "ok C1", "refused C1", "ok C1"}
-        << QStringList{"1", "2", "3", "refused", "5"};
+        << QStringList{"1", "2 at its retry", "3", "refused", "5"};
     QTest::newRow("every answer with id 5, also where id 5 went unanswered")
         << QStringList{"ok C5", "ok C5", "ok C5", "ok C5", "lost C5", "ok C5", "ok C5", "refused C5"}
         << QStringList{"1", "2", "3", "4", "5", "6", "7", "refused"};
     QTest::newRow("ids echoed on success only: a refusal with id 1")
         << QStringList{"ok", "ok", "refused C1", "ok", "refused C1"}
         << QStringList{"1", "2", "refused", "4", "refused"};
-    QTest::newRow("an id that went unanswered in no request") << QStringList{"ok", "lost", "ok", "ok C9", "ok C1"}
-                                                              << QStringList{"1", "2", "3", "4", "5"};
+    QTest::newRow("refusals with ids that went unanswered in no request")
+        << QStringList{"ok", "lost", "ok", "refused C9", "refused C1"}
+        << QStringList{"1", "2", "3", "refused", "refused"};
+    QStringList sixteen;
+    QStringList sixteenTaken;
+    for (int n = 1; n <= 16; ++n) {
+        sixteen << "ok";
+        sixteenTaken << QString::number(n);
+    }
+    QTest::newRow("refusals with id 1 after a request with id 1 lost an answer")
+        << (QStringList(sixteen) << "lost" << "ok" << "refused C1" << "ok" << "refused C1")
+        << (QStringList(sixteenTaken) << "17" << "18" << "refused at its retry" << "20" << "refused");
+    QStringList turning{"ok", "ok", "ok C1"};
+    QStringList turningTaken{"1", "2", "3 at its retry"};
+    for (int n = 4; n <= 16; ++n) {
+        turning << "ok C1";
+        turningTaken << QString::number(n);
+    }
+    QTest::newRow("two ids echoed, then every answer with id 1")
+        << (turning << "lost C1" << "ok C1" << "refused C1" << "ok C1")
+        << (turningTaken << "17" << "18" << "refused" << "20");
     QStringList lateBy8{"ok", "ok", "lost"};
     QStringList lateBy8Taken{"1", "2", "3"};
     for (int n = 4; n <= 10; ++n) {
@@ -405,6 +430,12 @@ void TestGetData::answerWithAnotherInvokeId_data()
         lateBy8Taken << QString::number(n);
     }
     QTest::newRow("an answer late by 8 requests") << (lateBy8 << "late" << "ok") << (lateBy8Taken << "11" << "12");
+    QStringList eight = sixteen.mid(0, 8);
+    QStringList eightTaken = sixteenTaken.mid(0, 8);
+    QTest::newRow("a copy of an answer numbered as the eighth request's after it")
+        << (eight << "copy of 1" << "ok") << (eightTaken << "9" << "10");
+    QTest::newRow("the link's first request given up, its answer late")
+        << QStringList{"unanswered", "late", "ok"} << QStringList{"-", "2", "3"};
     // Sixteen requests on, id 1 is taken again: an answer with it is no longer late.
     QStringList reused{"lost"};
     QStringList reusedTaken{"1"};
@@ -416,39 +447,52 @@ void TestGetData::answerWithAnotherInvokeId_data()
                                                      << (reusedTaken << "refused" << "19");
 }
 
-// An answer with another invoke-id than its request's is late only from a meter that has echoed
-// the ids of two requests, and only with the id of a request that went unanswered in time and that
-// no request has taken since; any other is the answer to the request on the line.
+// An answer with another invoke-id than its request's is another request's when that id went
+// unanswered in time and no request has taken it since, once; from a meter that has echoed the ids
+// of two requests, also when it carries a value, unless the meter's next answer carries that id
+// again. Any other is the answer to the request on the line.
 void TestGetData::answerWithAnotherInvokeId()
 {
     QFETCH(QStringList, steps);
     QFETCH(QStringList, taken);
     NumberedLink link;
     QByteArray held;
+    QList<QByteArray> answers;
     for (int i = 0; i < steps.size(); ++i) {
         const QStringList words = steps[i].split(' ');
-        const int answerId = words.size() > 1 ? words[1].mid(1).toInt(nullptr, 16) : -1;
+        const int answerId = words.size() == 2 ? words[1].mid(1).toInt(nullptr, 16) : -1;
         link.Request();
         CGXReplyData reply;
         QByteArray frames;
-        if (words[0] == "lost") {
+        if (words[0] == "lost" || words[0] == "unanswered") {
             held = link.Answer(answerId);
             link.client.NoteRequestUnanswered();
             frames = held;
         } else if (words[0] == "late") {
             frames = held + link.Answer(answerId);
+        } else if (words[0] == "copy") {
+            frames = answers.value(words[2].toInt() - 1) + link.Answer(answerId);
         } else {
             frames = link.Answer(answerId, words[0] == "refused");
         }
-        const int code = link.Take(frames, reply);
+        answers << frames;
         const QString step = QString::number(i + 1) + ": " + steps[i];
+        if (taken[i] == "-")
+            continue;
+        int code = link.Take(frames, reply);
+        const QStringList expected = taken[i].split(' ');
+        if (expected.size() > 1) {
+            QVERIFY2(code == -1 && !reply.IsComplete(), qPrintable(step + " gave " + QString::number(code)));
+            link.client.NoteRequestUnanswered();
+            code = link.Take(frames, reply);
+        }
         QVERIFY2(reply.IsComplete(), qPrintable(step));
-        if (taken[i] == "refused") {
+        if (expected[0] == "refused") {
             QVERIFY2(code == DLMS_ERROR_CODE_UNDEFINED_OBJECT, qPrintable(step + " gave " + QString::number(code)));
             continue;
         }
         QVERIFY2(code == 0, qPrintable(step + " gave " + QString::number(code)));
-        QCOMPARE(reply.GetValue().ToInteger(), taken[i].toInt());
+        QCOMPARE(reply.GetValue().ToInteger(), expected[0].toInt());
     }
 }
 
