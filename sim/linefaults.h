@@ -83,6 +83,8 @@ struct LineFaultPlan
                                 // after it (its repeats not counted apart) and delivered just
                                 // before the meter's answer to that one; the meter's repeat of it
                                 // to the client's retry passes
+    bool answerCopied = false;  // answerLateByRequests holds a copy: the answer itself leaves at
+                                // its time
 };
 
 class LineFaults

@@ -157,6 +157,8 @@ void MeterLine::sendReplies(const QVector<QByteArray>& frames)
         }
         if (fate == LineFaults::Reply::AfterRequests) {
             afterRequests << frame;
+            if (faults->plan().answerCopied)
+                deliver(frame);
             continue;
         }
         deliver(frame);

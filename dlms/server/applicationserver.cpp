@@ -88,6 +88,7 @@ void ApplicationServer::LinkReset()
     state = State::None;
     highLevel = false;
     conformance = 0;
+    answersGiven = 0;
     getTransfer = GetTransfer();
     setTransfer = SetTransfer();
 }
@@ -328,9 +329,11 @@ bool ApplicationServer::Get(int clientSap, CGXByteBuffer& request, CGXByteBuffer
     return true;
 }
 
-unsigned char ApplicationServer::InvokeIdOfAnswer(unsigned char requested, bool refused) const
+unsigned char ApplicationServer::InvokeIdOfAnswer(unsigned char requested, bool refused)
 {
     using Mode = SessionSettings::AnswerInvokeId;
+    if (++answersGiven <= settings.echoedAnswers)
+        return requested;
     const bool fixed = settings.answerInvokeId == Mode::Fixed
         || (settings.answerInvokeId == Mode::FixedOnRefusal && refused);
     return fixed ? static_cast<unsigned char>((requested & 0xF0) | 1) : requested;

@@ -45,7 +45,7 @@ private:
                        CGXByteBuffer& data);
     void SendGetBlock(unsigned char invokeId, CGXByteBuffer& reply);
     // The invoke-id-and-priority of the answer to a request that carried requested.
-    unsigned char InvokeIdOfAnswer(unsigned char requested, bool refused) const;
+    unsigned char InvokeIdOfAnswer(unsigned char requested, bool refused);
     bool Granted(std::uint32_t conformanceBits) const;
 
     ObjectModel& model;
@@ -56,6 +56,7 @@ private:
     State state = State::None;
     bool highLevel = false;             // the association uses HLS: pass 3 is the session's own
     std::uint32_t conformance = 0;
+    int answersGiven = 0;               // xDLMS answers of the association, for echoedAnswers
     unsigned long clientMaxPdu = 0xFFFF;
     CGXByteBuffer clientChallenge;      // CtoS
     CGXByteBuffer serverChallenge;      // StoC

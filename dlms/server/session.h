@@ -33,6 +33,9 @@ struct SessionSettings {
     // request's id only for an object it finds) or on every answer, as some meters in the field do.
     enum class AnswerInvokeId { Echo, FixedOnRefusal, Fixed };
     AnswerInvokeId answerInvokeId = AnswerInvokeId::Echo;
+    // The first n answers of each association echo the request's id whatever answerInvokeId says
+    // (a meter that turns to a fixed id after a while).
+    int echoedAnswers = 0;
 };
 
 // The meter end of one HDLC link (IEC 62056-46) with its COSEM association (IEC 62056-53).

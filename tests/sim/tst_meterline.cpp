@@ -193,6 +193,7 @@ private slots:
     void cutCopyBeforeFrame_data();
     void cutCopyBeforeFrame();
     void pauseInPacedFrame();
+    void answerLateByRequests_data();
     void answerLateByRequests();
 
 private:
@@ -712,11 +713,20 @@ void TestMeterLine::pauseInPacedFrame()
     QVERIFY2(again.at.last() - again.at.first() < plan.pauseMs, qPrintable(QString::number(again.at.last() - again.at.first())));
 }
 
+void TestMeterLine::answerLateByRequests_data()
+{
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("the answer held") << false;
+    QTest::newRow("a copy held") << true;
+}
+
 // A line that reorders: the first GET answer is held until the client's third new request after it
 // and comes just before the answer to that one; the client's retry of the held request, the same
-// bytes, gets the meter's repeat of it meanwhile, and counts as no new request.
+// bytes, gets the meter's repeat of it meanwhile, and counts as no new request. A copy held leaves
+// the answer on its way at its time.
 void TestMeterLine::answerLateByRequests()
 {
+    QFETCH(bool, copied);
     const quint16 port = server->listenTcp();
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
@@ -729,10 +739,13 @@ void TestMeterLine::answerLateByRequests()
     LineFaultPlan plan;
     plan.answerService = 0xC4;
     plan.answerLateByRequests = 3;
+    plan.answerCopied = copied;
     server->setLineFaults(plan);
     socket.write(request(1));
-    QVERIFY(!socket.waitForReadyRead(150));
-    socket.write(request(1));
+    if (!copied) {
+        QVERIFY(!socket.waitForReadyRead(150));
+        socket.write(request(1));
+    }
     QCOMPARE(readSocket(socket, answer(1).size()).toHex(' '), answer(1).toHex(' '));
     for (int n = 2; n <= 3; ++n) {
         socket.write(request(n));

@@ -64,6 +64,7 @@ private slots:
     void invokeIdEchoed();
     void invokeIdFixed_data();
     void invokeIdFixed();
+    void invokeIdFixedAfterEchoes();
     void set_data();
     void set();
     void setByBlocks();
@@ -486,6 +487,20 @@ void tst_ApplicationServer::invokeIdFixed()
     if (request.startsWith("C0 02"))
         Request(Hex("C0 01 C7 00 01 00 00 60 01 01 FF 02 00"));
     QCOMPARE(ToHex(Request(Hex(qPrintable(request)))).left(reply.size()), reply);
+}
+
+// A meter that turns to invoke-id 1 after its first two answers of an association.
+void tst_ApplicationServer::invokeIdFixedAfterEchoes()
+{
+    settings.answerInvokeId = SessionSettings::AnswerInvokeId::Fixed;
+    settings.echoedAnswers = 2;
+    for (int association = 0; association < 2; ++association) {
+        Associate(32, 1, Text("12345678"), 128);
+        QStringList heads;
+        for (const char* id : {"C7", "C8", "C9"})
+            heads << ToHex(Request(Hex(qPrintable(QString("C0 01 %1 00 01 00 00 60 01 00 FF 02 00").arg(id))))).left(8);
+        QCOMPARE(heads, QStringList({"C4 01 C7", "C4 01 C8", "C4 01 C1"}));
+    }
 }
 
 void tst_ApplicationServer::set_data()
