@@ -243,6 +243,7 @@ private slots:
     void longReplyCut();
     void readAfterUnheardAnswers_data();
     void readAfterUnheardAnswers();
+    void firstAnswerOfLinkLate();
     void connectGivesUp_data();
     void connectGivesUp();
     void replySplitAtEveryByte();
@@ -1322,6 +1323,37 @@ void tst_GXCommunicator::readAfterUnheardAnswers()
     QCOMPARE(QByteArray(reinterpret_cast<const char*>(again.GetValue().byteArr.data()),
                         int(again.GetValue().byteArr.size())),
              QByteArray("0123456789012"));
+    QCOMPARE(traceLines().filter(QStringLiteral(" Tx: ")).size(), 1);
+    QCOMPARE(errors.size(), 0);
+    QCOMPARE(lost.size(), 0);
+    QVERIFY(link->IsOpenPort());
+}
+
+// The link's first request, a read, is given up: its answer is lost on two tries and the first
+// try's comes only just before the answer to the next read. The meter has not yet shown how it
+// numbers its answers, but the invoke-id of the read given up is outstanding: the next read shows
+// its own value at its first try, not the serial number, with no box, and the line stays.
+void tst_GXCommunicator::firstAnswerOfLinkLate()
+{
+    makeLink(32, "12345678");
+    client->SetAutoIncreaseInvokeID(true);
+    QCOMPARE(connectTcp(), 0);
+    LineFaultPlan plan;
+    plan.answerService = 0xC4;
+    plan.answerLateByRequests = 1;
+    plan.loseAnswers = 3;
+    server->setLineFaults(plan);
+    CGXDLMSData serial("0.0.96.1.0.255");
+    QString value;
+    QCOMPARE(link->Read(&serial, 2, value, 3), int(GXCommunicator::NoReply));
+
+    QFile::remove(QStringLiteral("trace.txt"));
+    QSignalSpy errors(link.get(), &GXCommunicator::sendErrorMessage);
+    QSignalSpy lost(link.get(), &GXCommunicator::signalDisconnect);
+    CGXDLMSData next("0.0.96.11.0.255");
+    QVERIFY(link->ReadValue(&next, 2, 3));
+    QCOMPARE(int(next.GetValue().vt), int(DLMS_DATA_TYPE_UINT16));
+    QCOMPARE(next.GetValue().ToInteger(), 0);
     QCOMPARE(traceLines().filter(QStringLiteral(" Tx: ")).size(), 1);
     QCOMPARE(errors.size(), 0);
     QCOMPARE(lost.size(), 0);

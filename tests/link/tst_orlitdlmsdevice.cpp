@@ -212,6 +212,8 @@ private slots:
     void fixedInvokeIdMeter_data();
     void fixedInvokeIdMeter();
     void answerLateByEightRequests();
+    void answerOfAnotherRequest_data();
+    void answerOfAnotherRequest();
 
     void progressOfBatch_data();
     void progressOfBatch();
@@ -1225,6 +1227,136 @@ void tst_OrlitDLMSDevice::answerLateByEightRequests()
     }
     QCOMPARE(fromMeter.lastIndexOf(fromMeter.value(0)), 8);
     QCOMPARE(server->repeatedClientFrames(), 1);
+}
+
+namespace {
+
+// What a line does to another request's answer in a batch: loses the first answer to the read with
+// invoke-id 1, or delivers a copy of the first read's answer just before the answer to the eighth
+// read after it, whose HDLC number it carries.
+enum OtherAnswer { IdOneAnswerLost, FirstAnswerCopied };
+
+}  // namespace
+
+void tst_OrlitDLMSDevice::answerOfAnotherRequest_data()
+{
+    QTest::addColumn<QString>("invokeId"); // the meter file's parameter
+    QTest::addColumn<int>("echoedAnswers"); // the association's first answers that echo the id all the same
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QList<int>>("lacking"); // reads after the troubled one, of objects the meter lacks
+    QTest::addColumn<int>("turnRepeats"); // client frames sent again before the batch
+    QTest::addColumn<int>("repeats"); // the most the batch may send again
+    // The read whose answer was lost and the first refusal after it each lose a try.
+    QTest::newRow("refusals with id 1, an answer of the read with id 1 lost")
+        << QStringLiteral("fixed-on-refusal") << 0 << int(IdOneAnswerLost) << QList<int>{2, 4} << 0 << 2;
+    // The connect's second answer a refusal: the meter has echoed one value's id when it turns.
+    QTest::newRow("two answers echoed, then every one with id 1; an answer of the read with id 1 lost")
+        << QStringLiteral("fixed") << 2 << int(IdOneAnswerLost) << QList<int>{} << 0 << 1;
+    // Three values' ids echoed: the first answer with id 1 is dropped once.
+    QTest::newRow("four answers echoed, then every one with id 1; an answer of the read with id 1 lost")
+        << QStringLiteral("fixed") << 4 << int(IdOneAnswerLost) << QList<int>{} << 1 << 1;
+    QTest::newRow("a copy of the first read's answer numbered as the ninth read's")
+        << QStringLiteral("echo") << 0 << int(FirstAnswerCopied) << QList<int>{} << 0 << 0;
+}
+
+// A batch of 23 reads on a line that brings one read another request's answer, or none: every value
+// is the meter's own (nothing for an object it lacks), with no box, and the link stays; a refusal
+// costs at most one try. A meter seen to echo ids that turns to a fixed one loses one try where it
+// turns, before the batch.
+void tst_OrlitDLMSDevice::answerOfAnotherRequest()
+{
+    QFETCH(QString, invokeId);
+    QFETCH(int, echoedAnswers);
+    QFETCH(int, fault);
+    QFETCH(QList<int>, lacking);
+    QFETCH(int, turnRepeats);
+    QFETCH(int, repeats);
+    waitSeconds = 1;
+    startMeterNumbering(QStringLiteral("three-v5.json"), invokeId);
+    server->model().clock().setRunning(false);
+    dlms::server::SessionSettings settings = server->sessions().settings();
+    settings.echoedAnswers = echoedAnswers;
+    server->sessions().setSettings(settings);
+    QVERIFY(connectAt(32));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    // Instant registers with their scalers' exponents: voltages, currents, the neutral current, the
+    // frequency, active, reactive and apparent powers and power factors of the sum and each phase.
+    const QList<QPair<QString, int>> instant{
+        {"1.0.32.7.0.255", -1}, {"1.0.52.7.0.255", -1}, {"1.0.72.7.0.255", -1}, {"1.0.31.7.0.255", -3},
+        {"1.0.51.7.0.255", -3}, {"1.0.71.7.0.255", -3}, {"1.0.91.7.0.255", -3}, {"1.0.14.7.0.255", -2},
+        {"1.0.1.7.0.255", -1},  {"1.0.21.7.0.255", -1}, {"1.0.41.7.0.255", -1}, {"1.0.61.7.0.255", -1},
+        {"1.0.3.7.0.255", -1},  {"1.0.23.7.0.255", -1}, {"1.0.43.7.0.255", -1}, {"1.0.63.7.0.255", -1},
+        {"1.0.9.7.0.255", -1},  {"1.0.29.7.0.255", -1}, {"1.0.49.7.0.255", -1}, {"1.0.69.7.0.255", -1},
+        {"1.0.13.7.0.255", -3}, {"1.0.33.7.0.255", -3}, {"1.0.53.7.0.255", -3}};
+    // Read once, so that each register's scaler is known and each read of the batch is one request.
+    std::vector<std::unique_ptr<CGXDLMSRegister>> first;
+    QList<QVariant> firstList;
+    for (const auto& entry : instant) {
+        first.push_back(std::make_unique<CGXDLMSRegister>(entry.first.toStdString()));
+        firstList << QVariant::fromValue(GxDlmsObjectRead(first.back().get(), 2, 3));
+    }
+    runRead(firstList);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(server->repeatedClientFrames(), turnRepeats);
+    // Each request took an invoke-id, from 1 on; each read of the batch takes the next.
+    const int taken = decoded(dlms::server::Service::Get, QString(), 0) + decoded(dlms::server::Service::Set, QString(), 0)
+        + decoded(dlms::server::Service::Action, QString(), 0);
+    const int troubled = fault == IdOneAnswerLost ? (16 - taken % 16) % 16 + 1 : 1;
+    const QStringList absent{"0.0.96.1.8.255", "0.0.96.1.9.255"};
+    std::vector<std::unique_ptr<CGXDLMSObject>> objects;
+    QList<int> exponents; // 0 for an object the meter lacks
+    QStringList names;
+    QList<QVariant> list;
+    for (int n = 1, a = 0; n <= 23; ++n) {
+        if (lacking.contains(n - troubled)) {
+            names << absent[a++];
+            objects.push_back(std::make_unique<CGXDLMSData>(names.last().toStdString()));
+            exponents << 0;
+        } else {
+            names << instant[n - 1].first;
+            objects.push_back(std::make_unique<CGXDLMSRegister>(names.last().toStdString()));
+            exponents << instant[n - 1].second;
+        }
+        list << QVariant::fromValue(GxDlmsObjectRead(objects.back().get(), 2, 3));
+    }
+    LineFaultPlan plan;
+    plan.answerService = 0xC4;
+    if (fault == IdOneAnswerLost) {
+        plan.answerFrom = troubled;
+        plan.loseAnswers = 1;
+    } else {
+        plan.answerLateByRequests = 8;
+        plan.answerCopied = true;
+    }
+    server->setLineFaults(plan);
+    server->clearExchanges();
+    runRead(list);
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+    for (int i = 0; i < 23; ++i) {
+        const CGXDLMSVariant& value = exponents[i] == 0 ? static_cast<CGXDLMSData*>(objects[size_t(i)].get())->GetValue()
+                                                        : static_cast<CGXDLMSRegister*>(objects[size_t(i)].get())->GetValue();
+        if (exponents[i] == 0) {
+            QVERIFY2(value.vt == DLMS_DATA_TYPE_NONE, qPrintable(names[i]));
+            continue;
+        }
+        AxdrValue held;
+        QCOMPARE(server->model().get(32, 3, names[i], 2, held), 0);
+        QVERIFY2(qFuzzyCompare(value.ToDouble() + 1e6, double(held.toInteger()) * std::pow(10.0, exponents[i]) + 1e6),
+                 qPrintable(QStringLiteral("%1: %2 for %3").arg(names[i]).arg(value.ToDouble()).arg(held.toInteger())));
+    }
+    QList<QByteArray> sentAgain;
+    QByteArray last;
+    for (const MeterServer::Exchange& exchange : server->exchanges()) {
+        if (exchange.fromClient && exchange.frame == last)
+            sentAgain << exchange.frame;
+        if (exchange.fromClient)
+            last = exchange.frame;
+    }
+    QVERIFY2(sentAgain.size() <= repeats, qPrintable(QString::number(sentAgain.size())));
+    QCOMPARE(decoded(dlms::server::Service::Get, QString(), 0), taken + 23);
+    if (fault == IdOneAnswerLost)
+        QVERIFY(sentAgain.value(0).contains(QByteArray::fromHex("E6E600C001C1")));
 }
 
 void tst_OrlitDLMSDevice::checkNextReadsInStep(int association)
