@@ -68,8 +68,8 @@ DLMS_DATA_REQUEST_TYPES Without(DLMS_DATA_REQUEST_TYPES mask, DLMS_DATA_REQUEST_
     return static_cast<DLMS_DATA_REQUEST_TYPES>(static_cast<int>(mask) & ~static_cast<int>(bit));
 }
 
-// Whether a GET, SET or ACTION answer (from its tag) refuses; a datablock or list answer is taken
-// for one that carries a value.
+// Whether the GET, SET or ACTION answer these bytes begin with (its tag first) refuses: a refusal
+// shows no value that could be another request's. A block or list answer counts as a value.
 bool Refuses(const unsigned char* bytes, unsigned long size)
 {
     if (size < 4 || bytes[1] == 0 || bytes[1] > 3)
@@ -214,6 +214,7 @@ bool CGXDLMSClient::AnswersAnother(unsigned char invokeIdAndPriority, bool refus
         droppedId = static_cast<int>(id);
         return true;
     }
+    // A value taken under another id: from here the id tells nothing, until the meter echoes again.
     if (!refused) {
         echoedIds = 0;
         ownNumbering = true;
