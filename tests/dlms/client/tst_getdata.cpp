@@ -113,6 +113,8 @@ private slots:
     void lateAnswerDropped();
     void answerWithAnotherInvokeId_data();
     void answerWithAnotherInvokeId();
+    void refusalUnderAnotherInvokeId_data();
+    void refusalUnderAnotherInvokeId();
     void requestBuiltAnew_data();
     void requestBuiltAnew();
     void blockRepeatedToRequestBuiltAnew();
@@ -494,6 +496,47 @@ void TestGetData::answerWithAnotherInvokeId()
         QVERIFY2(code == 0, qPrintable(step + " gave " + QString::number(code)));
         QCOMPARE(reply.GetValue().ToInteger(), expected[0].toInt());
     }
+}
+
+void TestGetData::refusalUnderAnotherInvokeId_data()
+{
+    QTest::addColumn<QByteArray>("answer"); // under invoke-id 9, which no request went unanswered with
+    QTest::addColumn<int>("code");          // the refusal taken; 0: dropped as another request's
+    QTest::newRow("GET, a value") << QByteArray("C401C9001109") << 0;
+    QTest::newRow("GET, refused") << QByteArray("C401C90104") << 4;
+    QTest::newRow("GET, a first block") << QByteArray("C402C9 00 00000001 00 02 1109") << 0;
+    QTest::newRow("GET, a block refused") << QByteArray("C402C9 01 00000001 01 04") << 4;
+    QTest::newRow("SET, done") << QByteArray("C501C900") << 0;
+    QTest::newRow("SET, refused") << QByteArray("C501C903") << 3;
+    QTest::newRow("ACTION, done") << QByteArray("C701C90000") << 0;
+    QTest::newRow("ACTION, refused") << QByteArray("C701C90B00") << 11;
+    QTest::newRow("ACTION, its return value refused") << QByteArray("C701C900 01 01 04") << 4;
+}
+
+// A meter that has echoed the invoke-ids of two requests answers the third under an id that went
+// unanswered in no request: a refusal shows no value, so it is taken, as from a meter that sets the
+// request's id only for an object it finds; any other answer is another request's, and the
+// meter's own answer behind it, the same HDLC numbers, is taken. The check reads only the answer.
+void TestGetData::refusalUnderAnotherInvokeId()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, code);
+    NumberedLink link;
+    CGXReplyData reply;
+    for (int i = 0; i < 2; ++i) {
+        link.Request();
+        QCOMPARE(link.Take(link.Answer(), reply), 0);
+    }
+    link.Request();
+    const QByteArray other = ServerI(2, 3, answer);
+    if (code != 0) {
+        QCOMPARE(link.Take(other, reply), code);
+        QVERIFY(reply.IsComplete());
+        return;
+    }
+    QCOMPARE(link.Take(other + link.Answer(), reply), 0);
+    QVERIFY(reply.IsComplete());
+    QCOMPARE(reply.GetValue().ToInteger(), 3);
 }
 
 void TestGetData::requestBuiltAnew_data()
