@@ -211,7 +211,8 @@ private slots:
     void meterUnheardAtConnect();
     void fixedInvokeIdMeter_data();
     void fixedInvokeIdMeter();
-    void answerLateByEightRequests();
+    void answerLateByRequests_data();
+    void answerLateByRequests();
     void answerOfAnotherRequest_data();
     void answerOfAnotherRequest();
 
@@ -1184,12 +1185,22 @@ void tst_OrlitDLMSDevice::fixedInvokeIdMeter()
     QVERIFY2(serialLine || readTook < waitTime(), qPrintable(QString::number(readTook)));
 }
 
-// A line that reorders holds the meter's answer to a read back until eight requests later: the read
-// is answered at its retry, and the answer held, numbered as the meter's answer to the eighth
-// request after it, comes just before that one. It is dropped by its invoke-id and the meter's own
-// answer behind it taken; every value is the meter's, with no box, and the link stays.
-void tst_OrlitDLMSDevice::answerLateByEightRequests()
+void tst_OrlitDLMSDevice::answerLateByRequests_data()
 {
+    QTest::addColumn<int>("late"); // requests
+    QTest::newRow("by one request") << 1;
+    QTest::newRow("by two requests") << 2;
+    QTest::newRow("by eight requests") << 8;
+}
+
+// A line that reorders holds the meter's answer to a read back until later requests: the read is
+// answered at its retry, and the answer held comes just before the answer to the request it is
+// held for. By one or two requests its HDLC number tells it; by eight, numbered as the meter's
+// answer to that request, it is dropped by its invoke-id and the meter's own answer behind it
+// taken. Every value is the meter's, with no box, and the link stays.
+void tst_OrlitDLMSDevice::answerLateByRequests()
+{
+    QFETCH(int, late);
     waitSeconds = 1;
     startMeterFile("three-v5.json");
     server->model().clock().setRunning(false);
@@ -1207,7 +1218,7 @@ void tst_OrlitDLMSDevice::answerLateByEightRequests()
     }
     LineFaultPlan plan;
     plan.answerService = 0xC4;
-    plan.answerLateByRequests = 8;
+    plan.answerLateByRequests = late;
     server->setLineFaults(plan);
     server->clearExchanges();
     runRead(list);
@@ -1219,13 +1230,13 @@ void tst_OrlitDLMSDevice::answerLateByEightRequests()
         QCOMPARE(registers[i]->GetValue().ToDouble(), double(held.toInteger()) * std::pow(10.0, exponents[int(i)]));
     }
     // The answer held came twice: as the meter's repeat to the retry, and after the answers to the
-    // next seven requests, ahead of the eighth's.
+    // requests before the one it was held for.
     QList<QByteArray> fromMeter;
     for (const MeterServer::Exchange& exchange : server->exchanges()) {
         if (!exchange.fromClient)
             fromMeter << exchange.frame;
     }
-    QCOMPARE(fromMeter.lastIndexOf(fromMeter.value(0)), 8);
+    QCOMPARE(fromMeter.lastIndexOf(fromMeter.value(0)), late);
     QCOMPARE(server->repeatedClientFrames(), 1);
 }
 
