@@ -20,6 +20,7 @@ private slots:
     void burstKeepsNewestRows();
     void viewAfterBurst_data();
     void viewAfterBurst();
+    void longRowsInSlices();
 };
 
 void tst_KRLogWidget::rowFormat_data()
@@ -130,6 +131,35 @@ void tst_KRLogWidget::viewAfterBurst()
         QCOMPARE(bar->value(), bar->maximum());
     else
         QCOMPARE(log.cursorForPosition(QPoint(0, 0)).block().text(), top);
+}
+
+// A try's Rx text on a line that chatters, after every read of a burst: each goes in whole, in
+// order, but no more of them at a time than the log takes in between two looks at the window's
+// events; the log ends with every row, as it would have taken them all at once.
+void tst_KRLogWidget::longRowsInSlices()
+{
+    KRLogWidget log;
+    log.resize(600, 200);
+    log.show();
+    QSignalSpy changes(log.document(), &QTextDocument::contentsChange);
+    const int rows = 40;
+    const int readChars = 5000;
+    QStringList texts;
+    QString text = QStringLiteral(" Rx:");
+    for (int i = 0; i < rows; ++i) {
+        text += QLatin1Char(' ') + QString(readChars - 4, QLatin1Char('7')) + QStringLiteral("%1_").arg(i, 2, 10, QLatin1Char('0'));
+        texts << text;
+        log.addRow(text, KRLogWidget::NoDirection);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(log.waitingRows(), 0, 20000);
+    QStringList shown;
+    for (QTextBlock block = log.document()->firstBlock(); block.isValid(); block = block.next())
+        shown << block.text().mid(9);
+    QCOMPARE(shown, texts);
+    int largest = 0;
+    for (const QList<QVariant>& change : changes)
+        largest = qMax(largest, change.at(2).toInt());
+    QVERIFY2(largest <= KRLogWidget::appendBudget + text.size(), qPrintable(QString::number(largest)));
 }
 
 KORVANE_TEST(tst_KRLogWidget)
