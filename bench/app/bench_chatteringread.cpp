@@ -6,7 +6,7 @@
 // the noise and tries wait out their time, gathering it. Reported:
 // the program's CPU time over the read (the whole process's, and the GUI thread's), the longest
 // spell the GUI thread did not get to its events (a 10 ms timer's longest gap), the rows and the
-// characters the log holds at the end. The meter file is KORVANE_BENCH_METER (three-v5.json by
+// characters the log holds at the end, and whether the read came through. The meter file is KORVANE_BENCH_METER (three-v5.json by
 // default).
 
 #include "meterfixture.h"
@@ -145,11 +145,9 @@ void BM_ProfileWeekOnChatteringLine(benchmark::State& state)
         ticker.stop();
         state.counters["gui_gap_ms"] = double(longestGapMs);
         state.counters["read_s"] = seconds;
-        if (!read || !fixture.errors.isEmpty() || fixture.results.isEmpty()) {
-            const QString why = fixture.errors.isEmpty() ? QStringLiteral("no result") : fixture.errors.join(' ');
-            state.SkipWithError(qPrintable(why));
-            break;
-        }
+        // A line the noise fills holds the answers back past their tries: the read fails, having
+        // gathered the noise all the same.
+        state.counters["read_ok"] = read && fixture.errors.isEmpty() && !fixture.results.isEmpty();
     }
     state.counters["log_rows"] = log.document()->blockCount();
     state.counters["log_chars"] = log.document()->characterCount();
