@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -25,7 +26,7 @@ KRLogWidget::KRLogWidget(QWidget* parent) : QPlainTextEdit(parent)
         // A quiet spell: the next row shows at once again.
         if (waiting.isEmpty())
             appendTimer.stop();
-        appendRows(appendBudget);
+        appendRows();
     });
 }
 
@@ -55,7 +56,7 @@ void KRLogWidget::addRow(const QString& text, KRLogWidget::TypeInformation type)
     while (limit > 0 && waiting.size() > limit)
         waiting.removeFirst();
     if (!appendTimer.isActive()) {
-        appendRows(appendBudget);
+        appendRows();
         appendTimer.start();
     }
 }
@@ -63,13 +64,16 @@ void KRLogWidget::addRow(const QString& text, KRLogWidget::TypeInformation type)
 void KRLogWidget::appendWaitingRows()
 {
     while (!waiting.isEmpty())
-        appendRows(appendBudget);
+        appendRows();
 }
 
-void KRLogWidget::appendRows(int maxChars)
+void KRLogWidget::appendRows()
 {
     if (waiting.isEmpty())
         return;
+    QElapsedTimer took;
+    took.start();
+    const int maxChars = qMax(appendBudget, document()->characterCount());
     int count = 0;
     int chars = 0;
     while (count < waiting.size()) {
@@ -107,6 +111,7 @@ void KRLogWidget::appendRows(int maxChars)
     appendPlainText(lines);
     // The rows in view stay in view, or the newest when the view was following them.
     bar->setValue(atBottom ? bar->maximum() : qMax(0, top - leaving));
+    appendTimer.setInterval(qMax<qint64>(appendInterval, 5 * took.elapsed()));
 }
 
 void KRLogWidget::contextMenuEvent(QContextMenuEvent* event)
