@@ -135,9 +135,8 @@ void BM_ProfileWeekOnChatteringLine(benchmark::State& state)
                        && (fixture.device->GetStatus(current, previous), current == previous));
         };
         const bool read = QTest::qWaitFor(settled, 900000) && fixture.shownState() == DeviceConnected;
-        // What the log still has waiting is the read's too.
-        log.appendWaitingRows();
-        QCoreApplication::processEvents();
+        // What the log still has waiting is the read's too; it goes in as the window takes it.
+        QTest::qWaitFor([&log] { return log.waitingRows() == 0; }, 600000);
         const double seconds = double(wall.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         state.counters["cpu_s"] = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
