@@ -73,7 +73,7 @@ void KRLogWidget::appendRows()
         return;
     QElapsedTimer took;
     took.start();
-    const int maxChars = qMax(appendBudget, document()->characterCount());
+    const int maxChars = qMax(appendBudget, document()->characterCount() / 8);
     int count = 0;
     int chars = 0;
     while (count < waiting.size()) {

@@ -14,9 +14,9 @@
 //
 // On a line that chatters a try's Rx text grows to tens of thousands of characters and comes again
 // after every read, so the document holds tens of millions; each change then costs it a copy of
-// all its text. The rows go in at most appendBudget characters, or as many as the document holds,
-// at a time, and the next go in only after five times what the last took: the window looks at its
-// events in between, and the log ends with the same newest rows of its limit.
+// all its text. The rows go in at most appendBudget characters, or an eighth of what the document
+// holds, at a time, and the next go in only after five times what the last took: the window looks
+// at its events in between, and the log ends with the same newest rows of its limit.
 class KRLogWidget : public QPlainTextEdit
 {
     Q_OBJECT

@@ -134,9 +134,9 @@ void tst_KRLogWidget::viewAfterBurst()
 }
 
 // A try's Rx text on a line that chatters, after every read of a burst: each goes in whole, in
-// order, but no more of them at a time than the budget or what the document holds already (a
-// change costs it a copy of all its text anyway); the log ends with every row, as it would have
-// taken them all at once.
+// order, but no more of them at a time than the budget or an eighth of what the document holds
+// already (a change costs it a copy of all its text anyway); the log ends with every row, as it
+// would have taken them all at once.
 void tst_KRLogWidget::longRowsInSlices()
 {
     KRLogWidget log;
@@ -157,11 +157,12 @@ void tst_KRLogWidget::longRowsInSlices()
     for (QTextBlock block = log.document()->firstBlock(); block.isValid(); block = block.next())
         shown << block.text().mid(9);
     QCOMPARE(shown, texts);
-    // A change takes in no more than the budget, or than the document held before it, and a row.
+    // A change takes in no more than the budget, or an eighth of what the document held before it,
+    // and a row.
     int held = 1;
     for (const QList<QVariant>& change : changes) {
         const int added = change.at(2).toInt();
-        QVERIFY2(added <= qMax(KRLogWidget::appendBudget, held) + text.size() + 10,
+        QVERIFY2(added <= qMax(KRLogWidget::appendBudget, held / 8) + text.size() + 10,
                  qPrintable(QStringLiteral("%1 added to %2").arg(added).arg(held)));
         held += added - change.at(1).toInt();
     }
