@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -25,7 +26,7 @@ KRLogWidget::KRLogWidget(QWidget* parent) : QPlainTextEdit(parent)
         // A quiet spell: the next row shows at once again.
         if (waiting.isEmpty())
             appendTimer.stop();
-        appendWaitingRows();
+        appendRows();
     });
 }
 
@@ -43,28 +44,45 @@ void KRLogWidget::addRow(const QString& text, KRLogWidget::TypeInformation type)
         stampSecond = second;
         stamp = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     }
-    QString line = stamp;
+    QString head = stamp;
     if (type == Transmitted)
-        line += QStringLiteral(" Tx");
+        head += QStringLiteral(" Tx");
     else if (type == Received)
-        line += QStringLiteral(" Rx");
-    line += QLatin1Char(' ');
-    line += text;
-    waiting.append(line);
+        head += QStringLiteral(" Rx");
+    head += QLatin1Char(' ');
+    waiting.append({head, text});
     // Rows the line limit would drop on arrival need not wait to be laid out.
     const int limit = maximumBlockCount();
     while (limit > 0 && waiting.size() > limit)
         waiting.removeFirst();
     if (!appendTimer.isActive()) {
-        appendWaitingRows();
+        appendRows();
         appendTimer.start();
     }
 }
 
 void KRLogWidget::appendWaitingRows()
 {
+    while (!waiting.isEmpty())
+        appendRows();
+}
+
+void KRLogWidget::appendRows()
+{
     if (waiting.isEmpty())
         return;
+    QElapsedTimer took;
+    took.start();
+    const int maxChars = qMax(appendBudget, document()->characterCount() / 8);
+    int count = 0;
+    int chars = 0;
+    while (count < waiting.size()) {
+        const int size = waiting[count].head.size() + waiting[count].text.size() + 1;
+        if (count > 0 && chars + size > maxChars)
+            break;
+        chars += size;
+        ++count;
+    }
     QScrollBar* bar = verticalScrollBar();
     const bool atBottom = bar->value() == bar->maximum();
     const int top = bar->value();
@@ -72,7 +90,7 @@ void KRLogWidget::appendWaitingRows()
     // step over them one by one, laying each out on the way.
     const int limit = maximumBlockCount();
     const int shown = document()->isEmpty() ? 0 : document()->blockCount();
-    const int leaving = limit > 0 ? qMin(shown, shown + waiting.size() - limit) : 0;
+    const int leaving = limit > 0 ? qMin(shown, shown + count - limit) : 0;
     if (leaving > 0) {
         QTextCursor cursor(document());
         if (leaving < shown)
@@ -81,10 +99,19 @@ void KRLogWidget::appendWaitingRows()
             cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
     }
-    appendPlainText(waiting.join(QLatin1Char('\n')));
-    waiting.clear();
+    QString lines;
+    lines.reserve(chars);
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            lines += QLatin1Char('\n');
+        lines += waiting[i].head;
+        lines += waiting[i].text;
+    }
+    waiting.erase(waiting.begin(), waiting.begin() + count);
+    appendPlainText(lines);
     // The rows in view stay in view, or the newest when the view was following them.
     bar->setValue(atBottom ? bar->maximum() : qMax(0, top - leaving));
+    appendTimer.setInterval(qMax<qint64>(appendInterval, 5 * took.elapsed()));
 }
 
 void KRLogWidget::contextMenuEvent(QContextMenuEvent* event)

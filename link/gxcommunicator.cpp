@@ -990,6 +990,8 @@ int GXCommunicator::Read(unsigned char flagByte, CGXByteBuffer& buffer)
 
 int GXCommunicator::SendTraced(CGXByteBuffer& packet, const std::vector<bool>& txMask)
 {
+    // A new try: what it receives has a text of its own.
+    rxTrace.clear();
     QString txText = QStringLiteral(" Tx: ");
     appendHex(txText, packet.GetData(), 0, packet.GetSize(), &txMask);
     writeTraceLine(stampNow(), txText);
@@ -1020,58 +1022,10 @@ int GXCommunicator::SendData(CGXByteBuffer& packet)
 
 QString GXCommunicator::rxText(const CGXByteBuffer& buffer, const QVector<RxChunk>& chunks,
                                const CGXByteBuffer& packet, const std::vector<bool>& txMask,
-                               SecretScanner* rxScanner, bool commit) const
+                               SecretScanner* rxScanner, bool commit)
 {
-    std::vector<bool> mask;
-    const bool txSecret = std::find(txMask.begin(), txMask.end(), true) != txMask.end();
-    if (rxScanner || txSecret) {
-        mask.assign(buffer.GetSize(), false);
-        const unsigned char* data = buffer.GetData();
-        const unsigned long size = buffer.GetSize();
-        // Emitting a text while the reply grows must not advance the scanner.
-        std::unique_ptr<SecretScanner> scratch;
-        SecretScanner* scanner = rxScanner;
-        if (rxScanner && !commit) {
-            scratch = std::make_unique<SecretScanner>(*rxScanner);
-            scanner = scratch.get();
-        }
-        unsigned long i = 0;
-        while (i < size) {
-            const long length = data[i] == hdlcFlag
-                                    ? SecretScanner::frameLength(data + i, size - i, client->ReceivedFrameLimit())
-                                    : -1;
-            if (length < 0) {
-                // The receiver takes no frame here, but a meter's frame damaged on the way may still
-                // carry a secret: it is masked all the same, and the search goes on from the next
-                // byte for the frame behind a false start.
-                if (scanner && data[i] == hdlcFlag)
-                    scanner->scanDamaged(data + i, size - i, mask, i);
-                ++i;
-                continue;
-            }
-            if (length == 0)
-                break;
-            const unsigned long total = static_cast<unsigned long>(length);
-            const bool complete = i + total <= size;
-            // An optical head echoes the frame just sent; it gets the same mask.
-            if (complete && txSecret && total == packet.GetSize() && std::memcmp(data + i, packet.GetData(), total) == 0) {
-                for (unsigned long k = 0; k < total; ++k)
-                    mask[i + k] = txMask[k];
-            } else if (scanner) {
-                scanner->scanFrame(data + i, size - i, mask, i);
-            }
-            if (!complete)
-                break;
-            i += total - 1;
-        }
-    }
-    QString text;
-    for (const RxChunk& chunk : chunks) {
-        if (chunk.prefixed)
-            text += text.isEmpty() ? QStringLiteral(" Rx: ") : QStringLiteral(" ");
-        appendHex(text, buffer.GetData(), chunk.start, chunk.count, mask.empty() ? nullptr : &mask);
-    }
-    return text;
+    return rxTrace.update(buffer.GetData(), buffer.GetSize(), chunks, {packet.GetData(), packet.GetSize(), &txMask},
+                          rxScanner, client->ReceivedFrameLimit(), commit);
 }
 
 void GXCommunicator::writeTraceLine(const QString& stamp, const QString& text)

@@ -2,6 +2,7 @@
 
 #include "app/appsettings.h"
 #include "dlms/codec/enums.h"
+#include "link/rxtracetext.h"
 #include "link/tracefile.h"
 
 #include <QByteArray>
@@ -204,15 +205,7 @@ private:
     // method 2, the new secret).
     class SecretScope;
 
-    // One read of the transport into the reply buffer: where its bytes landed and whether the Rx
-    // text introduces them (a serial read that ended without the closing flag does not). Serial
-    // bytes without a closing flag yet are handed on as they come and gathered into one read.
-    struct RxChunk {
-        unsigned long start;
-        unsigned long count;
-        bool prefixed;
-        bool open = false;
-    };
+    using RxChunk = RxTraceText::Chunk;
 
     int SNRMRequest();
     // Sends the packets from *answered on (from the first when null), counting there each packet
@@ -243,8 +236,9 @@ private:
     int readRows(CGXDLMSProfileGeneric* profile, const RequestBuilder& build, int retries);
 
     void writeTraceLine(const QString& stamp, const QString& text);
+    // The try's Rx text so far; with commit the try is over and the scanner follows all its frames.
     QString rxText(const CGXByteBuffer& buffer, const QVector<RxChunk>& chunks, const CGXByteBuffer& packet,
-                   const std::vector<bool>& txMask, SecretScanner* rxScanner, bool commit) const;
+                   const std::vector<bool>& txMask, SecretScanner* rxScanner, bool commit);
 
     GX_TRACE_LEVEL traceLevel;
     unsigned char receiveBuffer[2000];
@@ -258,6 +252,8 @@ private:
 
     SecretContext secretContext = SecretContext::None;
     TraceFile trace;
+    // The Rx text of the try under way, kept from read to read.
+    RxTraceText rxTrace;
     // Attempts the last Connect made (a debug line reports them when it gives up).
     int connectAttempts = 0;
     int meterAnswer = 0;

@@ -85,6 +85,13 @@ long SecretScanner::frameLength(const unsigned char* data, unsigned long availab
     return r == 1 ? static_cast<long>(layout.total) : r;
 }
 
+long SecretScanner::damagedFrameLength(const unsigned char* data, unsigned long available)
+{
+    FrameLayout layout;
+    const int r = parseFrameLayout(data, available, dlms::hdlc::kMaxFrameLength, true, layout);
+    return r == 1 ? static_cast<long>(layout.total) : r;
+}
+
 void SecretScanner::scanFrame(const unsigned char* frame, unsigned long available, std::vector<bool>& mask,
                               unsigned long base)
 {

@@ -40,6 +40,10 @@ public:
     static long frameLength(const unsigned char* data, unsigned long available,
                             unsigned long maxLength = dlms::hdlc::kMaxFrameLength);
 
+    // The same for a header laid out as a frame's that need not check (scanDamaged's frames): the
+    // bytes it claims, 0 while it is incomplete, -1 when it is no such header.
+    static long damagedFrameLength(const unsigned char* data, unsigned long available);
+
 private:
     void scan(const unsigned char* frame, unsigned long available, std::vector<bool>& mask, unsigned long base,
               bool damaged);

@@ -73,7 +73,9 @@ int main(int argc, char* argv[])
     const QCommandLineOption log("log", "Print every request and frame.");
     const QCommandLineOption start("start", "Start the meter clock at this local time (ISO 8601).", "time");
     const QCommandLineOption baud("baud", "Pace the replies at this baud rate.", "rate", "0");
-    parser.addOptions({tcp, pty, link, modem, dial, meter, list, log, start, baud});
+    const QCommandLineOption noise("noise", "Put a damaged copy of the meter's last frame on the line every MS ms.",
+                                   "ms", "0");
+    parser.addOptions({tcp, pty, link, modem, dial, meter, list, log, start, baud, noise});
     parser.process(app);
 
     QTextStream out(stdout);
@@ -106,6 +108,7 @@ int main(int argc, char* argv[])
     LineSettings settings;
     settings.baudRate = parser.value(baud).toInt();
     settings.modem = parser.isSet(modem);
+    settings.noiseEveryMs = parser.value(noise).toInt();
     const QString answer = parser.value(dial);
     settings.dialAnswer = answer == "no-carrier" ? ModemFrontEnd::NoCarrier
         : answer == "busy" ? ModemFrontEnd::Busy

@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 
 #include <cerrno>
+#include <limits>
 #include <utility>
 #include <unistd.h>
 
@@ -49,6 +50,8 @@ void MeterLine::connectTimers()
     // A stray byte or a run never comes sooner than its time, which tests count on.
     stray.setTimerType(Qt::PreciseTimer);
     restartGap.setTimerType(Qt::PreciseTimer);
+    if (settings.noiseEveryMs > 0)
+        startNoise(settings.noiseEveryMs, std::numeric_limits<int>::max());
 }
 
 void MeterLine::readPty()

@@ -22,6 +22,8 @@ struct LineSettings
     int baudRate = 0;                  // 0: bytes leave at once; else 10 bit times per byte
     bool modem = false;
     ModemFrontEnd::DialAnswer dialAnswer = ModemFrontEnd::Connect;
+    int noiseEveryMs = 0;              // a damaged copy of the meter's last frame this often, for as
+                                       // long as the line is open (a line that chatters for good)
 };
 
 // One open line to the meter, a TCP connection or the master side of a pseudo-terminal: moves

@@ -20,6 +20,7 @@ private slots:
     void burstKeepsNewestRows();
     void viewAfterBurst_data();
     void viewAfterBurst();
+    void longRowsInSlices();
 };
 
 void tst_KRLogWidget::rowFormat_data()
@@ -130,6 +131,41 @@ void tst_KRLogWidget::viewAfterBurst()
         QCOMPARE(bar->value(), bar->maximum());
     else
         QCOMPARE(log.cursorForPosition(QPoint(0, 0)).block().text(), top);
+}
+
+// A try's Rx text on a line that chatters, after every read of a burst: each goes in whole, in
+// order, but no more of them at a time than the budget or an eighth of what the document holds
+// already (a change costs it a copy of all its text anyway); the log ends with every row, as it
+// would have taken them all at once.
+void tst_KRLogWidget::longRowsInSlices()
+{
+    KRLogWidget log;
+    log.resize(600, 200);
+    log.show();
+    QSignalSpy changes(log.document(), &QTextDocument::contentsChange);
+    const int rows = 40;
+    const int readChars = 5000;
+    QStringList texts;
+    QString text = QStringLiteral(" Rx:");
+    for (int i = 0; i < rows; ++i) {
+        text += QLatin1Char(' ') + QString(readChars - 4, QLatin1Char('7')) + QStringLiteral("%1_").arg(i, 2, 10, QLatin1Char('0'));
+        texts << text;
+        log.addRow(text, KRLogWidget::NoDirection);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(log.waitingRows(), 0, 20000);
+    QStringList shown;
+    for (QTextBlock block = log.document()->firstBlock(); block.isValid(); block = block.next())
+        shown << block.text().mid(9);
+    QCOMPARE(shown, texts);
+    // A change takes in no more than the budget, or an eighth of what the document held before it,
+    // and a row.
+    int held = 1;
+    for (const QList<QVariant>& change : changes) {
+        const int added = change.at(2).toInt();
+        QVERIFY2(added <= qMax(KRLogWidget::appendBudget, held / 8) + text.size() + 10,
+                 qPrintable(QStringLiteral("%1 added to %2").arg(added).arg(held)));
+        held += added - change.at(1).toInt();
+    }
 }
 
 KORVANE_TEST(tst_KRLogWidget)

@@ -30,6 +30,9 @@ void TestMeterSim::serves_data()
                                               << "30 31 31 34 30 30 35 31 32 31";
     QTest::newRow("modem, paced") << QStringList{"--pty", "--modem", "--baud", "19200", "--meter", "single-fw417.json"}
                                   << "30 31 31 32 30 30 34 31 37 31";
+    // Damaged copies of the meter's frames among its answers, from the line's first moment on.
+    QTest::newRow("tcp, chattering") << QStringList{"--tcp", "127.0.0.1:0", "--noise", "30"}
+                                     << "30 31 31 34 30 30 35 31 32 31";
 }
 
 void TestMeterSim::serves()

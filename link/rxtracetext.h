@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+#include <vector>
+
+class SecretScanner;
+
+// The Rx text of one try for the trace and the exchange log: " Rx: ", then the hexadecimal bytes
+// of each read (one blank before every further read's), secrets masked. A try on a line that
+// chatters gathers thousands of bytes, and the text is asked for after every read: it is kept from
+// read to read, each byte formatted once as it comes. The frames are followed once too: only the
+// bytes of a frame still under way, whose mask may yet grow (the secret's frame masks its
+// checksums once the secret shows), are looked at again, and a byte whose mask changes is written
+// over in place.
+class RxTraceText
+{
+public:
+    // One read of the transport into the reply buffer: where its bytes landed and whether the text
+    // introduces them (a serial read that ended without the closing flag does not). Serial bytes
+    // without a closing flag yet are gathered into one read, which the flag closes.
+    struct Chunk {
+        unsigned long start;
+        unsigned long count;
+        bool prefixed;
+        bool open = false;
+    };
+
+    // What the try sent: an optical head's echo of it gets its mask.
+    struct Request {
+        const unsigned char* data = nullptr;
+        unsigned long size = 0;
+        const std::vector<bool>* mask = nullptr;
+    };
+
+    // A new try: nothing received yet.
+    void clear();
+
+    // The text of the bytes received so far, which begin with the bytes of the last call. The
+    // scanner (none: only an echo is masked) follows the frames that can no longer change; with
+    // commit the try is over and it takes the rest too, as far as a frame still incomplete.
+    const QString& update(const unsigned char* data, unsigned long size, const QVector<Chunk>& chunks,
+                          const Request& request, SecretScanner* scanner, unsigned long frameLimit, bool commit);
+
+    // Bytes written into the text since clear(): formatted as they came, or written over as their
+    // mask changed.
+    unsigned long formattedBytes() const { return formatted; }
+
+private:
+    void mask(const unsigned char* data, unsigned long size, const Request& request, SecretScanner* scanner,
+              unsigned long frameLimit, bool commit);
+    void put(int at, unsigned char byte, bool masked);
+
+    QString text;
+    // Per chunk seen: where its prefix goes in the text (its hex follows it), whether it has one
+    // yet, and how many of its bytes are in the text.
+    struct Shown {
+        int at;
+        bool prefixed;
+        unsigned long bytes;
+    };
+    QVector<Shown> shown;
+    // Masks by byte: as the text shows them, and as the frames taken whole set them for good.
+    std::vector<bool> shownMask;
+    std::vector<bool> finalMask;
+    // The masks from settled on, as the bytes so far set them.
+    std::vector<bool> pending;
+    // The frames before this byte are taken whole (or no frame begins there): the scanner has
+    // followed them; a frame under way, or a header not yet whole, begins here.
+    unsigned long settled = 0;
+    bool masking = false;
+    unsigned long formatted = 0;
+};
