@@ -54,7 +54,7 @@ long ReplyWait::pauseCapMs() const
 
 long ReplyWait::spanSince(unsigned long offset) const
 {
-    // The reads from the one that brought the byte on, each gap between them no longer than a pause's cap.
+    // The reads from the one that brought the byte on, each gap no longer than a pause's cap.
     auto at = std::upper_bound(arrivals.begin(), arrivals.end(), offset,
                                [](unsigned long value, const Arrival& a) { return value < a.offset; });
     if (at != arrivals.begin())
@@ -108,8 +108,8 @@ void ReplyWait::received(const unsigned char* data, unsigned long size, unsigned
 long ReplyWait::paceMicros(long nowMs) const
 {
     // On a serial line the time the bytes took, each gap no longer than a pause's cap: a pause of an
-    // adapter passing bytes on in bursts is no pace, and the frame's silence has a bound of its own. Over TCP a frame comes in a few reads,
-    // whose span tells nothing, so its silence counts.
+    // adapter passing bytes on in bursts is no pace, and the frame's silence has a bound of its own.
+    // Over TCP a frame comes in a few reads, whose span tells nothing, so its silence counts.
     const long spanMs = byteMicros > 0 ? frameSpanMs : nowMs - frameStartMs;
     return std::max(byteMicros, std::max(0L, spanMs) * 1000 / static_cast<long>(std::max(1UL, frameIn)));
 }
@@ -142,9 +142,11 @@ bool ReplyWait::holdsStop(long nowMs) const
 {
     if (!comingWithinWait())
         return false;
-    // A frame under way at the press: its remaining bytes at the port's speed from there, and the grace.
+    // A frame under way at the press: its remaining bytes at the port's speed from there, and the
+    // grace.
     if (frameStartMs <= stopAt)
-        return endsMs(nowMs) <= stopAt + stopGraceMs + static_cast<long>(restAtStop * static_cast<unsigned long>(byteMicros) / 1000);
+        return endsMs(nowMs)
+               <= stopAt + stopGraceMs + static_cast<long>(restAtStop * static_cast<unsigned long>(byteMicros) / 1000);
     // The user's disconnect waits for no answer that had not begun; frames cut short since the stop
     // of a read or write are bytes that begin no answer.
     if (hardStop || cutSinceStop)

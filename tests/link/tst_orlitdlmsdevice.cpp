@@ -1782,7 +1782,8 @@ void tst_OrlitDLMSDevice::silentMeter_data()
 // then counts as lost; after a stop the request whose wait runs out is the last one sent, neither
 // tried again nor read back. A read ends as a write does, with one message; the link's end does
 // not wait for the meter's answer to the disconnect request. Damaged frames arriving meanwhile
-// (a noisy optical head, a talking bus) lengthen no wait.
+// (a noisy optical head, a talking bus) lengthen no wait; after a stop they are bytes of a line
+// that is there, and the request under way ends with the link kept and no box.
 void tst_OrlitDLMSDevice::silentMeter()
 {
     QFETCH(bool, write);
@@ -1821,10 +1822,29 @@ void tst_OrlitDLMSDevice::silentMeter()
     const Clock::time_point endedAt = batchEnd(30000);
     QVERIFY(!device->IsBatchRunning());
     QCOMPARE(sentRequests(), sent);
-    QCOMPARE(state(), DeviceDisconnected);
-    // Every try's wait ends at its time; a stop ends the batch within the wait under way.
+    // Every try's wait ends at its time; a stop ends the batch within the wait under way, and on a
+    // noisy line, whose bytes keep coming, within 2 s with the link kept and no box.
     const double took = stop ? secondsBetween(stoppedAt, endedAt) : secondsBetween(startedAt, endedAt);
     QVERIFY2(took < (stop ? 1.5 : sent.size() + 1.5) * waitTime(), qPrintable(QString::number(took)));
+    if (stop && noisy) {
+        QVERIFY2(took < 2, qPrintable(QString::number(took)));
+        QCoreApplication::processEvents();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+        QCOMPARE(state(), DeviceConnected);
+        if (!write)
+            return;
+        KRWriteOutcome outcome;
+        QVERIFY(device->TakeWriteOutcome(outcome));
+        const bool writesAnswered = silentFrom > 2;
+        QVERIFY(!outcome.linkLost);
+        QCOMPARE(outcome.stopped, !writesAnswered);
+        QCOMPARE(outcome.entries.size(), 2);
+        QCOMPARE(outcome.entries[0].state, writesAnswered ? KRWriteOutcome::Written : KRWriteOutcome::Unknown);
+        QCOMPARE(outcome.entries[1].state, writesAnswered ? KRWriteOutcome::Written : KRWriteOutcome::NotSent);
+        QVERIFY(!outcome.entries[0].readBack);
+        return;
+    }
+    QCOMPARE(state(), DeviceDisconnected);
     if (!write) {
         QTRY_COMPARE(errors, QStringList{readFailed});
         checkSilentLinkEnd(stop, stoppedAt, *disconnectRequest, endedAt);
