@@ -133,9 +133,11 @@ bool ReplyWait::holds(long nowMs) const
     // Past the wait's end a frame that has fallen silent is cut short, however little of it is left.
     if (nowMs - lastByteMs > silentFrameMs)
         return false;
-    // A second more, or on a slow line the frame's whole time at the port's speed with the margin.
+    // A second more (over TCP, where a frame comes in a few reads, half a second), or on a slow line
+    // the frame's whole time at the port's speed with the margin.
+    const long moreMs = std::min(waitMs, byteMicros > 0 ? stopGraceMs : stopGraceMs / 2);
     const long lineBound = byteMicros > 0 ? frameStartMs + bytesTimeMs(frameSize, byteMicros) : 0;
-    return endsMs(nowMs) <= std::max(waitMs + std::min(waitMs, stopGraceMs), lineBound);
+    return endsMs(nowMs) <= std::max(waitMs + moreMs, lineBound);
 }
 
 bool ReplyWait::holdsStop(long nowMs) const

@@ -7,9 +7,10 @@
 //
 // The wait bounds the meter's silence: it ends at its time unless a frame under way began before
 // then (its opening flag came within the wait), has not fallen silent, and still comes at a pace
-// that ends it within a second more, or, when that is later (a slow line), within the frame's time
-// at the port's set speed with a wide margin from its start. Only the frame begun last counts: a
-// frame cut short and begun again holds nothing once the new start came after the wait's end.
+// that ends it within a second more (half a second over TCP), or, when that is later (a slow
+// line), within the frame's time at the port's set speed with a wide margin from its start. Only
+// the frame begun last counts: a frame cut short and begun again holds nothing once the new start
+// came after the wait's end.
 // Stray bytes that keep a cut frame "coming" slow its pace until it holds no more; on a serial line
 // a pause of an adapter passing bytes on in bursts does not.
 //
@@ -59,8 +60,8 @@ private:
     // When the frame under way ends at the pace it came.
     long endsMs(long nowMs) const;
     // Past the wait's end: the frame under way began within the wait, has not fallen silent and
-    // comes at a pace that ends it within a second more, or within its time at the port's speed
-    // with the margin.
+    // comes at a pace that ends it within a second more (half a second over TCP), or within its
+    // time at the port's speed with the margin.
     bool holds(long nowMs) const;
     // After a stop: a frame under way at the press ends within the time its remaining bytes then
     // needed at the port's speed and the grace; one begun after the stop of a read or write, as the
