@@ -864,10 +864,13 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
             return StoppedInExchange;
         }
         writeTraceLine(stampNow(), rxText(buffer, chunks, packet, txMask, rxScanner, true));
-        lastWaitedOut = ret == NoReply;
+        // The stop of a read or write on a line whose bytes kept coming: the meter is there, and the
+        // read or write is told as stopped rather than as a silent meter's.
+        const bool stoppedHeard = ret == NoReply && wait.stoppedWhileHeard();
+        lastWaitedOut = ret == NoReply && !stoppedHeard;
         if (ret == NoReply)
             restOfFrameMs = wait.restOfFrameMs(sent.elapsed());
-        if (stoppedHard) {
+        if (stoppedHard || stoppedHeard) {
             if (ret == NoReply || ret == moreBytesNeeded)
                 outOfStep = true;
             return StoppedInExchange;

@@ -771,6 +771,7 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
     ReachedAttributes reached;
     int done = 0;
     bool ended = false;
+    stopEndedExchange = false;
     for (const GxDlmsObjectWrite& record : records) {
         if (record.object)
             WriteRecord(record, done, total, ended, sent, reached, outcome);
@@ -782,7 +783,7 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
     // result, whatever became of the writes. A stop ends the writes, and this after what they sent,
     // in blocks where the values need them.
     dlmsCommunicator->ClearStopAfterExchange();
-    if (!records.isEmpty())
+    if (!records.isEmpty() && !stopEndedExchange)
         ReadBackWritten(records, sent, reached, outcome);
     {
         std::lock_guard<std::mutex> locker(writeOutcomeMutex);
@@ -904,6 +905,8 @@ int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::
         entry.code = 0;
         return 0;
     }
+    if (code == GXCommunicator::StoppedInExchange && stopRequested && !DisconnectAsked())
+        stopEndedExchange = true;
     // A reply that broke off came from a meter that is there.
     if (entry.state == KRWriteOutcome::Unknown && entry.code == 0 && !request.TriesLeft(retries)
         && !request.ServedUnanswered())
@@ -931,8 +934,9 @@ void OrlitDLMSDevice::ReadBackWritten(const QList<GxDlmsObjectWrite>& records, c
             if (!reached.contains(key))
                 continue;
             listed.insert(key);
-            // A disconnect asked for ends the batch here; a stop does not.
-            if (outcome.linkLost || DisconnectAsked())
+            // A disconnect asked for ends the batch here; a stop only where it ended a read-back's
+            // exchange.
+            if (outcome.linkLost || DisconnectAsked() || stopEndedExchange)
                 continue;
             if (ReadBackTries(record.object, entry.attribute, entry.retries, outcome))
                 readBack.insert(key);

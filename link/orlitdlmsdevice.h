@@ -140,6 +140,9 @@ public:
 
     QThread* workerThread = nullptr;
     std::atomic<bool> stopRequested{false};
+    // The user's stop ended an exchange of the write batch without its answer, on a line whose bytes
+    // kept coming: no request follows it, a read-back neither.
+    bool stopEndedExchange = false;
 
 signals:
     void onTrace(QString text);

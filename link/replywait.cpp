@@ -11,6 +11,9 @@ namespace {
 const long paceMargin = 3;
 // A stop waits this long for a frame under way on a line whose speed does not bound it longer.
 const long stopGraceMs = 1000;
+// A frame silent this long past the wait's end comes no more; an adapter or modem passing bytes on
+// in bursts holds them for less.
+const long silentFrameMs = 2000;
 // Past the wait's end, and after a stop, the bytes are looked at this often.
 const int holdCheckMs = 100;
 const int longestReadMs = 1000;
@@ -29,8 +32,10 @@ long ReplyWait::bytesTimeMs(unsigned long count, long byteMicros)
 
 void ReplyWait::stop(bool hard, long nowMs)
 {
-    if (stopAt < 0)
+    if (stopAt < 0) {
         stopAt = nowMs;
+        restAtStop = underWay && frameIn < frameSize ? frameSize - frameIn : 0;
+    }
     hardStop = hardStop || hard;
 }
 
@@ -42,10 +47,30 @@ long ReplyWait::arrivalOf(unsigned long offset) const
     return after == arrivals.begin() ? 0 : (after - 1)->atMs;
 }
 
+long ReplyWait::pauseCapMs() const
+{
+    return std::max<long>(holdCheckMs, 4 * byteMicros / 1000);
+}
+
+long ReplyWait::spanSince(unsigned long offset) const
+{
+    // The reads from the one that brought the byte on, each gap no longer than a pause's cap.
+    auto at = std::upper_bound(arrivals.begin(), arrivals.end(), offset,
+                               [](unsigned long value, const Arrival& a) { return value < a.offset; });
+    if (at != arrivals.begin())
+        --at;
+    long span = 0;
+    for (auto next = at; next != arrivals.end() && next + 1 != arrivals.end(); ++next)
+        span += std::min((next + 1)->atMs - next->atMs, pauseCapMs());
+    return span;
+}
+
 void ReplyWait::received(const unsigned char* data, unsigned long size, unsigned long position, unsigned long before,
                          long nowMs)
 {
-    if (before < size) {
+    const long previousByteMs = lastByteMs;
+    const bool newBytes = before < size;
+    if (newBytes) {
         arrivals.append({before, nowMs});
         lastByteMs = nowMs;
         if (stopAt >= 0)
@@ -70,6 +95,9 @@ void ReplyWait::received(const unsigned char* data, unsigned long size, unsigned
         if (underWay && stopAt >= 0 && frameIn < frameSize && offset < frameOffset + frameSize)
             cutSinceStop = true;
         frameStartMs = arrivalOf(offset);
+        frameSpanMs = spanSince(offset);
+    } else if (newBytes) {
+        frameSpanMs += std::min(nowMs - previousByteMs, pauseCapMs());
     }
     underWay = true;
     frameOffset = offset;
@@ -79,38 +107,72 @@ void ReplyWait::received(const unsigned char* data, unsigned long size, unsigned
 
 long ReplyWait::paceMicros(long nowMs) const
 {
-    const long elapsedMicros = (nowMs - frameStartMs) * 1000;
-    return std::max(byteMicros, elapsedMicros / static_cast<long>(std::max(1UL, frameIn)));
+    // On a serial line the time the bytes took, each gap no longer than a pause's cap: a pause of an
+    // adapter passing bytes on in bursts is no pace, and the frame's silence has a bound of its own.
+    // Over TCP a frame comes in a few reads, whose span tells nothing, so its silence counts.
+    const long spanMs = byteMicros > 0 ? frameSpanMs : nowMs - frameStartMs;
+    return std::max(byteMicros, std::max(0L, spanMs) * 1000 / static_cast<long>(std::max(1UL, frameIn)));
 }
 
-bool ReplyWait::holds(long nowMs, long boundFromMs, long leastMs) const
+long ReplyWait::endsMs(long nowMs) const
+{
+    const unsigned long remaining = frameSize - frameIn;
+    return nowMs + static_cast<long>(remaining * static_cast<unsigned long>(paceMicros(nowMs)) / 1000);
+}
+
+bool ReplyWait::comingWithinWait() const
 {
     // Only a frame begun within the wait is the meter's answer to this request.
-    if (!underWay || frameStartMs >= waitMs || frameIn >= frameSize)
+    return underWay && frameStartMs < waitMs && frameIn < frameSize;
+}
+
+bool ReplyWait::holds(long nowMs) const
+{
+    if (!comingWithinWait())
         return false;
-    const unsigned long remaining = frameSize - frameIn;
-    // The pace the frame has come at so far, its silence since the last byte included, never
-    // quicker than the port allows.
-    const long endsMs = nowMs + static_cast<long>(remaining * static_cast<unsigned long>(paceMicros(nowMs)) / 1000);
-    // One more wait, or on a slow line the frame's whole time at the port's speed with the margin.
+    // Past the wait's end a frame that has fallen silent is cut short, however little of it is left.
+    if (nowMs - lastByteMs > silentFrameMs)
+        return false;
+    // A second more (over TCP, where a frame comes in a few reads, half a second), or on a slow line
+    // the frame's whole time at the port's speed with the margin.
+    const long moreMs = std::min(waitMs, byteMicros > 0 ? stopGraceMs : stopGraceMs / 2);
     const long lineBound = byteMicros > 0 ? frameStartMs + bytesTimeMs(frameSize, byteMicros) : 0;
-    return endsMs <= std::max(boundFromMs + leastMs, lineBound);
+    return endsMs(nowMs) <= std::max(waitMs + moreMs, lineBound);
+}
+
+bool ReplyWait::holdsStop(long nowMs) const
+{
+    if (!comingWithinWait())
+        return false;
+    // A frame under way at the press: its remaining bytes at the port's speed from there, and the
+    // grace.
+    if (frameStartMs <= stopAt)
+        return endsMs(nowMs)
+               <= stopAt + stopGraceMs + static_cast<long>(restAtStop * static_cast<unsigned long>(byteMicros) / 1000);
+    // The user's disconnect waits for no answer that had not begun; frames cut short since the stop
+    // of a read or write are bytes that begin no answer.
+    if (hardStop || cutSinceStop)
+        return false;
+    // A slow meter's answer begun after the stop: the time one begun at the press would have.
+    const long lineBound = byteMicros > 0 ? frameStartMs + bytesTimeMs(frameSize, byteMicros) : 0;
+    return endsMs(nowMs) <= std::max(frameStartMs + stopGraceMs, lineBound);
 }
 
 bool ReplyWait::over(long nowMs) const
 {
-    const bool waitOver = nowMs >= waitMs && !holds(nowMs, waitMs, waitMs);
+    const bool waitOver = nowMs >= waitMs && !holds(nowMs);
     if (stopAt < 0)
         return waitOver;
-    // The user's disconnect lets in only a frame begun before it; the stop of a read or write also
-    // one begun after it, the answer of a meter slow to start, unless frames cut short came since.
-    const bool begunBefore = frameStartMs <= stopAt;
-    const bool stopHolds = (begunBefore || (!hardStop && !cutSinceStop)) && holds(nowMs, stopAt, stopGraceMs);
     if (hardStop)
-        return !stopHolds;
+        return !holdsStop(nowMs);
     // A silent meter may still answer within its wait; bytes that begin no answer in time tell
     // that none is coming.
-    return waitOver || (bytesSinceStop && !stopHolds);
+    return waitOver || (bytesSinceStop && !holdsStop(nowMs));
+}
+
+bool ReplyWait::stoppedWhileHeard() const
+{
+    return stopAt >= 0 && !hardStop && bytesSinceStop;
 }
 
 int ReplyWait::nextCheckMs(long nowMs) const

@@ -6,16 +6,20 @@
 // of it. Times are milliseconds since the request's frame left.
 //
 // The wait bounds the meter's silence: it ends at its time unless a frame under way began before
-// then (its opening flag came within the wait) and still comes at a pace that ends it within one
-// more wait, or, when that is later (a slow line), within the frame's time at the port's set speed
-// with a wide margin from its start. Only the frame begun last counts: a frame cut short and begun
-// again holds nothing once the new start came after the wait's end. A frame that pauses, or stray
-// bytes that keep a cut frame "coming", slow its pace until it holds no more.
+// then (its opening flag came within the wait), has not fallen silent, and still comes at a pace
+// that ends it within a second more (half a second over TCP), or, when that is later (a slow
+// line), within the frame's time at the port's set speed with a wide margin from its start. Only
+// the frame begun last counts: a frame cut short and begun again holds nothing once the new start
+// came after the wait's end.
+// Stray bytes that keep a cut frame "coming" slow its pace until it holds no more; on a serial line
+// a pause of an adapter passing bytes on in bursts does not.
 //
-// A stop: the user's disconnect ends the wait at once unless a frame begun before it ends within the
-// stop's grace (or its time at the port's speed on a slow line); the user's stop of a read or write
-// does the same as soon as bytes come that begin no such frame (frames cut short and begun again
-// included), and leaves a silent meter its wait, whose answer may still come.
+// A stop: a frame under way at the press holds the try only while it can end within the time its
+// remaining bytes then needed at the port's speed and a grace. The user's disconnect ends the try
+// otherwise at once; the user's stop of a read or write as soon as bytes come that begin no such
+// frame (frames cut short and begun again included), letting in a slow meter's answer begun after
+// the press as it would without the stop, and leaves a silent meter its wait, whose answer may
+// still come.
 class ReplyWait
 {
 public:
@@ -47,14 +51,30 @@ public:
     // The time count bytes may take at the port's speed, with the margin, in ms.
     static long bytesTimeMs(unsigned long count, long byteMicros);
 
+    // The try ended by a stop of a read or write after the meter's bytes came: the meter is there,
+    // only no answer came in time.
+    bool stoppedWhileHeard() const;
+
 private:
-    // The frame under way began within the wait and comes at a pace that ends it by boundFromMs +
-    // leastMs, or within its time at the port's speed with the margin.
-    bool holds(long nowMs, long boundFromMs, long leastMs) const;
+    bool comingWithinWait() const;
+    // When the frame under way ends at the pace it came.
+    long endsMs(long nowMs) const;
+    // Past the wait's end: the frame under way began within the wait, has not fallen silent and
+    // comes at a pace that ends it within a second more (half a second over TCP), or within its
+    // time at the port's speed with the margin.
+    bool holds(long nowMs) const;
+    // After a stop: a frame under way at the press ends within the time its remaining bytes then
+    // needed at the port's speed and the grace; one begun after the stop of a read or write, as the
+    // meter's slow answer, within the grace or its time at the port's speed from its start.
+    bool holdsStop(long nowMs) const;
     // The pace the frame under way has come at so far, its silence since the last byte included,
     // never quicker than the port allows; microseconds a byte.
     long paceMicros(long nowMs) const;
     long arrivalOf(unsigned long offset) const;
+    // The longest gap between reads that counts toward a frame's pace.
+    long pauseCapMs() const;
+    // The time the bytes from offset on took to come, each gap no longer than the cap.
+    long spanSince(unsigned long offset) const;
 
     long waitMs;
     long byteMicros;
@@ -71,10 +91,14 @@ private:
     bool headerChecked = false;
     unsigned long frameOffset = 0;
     long frameStartMs = 0;
+    // The time its bytes took so far, each gap no longer than a pause's cap.
+    long frameSpanMs = 0;
     unsigned long frameSize = 0;
     unsigned long frameIn = 0;
     long lastByteMs = -1;
     long stopAt = -1;
+    // What the frame under way still lacked at the stop.
+    unsigned long restAtStop = 0;
     bool hardStop = false;
     bool bytesSinceStop = false;
     bool cutSinceStop = false;

@@ -220,7 +220,11 @@ QByteArray LineFaults::falseStart()
     std::lock_guard<std::mutex> lock(mutex);
     if (!current.falseStarts)
         return QByteArray();
-    const int n = falseStartCount++;
+    return falseStartBytes(falseStartCount++);
+}
+
+QByteArray LineFaults::falseStartBytes(int n)
+{
     // In turn a length within the link's frames (format A0 or A8, 96 bytes), which only the header's
     // check tells from a frame, and one beyond any (A1-AF, up to 2047 bytes). The bytes behind the
     // format are a one-byte address pair and a control byte, as noise that looks like a frame has.
@@ -276,6 +280,8 @@ QByteArray LineFaults::strayByte()
     std::lock_guard<std::mutex> lock(mutex);
     if (current.strayEveryMs <= 0 || planAge.elapsed() >= current.strayForMs)
         return QByteArray();
+    if (current.strayFalseStarts)
+        return falseStartBytes(falseStartCount++);
     // A flag's bits turned by the line, an idle line's marks and a space: bytes that begin no frame.
     static const char bytes[] = {char(0x7F), char(0xFF), char(0x3E), char(0x00), char(0xFE)};
     return QByteArray(1, bytes[strayCount++ % int(sizeof bytes)]);

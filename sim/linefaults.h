@@ -70,6 +70,8 @@ struct LineFaultPlan
     int restartForMs = 0;
     int strayEveryMs = 0;       // a stray byte toward the client this often on the lines open when the
     int strayForMs = 0;         // plan is set, for this long: never a flag (0x7E), so it begins no frame
+    bool strayFalseStarts = false; // each stray is a false start instead (as falseStarts gives them):
+                                // on a paced line they come between the meter's frames
     int cutCopyBefore = 0;      // every reply frame comes right behind the first n bytes of a longer
                                 // frame, in the same write: its own header claiming its length and
                                 // its whole size more (its check made anew), a cut start whose length
@@ -122,7 +124,7 @@ public:
     QByteArray copyBefore(const QByteArray& frame) const;
     // Whether a cut frame still begins again: restartForMs has not passed since the plan was set.
     bool restarts() const;
-    // The next stray byte, or none once the plan's strays are over.
+    // The next stray byte (or false start), or none once the plan's strays are over.
     QByteArray strayByte();
     // True, once per plan, for the first reply frame long enough to be held midway.
     bool pausesFrame(int frameSize);
@@ -145,6 +147,8 @@ private:
     int requestsSpoiled = 0;
     int falseStartCount = 0;
     int strayCount = 0;
+    // The n-th false start.
+    static QByteArray falseStartBytes(int n);
     bool paused = false;
     QElapsedTimer planAge;
     mutable bool reorderedHeld = false;

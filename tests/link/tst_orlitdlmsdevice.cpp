@@ -290,6 +290,13 @@ private slots:
     void everyAnswerCut();
     void stopOnCutAnswers_data();
     void stopOnCutAnswers();
+    void stopOnChatteringLine_data();
+    void stopOnChatteringLine();
+    void stopWhileSlowAnswerComes_data();
+    void stopWhileSlowAnswerComes();
+    void stopOnHeaderThatNeverEnds_data();
+    void stopOnHeaderThatNeverEnds();
+    void pauseInsideFrame_data();
     void pauseInsideFrame();
     void falseStartBeforeEachFrame_data();
     void falseStartBeforeEachFrame();
@@ -1918,7 +1925,8 @@ void tst_OrlitDLMSDevice::silentMeter_data()
 // then counts as lost; after a stop the request whose wait runs out is the last one sent, neither
 // tried again nor read back. A read ends as a write does, with one message; the link's end does
 // not wait for the meter's answer to the disconnect request. Damaged frames arriving meanwhile
-// (a noisy optical head, a talking bus) lengthen no wait.
+// (a noisy optical head, a talking bus) lengthen no wait; after a stop they are bytes of a line
+// that is there, and the request under way ends with the link kept and no box.
 void tst_OrlitDLMSDevice::silentMeter()
 {
     QFETCH(bool, write);
@@ -1957,10 +1965,29 @@ void tst_OrlitDLMSDevice::silentMeter()
     const Clock::time_point endedAt = batchEnd(30000);
     QVERIFY(!device->IsBatchRunning());
     QCOMPARE(sentRequests(), sent);
-    QCOMPARE(state(), DeviceDisconnected);
-    // Every try's wait ends at its time; a stop ends the batch within the wait under way.
+    // Every try's wait ends at its time; a stop ends the batch within the wait under way, and on a
+    // noisy line, whose bytes keep coming, within 2 s with the link kept and no box.
     const double took = stop ? secondsBetween(stoppedAt, endedAt) : secondsBetween(startedAt, endedAt);
     QVERIFY2(took < (stop ? 1.5 : sent.size() + 1.5) * waitTime(), qPrintable(QString::number(took)));
+    if (stop && noisy) {
+        QVERIFY2(took < 2, qPrintable(QString::number(took)));
+        QCoreApplication::processEvents();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+        QCOMPARE(state(), DeviceConnected);
+        if (!write)
+            return;
+        KRWriteOutcome outcome;
+        QVERIFY(device->TakeWriteOutcome(outcome));
+        const bool writesAnswered = silentFrom > 2;
+        QVERIFY(!outcome.linkLost);
+        QCOMPARE(outcome.stopped, !writesAnswered);
+        QCOMPARE(outcome.entries.size(), 2);
+        QCOMPARE(outcome.entries[0].state, writesAnswered ? KRWriteOutcome::Written : KRWriteOutcome::Unknown);
+        QCOMPARE(outcome.entries[1].state, writesAnswered ? KRWriteOutcome::Written : KRWriteOutcome::NotSent);
+        QVERIFY(!outcome.entries[0].readBack);
+        return;
+    }
+    QCOMPARE(state(), DeviceDisconnected);
     if (!write) {
         QTRY_COMPARE(errors, QStringList{readFailed});
         checkSilentLinkEnd(stop, stoppedAt, *disconnectRequest, endedAt);
@@ -3128,25 +3155,45 @@ void tst_OrlitDLMSDevice::everyAnswerCut_data()
 {
     QTest::addColumn<bool>("pty");
     QTest::addColumn<bool>("restart"); // cut frames begun again and again instead of stray bytes
-    QTest::newRow("TCP, stray bytes") << false << false;
-    QTest::newRow("9600 Bd, stray bytes") << true << false;
-    QTest::newRow("TCP, frames cut and begun again") << false << true;
+    QTest::addColumn<int>("wait");     // seconds
+    QTest::addColumn<bool>("rows");    // a range read, else a register's value
+    QTest::addColumn<int>("cutAt");    // the answer's bytes kept (0: the range read's own cut)
+    QTest::addColumn<int>("strayMs");  // a stray byte this often (0: none)
+    QTest::newRow("TCP, stray bytes") << false << false << 2 << true << 0 << 0;
+    QTest::newRow("9600 Bd, stray bytes") << true << false << 2 << true << 0 << 0;
+    QTest::newRow("TCP, frames cut and begun again") << false << true << 2 << true << 0 << 0;
+    QTest::newRow("TCP, a value's answer cut after 16 bytes, a stray byte every 0.6 s") << false << false << 2 << false << 16 << 600;
+    QTest::newRow("9600 Bd, a value's answer cut short of its end") << true << false << 2 << false << 500 << 0;
+    QTest::newRow("TCP, every segment cut, a stray byte every 0.2 s, wait 15 s") << false << false << 15 << true << 12 << 200;
 }
 
-// Every answer comes cut short: the read ends with one box within its tries' waits, as for a silent
-// meter.
+// Every answer comes cut short: the read ends with one box within its tries' waits and about a
+// frame's time, as for a silent meter.
 void tst_OrlitDLMSDevice::everyAnswerCut()
 {
     QFETCH(bool, pty);
     QFETCH(bool, restart);
+    QFETCH(int, wait);
+    QFETCH(bool, rows);
+    QFETCH(int, cutAt);
+    QFETCH(int, strayMs);
     startMeterFile("single-fw417.json");
+    waitSeconds = wait;
     QVERIFY(pty ? connectOverLine(32, false) : connectAt(32));
     CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
     runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, 3, 1))});
     QVERIFY(errors.isEmpty());
-    server->setLineFaults(cutAnswers(restart));
+    LineFaultPlan plan = cutAnswers(restart);
+    if (cutAt > 0) {
+        plan.cutReplyFrameAt = cutAt;
+        plan.strayEveryMs = strayMs;
+        plan.strayForMs = strayMs > 0 ? 120000 : 0;
+    }
+    server->setLineFaults(plan);
+    CGXDLMSData period("1.0.0.8.4.255");
     const Clock::time_point started = Clock::now();
-    runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 3))});
+    runRead({rows ? QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 3))
+                  : QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3))});
     const double took = secondsBetween(started, Clock::now());
     QCOMPARE(errors, QStringList{readFailed});
     QVERIFY2(took < 3 * waitTime() + 2, qPrintable(QString::number(took)));
@@ -3167,8 +3214,8 @@ void tst_OrlitDLMSDevice::stopOnCutAnswers_data()
 }
 
 // The user's stop or disconnect 3 s into a read whose answers come cut short, on a line that bytes
-// keep busy: the read ends within 2 s of the press, far inside the wait, and after a new connect the
-// next read gives the meter's values.
+// keep busy: the read ends within 2 s of the press, far inside the wait; Стоп keeps the link, and
+// the next read (after a new connect, for a disconnect) gives the meter's values.
 void tst_OrlitDLMSDevice::stopOnCutAnswers()
 {
     QFETCH(bool, pty);
@@ -3191,6 +3238,12 @@ void tst_OrlitDLMSDevice::stopOnCutAnswers()
     const Clock::time_point endedAt = batchEnd(30000);
     QVERIFY(!device->IsBatchRunning());
     QVERIFY2(secondsBetween(pressed, endedAt) < 2, qPrintable(QString::number(secondsBetween(pressed, endedAt))));
+    // The meter's bytes kept coming: Стоп keeps the link, with no box.
+    if (!disconnect) {
+        QCoreApplication::processEvents();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+        QCOMPARE(state(), DeviceConnected);
+    }
 
     server->setLineFaults(LineFaultPlan());
     if (state() != DeviceConnected) {
@@ -3206,10 +3259,206 @@ void tst_OrlitDLMSDevice::stopOnCutAnswers()
     QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
 }
 
-// On a 300 Bd line an adapter holds the meter's bytes once for 0.7 s inside a frame: the frame is
-// still taken, the read right with no try made again.
+void tst_OrlitDLMSDevice::stopOnChatteringLine_data()
+{
+    QTest::addColumn<double>("share"); // Стоп as this share of the read's client frames has gone
+    QTest::newRow("0.3 of the way") << 0.3;
+    QTest::newRow("0.5 of the way") << 0.5;
+    QTest::newRow("0.7 of the way") << 0.7;
+}
+
+// A segmented read on a 9600 Bd line with a false start every 50 ms between the meter's frames, each
+// answer 150 ms after its request: Стоп as a request arrives, so that false starts come before its
+// answer, ends the read within 2 s with the link kept and no box, and the next read is right.
+void tst_OrlitDLMSDevice::stopOnChatteringLine()
+{
+    QFETCH(double, share);
+    startMeterFile("single-fw417.json");
+    dlms::server::SessionSettings settings = server->sessions().settings();
+    settings.maxSendPdu = 128;
+    server->sessions().setSettings(settings);
+    QVERIFY(connectOverLine(32, false));
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, 3, 1))});
+    QVERIFY(errors.isEmpty());
+    server->clearExchanges();
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 3))});
+    QVERIFY(errors.isEmpty());
+    int frames = 0;
+    for (const MeterServer::Exchange& exchange : server->exchanges())
+        frames += exchange.fromClient ? 1 : 0;
+    QVERIFY(frames >= 6);
+
+    LineFaultPlan plan;
+    plan.delayMs = 150;
+    plan.strayEveryMs = 50;
+    plan.strayForMs = 120000;
+    plan.strayFalseStarts = true;
+    server->setLineFaults(plan);
+    const int stopAt = qMax(1, int(share * frames));
+    auto sent = std::make_shared<std::atomic<int>>(0);
+    auto pressedAt = std::make_shared<std::atomic<qint64>>(0);
+    OrlitDLMSDevice* worker = device.get();
+    server->setExchangeObserver([sent, pressedAt, stopAt, worker](const MeterServer::Exchange& exchange) {
+        if (exchange.fromClient && ++*sent == stopAt) {
+            *pressedAt = Clock::now().time_since_epoch().count();
+            worker->StopReadWrite();
+        }
+    });
+    device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 3))});
+    const Clock::time_point endedAt = batchEnd(30000);
+    server->setExchangeObserver(nullptr);
+    QVERIFY(!device->IsBatchRunning());
+    QVERIFY(pressedAt->load() != 0);
+    const Clock::time_point pressed{Clock::duration(pressedAt->load())};
+    QVERIFY2(secondsBetween(pressed, endedAt) < 2, qPrintable(QString::number(secondsBetween(pressed, endedAt))));
+    QCoreApplication::processEvents();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+
+    // The next read, on the same chattering line.
+    CGXDLMSData period("1.0.0.8.4.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 1))});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    AxdrValue held;
+    QCOMPARE(server->model().get(32, 1, "1.0.0.8.4.255", 2, held), 0);
+    QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+}
+
+void tst_OrlitDLMSDevice::stopWhileSlowAnswerComes_data()
+{
+    QTest::addColumn<bool>("write");
+    QTest::addColumn<int>("wait");   // seconds
+    QTest::addColumn<int>("lateMs"); // the answer begins this long after its request
+    QTest::newRow("read, wait 8 s, 4 s late") << false << 8 << 4000;
+    QTest::newRow("write, wait 8 s, 4 s late") << true << 8 << 4000;
+    QTest::newRow("read, wait 15 s, 5 s late") << false << 15 << 5000;
+}
+
+// A meter behind a TCP converter answers late, a byte every millisecond, and Стоп comes 2 s into
+// the wait: the answer, begun within the wait after the press, is heard out as it would be without
+// the stop. The read gives the value and the write is told written, served once; the link is kept.
+void tst_OrlitDLMSDevice::stopWhileSlowAnswerComes()
+{
+    QFETCH(bool, write);
+    QFETCH(int, wait);
+    QFETCH(int, lateMs);
+    startMeterFile("single-fw417.json");
+    LineSettings line;
+    line.baudRate = 10000;
+    server->setLineSettings(line);
+    waitSeconds = wait;
+    QVERIFY(connectAt(48));
+    CGXDLMSData period("1.0.0.8.4.255");
+    holdUint32(period, 600);
+    LineFaultPlan plan;
+    plan.delayMs = lateMs;
+    server->setLineFaults(plan);
+    server->model().clearRequests();
+    auto requested = std::make_shared<std::atomic<qint64>>(0);
+    server->setExchangeObserver([requested](const MeterServer::Exchange& exchange) {
+        if (exchange.fromClient && exchange.frame.contains(QByteArray::fromHex("E6E600")) && requested->load() == 0)
+            *requested = Clock::now().time_since_epoch().count();
+    });
+    if (write)
+        device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))});
+    else
+        device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3))});
+    QVERIFY(QTest::qWaitFor([&] { return requested->load() != 0; }, 5000));
+    const Clock::time_point request{Clock::duration(requested->load())};
+    QTest::qWait(qMax(0, int(2000 - 1000 * secondsBetween(request, Clock::now()))));
+    device->StopReadWrite();
+    batchEnd(2 * lateMs + 10000);
+    server->setExchangeObserver(nullptr);
+    QVERIFY(!device->IsBatchRunning());
+    QCoreApplication::processEvents();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+    AxdrValue held;
+    QCOMPARE(server->model().get(48, 1, "1.0.0.8.4.255", 2, held), 0);
+    if (!write) {
+        QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+        return;
+    }
+    QCOMPARE(int(held.toInteger()), 600);
+    QCOMPARE(requests().count(QStringLiteral("set 1.0.0.8.4.255/2")), 1);
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QVERIFY(!outcome.linkLost);
+    QCOMPARE(outcome.entries.size(), 1);
+    QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Written);
+}
+
+void tst_OrlitDLMSDevice::stopOnHeaderThatNeverEnds_data()
+{
+    QTest::addColumn<bool>("disconnect"); // the user's disconnect, else Стоп
+    QTest::newRow("stop") << false;
+    QTest::newRow("disconnect") << true;
+}
+
+// 300 Bd, wait 3 s: the answer's header checks and claims its whole length, then a byte every 100 ms
+// that never ends it. Стоп or Отключить 4 s in ends the read within the time the frame's remaining
+// bytes would need at the port's speed, and a second.
+void tst_OrlitDLMSDevice::stopOnHeaderThatNeverEnds()
+{
+    QFETCH(bool, disconnect);
+    startMeterFile("single-fw417.json");
+    waitSeconds = 3;
+    QVERIFY(connectOverLine(32, false, 300, 300));
+    LineFaultPlan plan;
+    plan.replyFrame = 1;
+    plan.replyFrameTimes = 100;
+    plan.cutReplyFrameAt = 12;
+    plan.strayEveryMs = 100;
+    plan.strayForMs = 60000;
+    // The whole size the cut answer's header claims, with both flags.
+    auto answerSize = std::make_shared<std::atomic<int>>(0);
+    server->setExchangeObserver([answerSize](const MeterServer::Exchange& exchange) {
+        if (!exchange.fromClient && exchange.frame.size() > 3 && answerSize->load() == 0)
+            *answerSize = ((quint8(exchange.frame[1]) & 0x07) << 8 | quint8(exchange.frame[2])) + 2;
+    });
+    server->setLineFaults(plan);
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    const Clock::time_point started = Clock::now();
+    device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&profile, 3, 1))});
+    QTest::qWait(4000);
+    const Clock::time_point pressed = Clock::now();
+    if (disconnect)
+        device->Disconnect();
+    else
+        device->StopReadWrite();
+    const Clock::time_point endedAt = batchEnd(30000);
+    server->setExchangeObserver(nullptr);
+    QVERIFY(!device->IsBatchRunning());
+    QVERIFY(answerSize->load() > 100);
+    // What of the frame had come at the press: its 12 bytes and a byte every 100 ms after them.
+    const double in = 12 + secondsBetween(started, pressed) * 10;
+    const double restSeconds = (answerSize->load() - in) * 10 / 300.0;
+    QVERIFY2(secondsBetween(pressed, endedAt) < restSeconds + 1,
+             qPrintable(QStringLiteral("%1 (rest %2)").arg(secondsBetween(pressed, endedAt)).arg(restSeconds)));
+}
+
+void tst_OrlitDLMSDevice::pauseInsideFrame_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("pauseAfter"); // bytes
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<int>("triesAgain"); // at most
+    QTest::newRow("300 Bd, 0.7 s after 60 bytes") << 300 << 60 << 700 << 0;
+    QTest::newRow("300 Bd, 0.5 s after 10 bytes") << 300 << 10 << 500 << 1;
+    QTest::newRow("300 Bd, 1.0 s after 10 bytes") << 300 << 10 << 1000 << 1;
+    QTest::newRow("1200 Bd, 1.5 s after 60 bytes") << 1200 << 60 << 1500 << 1;
+}
+
+// On a slow line (wait 1 s) an adapter holds the meter's bytes once inside its first answer frame:
+// the read is right, and costs one try more at most; the rest of a frame given up goes by before
+// the request is sent again.
 void tst_OrlitDLMSDevice::pauseInsideFrame()
 {
+    QFETCH(int, baud);
+    QFETCH(int, pauseAfter);
+    QFETCH(int, pauseMs);
+    QFETCH(int, triesAgain);
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(32));
     CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
@@ -3220,17 +3469,17 @@ void tst_OrlitDLMSDevice::pauseInsideFrame()
     QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 20000);
 
     waitSeconds = 1;
-    QVERIFY(connectOverLine(32, false, 300, 300));
+    QVERIFY(connectOverLine(32, false, baud, baud));
     LineFaultPlan plan;
-    plan.pauseAfterBytes = 60;
-    plan.pauseMs = 700;
+    plan.pauseAfterBytes = pauseAfter;
+    plan.pauseMs = pauseMs;
     server->setLineFaults(plan);
     server->clearExchanges();
     runRead({profileRead(paced, 1, false)});
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
     QCOMPARE(state(), DeviceConnected);
     checkSameRows(paced, clean);
-    QCOMPARE(server->repeatedClientFrames(), 0);
+    QVERIFY2(server->repeatedClientFrames() <= triesAgain, qPrintable(QString::number(server->repeatedClientFrames())));
 }
 
 void tst_OrlitDLMSDevice::falseStartBeforeEachFrame_data()

@@ -12,20 +12,22 @@
 
 namespace {
 
-// 9600 Bd with even parity (11 bits a byte) and 300 Bd, as a port's settings give them.
+// 9600 Bd with even parity (11 bits a byte), 1200 Bd and 300 Bd, as a port's settings give them.
 const long at9600 = 1145;
 const long at300 = 36666;
+const long at1200 = 9166;
 const unsigned long frameLimit = dlms::hdlc::FrameLengthFor(128);
 
-// A reply segment as the meter sends it: 141 bytes between and with its flags.
-QByteArray meterFrame()
+// A reply segment as the meter sends it: 141 bytes between and with its flags (13 more than its
+// information field).
+QByteArray meterFrame(int infoSize = 128)
 {
     dlms::hdlc::HdlcFrame frame;
     frame.destination = 0x21;
     frame.source = 0x0221;
     frame.control = 0x10;
     frame.segmented = true;
-    const QByteArray info(128, 'r');
+    const QByteArray info(infoSize, 'r');
     frame.info.Set(info.constData(), static_cast<unsigned long>(info.size()));
     CGXByteBuffer out;
     dlms::hdlc::EncodeFrame(frame, out);
@@ -121,6 +123,9 @@ void tst_ReplyWait::over_data()
     QTest::newRow("a byte every 16 ms on a 9600 Bd port") << 2000 << at9600 << Line().send(frame, 20, 16000) << -1 << false << -2500 << 0;
     QTest::newRow("a byte every 9 ms, wait 1 s") << 1000 << at9600 << Line().send(frame, 20, 9000) << -1 << false << -1400 << 0;
     QTest::newRow("300 Bd, 0.7 s pause 60 bytes in") << 1000 << at300 << Line().send(frame, 10, at300, 60, 700) << -1 << false << -6500 << 0;
+    // A pause near a slow frame's start, or a long one at 1200 Bd: the frame is still coming.
+    QTest::newRow("300 Bd, 1.0 s pause 10 bytes in") << 1000 << at300 << Line().send(frame, 10, at300, 10, 1000) << -1 << false << -6500 << 0;
+    QTest::newRow("1200 Bd, 1.5 s pause 60 bytes in") << 1000 << at1200 << Line().send(frame, 10, at1200, 60, 1500) << -1 << false << -3000 << 0;
     // A meter slower than the wait: its frame would take more than two waits.
     QTest::newRow("a byte every 20 ms, wait 1 s") << 1000 << at9600 << Line().send(frame, 20, 20000) << -1 << false << 1000 << 1000;
     // A frame cut after its header: stray bytes keep it "coming", but at a pace that cannot end it.
@@ -166,6 +171,27 @@ void tst_ReplyWait::over_data()
     // A frame under way at a slow line's pace is let in.
     QTest::newRow("stop, 300 Bd frame under way") << 15000 << at300 << Line().send(frame, 2500, at300) << 3000 << false << -8000 << 0;
     QTest::newRow("disconnect, 300 Bd frame under way") << 15000 << at300 << Line().send(frame, 2500, at300) << 3000 << true << -8000 << 0;
+    // A slow meter's answer begun after the stop of a read, within the wait, is heard out as it would
+    // be without the stop, over TCP as over a serial line.
+    QTest::newRow("stop, TCP answer 2 s after it, a byte every 1 ms") << 8000 << 0L << Line().send(frame, 4000, 1000) << 2000 << false << -4200 << 0;
+    QTest::newRow("stop, TCP answer 5 s late, wait 15 s") << 15000 << 0L << Line().send(frame, 5000, 1000) << 2000 << false << -5200 << 0;
+    // A header whose frame never ends, a byte every 100 ms behind it on a 300 Bd line: a stop lets it
+    // in no longer than its remaining bytes need at the port's speed from the press, and a second.
+    {
+        const Line trickle = Line().send(frame.left(12), 10, at300).strays(450, 100, 60000);
+        const long restMs = (frame.size() - 12 - (4000 - 450) / 100 - 1) * at300 / 1000;
+        QTest::newRow("stop, 300 Bd header, then a byte every 100 ms") << 3000 << at300 << trickle << 4000 << false << 4000 << int(4000 + restMs + 1000);
+        QTest::newRow("disconnect, 300 Bd header, then a byte every 100 ms") << 3000 << at300 << trickle << 4000 << true << 4000 << int(4000 + restMs + 1000);
+    }
+    // Frames cut short past the wait's end hold no more than a frame's time at the port's speed
+    // (over TCP a second at most), so every try of a read whose answers all come cut ends close to
+    // its wait.
+    {
+        const QByteArray answer = meterFrame(15);
+        QTest::newRow("answer cut after 16 bytes, a stray byte every 600 ms, TCP") << 2000 << 0L << Line().send(answer.left(16), 50, 0).strays(600, 600, 60000) << -1 << false << 2000 << 2500;
+        QTest::newRow("segment cut after 12 bytes, a stray byte every 200 ms, TCP, wait 15 s") << 15000 << 0L << Line().send(cut, 50, 0).strays(200, 200, 60000) << -1 << false << 15000 << 15500;
+        QTest::newRow("answer one byte short, 9600 Bd") << 2000 << at9600 << Line().send(frame.left(frame.size() - 1), 50, at9600) << -1 << false << 2000 << 2300;
+    }
 }
 
 void tst_ReplyWait::over()

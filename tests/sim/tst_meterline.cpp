@@ -192,6 +192,7 @@ private slots:
     void frameBegunAgain();
     void cutCopyBeforeFrame_data();
     void cutCopyBeforeFrame();
+    void falseStartsBetweenFrames();
     void pauseInPacedFrame();
     void answerLateByRequests_data();
     void answerLateByRequests();
@@ -551,6 +552,43 @@ void TestMeterLine::cutFrameThenStrayBytes()
 
     socket.write(frame);
     QCOMPARE(readSocket(socket, frame.size()).toHex(' '), frame.toHex(' '));
+}
+
+// False starts at a steady pace on a paced line: each comes whole, between the meter's frames and
+// never inside one, and they end with the plan's time.
+void TestMeterLine::falseStartsBetweenFrames()
+{
+    LineSettings settings;
+    settings.baudRate = 9600;
+    server->setLineSettings(settings);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server->listenTcp());
+    QVERIFY(socket.waitForConnected(2000));
+    socket.write(snrm);
+    QCOMPARE(readSocket(socket, snrm.size()), snrm);
+
+    LineFaultPlan plan;
+    plan.strayEveryMs = 20;
+    plan.strayForMs = 400;
+    plan.strayFalseStarts = true;
+    QElapsedTimer clock;
+    clock.start();
+    server->setLineFaults(plan);
+    const QByteArray frame = iframe(QByteArray(100, 'c'));
+    socket.write(frame);
+    Arrivals got;
+    got.collect([&](int waitMs) { return socketChunk(socket, waitMs); }, clock, 300);
+
+    const int start = got.bytes.indexOf(frame);
+    QVERIFY2(start >= 0, qPrintable(got.bytes.toHex(' ')));
+    const QByteArray starts = got.bytes.left(start) + got.bytes.mid(start + frame.size());
+    QVERIFY2(starts.size() >= 6 * 10 && starts.size() <= 6 * plan.strayForMs / plan.strayEveryMs && starts.size() % 6 == 0,
+             qPrintable(starts.toHex(' ')));
+    for (int i = 0; i < starts.size(); i += 6) {
+        QCOMPARE(quint8(starts[i]), quint8(0x7E));
+        QCOMPARE(quint8(starts[i + 1]) & 0xF0, 0xA0);
+        QVERIFY2(!starts.mid(i + 1, 5).contains(char(0x7E)), qPrintable(starts.toHex(' ')));
+    }
 }
 
 void TestMeterLine::frameBegunAgain_data()
