@@ -39,12 +39,18 @@ void ReplyWait::stop(bool hard, long nowMs)
     hardStop = hardStop || hard;
 }
 
-long ReplyWait::arrivalOf(unsigned long offset) const
+QVector<ReplyWait::Arrival>::const_iterator ReplyWait::readOf(unsigned long offset) const
 {
     // The read that brought the byte: the last one that began at or before it.
     const auto after = std::upper_bound(arrivals.begin(), arrivals.end(), offset,
                                         [](unsigned long value, const Arrival& a) { return value < a.offset; });
-    return after == arrivals.begin() ? 0 : (after - 1)->atMs;
+    return after == arrivals.begin() ? after : after - 1;
+}
+
+long ReplyWait::arrivalOf(unsigned long offset) const
+{
+    const auto read = readOf(offset);
+    return read == arrivals.end() ? 0 : read->atMs;
 }
 
 long ReplyWait::pauseCapMs() const
@@ -55,12 +61,8 @@ long ReplyWait::pauseCapMs() const
 long ReplyWait::spanSince(unsigned long offset) const
 {
     // The reads from the one that brought the byte on, each gap no longer than a pause's cap.
-    auto at = std::upper_bound(arrivals.begin(), arrivals.end(), offset,
-                               [](unsigned long value, const Arrival& a) { return value < a.offset; });
-    if (at != arrivals.begin())
-        --at;
     long span = 0;
-    for (auto next = at; next != arrivals.end() && next + 1 != arrivals.end(); ++next)
+    for (auto next = readOf(offset); next != arrivals.end() && next + 1 != arrivals.end(); ++next)
         span += std::min((next + 1)->atMs - next->atMs, pauseCapMs());
     return span;
 }
@@ -186,7 +188,7 @@ long ReplyWait::restOfFrameMs(long nowMs) const
 {
     // A header still coming in may be noise; a frame whose header checked is the meter's.
     if (!headerChecked || !underWay || frameIn >= frameSize || lastByteMs < 0
-        || nowMs - lastByteMs > std::max<long>(holdCheckMs, 4 * byteMicros / 1000))
+        || nowMs - lastByteMs > pauseCapMs())
         return 0;
     const unsigned long remaining = frameSize - frameIn;
     return std::min(std::max(waitMs, bytesTimeMs(remaining, byteMicros)),

@@ -70,6 +70,13 @@ private:
     // The pace the frame under way has come at so far, its silence since the last byte included,
     // never quicker than the port allows; microseconds a byte.
     long paceMicros(long nowMs) const;
+    // Where a read's bytes began in the buffer and when they came.
+    struct Arrival {
+        unsigned long offset;
+        long atMs;
+    };
+    // The read that brought the byte at offset; end() where none did.
+    QVector<Arrival>::const_iterator readOf(unsigned long offset) const;
     long arrivalOf(unsigned long offset) const;
     // The longest gap between reads that counts toward a frame's pace.
     long pauseCapMs() const;
@@ -79,11 +86,7 @@ private:
     long waitMs;
     long byteMicros;
     unsigned long frameLimit;
-    // Where each read's bytes began in the buffer and when they came.
-    struct Arrival {
-        unsigned long offset;
-        long atMs;
-    };
+    // Every read's, in order.
     QVector<Arrival> arrivals;
     // The frame begun last: its opening flag's offset, when the flag came, its whole size with both
     // flags (the frame limit while its length is still coming) and how much of it is in.
