@@ -104,17 +104,12 @@ void RxTraceText::put(int at, unsigned char byte, bool masked)
     text[at + 1] = masked ? QLatin1Char('*') : QLatin1Char(digits[byte & 0x0F]);
 }
 
-void RxTraceText::mask(const unsigned char* data, unsigned long size, const Request& request, SecretScanner* scanner,
-                       unsigned long frameLimit, bool commit)
+unsigned long RxTraceText::walk(const unsigned char* data, unsigned long from, unsigned long size,
+                                std::vector<bool>& out, const Request& request,
+                                SecretScanner* scanner, unsigned long frameLimit, bool settle) const
 {
-    finalMask.resize(size, false);
     const bool requestSecret = anySet(request.mask);
-    const auto echo = [&request, requestSecret, data](unsigned long i, unsigned long total) {
-        return requestSecret && total == request.size && std::memcmp(data + i, request.data, total) == 0;
-    };
-    // The frames taken whole move the scanner on for good; the walk stops at the first frame that
-    // more bytes may still change.
-    unsigned long i = settled;
+    unsigned long i = from;
     while (i < size) {
         if (data[i] != hdlcFlag) {
             ++i;
@@ -124,29 +119,43 @@ void RxTraceText::mask(const unsigned char* data, unsigned long size, const Requ
         if (length < 0) {
             // The receiver takes no frame here, but a meter's frame damaged on the way may still
             // carry a secret: it is masked all the same, and the search goes on from the next
-            // byte for the frame behind a false start.
+            // byte for the frame behind a false start. Settled, it must be there whole.
             if (scanner) {
                 const long damaged = SecretScanner::damagedFrameLength(data + i, size - i);
-                if (damaged == 0 || (damaged > 0 && i + static_cast<unsigned long>(damaged) > size))
+                if (settle && (damaged == 0 || (damaged > 0 && i + static_cast<unsigned long>(damaged) > size)))
                     break;
-                scanner->scanDamaged(data + i, size - i, finalMask, i);
+                scanner->scanDamaged(data + i, size - i, out, i);
             }
             ++i;
             continue;
         }
+        if (length == 0)
+            break;
         const unsigned long total = static_cast<unsigned long>(length);
-        if (length == 0 || i + total > size)
+        const bool complete = i + total <= size;
+        if (settle && !complete)
             break;
         // An optical head echoes the frame just sent; it gets the same mask.
-        if (echo(i, total)) {
+        if (complete && requestSecret && total == request.size && std::memcmp(data + i, request.data, total) == 0) {
             for (unsigned long k = 0; k < total; ++k)
-                finalMask[i + k] = (*request.mask)[k];
+                out[i + k] = (*request.mask)[k];
         } else if (scanner) {
-            scanner->scanFrame(data + i, size - i, finalMask, i);
+            scanner->scanFrame(data + i, size - i, out, i);
         }
+        if (!complete)
+            break;
         i += total - 1;
     }
-    settled = i;
+    return i;
+}
+
+void RxTraceText::mask(const unsigned char* data, unsigned long size, const Request& request, SecretScanner* scanner,
+                       unsigned long frameLimit, bool commit)
+{
+    // The frames taken whole move the scanner on for good; the walk stops at the first frame that
+    // more bytes may still change.
+    finalMask.resize(size, false);
+    settled = walk(data, settled, size, finalMask, request, scanner, frameLimit, true);
 
     // The rest as it stands now; a frame still incomplete leaves the scanner where it is, unless
     // the try is over.
@@ -156,30 +165,5 @@ void RxTraceText::mask(const unsigned char* data, unsigned long size, const Requ
         scratch = std::make_unique<SecretScanner>(*scanner);
         scanner = scratch.get();
     }
-    const unsigned long base = settled;
-    const unsigned char* rest = data + base;
-    const unsigned long restSize = size - base;
-    i = 0;
-    while (i < restSize) {
-        const long length = rest[i] == hdlcFlag ? SecretScanner::frameLength(rest + i, restSize - i, frameLimit) : -1;
-        if (length < 0) {
-            if (scanner && rest[i] == hdlcFlag)
-                scanner->scanDamaged(rest + i, restSize - i, pending, i);
-            ++i;
-            continue;
-        }
-        if (length == 0)
-            break;
-        const unsigned long total = static_cast<unsigned long>(length);
-        const bool complete = i + total <= restSize;
-        if (complete && echo(base + i, total)) {
-            for (unsigned long k = 0; k < total; ++k)
-                pending[i + k] = (*request.mask)[k];
-        } else if (scanner) {
-            scanner->scanFrame(rest + i, restSize - i, pending, i);
-        }
-        if (!complete)
-            break;
-        i += total - 1;
-    }
+    walk(data + settled, 0, size - settled, pending, request, scanner, frameLimit, false);
 }

@@ -48,6 +48,11 @@ public:
     unsigned long formattedBytes() const { return formatted; }
 
 private:
+    // Follows the frames of data[from..size), masking into out (indexed as data): settling, it stops
+    // before the first frame that more bytes may still change, else it takes that frame as far as it
+    // goes. Returns where it stopped.
+    unsigned long walk(const unsigned char* data, unsigned long from, unsigned long size, std::vector<bool>& out,
+                       const Request& request, SecretScanner* scanner, unsigned long frameLimit, bool settle) const;
     void mask(const unsigned char* data, unsigned long size, const Request& request, SecretScanner* scanner,
               unsigned long frameLimit, bool commit);
     void put(int at, unsigned char byte, bool masked);
