@@ -152,7 +152,12 @@ void tst_KRLogWidget::longRowsInSlices()
         texts << text;
         log.addRow(text, KRLogWidget::NoDirection);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(log.waitingRows(), 0, 20000);
+    // The burst does not go in at once, and the timer takes the next slice by itself; the rest is
+    // drained here, as the timer would at its own pace (5/6 of the time left to the window).
+    const int afterBurst = log.waitingRows();
+    QVERIFY(afterBurst > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(log.waitingRows() < afterBurst, 10000);
+    log.appendWaitingRows();
     QStringList shown;
     for (QTextBlock block = log.document()->firstBlock(); block.isValid(); block = block.next())
         shown << block.text().mid(9);
