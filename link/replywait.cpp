@@ -122,6 +122,11 @@ long ReplyWait::endsMs(long nowMs) const
     return nowMs + static_cast<long>(remaining * static_cast<unsigned long>(paceMicros(nowMs)) / 1000);
 }
 
+long ReplyWait::lineBoundMs() const
+{
+    return byteMicros > 0 ? frameStartMs + bytesTimeMs(frameSize, byteMicros) : 0;
+}
+
 bool ReplyWait::comingWithinWait() const
 {
     // Only a frame begun within the wait is the meter's answer to this request.
@@ -138,8 +143,7 @@ bool ReplyWait::holds(long nowMs) const
     // A second more (over TCP, where a frame comes in a few reads, half a second), or on a slow line
     // the frame's whole time at the port's speed with the margin.
     const long moreMs = std::min(waitMs, byteMicros > 0 ? stopGraceMs : stopGraceMs / 2);
-    const long lineBound = byteMicros > 0 ? frameStartMs + bytesTimeMs(frameSize, byteMicros) : 0;
-    return endsMs(nowMs) <= std::max(waitMs + moreMs, lineBound);
+    return endsMs(nowMs) <= std::max(waitMs + moreMs, lineBoundMs());
 }
 
 bool ReplyWait::holdsStop(long nowMs) const
@@ -156,8 +160,7 @@ bool ReplyWait::holdsStop(long nowMs) const
     if (hardStop || cutSinceStop)
         return false;
     // A slow meter's answer begun after the stop: the time one begun at the press would have.
-    const long lineBound = byteMicros > 0 ? frameStartMs + bytesTimeMs(frameSize, byteMicros) : 0;
-    return endsMs(nowMs) <= std::max(frameStartMs + stopGraceMs, lineBound);
+    return endsMs(nowMs) <= std::max(frameStartMs + stopGraceMs, lineBoundMs());
 }
 
 bool ReplyWait::over(long nowMs) const

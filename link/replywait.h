@@ -59,6 +59,8 @@ private:
     bool comingWithinWait() const;
     // When the frame under way ends at the pace it came.
     long endsMs(long nowMs) const;
+    // When the frame under way ends at the port's speed with the margin, from its start; 0 over TCP.
+    long lineBoundMs() const;
     // Past the wait's end: the frame under way began within the wait, has not fallen silent and
     // comes at a pace that ends it within a second more (half a second over TCP), or within its
     // time at the port's speed with the margin.

@@ -63,7 +63,7 @@ const QString& RxTraceText::update(const unsigned char* data, unsigned long size
             if (end <= from)
                 break;
             for (unsigned long j = std::max(start, from); j < end; ++j) {
-                const bool masked = j < settled ? finalMask[j] : pending[j - settled];
+                const bool masked = maskAt(j);
                 if (masked != shownMask[j]) {
                     put(hexAt(k) + static_cast<int>(3 * (j - start)), data[j], masked);
                     shownMask[j] = masked;
@@ -81,7 +81,7 @@ const QString& RxTraceText::update(const unsigned char* data, unsigned long size
             continue;
         text.reserve(text.size() + static_cast<int>(3 * (end - chunk.start - s.bytes)));
         for (unsigned long j = chunk.start + s.bytes; j < end; ++j) {
-            const bool masked = masking && (j < settled ? finalMask[j] : pending[j - settled]);
+            const bool masked = masking && maskAt(j);
             shownMask[j] = masked;
             ++formatted;
             if (masked) {
@@ -95,6 +95,11 @@ const QString& RxTraceText::update(const unsigned char* data, unsigned long size
         s.bytes = end - chunk.start;
     }
     return text;
+}
+
+bool RxTraceText::maskAt(unsigned long j) const
+{
+    return j < settled ? finalMask[j] : pending[j - settled];
 }
 
 void RxTraceText::put(int at, unsigned char byte, bool masked)

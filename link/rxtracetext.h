@@ -56,6 +56,8 @@ private:
     void mask(const unsigned char* data, unsigned long size, const Request& request, SecretScanner* scanner,
               unsigned long frameLimit, bool commit);
     void put(int at, unsigned char byte, bool masked);
+    // The mask of byte j as the bytes so far set it.
+    bool maskAt(unsigned long j) const;
 
     QString text;
     // Per chunk seen: where its prefix goes in the text (its hex follows it), whether it has one

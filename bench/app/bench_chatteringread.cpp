@@ -10,6 +10,7 @@
 // default).
 
 #include "meterfixture.h"
+#include "metersimprocess.h"
 
 #include "app/krlogwidget.h"
 #include "dispatch/abstracttask.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTextBlock>
 #include <QTimer>
@@ -49,36 +49,10 @@ QString meterFile()
 // meter-sim on a free port with the noise; the port, or 0.
 quint16 startMeterSim(QProcess& meterSim, int noiseMs)
 {
-    const QString log = QDir::current().filePath(QStringLiteral("meter-sim.out"));
-    meterSim.setStandardOutputFile(log);
-    meterSim.start(QStringLiteral(KORVANE_METER_SIM),
-                   {QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--meter"), meterFile(),
-                    QStringLiteral("--start"), MeterFixture::meterTime.toString(Qt::ISODate), QStringLiteral("--baud"),
-                    QString::number(lineBaud), QStringLiteral("--noise"), QString::number(noiseMs)});
-    if (!meterSim.waitForStarted(10000))
-        return 0;
-    QFile out(log);
-    for (int waited = 0; waited < 10000; waited += 10) {
-        if (out.isOpen() || out.open(QIODevice::ReadOnly)) {
-            out.seek(0);
-            const QByteArray first = out.readLine();
-            if (first.startsWith("tcp ") && first.endsWith('\n'))
-                return quint16(first.mid(first.lastIndexOf(':') + 1).trimmed().toUInt());
-        }
-        if (meterSim.waitForFinished(10))
-            return 0;
-    }
-    return 0;
-}
-
-void stopMeterSim(QProcess& meterSim)
-{
-    if (meterSim.state() == QProcess::NotRunning)
-        return;
-    meterSim.terminate();
-    if (!meterSim.waitForFinished(5000))
-        meterSim.kill();
-    meterSim.waitForFinished(5000);
+    return startMeterSimProcess(meterSim, QDir::current().filePath(QStringLiteral("meter-sim.out")),
+                                {QStringLiteral("--meter"), meterFile(), QStringLiteral("--start"),
+                                 MeterFixture::meterTime.toString(Qt::ISODate), QStringLiteral("--baud"),
+                                 QString::number(lineBaud), QStringLiteral("--noise"), QString::number(noiseMs)});
 }
 
 void BM_ProfileWeekOnChatteringLine(benchmark::State& state)
@@ -96,7 +70,7 @@ void BM_ProfileWeekOnChatteringLine(benchmark::State& state)
     fixture.association = 32;
     if (!fixture.reconnectMeter()) {
         state.SkipWithError("no association with the simulator");
-        stopMeterSim(meterSim);
+        stopMeterSimProcess(meterSim);
         return;
     }
     KRLogWidget log;
@@ -136,7 +110,7 @@ void BM_ProfileWeekOnChatteringLine(benchmark::State& state)
         };
         const bool read = QTest::qWaitFor(settled, 900000) && fixture.shownState() == DeviceConnected;
         // What the log still has waiting is the read's too; it goes in as the window takes it.
-        QTest::qWaitFor([&log] { return log.waitingRows() == 0; }, 600000);
+        const bool drained = QTest::qWaitFor([&log] { return log.waitingRows() == 0; }, 600000);
         const double seconds = double(wall.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         state.counters["cpu_s"] = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
@@ -144,6 +118,7 @@ void BM_ProfileWeekOnChatteringLine(benchmark::State& state)
         ticker.stop();
         state.counters["gui_gap_ms"] = double(longestGapMs);
         state.counters["read_s"] = seconds;
+        state.counters["log_drained"] = drained;
         // A line the noise fills holds the answers back past their tries: the read fails, having
         // gathered the noise all the same.
         state.counters["read_ok"] = read && fixture.errors.isEmpty() && !fixture.results.isEmpty();
@@ -151,7 +126,7 @@ void BM_ProfileWeekOnChatteringLine(benchmark::State& state)
     state.counters["log_rows"] = log.document()->blockCount();
     state.counters["log_chars"] = log.document()->characterCount();
     fixture.disconnectMeter();
-    stopMeterSim(meterSim);
+    stopMeterSimProcess(meterSim);
 }
 BENCHMARK(BM_ProfileWeekOnChatteringLine)
     ->ArgName("noise_ms")

@@ -12,6 +12,7 @@
 // it.
 
 #include "meterfixture.h"
+#include "metersimprocess.h"
 
 #include "dispatch/abstracttask.h"
 #include "meter-settings/deviceparameterstask.h"
@@ -102,15 +103,10 @@ std::unique_ptr<QProcess> meterSim;
 QString meterSimLog;
 qint64 meterSimLogRead = 0;
 
-// meter-sim ends with its line; QProcess would only kill it with a warning.
 void stopMeterSim()
 {
-    if (meterSim && meterSim->state() != QProcess::NotRunning) {
-        meterSim->terminate();
-        if (!meterSim->waitForFinished(5000))
-            meterSim->kill();
-        meterSim->waitForFinished(5000);
-    }
+    if (meterSim)
+        stopMeterSimProcess(*meterSim);
     meterSim.reset();
 }
 
@@ -126,25 +122,10 @@ quint16 startMeterSim(const QString& workDir)
     meterSim = std::make_unique<QProcess>();
     meterSimLog = workDir + QStringLiteral("/meter-sim.log");
     meterSimLogRead = 0;
-    meterSim->setStandardOutputFile(meterSimLog);
-    meterSim->start(QStringLiteral(KORVANE_METER_SIM),
-                    {QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--meter"), meterFile(),
-                     QStringLiteral("--baud"), QString::number(lineBaud), QStringLiteral("--start"),
-                     MeterFixture::meterTime.toString(Qt::ISODate), QStringLiteral("--log")});
-    if (!meterSim->waitForStarted(10000))
-        return 0;
-    QFile log(meterSimLog);
-    for (int waited = 0; waited < 10000; waited += 10) {
-        if (log.isOpen() || log.open(QIODevice::ReadOnly)) {
-            log.seek(0);
-            const QByteArray first = log.readLine();
-            if (first.startsWith("tcp ") && first.endsWith('\n'))
-                return quint16(first.mid(first.lastIndexOf(':') + 1).trimmed().toUInt());
-        }
-        if (meterSim->waitForFinished(10))
-            return 0;
-    }
-    return 0;
+    return startMeterSimProcess(*meterSim, meterSimLog,
+                                {QStringLiteral("--meter"), meterFile(), QStringLiteral("--baud"),
+                                 QString::number(lineBaud), QStringLiteral("--start"),
+                                 MeterFixture::meterTime.toString(Qt::ISODate), QStringLiteral("--log")});
 }
 
 bool connectFor(Line line)

@@ -367,6 +367,8 @@ private:
     static LineFaultPlan cutAnswers(bool restart);
     // The next reads after a troubled connect give the meter's own values: the link kept step.
     void checkNextReadsInStep(int association);
+    // A read of the load-profile period with so many tries gives the meter's value, with no box.
+    void checkPeriodRead(int association, int retries);
     // The rows of a write or command whose answer the line loses or delays.
     void troubledAnswerRows();
     void segmentedSetRow();
@@ -1375,6 +1377,16 @@ void tst_OrlitDLMSDevice::answerOfAnotherRequest()
     QCOMPARE(decoded(dlms::server::Service::Get, QString(), 0), taken + 23);
     if (fault == IdOneAnswerLost)
         QVERIFY(sentAgain.value(0).contains(QByteArray::fromHex("E6E600C001C1")));
+}
+
+void tst_OrlitDLMSDevice::checkPeriodRead(int association, int retries)
+{
+    CGXDLMSData period("1.0.0.8.4.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&period, 2, retries))});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    AxdrValue held;
+    QCOMPARE(server->model().get(association, 1, "1.0.0.8.4.255", 2, held), 0);
+    QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
 }
 
 void tst_OrlitDLMSDevice::checkNextReadsInStep(int association)
@@ -2774,12 +2786,7 @@ void tst_OrlitDLMSDevice::commandReplyBrokenOff()
     QCOMPARE(state(), DeviceConnected);
 
     server->setLineFaults(LineFaultPlan());
-    CGXDLMSData period("1.0.0.8.4.255");
-    runRead({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3))});
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
-    AxdrValue held;
-    QCOMPARE(server->model().get(48, 1, "1.0.0.8.4.255", 2, held), 0);
-    QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+    checkPeriodRead(48, 3);
 }
 
 // A stop while the rest of a command's answer is asked for, the meter silent: the ask under way has
@@ -3097,12 +3104,7 @@ void tst_OrlitDLMSDevice::connectOnBusyLine()
     QVERIFY(QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 60000));
     QVERIFY2(state() == DeviceConnected, qPrintable(errors.join('|')));
     QVERIFY2(secondsBetween(started, Clock::now()) < 4 * waitTime() + 3, qPrintable(QString::number(secondsBetween(started, Clock::now()))));
-    CGXDLMSData period("1.0.0.8.4.255");
-    runRead({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 1))});
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
-    AxdrValue held;
-    QCOMPARE(server->model().get(32, 1, "1.0.0.8.4.255", 2, held), 0);
-    QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+    checkPeriodRead(32, 1);
 }
 
 void tst_OrlitDLMSDevice::cutFrameOnChatteringLine_data()
@@ -3251,12 +3253,7 @@ void tst_OrlitDLMSDevice::stopOnCutAnswers()
         QVERIFY(pty ? connectOverLine(32, false) : connectAt(32));
     }
     errors.clear();
-    CGXDLMSData period("1.0.0.8.4.255");
-    runRead({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 1))});
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
-    AxdrValue held;
-    QCOMPARE(server->model().get(32, 1, "1.0.0.8.4.255", 2, held), 0);
-    QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+    checkPeriodRead(32, 1);
 }
 
 void tst_OrlitDLMSDevice::stopOnChatteringLine_data()
@@ -3317,12 +3314,7 @@ void tst_OrlitDLMSDevice::stopOnChatteringLine()
     QCOMPARE(state(), DeviceConnected);
 
     // The next read, on the same chattering line.
-    CGXDLMSData period("1.0.0.8.4.255");
-    runRead({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 1))});
-    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
-    AxdrValue held;
-    QCOMPARE(server->model().get(32, 1, "1.0.0.8.4.255", 2, held), 0);
-    QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+    checkPeriodRead(32, 1);
 }
 
 void tst_OrlitDLMSDevice::stopWhileSlowAnswerComes_data()

@@ -5,7 +5,8 @@
 #include "link/rxtracetext.h"
 #include "link/secretscanner.h"
 
-#include "dlms/hdlc/crc16.h"
+#include "dlms/hdlc/hdlcaddress.h"
+#include "dlms/hdlc/hdlcframe.h"
 
 #include "testregistry.h"
 
@@ -19,29 +20,22 @@ namespace {
 const unsigned char flag = 0x7E;
 const unsigned long frameLimit = 2048;
 
-QByteArray checkOf(const QByteArray& out)
-{
-    const unsigned short crc = dlms::hdlc::Crc16(reinterpret_cast<const unsigned char*>(out.constData()) + 1,
-                                                 static_cast<unsigned long>(out.size() - 1));
-    return QByteArray(1, char(crc & 0xFF)) + char(crc >> 8);
-}
-
-// A frame of the meter to client 32; llc on an APDU's first frame.
+// A frame of the meter (server 1/16) to client 32; llc on an APDU's first frame.
 QByteArray meterFrame(const QByteArray& info, bool segmented, bool llc)
 {
     const QByteArray body = (llc ? QByteArray::fromHex("E6E700") : QByteArray()) + info;
-    const int length = 2 + 3 + 1 + 2 + body.size() + 2;
-    QByteArray out;
-    out += char(0x7E);
-    out += char(0xA0 | (segmented ? 0x08 : 0) | ((length >> 8) & 7));
-    out += char(length & 0xFF);
-    out += QByteArray::fromHex("410221");
-    out += char(0x30);
-    out += checkOf(out);
-    out += body;
-    out += checkOf(out);
-    out += char(0x7E);
-    return out;
+    dlms::hdlc::HdlcFrame frame;
+    frame.destination = 32;
+    unsigned int server = 0;
+    dlms::hdlc::PackServerAddress(1, 16, 2, server);
+    frame.source = server;
+    frame.sourceSize = 2;
+    frame.control = 0x30;
+    frame.segmented = segmented;
+    frame.info.Set(reinterpret_cast<const unsigned char*>(body.constData()), static_cast<unsigned long>(body.size()));
+    CGXByteBuffer out;
+    dlms::hdlc::EncodeFrame(frame, out);
+    return QByteArray(reinterpret_cast<const char*>(out.GetData()), static_cast<int>(out.GetSize()));
 }
 
 QByteArray spoiledCheck(QByteArray frame)

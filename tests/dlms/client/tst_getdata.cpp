@@ -95,6 +95,17 @@ struct NumberedLink {
         reply.Clear();
         return client.GetData(buffer, reply, notify);
     }
+    // Two requests answered each under its own invoke-id, so the client knows the meter echoes
+    // ids: 0, or the first code an answer was taken with.
+    int EchoTwoRequests(CGXReplyData& reply)
+    {
+        for (int i = 0; i < 2; ++i) {
+            Request();
+            if (const int code = Take(Answer(), reply))
+                return code;
+        }
+        return 0;
+    }
 };
 
 } // namespace
@@ -357,10 +368,7 @@ void TestGetData::lateAnswerDropped()
     QFETCH(QByteArray, answer);
     NumberedLink link;
     CGXReplyData reply;
-    for (int i = 0; i < 2; ++i) {
-        link.Request();
-        QCOMPARE(link.Take(link.Answer(), reply), 0);
-    }
+    QCOMPARE(link.EchoTwoRequests(reply), 0);
     link.Request();
     link.client.NoteRequestUnanswered();
     std::vector<CGXByteBuffer> packets;
@@ -523,10 +531,7 @@ void TestGetData::refusalUnderAnotherInvokeId()
     QFETCH(int, code);
     NumberedLink link;
     CGXReplyData reply;
-    for (int i = 0; i < 2; ++i) {
-        link.Request();
-        QCOMPARE(link.Take(link.Answer(), reply), 0);
-    }
+    QCOMPARE(link.EchoTwoRequests(reply), 0);
     link.Request();
     const QByteArray other = ServerI(2, 3, answer);
     if (code != 0) {
@@ -555,10 +560,7 @@ void TestGetData::requestBuiltAnew()
     QFETCH(bool, taken);
     NumberedLink link;
     CGXReplyData reply;
-    for (int i = 0; i < 2; ++i) {
-        link.Request();
-        QCOMPARE(link.Take(link.Answer(), reply), 0);
-    }
+    QCOMPARE(link.EchoTwoRequests(reply), 0);
     std::vector<CGXByteBuffer> packets;
     QCOMPARE(link.client.Read(&link.data, 2, packets), 0);
     link.client.NoteRequestUnanswered();
