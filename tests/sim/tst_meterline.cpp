@@ -198,9 +198,25 @@ private slots:
     void answerLateByRequests();
 
 private:
+    // A TCP line to the meter paced at baud (0: none) with the meter's side up, an SNRM answered:
+    // stray bytes and false starts go only on the lines open when their plan is set.
+    bool openLine(QTcpSocket& socket, int baud);
+
     MeterDescription meter;
     std::unique_ptr<MeterServer> server;
 };
+
+bool TestMeterLine::openLine(QTcpSocket& socket, int baud)
+{
+    LineSettings settings;
+    settings.baudRate = baud;
+    server->setLineSettings(settings);
+    socket.connectToHost(QHostAddress::LocalHost, server->listenTcp());
+    if (!socket.waitForConnected(2000))
+        return false;
+    socket.write(snrm);
+    return readSocket(socket, snrm.size()) == snrm;
+}
 
 void TestMeterLine::initTestCase()
 {
@@ -511,15 +527,8 @@ void TestMeterLine::cutFrameThenStrayBytes()
     QFETCH(int, baud);
     QFETCH(int, cutAt);
     QFETCH(int, kept);
-    LineSettings settings;
-    settings.baudRate = baud;
-    server->setLineSettings(settings);
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, server->listenTcp());
-    QVERIFY(socket.waitForConnected(2000));
-    // Stray bytes go on the lines open when the plan is set: the meter's side has to be up.
-    socket.write(snrm);
-    QCOMPARE(readSocket(socket, snrm.size()), snrm);
+    QVERIFY(openLine(socket, baud));
 
     LineFaultPlan plan;
     plan.replyFrame = 1;
@@ -558,14 +567,8 @@ void TestMeterLine::cutFrameThenStrayBytes()
 // never inside one, and they end with the plan's time.
 void TestMeterLine::falseStartsBetweenFrames()
 {
-    LineSettings settings;
-    settings.baudRate = 9600;
-    server->setLineSettings(settings);
     QTcpSocket socket;
-    socket.connectToHost(QHostAddress::LocalHost, server->listenTcp());
-    QVERIFY(socket.waitForConnected(2000));
-    socket.write(snrm);
-    QCOMPARE(readSocket(socket, snrm.size()), snrm);
+    QVERIFY(openLine(socket, 9600));
 
     LineFaultPlan plan;
     plan.strayEveryMs = 20;
