@@ -525,7 +525,10 @@ void tst_DeviceLineFaults::everyAnswerCut_data()
     QTest::newRow("TCP, frames cut and begun again") << false << true << 2 << true << 0 << 0;
     QTest::newRow("TCP, a value's answer cut after 16 bytes, a stray byte every 0.6 s") << false << false << 2 << false << 16 << 600;
     QTest::newRow("9600 Bd, a value's answer cut short of its end") << true << false << 2 << false << 500 << 0;
-    QTest::newRow("TCP, every segment cut, a stray byte every 0.2 s, wait 15 s") << false << false << 15 << true << 12 << 200;
+    // Some 75 stray bytes within each wait, each gap still longer than the 0.1 s of quiet that ends
+    // a drain: a hold or a drain that grew with the wait outlasts the tries' waits. The strays' pace
+    // goes with the wait; at a stray byte every 0.2 s the row would need a wait of 15 s.
+    QTest::newRow("TCP, every segment cut, a stray byte every 0.133 s, wait 10 s") << false << false << 10 << true << 12 << 133;
 }
 
 // Every answer comes cut short: the read ends with one box within its tries' waits and about a
