@@ -697,7 +697,9 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
         break;
     case SecretContext::Association:
         txScanner = std::make_unique<SecretScanner>(SecretScanner::CallingAuthentication);
-        rxScanner = std::make_unique<SecretScanner>(SecretScanner::RespondingAuthentication);
+        // Only the high-level authentication's AARE carries a secret, the meter's challenge.
+        if (client->GetAuthentication() > DLMS_AUTHENTICATION_LOW)
+            rxScanner = std::make_unique<SecretScanner>(SecretScanner::RespondingAuthentication);
         break;
     case SecretContext::SecretWrite:
         txScanner = std::make_unique<SecretScanner>(SecretScanner::SecretWrite);

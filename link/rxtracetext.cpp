@@ -11,9 +11,29 @@ namespace {
 const unsigned char hdlcFlag = 0x7E;
 const char digits[] = "0123456789ABCDEF";
 
+// Runs shorter than this are no secret's: a checksum, or a byte the walk hid for its place alone.
+const unsigned long secretRun = 4;
+// Enough for the secrets of a few associations and reads; older ones are forgotten first.
+const size_t secretsKept = 32;
+const int secretBytesKept = 512;
+
 bool anySet(const std::vector<bool>* mask)
 {
     return mask && std::find(mask->begin(), mask->end(), true) != mask->end();
+}
+
+// Four bytes in a row as one key; one to three as another, their count in the top byte.
+quint32 windowKey(const unsigned char* p)
+{
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+
+quint32 openingKey(const unsigned char* p, unsigned long count)
+{
+    quint32 key = quint32(count) << 24;
+    for (unsigned long k = 0; k < count; ++k)
+        key |= quint32(p[k]) << (16 - 8 * k);
+    return key;
 }
 
 } // namespace
@@ -24,19 +44,48 @@ void RxTraceText::clear()
     shown.clear();
     shownMask.clear();
     finalMask.clear();
+    pending.clear();
     settled = 0;
+    placedUntil = 0;
+    placedThrough = 0;
     formatted = 0;
+    knownMask.clear();
+    knownChecked = 0;
+    provisional = 0;
+    if (found.empty())
+        return;
+    for (QByteArray& secret : found) {
+        if (std::find(secrets.begin(), secrets.end(), secret) == secrets.end())
+            secrets.push_back(std::move(secret));
+    }
+    found.clear();
+    while (secrets.size() > secretsKept)
+        secrets.pop_front();
+    windows.clear();
+    openings.clear();
+    for (const QByteArray& secret : secrets) {
+        const auto* p = reinterpret_cast<const unsigned char*>(secret.constData());
+        const unsigned long size = static_cast<unsigned long>(secret.size());
+        for (unsigned long i = 0; i + secretRun <= size; ++i) {
+            windows.insert(windowKey(p + i));
+            for (unsigned long count = 1; count < secretRun; ++count)
+                openings.insert(openingKey(p + i, count));
+        }
+    }
 }
 
 const QString& RxTraceText::update(const unsigned char* data, unsigned long size, const QVector<Chunk>& chunks,
                                    const Request& request, SecretScanner* scanner, unsigned long frameLimit,
                                    bool commit)
 {
-    masking = scanner || anySet(request.mask);
+    masking = scanner || anySet(request.mask) || !windows.empty();
     // The bytes before it show the mask they will keep.
-    const unsigned long from = settled;
-    if (masking)
+    const unsigned long from = std::min(settled, knownChecked);
+    if (masking) {
+        markKnown(data, size);
         mask(data, size, request, scanner, frameLimit, commit);
+        markOpening(data, size, commit);
+    }
     const unsigned long shownBefore = static_cast<unsigned long>(shownMask.size());
     shownMask.resize(size, false);
 
@@ -99,7 +148,7 @@ const QString& RxTraceText::update(const unsigned char* data, unsigned long size
 
 bool RxTraceText::maskAt(unsigned long j) const
 {
-    return j < settled ? finalMask[j] : pending[j - settled];
+    return (j < settled ? finalMask[j] : pending[j - settled]) || knownMask[j] || j >= provisional;
 }
 
 void RxTraceText::put(int at, unsigned char byte, bool masked)
@@ -109,14 +158,23 @@ void RxTraceText::put(int at, unsigned char byte, bool masked)
     text[at + 1] = masked ? QLatin1Char('*') : QLatin1Char(digits[byte & 0x0F]);
 }
 
-unsigned long RxTraceText::walk(const unsigned char* data, unsigned long from, unsigned long size,
-                                std::vector<bool>& out, const Request& request,
-                                SecretScanner* scanner, unsigned long frameLimit, bool settle) const
+unsigned long RxTraceText::walk(const unsigned char* data, unsigned long base, unsigned long from,
+                                unsigned long size, std::vector<bool>& out, unsigned long& placedEnd,
+                                const Request& request, SecretScanner* scanner, unsigned long frameLimit,
+                                bool settle, bool learnSecrets)
 {
     const bool requestSecret = anySet(request.mask);
+    // A byte no frame seen to begin carries may be a secret's while one is awaited.
+    const auto loose = [&](unsigned long j) {
+        if (scanner && j >= placedEnd)
+            out[j] = true;
+    };
+    // Whatever a secret may yet turn out to be beside waits masked until the bytes that tell come.
+    const bool secretsAround = scanner || !windows.empty();
     unsigned long i = from;
     while (i < size) {
         if (data[i] != hdlcFlag) {
+            loose(i);
             ++i;
             continue;
         }
@@ -131,27 +189,94 @@ unsigned long RxTraceText::walk(const unsigned char* data, unsigned long from, u
                     break;
                 scanner->scanDamaged(data + i, size - i, out, i);
             }
+            loose(i);
             ++i;
             continue;
         }
-        if (length == 0)
+        if (length == 0) {
+            // A header not yet whole may turn out to be none: hidden until it checks.
+            if (!settle && secretsAround) {
+                for (unsigned long j = std::max(i, placedEnd); j < size; ++j)
+                    out[j] = true;
+            }
             break;
+        }
         const unsigned long total = static_cast<unsigned long>(length);
         const bool complete = i + total <= size;
         if (settle && !complete)
             break;
+        const unsigned long end = std::min(size, i + total);
         // An optical head echoes the frame just sent; it gets the same mask.
         if (complete && requestSecret && total == request.size && std::memcmp(data + i, request.data, total) == 0) {
             for (unsigned long k = 0; k < total; ++k)
                 out[i + k] = (*request.mask)[k];
-        } else if (scanner) {
-            scanner->scanFrame(data + i, size - i, out, i);
+        } else {
+            bool known = false;
+            for (unsigned long j = i; j < end; ++j) {
+                if (knownMask[base + j])
+                    known = out[j] = true;
+            }
+            if (scanner)
+                scanner->scanFrame(data + i, size - i, out, i);
+            else if (known)
+                SecretScanner::maskChecksums(data + i, size - i, out, i);
+            // The checksums of a frame under way go with a secret that may yet come in it: they
+            // wait masked for its end.
+            if (!complete && secretsAround)
+                SecretScanner::maskChecksums(data + i, size - i, out, i, true);
+            if (scanner && learnSecrets)
+                learn(data, i, end, out);
         }
         if (!complete)
             break;
+        placedEnd = i + total;
         i += total - 1;
     }
     return i;
+}
+
+void RxTraceText::learn(const unsigned char* data, unsigned long from, unsigned long to, const std::vector<bool>& out)
+{
+    unsigned long run = from;
+    for (unsigned long j = from; j <= to; ++j) {
+        if (j < to && out[j])
+            continue;
+        if (j - run >= secretRun) {
+            const int count = static_cast<int>(std::min<unsigned long>(j - run, secretBytesKept));
+            found.emplace_back(reinterpret_cast<const char*>(data + run), count);
+        }
+        run = j + 1;
+    }
+}
+
+void RxTraceText::markKnown(const unsigned char* data, unsigned long size)
+{
+    knownMask.resize(size, false);
+    if (windows.empty()) {
+        knownChecked = size;
+        return;
+    }
+    for (; knownChecked + secretRun <= size; ++knownChecked) {
+        if (windows.count(windowKey(data + knownChecked))) {
+            for (unsigned long k = 0; k < secretRun; ++k)
+                knownMask[knownChecked + k] = true;
+        }
+    }
+}
+
+void RxTraceText::markOpening(const unsigned char* data, unsigned long size, bool commit)
+{
+    provisional = size;
+    if (windows.empty() || commit)
+        return;
+    // The last bytes may yet be the first of a run: they wait masked for the bytes that tell. A
+    // frame taken whole ends at its closing flag; a secret's bytes do not run on past it.
+    for (unsigned long j = std::max(knownChecked, placedThrough); j < size; ++j) {
+        if (openings.count(openingKey(data + j, size - j))) {
+            provisional = j;
+            break;
+        }
+    }
 }
 
 void RxTraceText::mask(const unsigned char* data, unsigned long size, const Request& request, SecretScanner* scanner,
@@ -160,7 +285,7 @@ void RxTraceText::mask(const unsigned char* data, unsigned long size, const Requ
     // The frames taken whole move the scanner on for good; the walk stops at the first frame that
     // more bytes may still change.
     finalMask.resize(size, false);
-    settled = walk(data, settled, size, finalMask, request, scanner, frameLimit, true);
+    settled = walk(data, 0, settled, size, finalMask, placedUntil, request, scanner, frameLimit, true, true);
 
     // The rest as it stands now; a frame still incomplete leaves the scanner where it is, unless
     // the try is over.
@@ -170,5 +295,7 @@ void RxTraceText::mask(const unsigned char* data, unsigned long size, const Requ
         scratch = std::make_unique<SecretScanner>(*scanner);
         scanner = scratch.get();
     }
-    walk(data + settled, 0, size - settled, pending, request, scanner, frameLimit, false);
+    unsigned long placedEnd = placedUntil > settled ? placedUntil - settled : 0;
+    walk(data + settled, settled, 0, size - settled, pending, placedEnd, request, scanner, frameLimit, false, commit);
+    placedThrough = placedEnd > 0 ? settled + placedEnd : placedUntil;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QVector>
 
+#include <deque>
+#include <unordered_set>
 #include <vector>
 
 class SecretScanner;
@@ -14,6 +17,14 @@ class SecretScanner;
 // bytes of a frame still under way, whose mask may yet grow (the secret's frame masks its
 // checksums once the secret shows), are looked at again, and a byte whose mask changes is written
 // over in place.
+//
+// While a secret is awaited (a scanner is given), the bytes of the try that no frame seen to begin in
+// it carries are masked: the rest of a frame begun before the try (the port's input is cleared at
+// each send), a frame whose opening flag came too early, a frame whose header fails its check, a
+// header not yet whole. None of them can be parsed, and any may be a secret's frame. The secrets the
+// scanner found in the tries before are masked wherever four of their bytes in a row show again, with
+// the checksums of a frame that carries them: a line that repeats the meter's last frame brings them
+// back in later exchanges, whose scanners look for other secrets or none.
 class RxTraceText
 {
 public:
@@ -34,7 +45,7 @@ public:
         const std::vector<bool>* mask = nullptr;
     };
 
-    // A new try: nothing received yet.
+    // A new try: nothing received yet. What the tries so far found secret stays known.
     void clear();
 
     // The text of the bytes received so far, which begin with the bytes of the last call. The
@@ -48,13 +59,20 @@ public:
     unsigned long formattedBytes() const { return formatted; }
 
 private:
-    // Follows the frames of data[from..size), masking into out (indexed as data): settling, it stops
-    // before the first frame that more bytes may still change, else it takes that frame as far as it
-    // goes. Returns where it stopped.
-    unsigned long walk(const unsigned char* data, unsigned long from, unsigned long size, std::vector<bool>& out,
-                       const Request& request, SecretScanner* scanner, unsigned long frameLimit, bool settle) const;
+    // Follows the frames of data[from..size), masking into out (indexed as data, data[0] being byte
+    // base of the try): settling, it stops before the first frame that more bytes may still change,
+    // else it takes that frame as far as it goes. placedEnd is where the last frame it took ends;
+    // with learn, the secrets the scanner finds are kept for the next tries. Returns where it stopped.
+    unsigned long walk(const unsigned char* data, unsigned long base, unsigned long from, unsigned long size,
+                       std::vector<bool>& out, unsigned long& placedEnd, const Request& request,
+                       SecretScanner* scanner, unsigned long frameLimit, bool settle, bool learn);
     void mask(const unsigned char* data, unsigned long size, const Request& request, SecretScanner* scanner,
               unsigned long frameLimit, bool commit);
+    // Marks the runs of four bytes of a known secret.
+    void markKnown(const unsigned char* data, unsigned long size);
+    // Until the try is over, the last bytes that may begin such a run are masked too.
+    void markOpening(const unsigned char* data, unsigned long size, bool commit);
+    void learn(const unsigned char* data, unsigned long from, unsigned long to, const std::vector<bool>& out);
     void put(int at, unsigned char byte, bool masked);
     // The mask of byte j as the bytes so far set it.
     bool maskAt(unsigned long j) const;
@@ -76,6 +94,23 @@ private:
     // The frames before this byte are taken whole (or no frame begins there): the scanner has
     // followed them; a frame under way, or a header not yet whole, begins here.
     unsigned long settled = 0;
+    // Where the last frame the settled walk took ends: its closing flag is no loose byte. And where
+    // the last frame taken whole ends, settled or not.
+    unsigned long placedUntil = 0;
+    unsigned long placedThrough = 0;
     bool masking = false;
     unsigned long formatted = 0;
+
+    // The secrets found in the tries before this one, newest last, and every four bytes in a row of
+    // them; the ends of one (one to three bytes) tell the try's last bytes that may begin a run.
+    std::deque<QByteArray> secrets;
+    std::unordered_set<quint32> windows;
+    std::unordered_set<quint32> openings;
+    // Found in this try: known from the next.
+    std::vector<QByteArray> found;
+    // By byte: within four bytes in a row of a known secret. Runs beginning before knownChecked are
+    // all marked; from provisional on, the last bytes may begin one.
+    std::vector<bool> knownMask;
+    unsigned long knownChecked = 0;
+    unsigned long provisional = 0;
 };

@@ -74,6 +74,23 @@ bool isStringTag(unsigned char tag)
     return tag == DLMS_DATA_TYPE_OCTET_STRING || tag == DLMS_DATA_TYPE_STRING || tag == DLMS_DATA_TYPE_STRING_UTF8;
 }
 
+// A frame's checksums are functions of its bytes: shown beside a masked secret they would let anyone
+// test candidate passwords offline, so they go with it.
+void hideChecksums(const FrameLayout& layout, unsigned long available, std::vector<bool>& mask, unsigned long base,
+                   bool always = false)
+{
+    const unsigned long end = std::min(available, layout.infoEnd);
+    bool secretInFrame = always;
+    for (unsigned long i = layout.infoStart; i < end && !secretInFrame; ++i)
+        secretInFrame = mask[base + i];
+    if (!secretInFrame)
+        return;
+    for (unsigned long i : {layout.infoStart - 2, layout.infoStart - 1, layout.infoEnd, layout.infoEnd + 1}) {
+        if (i < available)
+            mask[base + i] = true;
+    }
+}
+
 }  // namespace
 
 SecretScanner::SecretScanner(Kind kind) : kind(kind) {}
@@ -122,17 +139,15 @@ void SecretScanner::scan(const unsigned char* frame, unsigned long available, st
         if (!layout.segmented)
             apduOpen = false;
     }
-    // A frame's checksums are functions of its bytes: shown beside a masked secret they would let
-    // anyone test candidate passwords offline, so they go with it.
-    bool secretInFrame = false;
-    for (unsigned long i = layout.infoStart; i < end && !secretInFrame; ++i)
-        secretInFrame = mask[base + i];
-    if (!secretInFrame)
-        return;
-    for (unsigned long i : {layout.infoStart - 2, layout.infoStart - 1, layout.infoEnd, layout.infoEnd + 1}) {
-        if (i < available)
-            mask[base + i] = true;
-    }
+    hideChecksums(layout, available, mask, base);
+}
+
+void SecretScanner::maskChecksums(const unsigned char* frame, unsigned long available, std::vector<bool>& mask,
+                                  unsigned long base, bool always)
+{
+    FrameLayout layout;
+    if (parseFrameLayout(frame, available, dlms::hdlc::kMaxFrameLength, true, layout) == 1 && layout.hasInfo)
+        hideChecksums(layout, available, mask, base, always);
 }
 
 void SecretScanner::scanInfo(const unsigned char* frame, unsigned long end, unsigned long i, std::vector<bool>& mask,

@@ -35,6 +35,12 @@ public:
     void scanDamaged(const unsigned char* frame, unsigned long available, std::vector<bool>& mask,
                      unsigned long base) const;
 
+    // Masks the header and frame checksums of the frame that starts at frame[0] when mask already
+    // hides a byte of its information field (beside a secret they would let anyone test guesses),
+    // or in any case with always.
+    static void maskChecksums(const unsigned char* frame, unsigned long available, std::vector<bool>& mask,
+                              unsigned long base, bool always = false);
+
     // Bytes of the frame that starts at data[0], both flags included; 0 while its header is
     // incomplete, -1 when no frame starts there (its header fails, or it is longer than maxLength).
     static long frameLength(const unsigned char* data, unsigned long available,

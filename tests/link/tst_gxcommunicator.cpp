@@ -171,6 +171,25 @@ QStringList fourDigitSecrets(const QVector<QByteArray>& runs)
     return found;
 }
 
+// The secrets of the high-level authentication as the simulator saw them go both ways, every
+// attempt's: each challenge and each answer, found by their places in the APDUs.
+QList<QByteArray> highLevelSecrets(const QVector<MeterServer::Exchange>& exchanges)
+{
+    QList<QByteArray> secrets;
+    for (const MeterServer::Exchange& exchange : exchanges) {
+        const QByteArray& frame = exchange.frame;
+        // The calling or responding authentication value, a 16-byte GraphicString.
+        const int field = frame.indexOf(QByteArray::fromHex(exchange.fromClient ? "AC128010" : "AA128010"));
+        if (field > 0)
+            secrets << frame.mid(field + 4, 16);
+        // The ACTION's parameter and its reply's return data end their frames, before the check.
+        const QByteArray service = QByteArray::fromHex(exchange.fromClient ? "E6E600C301" : "E6E700C701");
+        if (frame.indexOf(service) > 0)
+            secrets << frame.mid(frame.size() - 3 - 16, 16);
+    }
+    return secrets;
+}
+
 // An optical head hears its own frames: every frame sent comes back ahead of the meter's answer.
 class EchoingSession : public LineSession
 {
@@ -230,6 +249,8 @@ private slots:
     void maskedSecret();
     void maskedHighLevelAuthentication_data();
     void maskedHighLevelAuthentication();
+    void maskedOnNoisyLine_data();
+    void maskedOnNoisyLine();
     void readFaults_data();
     void readFaults();
     void rangeReadDenied();
@@ -904,23 +925,33 @@ void tst_GXCommunicator::maskedSecret()
     // nothing else masked; no three of its bytes appear in clear anywhere.
     const QStringList lines = traceLines();
     int masked = 0;
+    int maskedAll = 0;
     for (const QString& line : lines) {
         const int secretBytes = maskedSecretBytes(line);
         QVERIFY2(secretBytes >= 0, qPrintable(line));
         masked += secretBytes;
+        maskedAll += line.count(QStringLiteral("**_"));
         for (int i = 0; i + 3 <= secret.size(); ++i)
             QVERIFY2(!line.contains(hexOf(secret.mid(i, 3))), qPrintable(line));
     }
-    if (damagedHeaderByte == 0)
-        QCOMPARE(masked, 2 * secret.size());
-    else
-        QVERIFY(masked > 2 * secret.size());
+    QCOMPARE(masked, 2 * secret.size());
+    // The damaged answer begins at no header that checks: it is masked whole, its opening flag too.
+    if (damagedHeaderByte > 0) {
+        QByteArray damaged;
+        for (const MeterServer::Exchange& exchange : server->exchanges()) {
+            if (!exchange.fromClient && damaged.isEmpty() && exchange.frame.contains(QByteArray::fromHex("E6E700C4")))
+                damaged = exchange.frame;
+        }
+        QVERIFY(maskedAll >= masked + damaged.size());
+    }
     if (meterPdu != 0) {
         QVERIFY(!lines.filter(QStringLiteral("_C1_02_C1_")).isEmpty());
         QVERIFY(!lines.filter(QStringLiteral("_C4_02_C1_")).isEmpty());
     } else if (!limitPacket) {
         QVERIFY(lines[0].contains(QStringLiteral("_0F_00_00_28_00_02_FF_07_00_09_08_**_**_**_**_**_**_**_**_")));
-        QVERIFY(lines[3].contains(QStringLiteral("_C4_01_C1_00_09_08_**_**_**_**_**_**_**_**_")));
+        // A damaged answer took the first try.
+        const QString answer = lines.value(damagedHeaderByte > 0 ? 5 : 3);
+        QVERIFY2(answer.contains(QStringLiteral("_C4_01_C1_00_09_08_**_**_**_**_**_**_**_**_")), qPrintable(answer));
     }
     int maskedMessages = 0;
     for (const QList<QVariant>& args : messages) {
@@ -1022,6 +1053,65 @@ void tst_GXCommunicator::maskedHighLevelAuthentication()
     QCOMPARE(fourDigitSecrets(runs), QStringList());
     // The search itself finds a secret from one challenge and its answer in clear.
     QCOMPARE(fourDigitSecrets({serverChallenge, sentAnswer}), QStringList{QString::fromLatin1(secret)});
+}
+
+void tst_GXCommunicator::maskedOnNoisyLine_data()
+{
+    QTest::addColumn<bool>("serialLine");
+    QTest::newRow("pseudo-terminal at 9600 Bd") << true;
+    QTest::newRow("TCP paced at 9600 Bd") << false;
+}
+
+// A line that repeats the meter's last frame damaged every 50 ms, at 9600 Bd: the copies of the
+// AARE and of the meter's answer run past the tries' ends, so tries begin inside a copy's secret
+// or behind a copy whose opening flag they missed. A level-48 connect and a read show no four
+// bytes of either challenge, either answer or the secret in the trace or in any exchange log row,
+// while the read's value and the frames that carry no secret stay in clear.
+void tst_GXCommunicator::maskedOnNoisyLine()
+{
+    QFETCH(bool, serialLine);
+    LineSettings line;
+    line.baudRate = 9600;
+    line.noiseEveryMs = 50;
+    server->setLineSettings(line);
+    makeLink(48, "12345678");
+    QSignalSpy messages(link.get(), &GXCommunicator::regMessage);
+    if (serialLine) {
+        const QString port = server->openPty();
+        QVERIFY2(!port.isEmpty(), qPrintable(server->errorString()));
+        SerialParams serial;
+        serial.PortName = port;
+        QCOMPARE(link->Open(serial), 0);
+        QCOMPARE(link->InitializeConnection(), 0);
+    } else {
+        QCOMPARE(connectTcp(), 0);
+    }
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    QVERIFY(link->ReadValue(&clock, 2, 3));
+    QCOMPARE(clock.GetTime().GetValue().tm_year, 124);
+
+    QList<QByteArray> secrets = highLevelSecrets(server->exchanges());
+    QVERIFY(secrets.size() >= 4);
+    secrets << QByteArray("12345678");
+    QStringList texts = traceLines();
+    for (const QList<QVariant>& args : messages)
+        texts << args.at(0).toString();
+    int windows = 0;
+    for (const QString& text : texts) {
+        for (const QByteArray& run : clearRuns(text)) {
+            for (const QByteArray& secret : secrets) {
+                for (int i = 0; i + 4 <= secret.size(); ++i) {
+                    ++windows;
+                    QVERIFY2(!run.contains(secret.mid(i, 4)), qPrintable(text));
+                }
+            }
+        }
+    }
+    QVERIFY(windows > 0);
+    // The clock's reply in clear, its frame's length, addresses and control with it.
+    const QRegularExpression clockReply(
+        QStringLiteral("7E_A0_1F_61_02_21_.._.._.._E6_E7_00_C4_01_C1_00_09_0C_07_E8_02_0F_"));
+    QVERIFY(traceLines().last().remove(QLatin1Char(' ')).contains(clockReply));
 }
 
 void tst_GXCommunicator::readFaults_data()

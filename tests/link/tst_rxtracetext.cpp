@@ -60,19 +60,35 @@ QString walkedAfresh(const QByteArray& buffer, const QVector<RxTraceText::Chunk>
         mask.assign(size, false);
         SecretScanner scanner(*rxScanner);
         unsigned long i = 0;
+        // Bytes before it belong to a frame whose header checks; any other byte may be a secret's.
+        unsigned long placedEnd = 0;
         while (i < size) {
             const long length = data[i] == flag ? SecretScanner::frameLength(data + i, size - i, frameLimit) : -1;
             if (length < 0) {
                 if (data[i] == flag)
                     scanner.scanDamaged(data + i, size - i, mask, i);
+                if (i >= placedEnd)
+                    mask[i] = true;
                 ++i;
                 continue;
             }
-            if (length == 0)
+            if (length == 0) {
+                for (unsigned long j = std::max(i, placedEnd); j < size; ++j)
+                    mask[j] = true;
                 break;
+            }
             scanner.scanFrame(data + i, size - i, mask, i);
-            if (i + static_cast<unsigned long>(length) > size)
+            // A frame under way hides its checksums until its end: the header's after the flag,
+            // format, length, three address bytes and control, the frame's before its closing flag.
+            const unsigned long total = static_cast<unsigned long>(length);
+            if (i + total > size) {
+                for (unsigned long j : {i + 7, i + 8, i + total - 3, i + total - 2}) {
+                    if (j < size)
+                        mask[j] = true;
+                }
                 break;
+            }
+            placedEnd = i + static_cast<unsigned long>(length);
             i += static_cast<unsigned long>(length) - 1;
         }
     }
@@ -86,17 +102,87 @@ QString walkedAfresh(const QByteArray& buffer, const QVector<RxTraceText::Chunk>
     return text;
 }
 
+QByteArray secretReplyFirst()
+{
+    return meterFrame(QByteArray::fromHex("C401C100090C") + QByteArray("0123"), true, true);
+}
+
 // A GET reply with a 12-byte secret over two segments, among stray bytes, behind a damaged copy of
 // an earlier frame, a copy of its first segment whose header was damaged on the way and a false
 // start.
 QByteArray chatteringReply()
 {
-    const QByteArray apdu = QByteArray::fromHex("C401C100090C") + QByteArray("0123456789AB");
-    const QByteArray first = meterFrame(apdu.left(10), true, true);
-    const QByteArray second = meterFrame(apdu.mid(10), false, false);
+    const QByteArray first = secretReplyFirst();
+    const QByteArray second = meterFrame(QByteArray("456789AB"), false, false);
     const QByteArray earlier = meterFrame(QByteArray::fromHex("C401C10006000001F4"), false, true);
     return QByteArray::fromHex("0155") + spoiledCheck(earlier) + spoiledHeader(first) + QByteArray::fromHex("7EA0")
            + first + second + QByteArray::fromHex("33");
+}
+
+// The meter's AARE with its 16-byte challenge, and the reply to the client's answer with the
+// meter's own.
+const QByteArray challenge = QByteArray::fromHex("5A7EA01F43032152E61700C39D2B44C8");
+const QByteArray answer = QByteArray::fromHex("E0E1E2E3E4E5E6E7E8E9EAEBECEDEEEF");
+
+QByteArray aareFrame()
+{
+    return meterFrame(QByteArray::fromHex("614AA109060760857405080101A203020100A305A10302010E"
+                                          "88020780890760857405080202AA128010")
+                          + challenge + QByteArray::fromHex("BE10040E0800065F1F040000181D01000007"),
+                      false, true);
+}
+
+QByteArray answerFrame()
+{
+    return meterFrame(QByteArray::fromHex("C701C10001000910") + answer, false, true);
+}
+
+// The try's bytes read step at a time, each read a chunk of its own: the text after each read, the
+// last being the try's final text.
+QStringList readInSteps(RxTraceText& text, const QByteArray& bytes, int step, SecretScanner* scanner)
+{
+    text.clear();
+    QVector<RxTraceText::Chunk> chunks;
+    QStringList texts;
+    for (int at = 0; at < bytes.size(); at += step) {
+        const int count = std::min(step, bytes.size() - at);
+        chunks.append({static_cast<unsigned long>(at), static_cast<unsigned long>(count), true});
+        texts << text.update(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                             static_cast<unsigned long>(at + count), chunks, {}, scanner, frameLimit, false);
+    }
+    texts << text.update(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                         static_cast<unsigned long>(bytes.size()), chunks, {}, scanner, frameLimit, true);
+    return texts;
+}
+
+// Where a text shows four bytes in a row of the secret in clear, or a growing text shows a byte the
+// final text masks: empty when neither.
+QString shownSecret(const QStringList& texts, const QByteArray& secret)
+{
+    const QString& last = texts.last();
+    for (const QString& text : texts) {
+        for (int c = 0; c < text.size(); ++c) {
+            if (last.at(c) == QLatin1Char('*') && text.at(c) != QLatin1Char('*'))
+                return QStringLiteral("shown, then masked: ") + text;
+        }
+        QString bytes = text.mid(5);
+        bytes.remove(QLatin1Char(' '));
+        QByteArray run;
+        for (const QString& byte : bytes.split(QLatin1Char('_'), Qt::SkipEmptyParts)) {
+            run = byte == QLatin1String("**") ? QByteArray() : run + char(byte.toInt(nullptr, 16));
+            if (run.size() >= 4 && secret.contains(run.right(4)))
+                return QStringLiteral("in clear: ") + text;
+        }
+    }
+    return QString();
+}
+
+QString hexOf(const QByteArray& bytes)
+{
+    QString text;
+    for (unsigned char b : bytes)
+        text += QString::asprintf("%02X_", b);
+    return text;
 }
 
 }  // namespace
@@ -109,6 +195,9 @@ private slots:
     void readsAnywhere_data();
     void readsAnywhere();
     void scannerFollowsTries();
+    void cutSecretFrames_data();
+    void cutSecretFrames();
+    void secretsSeenBefore();
 };
 
 void tst_RxTraceText::readsAnywhere_data()
@@ -170,16 +259,18 @@ void tst_RxTraceText::readsAnywhere()
     QCOMPARE(text.update(reinterpret_cast<const unsigned char*>(buffer.constData()),
                          static_cast<unsigned long>(buffer.size()), chunks, {}, scanner.get(), frameLimit, true),
              expected);
-    // The secret and its first segment's damaged copy, the checksums of their three frames with
-    // them; nothing of it in clear.
+    // The secret with the checksums of its two frames, and every byte no frame whose header checks
+    // carries: the stray bytes, the false start and the copy whose header was damaged, whole;
+    // nothing of the secret in clear.
     if (secret) {
-        QCOMPARE(expected.count(QStringLiteral("**_")), 12 + 4 + 3 * 4);
+        QCOMPARE(expected.count(QStringLiteral("**_")), 12 + 2 * 4 + 2 + secretReplyFirst().size() + 2 + 1);
         QVERIFY(!expected.contains(QStringLiteral("30_31_")));
     } else {
         QVERIFY(!expected.contains(QStringLiteral("*")));
     }
+    // The three headers that check were hidden until they did.
     const unsigned long size = static_cast<unsigned long>(stream.size());
-    QVERIFY2(text.formattedBytes() >= size && text.formattedBytes() <= size + (secret ? 16 : 0),
+    QVERIFY2(text.formattedBytes() >= size && text.formattedBytes() <= size + (secret ? 16 + 3 * 9 : 0),
              qPrintable(QStringLiteral("%1 bytes formatted for %2").arg(text.formattedBytes()).arg(size)));
 }
 
@@ -206,6 +297,89 @@ void tst_RxTraceText::scannerFollowsTries()
         QCOMPARE(shown.count(QStringLiteral("**_")), 6 + 4);
         QVERIFY(!shown.contains(QStringLiteral("_30_31_")));
         QVERIFY(!shown.contains(QStringLiteral("_36_37_")));
+    }
+}
+
+void tst_RxTraceText::cutSecretFrames_data()
+{
+    QTest::addColumn<int>("kind");           // the secret awaited, -1 none
+    QTest::addColumn<QByteArray>("bytes");   // the try's bytes
+    QTest::addColumn<QByteArray>("secret");
+
+    const QByteArray aare = aareFrame();
+    const int challengeAt = aare.indexOf(challenge);
+    const int aareKind = SecretScanner::RespondingAuthentication;
+    // Each cut copy is followed by a whole one, its check sequence damaged, as a line that repeats
+    // the meter's last frame brings it.
+    QTest::newRow("AARE copy's tail from inside the challenge")
+        << aareKind << aare.mid(challengeAt + 3) + spoiledCheck(aare) << challenge;
+    QTest::newRow("AARE copy's tail at the flag inside the challenge")
+        << aareKind << aare.mid(challengeAt + 1) + spoiledCheck(aare) << challenge;
+    QTest::newRow("AARE copy's tail from its length byte") << aareKind << aare.mid(2) + spoiledCheck(aare)
+                                                           << challenge;
+    QTest::newRow("AARE copy whose opening flag came before the try")
+        << aareKind << aare.mid(1) + spoiledCheck(aare) << challenge;
+    QTest::newRow("AARE copy whose header was damaged")
+        << aareKind << spoiledHeader(aare) + spoiledCheck(aare) << challenge;
+    const QByteArray reply = answerFrame();
+    const int answerAt = reply.indexOf(answer);
+    const int replyKind = SecretScanner::ActionReturn;
+    QTest::newRow("answer's tail from inside the answer")
+        << replyKind << reply.mid(answerAt + 5) + spoiledCheck(reply) << answer;
+    QTest::newRow("answer whose opening flag came before the try") << replyKind << reply.mid(1) + reply << answer;
+    QTest::newRow("answer's tail from its header's check")
+        << replyKind << reply.mid(7) + spoiledCheck(reply) + reply << answer;
+    // Nothing new is masked where no secret is awaited.
+    QTest::newRow("no secret awaited") << -1 << reply.mid(answerAt + 5) + reply << QByteArray();
+}
+
+// A try that begins inside a frame the meter began before it: nothing of the secret shows in any
+// text of the try, nor is a byte shown that the final text masks, however the reads cut it; the
+// whole frame behind shows its length, addresses and control.
+void tst_RxTraceText::cutSecretFrames()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, secret);
+
+    for (int step : {1, 6, int(bytes.size())}) {
+        std::unique_ptr<SecretScanner> scanner;
+        if (kind >= 0)
+            scanner = std::make_unique<SecretScanner>(static_cast<SecretScanner::Kind>(kind));
+        RxTraceText text;
+        const QStringList texts = readInSteps(text, bytes, step, scanner.get());
+        const QString fault = shownSecret(texts, secret);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 bytes a read: %2").arg(step).arg(fault)));
+        const QByteArray whole = bytes.right(kind == SecretScanner::RespondingAuthentication ? aareFrame().size()
+                                                                                             : answerFrame().size());
+        QVERIFY2(QString(texts.last()).remove(QLatin1Char(' ')).contains(hexOf(whole.left(7))), qPrintable(texts.last()));
+        if (kind < 0)
+            QVERIFY(!texts.last().contains(QLatin1Char('*')));
+    }
+}
+
+// The secrets a try found stay masked in the tries after it, whose scanners look for other secrets
+// or none: a line that repeats the meter's last frame brings the answer back while the next request
+// is under way, whole and cut. The frames around them stay in clear.
+void tst_RxTraceText::secretsSeenBefore()
+{
+    const QByteArray reply = answerFrame();
+    const QByteArray clock = meterFrame(QByteArray::fromHex("C401C100090C07E8020F040C0000008000FF"), false, true);
+    SecretScanner scanner(SecretScanner::ActionReturn);
+    RxTraceText text;
+    QVERIFY(readInSteps(text, reply, int(reply.size()), &scanner).last().contains(QStringLiteral("_09_10_**_")));
+    const QByteArray next = reply.mid(reply.indexOf(answer) + 2) + spoiledCheck(reply) + clock;
+    for (int step : {1, 6, int(next.size())}) {
+        const QStringList texts = readInSteps(text, next, step, nullptr);
+        const QString fault = shownSecret(texts, answer);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 bytes a read: %2").arg(step).arg(fault)));
+        // The copy's checksums with its answer; the clock's reply untouched.
+        const QString copy = hexOf(reply.left(7)) + QStringLiteral("**_**_") + hexOf(reply.mid(9, 11))
+                             + QString(16 * 3, QLatin1Char('*')).replace(QStringLiteral("***"), QStringLiteral("**_"))
+                             + QStringLiteral("**_**_7E_");
+        const QString last = QString(texts.last()).remove(QLatin1Char(' '));
+        QVERIFY2(last.contains(copy), qPrintable(texts.last()));
+        QVERIFY2(last.endsWith(hexOf(clock)), qPrintable(texts.last()));
     }
 }
 
