@@ -41,7 +41,8 @@ class SecretScanner;
 //
 // Secrets never reach the trace in clear: the low-level password in the AARQ, both challenges and
 // both answers of the high-level authentication, and the secret of an Association LN object
-// (attribute 7) written or read are shown as "**_" per byte, with the checksums of their frames.
+// (attribute 7) written or read are shown as "**_" per byte, with the checksums of their frames;
+// how a frame cut by a try's end is masked is RxTraceText's.
 class GXCommunicator : public QObject
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "link/gxdlmsobjectread.h"
 #include "link/krterminal.h"
 #include "link/orlitdlmsdevice.h"
+#include "link/rxtracetext.h"
 #include "link/secretscanner.h"
 #include "meter-settings/krcontrolelectricityparameters.h"
 #include "meter-settings/krdatetime.h"
@@ -156,6 +157,22 @@ int FuzzTraceMask(const std::uint8_t* data, std::size_t size)
             if (i + total > length)
                 break;
             i += total - 1;
+        }
+        // The same bytes as two tries' Rx texts, read in pieces of 1 to 16 bytes: the first with the
+        // scanner, the second with none, masking only what the first found.
+        RxTraceText text;
+        for (bool scanned : {true, false}) {
+            SecretScanner fresh(kind);
+            text.clear();
+            QVector<RxTraceText::Chunk> chunks;
+            unsigned long at = 0;
+            while (at < length) {
+                const unsigned long count = std::min<unsigned long>(1 + data[at] % 16, length - at);
+                chunks.append({at, count, true});
+                at += count;
+                text.update(data, at, chunks, {}, scanned ? &fresh : nullptr, dlms::hdlc::kMaxFrameLength, false);
+            }
+            text.update(data, length, chunks, {}, scanned ? &fresh : nullptr, dlms::hdlc::kMaxFrameLength, true);
         }
     }
     return 0;

@@ -23,7 +23,8 @@ int FuzzModemAnswer(const std::uint8_t* data, std::size_t size);
 // its result, twice, with a second read list in between.
 int FuzzContainerDecode(const std::uint8_t* data, std::size_t size);
 // The bytes as what came from the line in one exchange, masked for the frame trace by each kind of
-// secret scanner, frame by frame as the reads complete them and each frame also cut short.
+// secret scanner, frame by frame as the reads complete them and each frame also cut short; then as
+// the Rx text of a try with each scanner, read in pieces, and of a try after it with none.
 int FuzzTraceMask(const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzz

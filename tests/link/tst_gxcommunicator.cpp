@@ -1057,24 +1057,28 @@ void tst_GXCommunicator::maskedHighLevelAuthentication()
 
 void tst_GXCommunicator::maskedOnNoisyLine_data()
 {
+    QTest::addColumn<int>("clientAddress");
     QTest::addColumn<bool>("serialLine");
-    QTest::newRow("pseudo-terminal at 9600 Bd") << true;
-    QTest::newRow("TCP paced at 9600 Bd") << false;
+    QTest::newRow("level 48, pseudo-terminal at 9600 Bd") << 48 << true;
+    QTest::newRow("level 48, TCP paced at 9600 Bd") << 48 << false;
+    // The reader's password goes out in the AARQ only: nothing the meter sends is masked.
+    QTest::newRow("level 32, pseudo-terminal at 9600 Bd") << 32 << true;
 }
 
 // A line that repeats the meter's last frame damaged every 50 ms, at 9600 Bd: the copies of the
 // AARE and of the meter's answer run past the tries' ends, so tries begin inside a copy's secret
-// or behind a copy whose opening flag they missed. A level-48 connect and a read show no four
-// bytes of either challenge, either answer or the secret in the trace or in any exchange log row,
-// while the read's value and the frames that carry no secret stay in clear.
+// or behind a copy whose opening flag they missed. A connect and a read show no four bytes of
+// either challenge, either answer or the password in the trace or in any exchange log row, while
+// the read's value and the frames that carry no secret stay in clear.
 void tst_GXCommunicator::maskedOnNoisyLine()
 {
+    QFETCH(int, clientAddress);
     QFETCH(bool, serialLine);
     LineSettings line;
     line.baudRate = 9600;
     line.noiseEveryMs = 50;
     server->setLineSettings(line);
-    makeLink(48, "12345678");
+    makeLink(clientAddress, "12345678");
     QSignalSpy messages(link.get(), &GXCommunicator::regMessage);
     if (serialLine) {
         const QString port = server->openPty();
@@ -1091,7 +1095,7 @@ void tst_GXCommunicator::maskedOnNoisyLine()
     QCOMPARE(clock.GetTime().GetValue().tm_year, 124);
 
     QList<QByteArray> secrets = highLevelSecrets(server->exchanges());
-    QVERIFY(secrets.size() >= 4);
+    QCOMPARE(secrets.size() >= 4, clientAddress == 48);
     secrets << QByteArray("12345678");
     QStringList texts = traceLines();
     for (const QList<QVariant>& args : messages)
@@ -1106,11 +1110,13 @@ void tst_GXCommunicator::maskedOnNoisyLine()
                 }
             }
         }
+        if (clientAddress == 32 && text.contains(QStringLiteral("Rx: ")))
+            QVERIFY2(!text.contains(QLatin1Char('*')), qPrintable(text));
     }
     QVERIFY(windows > 0);
     // The clock's reply in clear, its frame's length, addresses and control with it.
     const QRegularExpression clockReply(
-        QStringLiteral("7E_A0_1F_61_02_21_.._.._.._E6_E7_00_C4_01_C1_00_09_0C_07_E8_02_0F_"));
+        QStringLiteral("7E_A0_1F_.._02_21_.._.._.._E6_E7_00_C4_01_C1_00_09_0C_07_E8_02_0F_"));
     QVERIFY(traceLines().last().remove(QLatin1Char(' ')).contains(clockReply));
 }
 
