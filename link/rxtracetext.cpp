@@ -169,7 +169,8 @@ unsigned long RxTraceText::walk(const unsigned char* data, unsigned long base, u
         if (scanner && j >= placedEnd)
             out[j] = true;
     };
-    // Whatever a secret may yet turn out to be beside waits masked until the bytes that tell come.
+    // With a secret awaited or known, bytes that the next ones may yet show to be a secret's, or a
+    // secret's frame's, wait masked for them.
     const bool secretsAround = scanner || !windows.empty();
     unsigned long i = from;
     while (i < size) {

@@ -62,16 +62,18 @@ private:
     // Follows the frames of data[from..size), masking into out (indexed as data, data[0] being byte
     // base of the try): settling, it stops before the first frame that more bytes may still change,
     // else it takes that frame as far as it goes. placedEnd is where the last frame it took ends;
-    // with learn, the secrets the scanner finds are kept for the next tries. Returns where it stopped.
+    // with learnSecrets, the secrets the scanner finds are kept for the next tries. Returns where it
+    // stopped.
     unsigned long walk(const unsigned char* data, unsigned long base, unsigned long from, unsigned long size,
                        std::vector<bool>& out, unsigned long& placedEnd, const Request& request,
-                       SecretScanner* scanner, unsigned long frameLimit, bool settle, bool learn);
+                       SecretScanner* scanner, unsigned long frameLimit, bool settle, bool learnSecrets);
     void mask(const unsigned char* data, unsigned long size, const Request& request, SecretScanner* scanner,
               unsigned long frameLimit, bool commit);
     // Marks the runs of four bytes of a known secret.
     void markKnown(const unsigned char* data, unsigned long size);
     // Until the try is over, the last bytes that may begin such a run are masked too.
     void markOpening(const unsigned char* data, unsigned long size, bool commit);
+    // Keeps the runs of masked bytes of data[from..to) long enough to be a secret's.
     void learn(const unsigned char* data, unsigned long from, unsigned long to, const std::vector<bool>& out);
     void put(int at, unsigned char byte, bool masked);
     // The mask of byte j as the bytes so far set it.
