@@ -120,7 +120,7 @@ QByteArray chatteringReply()
 }
 
 // The meter's AARE with its 16-byte challenge, and the reply to the client's answer with the
-// meter's own.
+// meter's own. The challenge holds a flag with bytes laid out as a frame's header behind it.
 const QByteArray challenge = QByteArray::fromHex("5A7EA01F43032152E61700C39D2B44C8");
 const QByteArray answer = QByteArray::fromHex("E0E1E2E3E4E5E6E7E8E9EAEBECEDEEEF");
 
