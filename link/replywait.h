@@ -44,9 +44,13 @@ public:
     // How long a read may block before the next decision, in ms.
     int nextCheckMs(long nowMs) const;
     // How long the rest of a frame whose bytes were coming when the try ended still needs, at the
-    // pace it came (never quicker than the port's speed) and within the bound of its hold; 0 for
-    // none. It is the meter's, and no answer to a request sent now, which would come behind it.
+    // pace it came (never quicker than the port's speed) and within the bound of its hold, or, for a
+    // frame given up for its silence, its time at the port's speed; 0 for none. It is the meter's,
+    // and no answer to a request sent now, which would come behind it.
     long restOfFrameMs(long nowMs) const;
+    // The bytes the rest of a frame given up for its silence still lacks: it goes by once they have
+    // come; 0 for a frame still coming when the try ended, which goes by once the line falls quiet.
+    unsigned long pausedRestBytes(long nowMs) const;
 
     // The time count bytes may take at the port's speed, with the margin, in ms.
     static long bytesTimeMs(unsigned long count, long byteMicros);
@@ -82,8 +86,13 @@ private:
     long arrivalOf(unsigned long offset) const;
     // The longest gap between reads that counts toward a frame's pace.
     long pauseCapMs() const;
-    // The time the bytes from offset on took to come, each gap no longer than the cap.
-    long spanSince(unsigned long offset) const;
+    // The time the bytes from offset on took to come, each gap no longer than the cap, and the
+    // longest such gap.
+    void spanSince(unsigned long offset, long& span, long& longestGap) const;
+    // How long the frame under way may fall silent past the wait's end.
+    long silenceBoundMs() const;
+    // Over TCP: the frame under way comes at the steady pace of a slow meter behind a gateway.
+    bool comesThroughGateway(long nowMs) const;
 
     long waitMs;
     long byteMicros;
@@ -96,8 +105,9 @@ private:
     bool headerChecked = false;
     unsigned long frameOffset = 0;
     long frameStartMs = 0;
-    // The time its bytes took so far, each gap no longer than a pause's cap.
+    // The time its bytes took so far, each gap no longer than a pause's cap, and the longest gap.
     long frameSpanMs = 0;
+    long frameLongestGapMs = 0;
     unsigned long frameSize = 0;
     unsigned long frameIn = 0;
     long lastByteMs = -1;
