@@ -7,19 +7,22 @@
 //
 // The wait bounds the meter's silence: it ends at its time unless a frame under way began before
 // then (its opening flag came within the wait), has not fallen silent, and still comes at a pace
-// that ends it within a second more (half a second over TCP), or, when that is later (a slow
-// line), within the frame's time at the port's set speed with a wide margin from its start. Only
-// the frame begun last counts: a frame cut short and begun again holds nothing once the new start
-// came after the wait's end.
+// that ends it within a second more, or, when that is later (a slow line), within the frame's time
+// at the port's set speed with a wide margin from its start; over TCP also while its bytes come one
+// by one at the steady pace of a slow meter behind a gateway, within the frame's time at that pace.
+// Only the frame begun last counts: a frame cut short and begun again holds nothing once the new
+// start came after the wait's end.
 // Stray bytes that keep a cut frame "coming" slow its pace until it holds no more; on a serial line
-// a pause of an adapter passing bytes on in bursts does not.
+// a pause of an adapter passing bytes on in bursts does not, and on a slow one such a pause may last
+// as long as the frame's rest takes at the port's speed. A frame given up for its silence still has
+// its rest let by before the request goes again.
 //
 // A stop: a frame under way at the press holds the try only while it can end within the time its
 // remaining bytes then needed at the port's speed and a grace. The user's disconnect ends the try
-// otherwise at once; the user's stop of a read or write as soon as bytes come that begin no such
-// frame (frames cut short and begun again included), letting in a slow meter's answer begun after
-// the press as it would without the stop, and leaves a silent meter its wait, whose answer may
-// still come.
+// otherwise at once. The user's stop of a read or write leaves a silent meter its wait, whose answer
+// may still come; on a line whose bytes keep coming it takes an answer begun within a grace after
+// the press, noise or no noise, and a slow meter's answer begun later as it would without the stop,
+// and otherwise ends the try once that grace is over.
 class ReplyWait
 {
 public:

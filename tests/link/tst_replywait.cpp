@@ -178,7 +178,8 @@ void tst_ReplyWait::over_data()
     // disconnect waits for no answer that had not begun.
     QTest::newRow("stop, 300 Bd answer begun after it") << 15000 << at300 << Line().send(frame, 3500, at300) << 3000 << false << -9000 << 0;
     QTest::newRow("disconnect, 300 Bd answer begun after it") << 15000 << at300 << Line().send(frame, 3500, at300) << 3000 << true << 3000 << 3000;
-    // The user's stop: a silent meter keeps its wait; bytes that begin no answer end it.
+    // The user's stop: a silent meter keeps its wait; bytes that begin no answer end it once the
+    // grace for an answer after the press is over.
     QTest::newRow("stop, silent meter") << 15000 << 0L << Line() << 3000 << false << 15000 << 15000;
     QTest::newRow("disconnect, silent meter") << 15000 << 0L << Line() << 3000 << true << 3000 << 3000;
     QTest::newRow("stop, cut frame and stray bytes") << 15000 << 0L << Line().send(cut, 50, 0).strays(300, 300, 60000) << 3000 << false << 3000 << 4500;
