@@ -3,6 +3,7 @@
 #include "dlms/hdlc/hdlcframe.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -18,6 +19,9 @@ const long answerGraceMs = 1400;
 const long gatewayByteMicros = 45000;
 // ... and never falls silent this long within a frame.
 const long gatewayGapMs = 150;
+// A modem or gateway passing a frame on in bursts over TCP brings at least this many bytes a read on
+// the whole; stray bytes come one by one.
+const unsigned long burstBytes = 8;
 // A frame silent this long past the wait's end comes no more; an adapter or modem passing bytes on
 // in bursts holds them for less.
 const long silentFrameMs = 2000;
@@ -164,6 +168,12 @@ bool ReplyWait::comesThroughGateway(long nowMs) const
     return ends <= frameStartMs + static_cast<long>(frameSize * static_cast<unsigned long>(gatewayByteMicros) / 1000);
 }
 
+bool ReplyWait::comesInBursts() const
+{
+    const auto reads = static_cast<unsigned long>(std::distance(readOf(frameOffset), arrivals.end()));
+    return frameIn >= burstBytes * std::max(1UL, reads);
+}
+
 bool ReplyWait::holds(long nowMs) const
 {
     if (!comingWithinWait())
@@ -171,9 +181,11 @@ bool ReplyWait::holds(long nowMs) const
     // Past the wait's end a frame that has fallen silent is cut short, however little of it is left.
     if (nowMs - lastByteMs > silenceBoundMs())
         return false;
-    // A second more (over TCP its reads some hundreds of ms apart included), or on a slow line the
-    // frame's whole time at the port's speed with the margin.
-    const long moreMs = std::min(waitMs, stopGraceMs);
+    // A second more (over TCP, for a frame passed on in bursts some hundreds of ms apart; half a
+    // second for one whose bytes come one by one), or on a slow line the frame's whole time at the
+    // port's speed with the margin.
+    const bool fullGrace = byteMicros > 0 || comesInBursts();
+    const long moreMs = std::min(waitMs, fullGrace ? stopGraceMs : stopGraceMs / 2);
     return endsMs(nowMs) <= std::max(waitMs + moreMs, lineBoundMs()) || comesThroughGateway(nowMs);
 }
 

@@ -7,7 +7,8 @@
 //
 // The wait bounds the meter's silence: it ends at its time unless a frame under way began before
 // then (its opening flag came within the wait), has not fallen silent, and still comes at a pace
-// that ends it within a second more, or, when that is later (a slow line), within the frame's time
+// that ends it within a second more (over TCP half a second, unless a modem or gateway passes it on
+// in bursts some hundreds of ms apart), or, when that is later (a slow line), within the frame's time
 // at the port's set speed with a wide margin from its start; over TCP also while its bytes come one
 // by one at the steady pace of a slow meter behind a gateway, within the frame's time at that pace.
 // Only the frame begun last counts: a frame cut short and begun again holds nothing once the new
@@ -69,8 +70,8 @@ private:
     // When the frame under way ends at the port's speed with the margin, from its start; 0 over TCP.
     long lineBoundMs() const;
     // Past the wait's end: the frame under way began within the wait, has not fallen silent and
-    // comes at a pace that ends it within a second more (half a second over TCP), or within its
-    // time at the port's speed with the margin.
+    // comes at a pace that ends it within a second more (half a second over TCP for bytes that come
+    // one by one), or within its time at the port's speed with the margin, or through a gateway.
     bool holds(long nowMs) const;
     // After a stop: a frame under way at the press ends within the time its remaining bytes then
     // needed at the port's speed and the grace; one begun after the stop of a read or write, as the
@@ -96,6 +97,8 @@ private:
     long silenceBoundMs() const;
     // Over TCP: the frame under way comes at the steady pace of a slow meter behind a gateway.
     bool comesThroughGateway(long nowMs) const;
+    // The frame under way came in reads of several bytes each, as a modem or gateway passes bursts on.
+    bool comesInBursts() const;
 
     long waitMs;
     long byteMicros;

@@ -529,15 +529,19 @@ void tst_DeviceLineFaults::everyAnswerCut_data()
     QTest::addColumn<bool>("rows");    // a range read, else a register's value
     QTest::addColumn<int>("cutAt");    // the answer's bytes kept (0: the range read's own cut)
     QTest::addColumn<int>("strayMs");  // a stray byte this often (0: none)
-    QTest::newRow("TCP, stray bytes") << false << false << 2 << true << 0 << 0;
-    QTest::newRow("9600 Bd, stray bytes") << true << false << 2 << true << 0 << 0;
-    QTest::newRow("TCP, frames cut and begun again") << false << true << 2 << true << 0 << 0;
-    QTest::newRow("TCP, a value's answer cut after 16 bytes, a stray byte every 0.6 s") << false << false << 2 << false << 16 << 600;
-    QTest::newRow("9600 Bd, a value's answer cut short of its end") << true << false << 2 << false << 500 << 0;
+    QTest::addColumn<int>("slack");    // seconds the read may take past its three waits
+    QTest::newRow("TCP, stray bytes") << false << false << 2 << true << 0 << 0 << 2;
+    QTest::newRow("9600 Bd, stray bytes") << true << false << 2 << true << 0 << 0 << 2;
+    QTest::newRow("TCP, frames cut and begun again") << false << true << 2 << true << 0 << 0 << 2;
+    QTest::newRow("TCP, a value's answer cut after 16 bytes, a stray byte every 0.6 s") << false << false << 2 << false << 16 << 600 << 2;
+    // Each try within its wait and about a second, and the disconnect.
+    QTest::newRow("TCP, a value's answer cut after 16 bytes, a stray byte every 0.3 s") << false << false << 2 << false << 16 << 300 << 4;
+    QTest::newRow("9600 Bd, a value's answer cut after 16 bytes, a stray byte every 0.3 s") << true << false << 2 << false << 16 << 300 << 4;
+    QTest::newRow("9600 Bd, a value's answer cut short of its end") << true << false << 2 << false << 500 << 0 << 2;
     // Some 75 stray bytes within each wait, each gap still longer than the 0.1 s of quiet that ends
     // a drain: a hold or a drain that grew with the wait outlasts the tries' waits. The strays' pace
     // goes with the wait; at a stray byte every 0.2 s the row would need a wait of 15 s.
-    QTest::newRow("TCP, every segment cut, a stray byte every 0.133 s, wait 10 s") << false << false << 10 << true << 12 << 133;
+    QTest::newRow("TCP, every segment cut, a stray byte every 0.133 s, wait 10 s") << false << false << 10 << true << 12 << 133 << 2;
 }
 
 // Every answer comes cut short: the read ends with one box within its tries' waits and about a
@@ -550,6 +554,7 @@ void tst_DeviceLineFaults::everyAnswerCut()
     QFETCH(bool, rows);
     QFETCH(int, cutAt);
     QFETCH(int, strayMs);
+    QFETCH(int, slack);
     startMeterFile("single-fw417.json");
     waitSeconds = wait;
     QVERIFY(pty ? connectOverLine(32, false) : connectAt(32));
@@ -569,7 +574,7 @@ void tst_DeviceLineFaults::everyAnswerCut()
                   : QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3))});
     const double took = secondsBetween(started, Clock::now());
     QCOMPARE(errors, QStringList{readFailed});
-    QVERIFY2(took < 3 * waitTime() + 2, qPrintable(QString::number(took)));
+    QVERIFY2(took < 3 * waitTime() + slack, qPrintable(QString::number(took)));
     QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 5000);
 }
 

@@ -232,7 +232,7 @@ void tst_ReplyWait::over_data()
         for (const long wait : {2000L, 15000L}) {
             for (const long every : {300L, 600L}) {
                 QTest::addRow("TCP, wait %ld s, answer cut after 16 bytes, a stray byte every %ld ms", wait / 1000, every)
-                    << int(wait) << 0L << Line().send(answer.left(16), 50, 0).strays(every, every, 60000) << -1 << false << int(wait) << int(wait + 1100);
+                    << int(wait) << 0L << Line().send(answer.left(16), 50, 0).strays(every, every, 60000) << -1 << false << int(wait) << int(wait + 600);
                 QTest::addRow("9600 Bd, wait %ld s, answer cut after 16 bytes, a stray byte every %ld ms", wait / 1000, every)
                     << int(wait) << at9600 << Line().send(answer.left(16), 50, at9600).strays(every, every, 60000) << -1 << false << int(wait) << int(wait + 1100);
             }
