@@ -717,6 +717,10 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, 
                 else if (entry.answerBrokenOff)
                     notWritten << tr("• %1 — ответ прибора учета прервался, а прибор учета хранит другое значение")
                                       .arg(caption);
+                else if (entry.stoppedBeforeAnswer)
+                    notWritten << tr("• %1 — запись остановлена до ответа прибора учета, а прибор учета хранит "
+                                     "другое значение")
+                                      .arg(caption);
                 else
                     notWritten << tr("• %1 — прибор учета не ответил и хранит другое значение").arg(caption);
                 shownKept = shownKept || shown;
@@ -728,6 +732,10 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, 
                     unconfirmed << tr("• %1 — ответ прибора учета прервался, но прибор учета хранит записанное "
                                       "значение")
                                        .arg(caption);
+                else if (entry.stoppedBeforeAnswer)
+                    unconfirmed << tr("• %1 — запись остановлена до ответа прибора учета, но прибор учета хранит "
+                                      "записанное значение")
+                                       .arg(caption);
                 else
                     unconfirmed << tr("• %1 — прибор учета не ответил, но хранит записанное значение").arg(caption);
             } else {
@@ -737,6 +745,8 @@ QString KRDLMSContainerManager::WriteOutcomeText(const KRWriteOutcome& outcome, 
                     unconfirmed << tr("• %1 — прибор учета ответил: %2").arg(caption, answer);
                 else if (entry.answerBrokenOff)
                     unconfirmed << tr("• %1 — ответ прибора учета прервался").arg(caption);
+                else if (entry.stoppedBeforeAnswer)
+                    unconfirmed << tr("• %1 — запись остановлена до ответа прибора учета").arg(caption);
                 else
                     unconfirmed << tr("• %1 — прибор учета не ответил").arg(caption);
                 secretUnanswered = secretUnanswered || entry.secret;

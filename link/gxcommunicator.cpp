@@ -791,7 +791,10 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
         } else if (restOfFrameMs > 0) {
             // The rest of a frame given up is on its way: sent now, the request's answer would
             // come behind it, past its wait.
-            DiscardStale(0, restOfFrameMs);
+            if (pausedRestBytes > 0)
+                LetFrameBy(restOfFrameMs, pausedRestBytes);
+            else
+                DiscardStale(0, restOfFrameMs);
             restOfFrameMs = 0;
         }
         CGXByteBuffer buffer;
@@ -870,8 +873,10 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
         // read or write is told as stopped rather than as a silent meter's.
         const bool stoppedHeard = ret == NoReply && wait.stoppedWhileHeard();
         lastWaitedOut = ret == NoReply && !stoppedHeard;
-        if (ret == NoReply)
+        if (ret == NoReply) {
             restOfFrameMs = wait.restOfFrameMs(sent.elapsed());
+            pausedRestBytes = wait.pausedRestBytes(sent.elapsed());
+        }
         if (stoppedHard || stoppedHeard) {
             if (ret == NoReply || ret == moreBytesNeeded)
                 outOfStep = true;
@@ -916,6 +921,27 @@ void GXCommunicator::DiscardStale(int forMs, long quietWithinMs)
     }
     if (net)
         net->setReadWaitMs(krNet::defaultReadWaitMs);
+}
+
+void GXCommunicator::LetFrameBy(long forMs, unsigned long bytes)
+{
+    QElapsedTimer timer;
+    timer.start();
+    unsigned long passed = 0;
+    while (passed < bytes && timer.elapsed() < forMs && permitReadWrite && !stopAfterExchange) {
+        char* data = reinterpret_cast<char*>(receiveBuffer);
+        qint64 got = -1;
+        if (serial && serial->isOpen()) {
+            got = serial->ReadData(data, sizeof(receiveBuffer));
+        } else if (net && net->GetStateConnected()) {
+            net->setReadWaitMs(staleQuietMs);
+            got = net->ReadData(data, sizeof(receiveBuffer));
+            net->setReadWaitMs(krNet::defaultReadWaitMs);
+        }
+        if (got < 0)
+            return;
+        passed += static_cast<unsigned long>(got);
+    }
 }
 
 int GXCommunicator::ReadData(CGXByteBuffer& buffer, QVector<RxChunk>& chunks, const QDeadlineTimer& deadline)

@@ -227,6 +227,9 @@ private:
     // line that does not at most for quietWithinMs, by default 2 s or, on a slow line, the time the
     // link's longest frame needs at the port's speed.
     void DiscardStale(int forMs = 0, long quietWithinMs = 0);
+    // Reads and drops the rest of a frame a try gave up for its silence: until its bytes have come,
+    // for forMs at most, unless a stop comes.
+    void LetFrameBy(long forMs, unsigned long bytes);
     // A byte's time at the serial port's settings, 0 over TCP.
     long byteMicros() const;
     bool hasTransport() const;
@@ -265,6 +268,8 @@ private:
     bool draining = false;
     // The time the rest of a frame the last try gave up while its bytes were coming still needs.
     long restOfFrameMs = 0;
+    // Of that frame's rest, the bytes still to come after a pause; 0 when it was still coming.
+    unsigned long pausedRestBytes = 0;
     // The last exchange waited out its time without the meter's complete answer.
     bool lastWaitedOut = false;
     // The connect's attempt under way has sent a request after its SNRM, whose answers may come late.

@@ -872,6 +872,9 @@ void OrlitDLMSDevice::FailedExchange(int code, const GXCommunicator::Request& re
     } else if (code == GXCommunicator::StoppedInExchange && DisconnectAsked()) {
         entry.state = KRWriteOutcome::Unknown;
         entry.cutOff = true;
+    } else if (code == GXCommunicator::StoppedInExchange && left) {
+        entry.state = KRWriteOutcome::Unknown;
+        entry.stoppedBeforeAnswer = true;
     } else if (left) {
         entry.state = KRWriteOutcome::Unknown;
     } else {

@@ -3,6 +3,7 @@
 #include "dlms/hdlc/hdlcframe.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -11,6 +12,16 @@ namespace {
 const long paceMargin = 3;
 // A stop waits this long for a frame under way on a line whose speed does not bound it longer.
 const long stopGraceMs = 1000;
+// After the stop of a read or write an answer begun this long after the press is taken, whatever
+// other bytes a noisy line brings meanwhile; none begun, the try ends.
+const long answerGraceMs = 1400;
+// A slow meter behind a TCP gateway (300 Bd and slower) passes a byte on this often at most ...
+const long gatewayByteMicros = 45000;
+// ... and never falls silent this long within a frame.
+const long gatewayGapMs = 150;
+// A modem or gateway passing a frame on in bursts over TCP brings at least this many bytes a read on
+// the whole; stray bytes come one by one.
+const unsigned long burstBytes = 8;
 // A frame silent this long past the wait's end comes no more; an adapter or modem passing bytes on
 // in bursts holds them for less.
 const long silentFrameMs = 2000;
@@ -58,13 +69,16 @@ long ReplyWait::pauseCapMs() const
     return std::max<long>(holdCheckMs, 4 * byteMicros / 1000);
 }
 
-long ReplyWait::spanSince(unsigned long offset) const
+void ReplyWait::spanSince(unsigned long offset, long& span, long& longestGap) const
 {
     // The reads from the one that brought the byte on, each gap no longer than a pause's cap.
-    long span = 0;
-    for (auto next = readOf(offset); next != arrivals.end() && next + 1 != arrivals.end(); ++next)
-        span += std::min((next + 1)->atMs - next->atMs, pauseCapMs());
-    return span;
+    span = 0;
+    longestGap = 0;
+    for (auto next = readOf(offset); next != arrivals.end() && next + 1 != arrivals.end(); ++next) {
+        const long gap = std::min((next + 1)->atMs - next->atMs, pauseCapMs());
+        span += gap;
+        longestGap = std::max(longestGap, gap);
+    }
 }
 
 void ReplyWait::received(const unsigned char* data, unsigned long size, unsigned long position, unsigned long before,
@@ -97,9 +111,11 @@ void ReplyWait::received(const unsigned char* data, unsigned long size, unsigned
         if (underWay && stopAt >= 0 && frameIn < frameSize && offset < frameOffset + frameSize)
             cutSinceStop = true;
         frameStartMs = arrivalOf(offset);
-        frameSpanMs = spanSince(offset);
+        spanSince(offset, frameSpanMs, frameLongestGapMs);
     } else if (newBytes) {
-        frameSpanMs += std::min(nowMs - previousByteMs, pauseCapMs());
+        const long gap = std::min(nowMs - previousByteMs, pauseCapMs());
+        frameSpanMs += gap;
+        frameLongestGapMs = std::max(frameLongestGapMs, gap);
     }
     underWay = true;
     frameOffset = offset;
@@ -109,10 +125,11 @@ void ReplyWait::received(const unsigned char* data, unsigned long size, unsigned
 
 long ReplyWait::paceMicros(long nowMs) const
 {
-    // On a serial line the time the bytes took, each gap no longer than a pause's cap: a pause of an
-    // adapter passing bytes on in bursts is no pace, and the frame's silence has a bound of its own.
+    // On a serial line the time the bytes took, each gap no longer than a pause's cap and the longest
+    // left out: one pause of an adapter passing bytes on in bursts is no pace, even a few bytes in,
+    // and the frame's silence has a bound of its own; stray bytes pause again and again.
     // Over TCP a frame comes in a few reads, whose span tells nothing, so its silence counts.
-    const long spanMs = byteMicros > 0 ? frameSpanMs : nowMs - frameStartMs;
+    const long spanMs = byteMicros > 0 ? frameSpanMs - frameLongestGapMs : nowMs - frameStartMs;
     return std::max(byteMicros, std::max(0L, spanMs) * 1000 / static_cast<long>(std::max(1UL, frameIn)));
 }
 
@@ -133,17 +150,43 @@ bool ReplyWait::comingWithinWait() const
     return underWay && frameStartMs < waitMs && frameIn < frameSize;
 }
 
+long ReplyWait::silenceBoundMs() const
+{
+    // On a slow line an adapter may hold a frame's bytes for as long as its rest takes to come.
+    return std::max(silentFrameMs, bytesTimeMs(frameSize - frameIn, byteMicros) / paceMargin);
+}
+
+bool ReplyWait::comesThroughGateway(long nowMs) const
+{
+    // A slow meter behind a TCP gateway: its bytes one by one at a steady pace, the frame within its
+    // time at the slowest such pace from its start.
+    if (byteMicros > 0 || nowMs - lastByteMs > gatewayGapMs)
+        return false;
+    const unsigned long pace = static_cast<unsigned long>(std::max(0L, lastByteMs - frameStartMs)) * 1000
+                               / std::max(1UL, frameIn);
+    const long ends = lastByteMs + static_cast<long>((frameSize - frameIn) * pace / 1000);
+    return ends <= frameStartMs + static_cast<long>(frameSize * static_cast<unsigned long>(gatewayByteMicros) / 1000);
+}
+
+bool ReplyWait::comesInBursts() const
+{
+    const auto reads = static_cast<unsigned long>(std::distance(readOf(frameOffset), arrivals.end()));
+    return frameIn >= burstBytes * std::max(1UL, reads);
+}
+
 bool ReplyWait::holds(long nowMs) const
 {
     if (!comingWithinWait())
         return false;
     // Past the wait's end a frame that has fallen silent is cut short, however little of it is left.
-    if (nowMs - lastByteMs > silentFrameMs)
+    if (nowMs - lastByteMs > silenceBoundMs())
         return false;
-    // A second more (over TCP, where a frame comes in a few reads, half a second), or on a slow line
-    // the frame's whole time at the port's speed with the margin.
-    const long moreMs = std::min(waitMs, byteMicros > 0 ? stopGraceMs : stopGraceMs / 2);
-    return endsMs(nowMs) <= std::max(waitMs + moreMs, lineBoundMs());
+    // A second more (over TCP, for a frame passed on in bursts some hundreds of ms apart; half a
+    // second for one whose bytes come one by one), or on a slow line the frame's whole time at the
+    // port's speed with the margin.
+    const bool fullGrace = byteMicros > 0 || comesInBursts();
+    const long moreMs = std::min(waitMs, fullGrace ? stopGraceMs : stopGraceMs / 2);
+    return endsMs(nowMs) <= std::max(waitMs + moreMs, lineBoundMs()) || comesThroughGateway(nowMs);
 }
 
 bool ReplyWait::holdsStop(long nowMs) const
@@ -170,9 +213,9 @@ bool ReplyWait::over(long nowMs) const
         return waitOver;
     if (hardStop)
         return !holdsStop(nowMs);
-    // A silent meter may still answer within its wait; bytes that begin no answer in time tell
-    // that none is coming.
-    return waitOver || (bytesSinceStop && !holdsStop(nowMs));
+    // A silent meter may still answer within its wait; on a line whose bytes keep coming an answer
+    // is taken within the grace, and after it only while a frame holds the stop.
+    return waitOver || (bytesSinceStop && nowMs - stopAt >= answerGraceMs && !holdsStop(nowMs));
 }
 
 bool ReplyWait::stoppedWhileHeard() const
@@ -190,11 +233,19 @@ int ReplyWait::nextCheckMs(long nowMs) const
 long ReplyWait::restOfFrameMs(long nowMs) const
 {
     // A header still coming in may be noise; a frame whose header checked is the meter's.
-    if (!headerChecked || !underWay || frameIn >= frameSize || lastByteMs < 0
-        || nowMs - lastByteMs > pauseCapMs())
+    if (!headerChecked || !underWay || frameIn >= frameSize || lastByteMs < 0)
         return 0;
     const unsigned long remaining = frameSize - frameIn;
+    // Given up for its silence: an adapter may still pass its rest on, which takes its time at the
+    // port's speed once it comes.
+    if (nowMs - lastByteMs > pauseCapMs())
+        return bytesTimeMs(remaining, byteMicros) / paceMargin;
     return std::min(std::max(waitMs, bytesTimeMs(remaining, byteMicros)),
                     static_cast<long>(remaining * static_cast<unsigned long>(paceMicros(nowMs)) / 1000));
+}
+
+unsigned long ReplyWait::pausedRestBytes(long nowMs) const
+{
+    return restOfFrameMs(nowMs) > 0 && nowMs - lastByteMs > pauseCapMs() ? frameSize - frameIn : 0;
 }
 

@@ -7,19 +7,23 @@
 //
 // The wait bounds the meter's silence: it ends at its time unless a frame under way began before
 // then (its opening flag came within the wait), has not fallen silent, and still comes at a pace
-// that ends it within a second more (half a second over TCP), or, when that is later (a slow
-// line), within the frame's time at the port's set speed with a wide margin from its start. Only
-// the frame begun last counts: a frame cut short and begun again holds nothing once the new start
-// came after the wait's end.
+// that ends it within a second more (over TCP half a second, unless a modem or gateway passes it on
+// in bursts some hundreds of ms apart), or, when that is later (a slow line), within the frame's time
+// at the port's set speed with a wide margin from its start; over TCP also while its bytes come one
+// by one at the steady pace of a slow meter behind a gateway, within the frame's time at that pace.
+// Only the frame begun last counts: a frame cut short and begun again holds nothing once the new
+// start came after the wait's end.
 // Stray bytes that keep a cut frame "coming" slow its pace until it holds no more; on a serial line
-// a pause of an adapter passing bytes on in bursts does not.
+// a pause of an adapter passing bytes on in bursts does not, and on a slow one such a pause may last
+// as long as the frame's rest takes at the port's speed. A frame given up for its silence still has
+// its rest let by before the request goes again.
 //
 // A stop: a frame under way at the press holds the try only while it can end within the time its
 // remaining bytes then needed at the port's speed and a grace. The user's disconnect ends the try
-// otherwise at once; the user's stop of a read or write as soon as bytes come that begin no such
-// frame (frames cut short and begun again included), letting in a slow meter's answer begun after
-// the press as it would without the stop, and leaves a silent meter its wait, whose answer may
-// still come.
+// otherwise at once. The user's stop of a read or write leaves a silent meter its wait, whose answer
+// may still come; on a line whose bytes keep coming it takes an answer begun within a grace after
+// the press, noise or no noise, and a slow meter's answer begun later as it would without the stop,
+// and otherwise ends the try once that grace is over.
 class ReplyWait
 {
 public:
@@ -44,9 +48,13 @@ public:
     // How long a read may block before the next decision, in ms.
     int nextCheckMs(long nowMs) const;
     // How long the rest of a frame whose bytes were coming when the try ended still needs, at the
-    // pace it came (never quicker than the port's speed) and within the bound of its hold; 0 for
-    // none. It is the meter's, and no answer to a request sent now, which would come behind it.
+    // pace it came (never quicker than the port's speed) and within the bound of its hold, or, for a
+    // frame given up for its silence, its time at the port's speed; 0 for none. It is the meter's,
+    // and no answer to a request sent now, which would come behind it.
     long restOfFrameMs(long nowMs) const;
+    // The bytes the rest of a frame given up for its silence still lacks: it goes by once they have
+    // come; 0 for a frame still coming when the try ended, which goes by once the line falls quiet.
+    unsigned long pausedRestBytes(long nowMs) const;
 
     // The time count bytes may take at the port's speed, with the margin, in ms.
     static long bytesTimeMs(unsigned long count, long byteMicros);
@@ -62,8 +70,8 @@ private:
     // When the frame under way ends at the port's speed with the margin, from its start; 0 over TCP.
     long lineBoundMs() const;
     // Past the wait's end: the frame under way began within the wait, has not fallen silent and
-    // comes at a pace that ends it within a second more (half a second over TCP), or within its
-    // time at the port's speed with the margin.
+    // comes at a pace that ends it within a second more (half a second over TCP for bytes that come
+    // one by one), or within its time at the port's speed with the margin, or through a gateway.
     bool holds(long nowMs) const;
     // After a stop: a frame under way at the press ends within the time its remaining bytes then
     // needed at the port's speed and the grace; one begun after the stop of a read or write, as the
@@ -82,8 +90,15 @@ private:
     long arrivalOf(unsigned long offset) const;
     // The longest gap between reads that counts toward a frame's pace.
     long pauseCapMs() const;
-    // The time the bytes from offset on took to come, each gap no longer than the cap.
-    long spanSince(unsigned long offset) const;
+    // The time the bytes from offset on took to come, each gap no longer than the cap, and the
+    // longest such gap.
+    void spanSince(unsigned long offset, long& span, long& longestGap) const;
+    // How long the frame under way may fall silent past the wait's end.
+    long silenceBoundMs() const;
+    // Over TCP: the frame under way comes at the steady pace of a slow meter behind a gateway.
+    bool comesThroughGateway(long nowMs) const;
+    // The frame under way came in reads of several bytes each, as a modem or gateway passes bursts on.
+    bool comesInBursts() const;
 
     long waitMs;
     long byteMicros;
@@ -96,8 +111,9 @@ private:
     bool headerChecked = false;
     unsigned long frameOffset = 0;
     long frameStartMs = 0;
-    // The time its bytes took so far, each gap no longer than a pause's cap.
+    // The time its bytes took so far, each gap no longer than a pause's cap, and the longest gap.
     long frameSpanMs = 0;
+    long frameLongestGapMs = 0;
     unsigned long frameSize = 0;
     unsigned long frameIn = 0;
     long lastByteMs = -1;

@@ -34,6 +34,9 @@ struct KRWriteOutcome
         bool holdsSent = false;
         // Unknown because the user's disconnect ended the link while its answer was awaited.
         bool cutOff = false;
+        // Unknown because the user's stop ended the wait for its answer on a line that kept
+        // bringing bytes: the meter is there, its answer had not come.
+        bool stoppedBeforeAnswer = false;
         // The meter's answer began and broke off: it was served, and what it answered is not known.
         bool answerBrokenOff = false;
 

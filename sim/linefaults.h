@@ -80,6 +80,9 @@ struct LineFaultPlan
     int pauseMs = 0;            // pauseAfterBytes holds its bytes once, that many bytes in, for pauseMs,
                                 // then goes on at its pace (an adapter or modem passing bytes on in
                                 // bursts)
+    int readsPerFrame = 0;      // on a line without a pace, each frame toward the client passed on in
+    int readGapMs = 0;          // this many pieces, readGapMs apart (a modem or gateway passing bytes
+                                // on in bursts); later frames wait behind
     int answerLateByRequests = 0; // a line that reorders: the first answer answerService and
                                 // answerFrom select is held until the client's n-th new request
                                 // after it (its repeats not counted apart) and delivered just

@@ -47,9 +47,11 @@ void MeterLine::connectTimers()
     connect(&noise, &QTimer::timeout, this, &MeterLine::sendNoise);
     connect(&stray, &QTimer::timeout, this, &MeterLine::sendStray);
     connect(&restartGap, &QTimer::timeout, this, [this] { put(nextRestartRun()); });
+    connect(&readGap, &QTimer::timeout, this, &MeterLine::nextRead);
     // A stray byte or a run never comes sooner than its time, which tests count on.
     stray.setTimerType(Qt::PreciseTimer);
     restartGap.setTimerType(Qt::PreciseTimer);
+    readGap.setTimerType(Qt::PreciseTimer);
     if (settings.noiseEveryMs > 0)
         startNoise(settings.noiseEveryMs, std::numeric_limits<int>::max());
 }
@@ -196,9 +198,12 @@ void MeterLine::deliver(const QByteArray& frame, bool whole)
     const QByteArray falseStart = faults->falseStart();
     if (!falseStart.isEmpty())
         send(falseStart);
+    const LineFaultPlan plan = faults->plan();
     if (settings.baudRate > 0 && faults->pausesFrame(frame.size())) {
-        const LineFaultPlan plan = faults->plan();
         send(copy + frame, copy.size() + plan.pauseAfterBytes, plan.pauseMs);
+    } else if (settings.baudRate <= 0 && plan.readsPerFrame > 1) {
+        if (carries())
+            sendInReads(copy + frame, plan.readsPerFrame, plan.readGapMs);
     } else {
         send(copy + frame);
     }
@@ -294,6 +299,27 @@ void MeterLine::writeNow(const QByteArray& bytes, int pauseAfter, int pauseMs)
     pace();
 }
 
+void MeterLine::sendInReads(const QByteArray& bytes, int reads, int gapMs)
+{
+    const int size = (bytes.size() + reads - 1) / reads;
+    for (int at = 0; at < bytes.size(); at += size)
+        pieces << bytes.mid(at, size);
+    if (!readGap.isActive()) {
+        readGap.start(qMax(1, gapMs));
+        nextRead();
+    }
+}
+
+void MeterLine::nextRead()
+{
+    if (pieces.isEmpty() || !carries()) {
+        pieces.clear();
+        readGap.stop();
+        return;
+    }
+    put(pieces.takeFirst());
+}
+
 void MeterLine::pace()
 {
     if (pausedFor.isValid()) {
@@ -350,6 +376,8 @@ void MeterLine::cut()
     pausedFor.invalidate();
     restartRun.clear();
     restartGap.stop();
+    pieces.clear();
+    readGap.stop();
     scanner.clear();
     session->reset();
     if (socket) {

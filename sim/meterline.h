@@ -77,6 +77,9 @@ private:
     void sendNoise();
     void sendStray();
     void writeNow(const QByteArray& bytes, int pauseAfter = -1, int pauseMs = 0);
+    // On a line without a pace: bytes in reads pieces, gapMs apart, behind those still queued.
+    void sendInReads(const QByteArray& bytes, int reads, int gapMs);
+    void nextRead();
     void put(const QByteArray& bytes);
     void cut();
     void readPty();
@@ -104,6 +107,9 @@ private:
     QByteArray lastDelivered;
     QByteArray restartRun;
     QTimer restartGap;
+    // The pieces still to pass on, one each readGap tick.
+    QVector<QByteArray> pieces;
+    QTimer readGap;
     QElapsedTimer pacedFor;
     qint64 pacedBytes = 0;
     // A pause of pauseForMs once pacedBytes reaches pauseAt; pausedFor runs while it lasts.

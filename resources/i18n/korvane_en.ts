@@ -1059,6 +1059,18 @@ Date &quot;%1&quot; is already in use</translation>
         <translation>• %1 — the meter's answer broke off, but the meter holds the written value</translation>
     </message>
     <message>
+        <source>• %1 — запись остановлена до ответа прибора учета</source>
+        <translation>• %1 — the write was stopped before the meter's answer</translation>
+    </message>
+    <message>
+        <source>• %1 — запись остановлена до ответа прибора учета, а прибор учета хранит другое значение</source>
+        <translation>• %1 — the write was stopped before the meter's answer, and the meter holds another value</translation>
+    </message>
+    <message>
+        <source>• %1 — запись остановлена до ответа прибора учета, но прибор учета хранит записанное значение</source>
+        <translation>• %1 — the write was stopped before the meter's answer, but the meter holds the written value</translation>
+    </message>
+    <message>
         <source>• %1 — прибор учета ответил: %2</source>
         <translation>• %1 — the meter answered: %2</translation>
     </message>

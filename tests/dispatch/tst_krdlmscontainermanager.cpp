@@ -125,11 +125,12 @@ KRWriteOutcome::Entry writeEntry(const QString& description)
     else if (description.contains(QLatin1String("refused")))
         entry.state = KRWriteOutcome::Refused;
     else if (description.contains(QLatin1String("unanswered")) || description.contains(QLatin1String("cut off"))
-             || description.contains(QLatin1String("broken off")))
+             || description.contains(QLatin1String("broken off")) || description.contains(QLatin1String("stopped")))
         entry.state = KRWriteOutcome::Unknown;
     entry.code = entry.state == KRWriteOutcome::Refused ? 3 : 0;
     entry.cutOff = description.contains(QLatin1String("cut off"));
     entry.answerBrokenOff = description.contains(QLatin1String("broken off"));
+    entry.stoppedBeforeAnswer = description.contains(QLatin1String("stopped"));
     entry.readBack = description.contains(QLatin1String("read back"));
     entry.holdsSent = entry.readBack
                       && (entry.state == KRWriteOutcome::Written || description.contains(QLatin1String("holds what")));
@@ -983,7 +984,7 @@ void tst_KRDLMSContainerManager::taskDuringKeepAlive()
 void tst_KRDLMSContainerManager::writeOutcomeWords_data()
 {
     QTest::addColumn<QStringList>("requests");
-    QTest::addColumn<QString>("ending"); // "link up", "link lost", "disconnected" or "page read again"
+    QTest::addColumn<QString>("ending"); // "link up", "stopped", "link lost", "disconnected" or "page read again"
     QTest::addColumn<bool>("keepsRefused");
     QTest::addColumn<QString>("message");
 
@@ -1053,6 +1054,22 @@ void tst_KRDLMSContainerManager::writeOutcomeWords_data()
         << QStringList{"limit broken off, read back"} << "link up" << false
         << failed + "Не записано:\n• Порог — ответ прибора учета прервался, а прибор учета хранит другое значение\n"
                + keptUp;
+    // The user's stop ended the wait for an answer on a line that kept bringing bytes: the meter is
+    // there, and the write is told as stopped before its answer, not as a silent meter's.
+    QTest::newRow("stopped while the answer was awaited")
+        << QStringList{"voltage written, read back", "limit stopped", "time not sent, read back"} << "stopped" << false
+        << QStringLiteral("Запись остановлена\nНе подтверждено:\n• Порог — запись остановлена до ответа прибора учета\n")
+               + timeNotSent + keptUp;
+    QTest::newRow("stopped while the answer was awaited, read back equal")
+        << QStringList{"limit stopped, read back, holds what was sent", "time not sent, read back"} << "stopped" << false
+        << QStringLiteral("Запись остановлена\nНе подтверждено:\n• Порог — запись остановлена до ответа прибора учета, но "
+                          "прибор учета хранит записанное значение\n")
+               + timeNotSent + keptUp;
+    QTest::newRow("stopped while the answer was awaited, read back other")
+        << QStringList{"limit stopped, read back"} << "stopped" << false
+        << QStringLiteral("Запись остановлена\nНе записано:\n• Порог — запись остановлена до ответа прибора учета, а "
+                          "прибор учета хранит другое значение\n")
+               + keptUp;
     QTest::newRow("nothing refused, the next not sent")
         << QStringList{"voltage written, read back", "time not sent, read back"} << "link up" << false
         << failed + timeNotSent + keptUp;
@@ -1073,7 +1090,8 @@ void tst_KRDLMSContainerManager::writeOutcomeWords()
         outcome.entries << writeEntry(request);
     outcome.linkLost = ending == QLatin1String("link lost");
     outcome.disconnected = ending == QLatin1String("disconnected");
-    outcome.readBackComplete = ending == QLatin1String("link up");
+    outcome.stopped = ending == QLatin1String("stopped");
+    outcome.readBackComplete = ending == QLatin1String("link up") || outcome.stopped;
     // With the link up, a read-back that missed an attribute is followed by the page's whole read.
     const bool rereads = !outcome.linkLost && !outcome.disconnected && !outcome.readBackComplete;
     QCOMPARE(manager->WriteOutcomeText(outcome, keepsRefused, rereads), message);

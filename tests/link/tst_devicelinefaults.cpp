@@ -60,6 +60,12 @@ private slots:
     void everyAnswerCut();
     void pauseInsideFrame_data();
     void pauseInsideFrame();
+    void longPauseNearSlowFrameStart_data();
+    void longPauseNearSlowFrameStart();
+    void answerInReadsAcrossTheWait_data();
+    void answerInReadsAcrossTheWait();
+    void slowMeterBehindGateway_data();
+    void slowMeterBehindGateway();
     void falseStartBeforeEachFrame_data();
     void falseStartBeforeEachFrame();
 
@@ -68,6 +74,9 @@ private:
     // waits for it.
     int pastTheWaitMs() const;
     void checkSameRows(CGXDLMSProfileGeneric& got, CGXDLMSProfileGeneric& clean);
+    // A range read on a slow line (wait 1 s) whose adapter holds the meter's bytes once inside its
+    // first answer frame: the rows of a read on a quick line, at so many tries again at most.
+    void readThroughPause(int baud, int pauseAfter, int pauseMs, int triesAgain);
     // The rows of a write or command whose answer the line loses or delays.
     void troubledAnswerRows();
     void segmentedSetRow();
@@ -520,15 +529,19 @@ void tst_DeviceLineFaults::everyAnswerCut_data()
     QTest::addColumn<bool>("rows");    // a range read, else a register's value
     QTest::addColumn<int>("cutAt");    // the answer's bytes kept (0: the range read's own cut)
     QTest::addColumn<int>("strayMs");  // a stray byte this often (0: none)
-    QTest::newRow("TCP, stray bytes") << false << false << 2 << true << 0 << 0;
-    QTest::newRow("9600 Bd, stray bytes") << true << false << 2 << true << 0 << 0;
-    QTest::newRow("TCP, frames cut and begun again") << false << true << 2 << true << 0 << 0;
-    QTest::newRow("TCP, a value's answer cut after 16 bytes, a stray byte every 0.6 s") << false << false << 2 << false << 16 << 600;
-    QTest::newRow("9600 Bd, a value's answer cut short of its end") << true << false << 2 << false << 500 << 0;
+    QTest::addColumn<int>("slack");    // seconds the read may take past its three waits
+    QTest::newRow("TCP, stray bytes") << false << false << 2 << true << 0 << 0 << 2;
+    QTest::newRow("9600 Bd, stray bytes") << true << false << 2 << true << 0 << 0 << 2;
+    QTest::newRow("TCP, frames cut and begun again") << false << true << 2 << true << 0 << 0 << 2;
+    QTest::newRow("TCP, a value's answer cut after 16 bytes, a stray byte every 0.6 s") << false << false << 2 << false << 16 << 600 << 2;
+    // Each try within its wait and about a second, and the disconnect.
+    QTest::newRow("TCP, a value's answer cut after 16 bytes, a stray byte every 0.3 s") << false << false << 2 << false << 16 << 300 << 4;
+    QTest::newRow("9600 Bd, a value's answer cut after 16 bytes, a stray byte every 0.3 s") << true << false << 2 << false << 16 << 300 << 4;
+    QTest::newRow("9600 Bd, a value's answer cut short of its end") << true << false << 2 << false << 500 << 0 << 2;
     // Some 75 stray bytes within each wait, each gap still longer than the 0.1 s of quiet that ends
     // a drain: a hold or a drain that grew with the wait outlasts the tries' waits. The strays' pace
     // goes with the wait; at a stray byte every 0.2 s the row would need a wait of 15 s.
-    QTest::newRow("TCP, every segment cut, a stray byte every 0.133 s, wait 10 s") << false << false << 10 << true << 12 << 133;
+    QTest::newRow("TCP, every segment cut, a stray byte every 0.133 s, wait 10 s") << false << false << 10 << true << 12 << 133 << 2;
 }
 
 // Every answer comes cut short: the read ends with one box within its tries' waits and about a
@@ -541,6 +554,7 @@ void tst_DeviceLineFaults::everyAnswerCut()
     QFETCH(bool, rows);
     QFETCH(int, cutAt);
     QFETCH(int, strayMs);
+    QFETCH(int, slack);
     startMeterFile("single-fw417.json");
     waitSeconds = wait;
     QVERIFY(pty ? connectOverLine(32, false) : connectAt(32));
@@ -560,7 +574,7 @@ void tst_DeviceLineFaults::everyAnswerCut()
                   : QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3))});
     const double took = secondsBetween(started, Clock::now());
     QCOMPARE(errors, QStringList{readFailed});
-    QVERIFY2(took < 3 * waitTime() + 2, qPrintable(QString::number(took)));
+    QVERIFY2(took < 3 * waitTime() + slack, qPrintable(QString::number(took)));
     QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 5000);
 }
 
@@ -585,6 +599,11 @@ void tst_DeviceLineFaults::pauseInsideFrame()
     QFETCH(int, pauseAfter);
     QFETCH(int, pauseMs);
     QFETCH(int, triesAgain);
+    readThroughPause(baud, pauseAfter, pauseMs, triesAgain);
+}
+
+void tst_DeviceLineFaults::readThroughPause(int baud, int pauseAfter, int pauseMs, int triesAgain)
+{
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(32));
     CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
@@ -606,6 +625,140 @@ void tst_DeviceLineFaults::pauseInsideFrame()
     QCOMPARE(state(), DeviceConnected);
     checkSameRows(paced, clean);
     QVERIFY2(server->repeatedClientFrames() <= triesAgain, qPrintable(QString::number(server->repeatedClientFrames())));
+}
+
+void tst_DeviceLineFaults::longPauseNearSlowFrameStart_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("pauseAfter"); // bytes
+    QTest::addColumn<int>("pauseMs");
+    QTest::newRow("300 Bd, 2.1 s after 5 bytes") << 300 << 5 << 2100;
+    QTest::newRow("300 Bd, 3.0 s after 10 bytes") << 300 << 10 << 3000;
+    QTest::newRow("300 Bd, 3.0 s after 20 bytes") << 300 << 20 << 3000;
+    // Inside the header.
+    QTest::newRow("1200 Bd, 1.0 s after 3 bytes") << 1200 << 3 << 1000;
+}
+
+// The adapter holds a slow frame's bytes for seconds near its start, longer than the wait and than
+// a frame's silence elsewhere: the read is right at one try again at most, and nothing of the frame
+// is left on the line for the next connect, which is answered at its first SNRM.
+void tst_DeviceLineFaults::longPauseNearSlowFrameStart()
+{
+    QFETCH(int, baud);
+    QFETCH(int, pauseAfter);
+    QFETCH(int, pauseMs);
+    readThroughPause(baud, pauseAfter, pauseMs, 1);
+    if (QTest::currentTestFailed())
+        return;
+    device->Disconnect();
+    QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 20000);
+    server->clearExchanges();
+    device->ReinitializationDevice();
+    device->InitConnection();
+    QVERIFY(QTest::qWaitFor([this] { return state() == DeviceConnected || state() == DeviceDisconnected; }, 60000));
+    QVERIFY2(state() == DeviceConnected, qPrintable(errors.join('|')));
+    int snrms = 0;
+    for (const MeterServer::Exchange& exchange : server->exchanges())
+        snrms += exchange.fromClient && frameType(exchange.frame) == dlms::hdlc::FrameType::Snrm ? 1 : 0;
+    QCOMPARE(snrms, 1);
+}
+
+void tst_DeviceLineFaults::answerInReadsAcrossTheWait_data()
+{
+    QTest::addColumn<int>("lateMs"); // the answer begins this long after its request
+    QTest::addColumn<bool>("rows");  // a range read, else a value and the serial number
+    QTest::newRow("1.7 s late, values") << 1700 << false;
+    QTest::newRow("1.9 s late, values") << 1900 << false;
+    QTest::newRow("1.7 s late, a range read") << 1700 << true;
+    QTest::newRow("1.9 s late, a range read") << 1900 << true;
+}
+
+// Over TCP, wait 2 s, a gateway passes each of the meter's late frames on in three reads 0.3 s apart,
+// across the wait's end: each answer is read at its first try, with the meter's values.
+void tst_DeviceLineFaults::answerInReadsAcrossTheWait()
+{
+    QFETCH(int, lateMs);
+    QFETCH(bool, rows);
+    startMeterFile("single-fw417.json");
+    waitSeconds = 2;
+    QVERIFY(connectAt(32));
+    CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
+    CGXDLMSProfileGeneric troubled("1.0.99.1.0.255");
+    if (rows) {
+        runRead({profileRead(clean, 4, true), QVariant::fromValue(GxDlmsObjectRead(&troubled, 3, 1))});
+        QVERIFY(errors.isEmpty());
+    }
+    LineFaultPlan plan;
+    plan.delayMs = lateMs;
+    plan.readsPerFrame = 3;
+    plan.readGapMs = 300;
+    server->setLineFaults(plan);
+    server->clearExchanges();
+    CGXDLMSData serial("0.0.96.1.0.255");
+    CGXDLMSData period("1.0.0.8.4.255");
+    if (rows)
+        runRead({profileRead(troubled, 4, false)});
+    else
+        runRead({QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3)), QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3))});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+    QCOMPARE(server->repeatedClientFrames(), 0);
+    if (rows) {
+        checkSameRows(troubled, clean);
+        return;
+    }
+    AxdrValue held;
+    QCOMPARE(server->model().get(32, 1, "1.0.0.8.4.255", 2, held), 0);
+    QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+    QCOMPARE(server->model().get(32, 1, "0.0.96.1.0.255", 2, held), 0);
+    const std::vector<unsigned char>& bytes = serial.GetValue().byteArr;
+    QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())), held.toBytes());
+}
+
+void tst_DeviceLineFaults::slowMeterBehindGateway_data()
+{
+    QTest::addColumn<int>("baud"); // the pace the gateway passes the meter's bytes on at
+    QTest::addColumn<int>("wait"); // seconds
+    QTest::addColumn<int>("association");
+    QTest::addColumn<bool>("rows"); // a range read after the connect
+    QTest::newRow("30 ms a byte, wait 2 s, a range read") << 333 << 2 << 32 << true;
+    QTest::newRow("30 ms a byte, wait 3 s, a range read") << 333 << 3 << 32 << true;
+    // The high-level authentication's answers are the connect's longest frames.
+    QTest::newRow("40 ms a byte, wait 2 s, connect at level 48") << 250 << 2 << 48 << false;
+}
+
+// A slow meter behind a TCP gateway: its frames take more than two waits, its bytes one by one at a
+// steady pace. The connect and a range read in several frames are right at their first tries.
+void tst_DeviceLineFaults::slowMeterBehindGateway()
+{
+    QFETCH(int, baud);
+    QFETCH(int, wait);
+    QFETCH(int, association);
+    QFETCH(bool, rows);
+    startMeterFile("single-fw417.json");
+    CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
+    CGXDLMSProfileGeneric paced("1.0.99.1.0.255");
+    if (rows) {
+        QVERIFY(connectAt(association));
+        runRead({profileRead(clean, 2, true), QVariant::fromValue(GxDlmsObjectRead(&paced, 3, 1))});
+        QVERIFY(errors.isEmpty());
+        device->Disconnect();
+        QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 20000);
+    }
+    LineSettings line;
+    line.baudRate = baud;
+    server->setLineSettings(line);
+    server->clearExchanges();
+    waitSeconds = wait;
+    QVERIFY2(connectAt(association), qPrintable(errors.join('|')));
+    QCOMPARE(server->repeatedClientFrames(), 0);
+    if (!rows)
+        return;
+    runRead({profileRead(paced, 2, false)});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+    checkSameRows(paced, clean);
+    QCOMPARE(server->repeatedClientFrames(), 0);
 }
 
 void tst_DeviceLineFaults::falseStartBeforeEachFrame_data()

@@ -90,6 +90,8 @@ private slots:
     void stopWhileSlowAnswerComes();
     void stopOnHeaderThatNeverEnds_data();
     void stopOnHeaderThatNeverEnds();
+    void stopWhileWriteAnswerDueOnNoisyLine_data();
+    void stopWhileWriteAnswerDueOnNoisyLine();
 
 private:
     // Starts a write of the load profile's period (900) or a read of the serial number, one request
@@ -862,6 +864,85 @@ void tst_DeviceStop::stopWhileSlowAnswerComes()
     QVERIFY(!outcome.linkLost);
     QCOMPARE(outcome.entries.size(), 1);
     QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Written);
+}
+
+void tst_DeviceStop::stopWhileWriteAnswerDueOnNoisyLine_data()
+{
+    QTest::addColumn<bool>("pty");     // 9600 Bd serial, else TCP
+    QTest::addColumn<bool>("damaged"); // a damaged copy of the meter's last frame every 300 ms, else a false start every 50 ms
+    QTest::addColumn<int>("lateMs");   // the meter answers each SET this late
+    for (const int late : {1500, 3000}) {
+        QTest::addRow("TCP, damaged copies, answers %d ms late", late) << false << true << late;
+        QTest::addRow("TCP, false starts, answers %d ms late", late) << false << false << late;
+        QTest::addRow("9600 Bd, false starts, answers %d ms late", late) << true << false << late;
+    }
+}
+
+// Two values written on a noisy line, the meter answering each SET late; Стоп 0.5 s after the meter
+// took the first SET. An answer 1 s after the press is taken as on a quiet line: the first value told
+// written, the other not sent. One 2.5 s after it is not waited for: the write is told stopped before
+// the meter's answer, not as a silent meter's. Either way calm within about 2 s, the link kept.
+void tst_DeviceStop::stopWhileWriteAnswerDueOnNoisyLine()
+{
+    QFETCH(bool, pty);
+    QFETCH(bool, damaged);
+    QFETCH(int, lateMs);
+    startMeterFile("single-fw417.json");
+    waitSeconds = 8;
+    QVERIFY(pty ? connectOverLine(48, false) : connectAt(48));
+    CGXDLMSData period("1.0.0.8.4.255");
+    CGXDLMSData other("1.0.0.8.7.255");
+    holdUint32(period, 600);
+    holdUint32(other, 120);
+    LineFaultPlan plan;
+    plan.answerService = 0xC5;
+    plan.lateAnswerMs = lateMs;
+    if (damaged) {
+        plan.noiseEveryMs = 300;
+        plan.noiseForMs = 120000;
+    } else {
+        plan.strayEveryMs = 50;
+        plan.strayForMs = 120000;
+        plan.strayFalseStarts = true;
+    }
+    server->setLineFaults(plan);
+    server->model().clearRequests();
+    auto taken = std::make_shared<std::atomic<qint64>>(0);
+    server->setExchangeObserver([taken](const MeterServer::Exchange& exchange) {
+        if (exchange.fromClient && exchange.frame.contains(QByteArray::fromHex("E6E600C1")) && taken->load() == 0)
+            *taken = Clock::now().time_since_epoch().count();
+    });
+    device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3)),
+                          QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 3))});
+    QVERIFY(QTest::qWaitFor([&] { return taken->load() != 0; }, 10000));
+    const Clock::time_point first{Clock::duration(taken->load())};
+    QTest::qWait(qMax(0, int(500 - 1000 * secondsBetween(first, Clock::now()))));
+    const Clock::time_point pressed = Clock::now();
+    device->StopReadWrite();
+    const Clock::time_point endedAt = batchEnd(30000);
+    server->setExchangeObserver(nullptr);
+    QVERIFY(!device->IsBatchRunning());
+    QCoreApplication::processEvents();
+    const double calm = secondsBetween(pressed, endedAt);
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QVERIFY(outcome.stopped);
+    QVERIFY(!outcome.linkLost);
+    QCOMPARE(outcome.entries.size(), 2);
+    QCOMPARE(outcome.entries[1].state, KRWriteOutcome::NotSent);
+    QCOMPARE(requests().count(QStringLiteral("set 1.0.0.8.7.255/2")), 0);
+    AxdrValue held;
+    QCOMPARE(server->model().get(48, 1, "1.0.0.8.4.255", 2, held), 0);
+    QCOMPARE(int(held.toInteger()), 600);
+    QCOMPARE(state(), DeviceConnected);
+    if (lateMs < 2000) {
+        QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Written);
+        QVERIFY2(calm < 2, qPrintable(QString::number(calm)));
+        return;
+    }
+    QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Unknown);
+    QVERIFY(outcome.entries[0].stoppedBeforeAnswer);
+    QVERIFY2(calm < 2.5, qPrintable(QString::number(calm)));
 }
 
 void tst_DeviceStop::stopOnHeaderThatNeverEnds_data()

@@ -58,6 +58,21 @@ struct Line
             bytes.emplace_back(t, char(0x55));
         return *this;
     }
+    // data passed on in reads pieces, gapMs apart, from startMs on (a modem or gateway over TCP).
+    Line& inReads(const QByteArray& data, long startMs, int reads, long gapMs)
+    {
+        const int piece = (data.size() + reads - 1) / reads;
+        for (int i = 0; i < reads; ++i)
+            send(data.mid(i * piece, piece), startMs + i * gapMs, 0);
+        return *this;
+    }
+    // data, whole, every everyMs from fromMs to toMs (damaged copies, false starts).
+    Line& repeat(const QByteArray& data, long fromMs, long everyMs, long toMs, long paceMicros)
+    {
+        for (long t = fromMs; t < toMs; t += everyMs)
+            send(data, t, paceMicros);
+        return *this;
+    }
 };
 
 struct Stop
@@ -146,7 +161,7 @@ void tst_ReplyWait::over_data()
         Line restarts;
         for (long t = 10; t < 60000; t += 10)
             restarts.send(frame.left(24), t, 0);
-        QTest::newRow("TCP, frames cut and begun again, stop") << 15000 << 0L << restarts << 3000 << false << 3000 << 4100;
+        QTest::newRow("TCP, frames cut and begun again, stop") << 15000 << 0L << restarts << 3000 << false << 3000 << 4500;
         QTest::newRow("TCP, frames cut and begun again, disconnect") << 15000 << 0L << restarts << 3000 << true << 3000 << 4100;
     }
     // At 9600 Bd each start comes quicker than the port's time for the frame it claims: a start
@@ -156,17 +171,18 @@ void tst_ReplyWait::over_data()
         const long runMs = 24 * at9600 / 1000 + 1;
         for (long t = 10; t < 60000; t += runMs)
             restarts.send(frame.left(24), t, at9600);
-        QTest::newRow("9600 Bd, frames cut and begun again, stop") << 15000 << at9600 << restarts << 3000 << false << 3000 << 3600;
+        QTest::newRow("9600 Bd, frames cut and begun again, stop") << 15000 << at9600 << restarts << 3000 << false << 3000 << 4500;
         QTest::newRow("9600 Bd, frames cut and begun again, disconnect") << 15000 << at9600 << restarts << 3000 << true << 3000 << 3600;
     }
     // A meter slow to answer, whose answer begins after the stop of a read, is heard out; the user's
     // disconnect waits for no answer that had not begun.
     QTest::newRow("stop, 300 Bd answer begun after it") << 15000 << at300 << Line().send(frame, 3500, at300) << 3000 << false << -9000 << 0;
     QTest::newRow("disconnect, 300 Bd answer begun after it") << 15000 << at300 << Line().send(frame, 3500, at300) << 3000 << true << 3000 << 3000;
-    // The user's stop: a silent meter keeps its wait; bytes that begin no answer end it.
+    // The user's stop: a silent meter keeps its wait; bytes that begin no answer end it once the
+    // grace for an answer after the press is over.
     QTest::newRow("stop, silent meter") << 15000 << 0L << Line() << 3000 << false << 15000 << 15000;
     QTest::newRow("disconnect, silent meter") << 15000 << 0L << Line() << 3000 << true << 3000 << 3000;
-    QTest::newRow("stop, cut frame and stray bytes") << 15000 << 0L << Line().send(cut, 50, 0).strays(300, 300, 60000) << 3000 << false << 3000 << 3300;
+    QTest::newRow("stop, cut frame and stray bytes") << 15000 << 0L << Line().send(cut, 50, 0).strays(300, 300, 60000) << 3000 << false << 3000 << 4500;
     QTest::newRow("disconnect, cut frame and stray bytes") << 15000 << 0L << Line().send(cut, 50, 0).strays(300, 300, 60000) << 3000 << true << 3000 << 3000;
     // A frame under way at a slow line's pace is let in.
     QTest::newRow("stop, 300 Bd frame under way") << 15000 << at300 << Line().send(frame, 2500, at300) << 3000 << false << -8000 << 0;
@@ -192,6 +208,49 @@ void tst_ReplyWait::over_data()
         QTest::newRow("segment cut after 12 bytes, a stray byte every 200 ms, TCP, wait 15 s") << 15000 << 0L << Line().send(cut, 50, 0).strays(200, 200, 60000) << -1 << false << 15000 << 15500;
         QTest::newRow("answer one byte short, 9600 Bd") << 2000 << at9600 << Line().send(frame.left(frame.size() - 1), 50, at9600) << -1 << false << 2000 << 2300;
     }
+    // Over TCP a modem or gateway passes the frame on in reads some hundreds of ms apart across the
+    // wait's end: it keeps coming and is read at its try.
+    QTest::newRow("TCP, answer 1.7 s late in 3 reads 0.3 s apart") << 2000 << 0L << Line().inReads(frame, 1700, 3, 300) << -1 << false << -2400 << 0;
+    QTest::newRow("TCP, answer 1.9 s late in 3 reads 0.3 s apart") << 2000 << 0L << Line().inReads(frame, 1900, 3, 300) << -1 << false << -2600 << 0;
+    QTest::newRow("TCP, wait 8 s, answer 7.7 s late in 3 reads 0.3 s apart") << 8000 << 0L << Line().inReads(frame, 7700, 3, 300) << -1 << false << -8400 << 0;
+    // A slow meter behind a TCP gateway: its frame takes more than two waits, at a steady pace.
+    QTest::newRow("TCP, a byte every 30 ms, wait 2 s") << 2000 << 0L << Line().send(frame, 50, 30000) << -1 << false << -4300 << 0;
+    QTest::newRow("TCP, a byte every 40 ms, wait 2 s") << 2000 << 0L << Line().send(frame, 50, 40000) << -1 << false << -5700 << 0;
+    QTest::newRow("TCP, a byte every 33 ms from 0.5 s, wait 1 s") << 1000 << 0L << Line().send(frame, 500, 33000) << -1 << false << -5200 << 0;
+    // An adapter holding a slow frame's bytes for seconds near its start, in its header too.
+    for (const int after : {5, 10, 20}) {
+        for (const long pause : {2100L, 3000L}) {
+            QTest::addRow("300 Bd, %.1f s pause %d bytes in", pause / 1000.0, after)
+                << 1000 << at300 << Line().send(frame, 10, at300, after, pause) << -1 << false << -9000 << 0;
+        }
+    }
+    QTest::newRow("1200 Bd, 1.0 s pause 3 bytes in") << 1000 << at1200 << Line().send(frame, 10, at1200, 3, 1000) << -1 << false << -2500 << 0;
+    // Frames that do not keep coming stay bounded: a cut answer behind stray bytes, over TCP and at
+    // 9600 Bd, ends its try within its wait and about a second.
+    {
+        const QByteArray answer = meterFrame(15);
+        for (const long wait : {2000L, 15000L}) {
+            for (const long every : {300L, 600L}) {
+                QTest::addRow("TCP, wait %ld s, answer cut after 16 bytes, a stray byte every %ld ms", wait / 1000, every)
+                    << int(wait) << 0L << Line().send(answer.left(16), 50, 0).strays(every, every, 60000) << -1 << false << int(wait) << int(wait + 600);
+                QTest::addRow("9600 Bd, wait %ld s, answer cut after 16 bytes, a stray byte every %ld ms", wait / 1000, every)
+                    << int(wait) << at9600 << Line().send(answer.left(16), 50, at9600).strays(every, every, 60000) << -1 << false << int(wait) << int(wait + 1100);
+            }
+        }
+    }
+    // The stop of a read or write on a noisy line: the answer that comes within the stop's grace is
+    // taken as on a quiet line; none coming, the try ends within 2 s of the press.
+    {
+        const QByteArray answer = meterFrame(15);
+        const QByteArray damaged = answer.left(answer.size() - 3) + QByteArray("\x00\x00\x7E", 3);
+        const QByteArray falseStart = QByteArray::fromHex("7EA3");
+        QTest::newRow("stop, answer 1 s after it, damaged copies every 300 ms, TCP") << 15000 << 0L << Line().repeat(damaged, 100, 300, 4000, 0).send(answer, 4000, 0) << 3000 << false << -4000 << 0;
+        QTest::newRow("stop, answer 1 s after it, a false start every 50 ms, TCP") << 15000 << 0L << Line().repeat(falseStart, 100, 50, 4000, 0).send(answer, 4000, 0) << 3000 << false << -4000 << 0;
+        QTest::newRow("stop, answer 1 s after it, a false start every 50 ms, 9600 Bd") << 15000 << at9600 << Line().repeat(falseStart, 100, 50, 4000, at9600).send(answer, 4000, at9600) << 3000 << false << -4100 << 0;
+        QTest::newRow("stop, no answer, damaged copies every 300 ms, TCP") << 15000 << 0L << Line().repeat(damaged, 100, 300, 60000, 0) << 3000 << false << 4000 << 5000;
+        QTest::newRow("stop, no answer, a false start every 50 ms, 9600 Bd") << 15000 << at9600 << Line().repeat(falseStart, 100, 50, 60000, at9600) << 3000 << false << 4000 << 5000;
+        QTest::newRow("disconnect, damaged copies every 300 ms, TCP") << 15000 << 0L << Line().repeat(damaged, 100, 300, 60000, 0) << 3000 << true << 3000 << 3000;
+    }
 }
 
 void tst_ReplyWait::over()
@@ -216,8 +275,9 @@ void tst_ReplyWait::over()
     QVERIFY2(at >= earliest && at <= latest, qPrintable(QString::number(at)));
 }
 
-// What is left of a frame still coming when the try ends goes by before the request is sent again;
-// a header still coming in may be noise, and a line quiet since holds nothing more.
+// What is left of a frame still coming when the try ends goes by before the request is sent again,
+// and so does the rest of one given up for its silence, within its time at the port's speed; a
+// header still coming in may be noise.
 void tst_ReplyWait::restOfFrame()
 {
     const QByteArray frame = meterFrame();
@@ -230,7 +290,22 @@ void tst_ReplyWait::restOfFrame()
     receive(frame.left(30), 1000);
     // 110 bytes at the port's 36.7 ms: they came quicker than the port allows.
     QCOMPARE(wait.restOfFrameMs(1010), 4033L);
-    QCOMPARE(wait.restOfFrameMs(1200), 0L);
+    QCOMPARE(wait.restOfFrameMs(1200), 4033L);
+    QCOMPARE(wait.pausedRestBytes(1010), 0UL);
+    QCOMPARE(wait.pausedRestBytes(1200), static_cast<unsigned long>(frame.size() - 30));
+
+    // 300 Bd, wait 1 s, an adapter holding the bytes 6 s after the 10th: the try gives the frame up
+    // for its silence once its rest could have come, and lets that rest by.
+    const ReplyWait::Settings settings{1000, at300, frameLimit};
+    const Line paused = Line().send(frame, 10, at300, 10, 6000);
+    const long over = overAt(settings, paused, Stop(), 20000);
+    QVERIFY2(over > 5000 && over < 5500, qPrintable(QString::number(over)));
+    ReplyWait given(settings);
+    given.received(reinterpret_cast<const unsigned char*>(frame.constData()), 10, 0, 0, 340);
+    QVERIFY(given.over(over));
+    const unsigned long rest = static_cast<unsigned long>(frame.size() - 10);
+    QCOMPARE(given.pausedRestBytes(over), rest);
+    QCOMPARE(given.restOfFrameMs(over), static_cast<long>(rest) * at300 / 1000);
 }
 
 KORVANE_TEST(tst_ReplyWait)

@@ -194,6 +194,7 @@ private slots:
     void cutCopyBeforeFrame();
     void falseStartsBetweenFrames();
     void pauseInPacedFrame();
+    void frameInReads();
     void answerLateByRequests_data();
     void answerLateByRequests();
 
@@ -752,6 +753,37 @@ void TestMeterLine::pauseInPacedFrame()
     again.take(next, clock, frame.size());
     QCOMPARE(again.bytes.toHex(' '), frame.toHex(' '));
     QVERIFY2(again.at.last() - again.at.first() < plan.pauseMs, qPrintable(QString::number(again.at.last() - again.at.first())));
+}
+
+// A gateway passes each frame on in three reads 300 ms apart over TCP; a frame behind it waits for
+// its last piece.
+void TestMeterLine::frameInReads()
+{
+    QTcpSocket socket;
+    QVERIFY(openLine(socket, 0));
+    LineFaultPlan plan;
+    plan.readsPerFrame = 3;
+    plan.readGapMs = 300;
+    server->setLineFaults(plan);
+    const Arrivals::Next next = [&](int waitMs) { return socketChunk(socket, waitMs); };
+    const QByteArray first = iframe(QByteArray(60, 'a'));
+    const QByteArray second = iframe(QByteArray(30, 'b'));
+    QElapsedTimer clock;
+    clock.start();
+    socket.write(first + second);
+    socket.flush();
+    Arrivals got;
+    got.take(next, clock, first.size() + second.size());
+    QCOMPARE(got.bytes.toHex(' '), (first + second).toHex(' '));
+    const int piece = (first.size() + 2) / 3;
+    const auto gap = [&got](int from, int to) { return got.at[to] - got.at[from]; };
+    const QString times = QString("pieces at %1, %2, %3; next frame at %4")
+        .arg(got.at[0]).arg(got.at[piece]).arg(got.at[2 * piece]).arg(got.at[first.size()]);
+    // Each piece whole in its read, the next a gap later.
+    QVERIFY2(gap(0, piece - 1) < 100 && gap(piece, 2 * piece - 1) < 100, qPrintable(times));
+    QVERIFY2(gap(0, piece) >= 250 && gap(piece, 2 * piece) >= 250, qPrintable(times));
+    QVERIFY2(gap(0, 2 * piece) < 1000, qPrintable(times));
+    QVERIFY2(gap(2 * piece, first.size()) >= 250, qPrintable(times));
 }
 
 void TestMeterLine::answerLateByRequests_data()
