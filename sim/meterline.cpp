@@ -99,9 +99,16 @@ void MeterLine::toSession(const QByteArray& bytes)
             continue;
         const QVector<QByteArray> replies
             = session->receive(faults->spoilsRequest() ? LineFaults::spoiled(frame) : frame);
-        const int delayMs = qMax(faults->onFrame(), session->replyDelayMs());
+        int delayMs = qMax(faults->onFrame(), session->replyDelayMs());
         if (replies.isEmpty())
             continue;
+        if (!replyClock.isValid())
+            replyClock.start();
+        const qint64 now = replyClock.elapsed();
+        if (delayedUntilMs > now)
+            delayMs = qMax(delayMs, int(delayedUntilMs - now));
+        if (delayMs > 0)
+            delayedUntilMs = qMax(delayedUntilMs, now + delayMs);
         if (faults->holdsReplies()) {
             held << replies;
             continue;

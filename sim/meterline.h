@@ -99,6 +99,10 @@ private:
     QVector<QByteArray> afterNextRequest;
     // A frame the line holds back for some requests of the client (it reorders).
     QVector<QByteArray> afterRequests;
+    // A meter busy with a slow answer answers what came meanwhile after it: when the last delayed
+    // replies leave, on the clock of replyClock.
+    QElapsedTimer replyClock;
+    qint64 delayedUntilMs = 0;
     QTimer pacer;
     QTimer noise;
     QElapsedTimer noiseFor;

@@ -181,6 +181,7 @@ void CGXDLMSClient::StartRequest()
     setBlockCount = 0;
     setBlockAcknowledged = 0;
     unnumberedAwaited = false;
+    pollAwaited = false;
 }
 
 unsigned char CGXDLMSClient::NextInvokeIdAndPriority()
@@ -549,6 +550,19 @@ int CGXDLMSClient::ReadRowsByRange(CGXDLMSProfileGeneric* profile, struct tm* fr
     return BuildRangeRead(profile, start, end, packets);
 }
 
+int CGXDLMSClient::PollReceiveState(CGXByteBuffer& packet)
+{
+    const int ret = CheckReady();
+    if (ret != 0)
+        return ret;
+    PrepareLink();
+    StartRequest();
+    link.ResynchronizeReceive();
+    pollAwaited = true;
+    link.BuildReceiveReady(packet);
+    return DLMS_ERROR_CODE_OK;
+}
+
 int CGXDLMSClient::ReceiverReady(DLMS_DATA_REQUEST_TYPES type, CGXByteBuffer& packet)
 {
     int ret = CheckReady();
@@ -670,9 +684,26 @@ int CGXDLMSClient::HandleFrame(const hdlc::HdlcFrame& frame, CGXReplyData& reply
     if (type == hdlc::FrameType::Information || type == hdlc::FrameType::ReceiveReady
         || type == hdlc::FrameType::ReceiveNotReady || type == hdlc::FrameType::Reject)
         link.NoteAcknowledgement(hdlc::ReceiveSequenceOf(frame.control));
+    if (pollAwaited && (type == hdlc::FrameType::Information || type == hdlc::FrameType::ReceiveReady
+                        || type == hdlc::FrameType::ReceiveNotReady)) {
+        // Whatever the meter still had to send answers the poll as well as an RR: every frame it
+        // sends carries what it took. A repeat of an I-frame taken before tells the same; the late
+        // answer's content is not this link's to show.
+        if (type == hdlc::FrameType::Information) {
+            link.AcceptInformation(frame.control);
+            // The meter answers in order: this is the answer to the last request, come at last.
+            unansweredIds &= ~(1u << invokeId);
+        }
+        link.ResynchronizeReceive();
+        link.TakePeerReceiveState(hdlc::ReceiveSequenceOf(frame.control));
+        pollAwaited = false;
+        reply.SetMoreData(DLMS_DATA_REQUEST_TYPES_NONE);
+        reply.SetComplete(true);
+        return DLMS_ERROR_CODE_OK;
+    }
     switch (type) {
     case hdlc::FrameType::Information:
-        if (unnumberedAwaited) {
+        if (unnumberedAwaited || pollAwaited) {
             skip = true;
             return DLMS_ERROR_CODE_OK;
         }
@@ -684,6 +715,14 @@ int CGXDLMSClient::HandleFrame(const hdlc::HdlcFrame& frame, CGXReplyData& reply
         }
         if (!link.AcceptInformation(frame.control)) {
             // IEC 62056-46: a repeated N(S) is a retransmission of a frame already taken.
+            skip = true;
+            return DLMS_ERROR_CODE_OK;
+        }
+        // Sent before the meter took the last request frame, it answers an earlier request: the
+        // one whose answer a stop or a try's end left unheard. Its number is not taken either.
+        if ((before.resynchronize || before.unreceived > 0)
+            && hdlc::ReceiveSequenceOf(frame.control) != link.GetSendSequence()) {
+            link.RestoreReceiveState(before);
             skip = true;
             return DLMS_ERROR_CODE_OK;
         }

@@ -110,6 +110,12 @@ public:
                         std::vector<CGXByteBuffer>& packets);
     // FRAME set: an RR frame; else BLOCK: GET-Request-Next for the last block received; else 258.
     int ReceiverReady(DLMS_DATA_REQUEST_TYPES type, CGXByteBuffer& packet);
+    // An RR with the poll bit, which asks the meter for its receive state (IEC 62056-46) when it is
+    // not known whether it took the last request. Its answer is the meter's next frame that carries
+    // an N(R): an RR or RNR, or an I-frame it still had to send (a late answer, whose content is
+    // dropped). GetData then returns 0 with the reply complete, and the next request is numbered
+    // from that N(R). The next I-frame received sets V(R), as after ResynchronizeReceive.
+    int PollReceiveState(CGXByteBuffer& packet);
     // One DISC frame; the negotiated state is dropped and the settings made before the SNRM restored.
     // Its answer is a UA or DM, as the SNRM's.
     int DisconnectRequest(std::vector<CGXByteBuffer>& packets);
@@ -140,7 +146,9 @@ public:
     // The request frame (one I-frame) numbered as the meter expects it now; 258 for another frame.
     int RenumberRequest(CGXByteBuffer& packet);
     // After an exchange given up before its answer came: the next I-frame received sets V(R),
-    // whether or not the meter sent the answer that was not waited for.
+    // whether or not the meter sent the answer that was not waited for. Until then an I-frame
+    // whose N(R) does not acknowledge the last frame sent is not an answer to it (the answer to a
+    // request the meter took before it) and is dropped.
     void ResynchronizeReceive() { link.ResynchronizeReceive(); }
     // The request on the line went unanswered in time (a try waited out; it goes again or is given
     // up). The meter may have sent its answer unreceived, so the next I-frame may be numbered one
@@ -243,4 +251,6 @@ private:
     // The request on the line is an SNRM or DISC, which a UA or DM answers: an I-frame then is the
     // late answer to a request before it, as a UA is while an APDU's answer is awaited.
     bool unnumberedAwaited = false;
+    // A poll for the meter's receive state is on the line (PollReceiveState).
+    bool pollAwaited = false;
 };

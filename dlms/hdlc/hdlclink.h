@@ -42,6 +42,9 @@ public:
     // The next frame sent is numbered from what the peer acknowledged: a frame that never reached
     // it does not count.
     void SendFromAcknowledged() { sendSequence = acknowledged; }
+    // The peer's own word of the frames it took (its answer to a poll): the next frame sent is
+    // numbered from it, whatever was sent or acknowledged before.
+    void TakePeerReceiveState(unsigned int value) { sendSequence = acknowledged = value & 7; }
 
     // A frame to the peer with the given control byte (U- and S-frames); info may be null.
     void BuildFrame(unsigned char control, const CGXByteBuffer* info, CGXByteBuffer& out) const;
