@@ -435,10 +435,52 @@ GXCommunicator::SecretContext GXCommunicator::secretContextOf(const Request& req
     return SecretContext::None;
 }
 
+int GXCommunicator::BringInStep(Request& request)
+{
+    outOfStep = false;
+    restOfFrameMs = 0;
+    client->ResynchronizeReceive();
+    // No request leaves after the press, nor the poll before it.
+    if (!permitReadWrite || stopAfterExchange) {
+        outOfStep = true;
+        return StoppedBetweenTries;
+    }
+    CGXByteBuffer poll;
+    if (client->PollReceiveState(poll) != 0) {
+        DiscardStale();
+        return 0;
+    }
+    CGXReplyData reply;
+    const std::vector<bool> noMask;
+    pollUnderWay = true;
+    const int ret = ReadDLMSPacket(poll, reply, noMask, nullptr);
+    pollUnderWay = false;
+    if (ret == StoppedInExchange) {
+        outOfStep = true;
+        return StoppedBetweenTries;
+    }
+    if (ret == NoReply) {
+        // A meter that did not answer the poll may not answer the request either: its silence is
+        // one of the request's tries. The request goes as it was numbered, and the next I-frame
+        // sets the receive count.
+        request.silentTries = 1;
+        client->ResynchronizeReceive();
+        return 0;
+    }
+    return ret == 0 || reply.IsComplete() ? 0 : ret;
+}
+
 int GXCommunicator::Send(Request& request)
 {
     if (!permitReadWrite)
         return StoppedBetweenTries;
+    // After a stop that left the meter's answer unheard, whether the meter took the stopped
+    // request is not known: its receive state, polled for, numbers this one as it expects it.
+    if (outOfStep && (!request.built || request.buildAgain)) {
+        const int inStep = BringInStep(request);
+        if (inStep != 0)
+            return inStep;
+    }
     if (!request.built || request.buildAgain) {
         // Numbered from what the meter acknowledged last: a frame of the try before that never
         // reached it would leave a gap it answers nothing after.
@@ -812,13 +854,15 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
         int ret = NoReply;
         bool stoppedHard = false;
         for (;;) {
-            if (!permitReadWrite)
+            // A poll answers nothing the user asked for: a stop ends its wait as a disconnect does.
+            const bool hardStop = !permitReadWrite || (pollUnderWay && stopAfterExchange);
+            if (hardStop)
                 wait.stop(true, sent.elapsed());
             else if (stopAfterExchange)
                 wait.stop(false, sent.elapsed());
             // A frame half received would be left on the line for the next exchange and its
             // sequence number lost to this end: the user's disconnect lets it in first.
-            draining = stoppedHard = !permitReadWrite;
+            draining = stoppedHard = hardStop;
             if (wait.over(sent.elapsed()))
                 break;
             const unsigned long sizeBefore = buffer.GetSize();

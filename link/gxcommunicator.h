@@ -209,6 +209,10 @@ private:
     using RxChunk = RxTraceText::Chunk;
 
     int SNRMRequest();
+    // After a stop that left the link out of step: asks the meter for its receive state before the
+    // request is built. 0 when the request may go; StoppedBetweenTries when a stop came first; the
+    // line's code when it went.
+    int BringInStep(Request& request);
     // Sends the packets from *answered on (from the first when null), counting there each packet
     // whose reply came complete; *replyBegun tells whether a reply in blocks had begun when it failed.
     int ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyData& reply, size_t* answered = nullptr,
@@ -264,6 +268,8 @@ private:
     // An exchange was given up before the meter's answer came in: the answer may still arrive, so
     // the next exchange discards what is waiting and takes the meter's frame sequence as it finds it.
     bool outOfStep = false;
+    // The wait under way is for the answer to a poll of the meter's receive state.
+    bool pollUnderWay = false;
     // A stop came while a reply frame was arriving: the frame is taken in before the exchange ends.
     bool draining = false;
     // The time the rest of a frame the last try gave up while its bytes were coming still needs.
