@@ -92,6 +92,12 @@ private slots:
     void stopOnHeaderThatNeverEnds();
     void stopWhileWriteAnswerDueOnNoisyLine_data();
     void stopWhileWriteAnswerDueOnNoisyLine();
+    void stopBeforeSlowAnswerThenReads_data();
+    void stopBeforeSlowAnswerThenReads();
+    void stopOnSpoiledRequestThenRead_data();
+    void stopOnSpoiledRequestThenRead();
+    void stopWhileLinkBroughtInStep_data();
+    void stopWhileLinkBroughtInStep();
 
 private:
     // Starts a write of the load profile's period (900) or a read of the serial number, one request
@@ -99,6 +105,11 @@ private:
     void startUnanswered(bool write, CGXDLMSData& period, CGXDLMSData& serial);
     // From now on notes when the meter takes the client's disconnect request.
     std::shared_ptr<DisconnectClock> clockDisconnect();
+    // From now on: when the meter took the first request frame of the client whose information
+    // field starts with apduStart (0 until it has).
+    std::shared_ptr<std::atomic<qint64>> clockRequest(const QByteArray& apduStart);
+    // Stops the running batch once seconds have passed since at; when it was pressed.
+    Clock::time_point stopAfter(const std::atomic<qint64>& at, double seconds);
     // A silent meter's read ended the link: after a stop within the wait of the request under
     // way, not after the tries left; without one, as soon as the disconnect request had left.
     void checkSilentLinkEnd(bool stopped, Clock::time_point stoppedAt, const DisconnectClock& disconnectRequest,
@@ -123,6 +134,28 @@ std::shared_ptr<DisconnectClock> tst_DeviceStop::clockDisconnect()
     auto clock = std::make_shared<DisconnectClock>();
     server->setExchangeObserver([clock](const MeterServer::Exchange& exchange) { clock->note(exchange); });
     return clock;
+}
+
+std::shared_ptr<std::atomic<qint64>> tst_DeviceStop::clockRequest(const QByteArray& apduStart)
+{
+    auto at = std::make_shared<std::atomic<qint64>>(0);
+    const QByteArray marker = QByteArray::fromHex("E6E600") + apduStart;
+    server->setExchangeObserver([at, marker](const MeterServer::Exchange& exchange) {
+        if (exchange.fromClient && exchange.frame.contains(marker) && at->load() == 0)
+            *at = Clock::now().time_since_epoch().count();
+    });
+    return at;
+}
+
+Clock::time_point tst_DeviceStop::stopAfter(const std::atomic<qint64>& at, double seconds)
+{
+    if (!QTest::qWaitFor([&] { return at.load() != 0; }, 15000))
+        return Clock::time_point();
+    const Clock::time_point from{Clock::duration(at.load())};
+    QTest::qWait(qMax(0, int(1000 * (seconds - secondsBetween(from, Clock::now())))));
+    const Clock::time_point pressed = Clock::now();
+    device->StopReadWrite();
+    return pressed;
 }
 
 void tst_DeviceStop::checkSilentLinkEnd(bool stopped, Clock::time_point stoppedAt,
@@ -992,6 +1025,222 @@ void tst_DeviceStop::stopOnHeaderThatNeverEnds()
     const double restSeconds = (answerSize->load() - in) * 10 / 300.0;
     QVERIFY2(secondsBetween(pressed, endedAt) < restSeconds + 1,
              qPrintable(QStringLiteral("%1 (rest %2)").arg(secondsBetween(pressed, endedAt)).arg(restSeconds)));
+}
+
+void tst_DeviceStop::stopBeforeSlowAnswerThenReads_data()
+{
+    QTest::addColumn<bool>("fixedIds");   // every answer with invoke-id 1, else the request's echoed
+    QTest::addColumn<bool>("strayAlways"); // stray bytes every 50 ms throughout, else one after the press
+    QTest::newRow("fixed ids, one stray byte") << true << false;
+    QTest::newRow("fixed ids, strays throughout") << true << true;
+    QTest::newRow("echoed ids, one stray byte") << false << false;
+    QTest::newRow("echoed ids, strays throughout") << false << true;
+}
+
+// Over TCP the meter answers a GET 7 s after it, wait 8 s; Стоп 2.5 s in, stray bytes ending the
+// wait. The stopped GET's answer, still to come, is taken for no later request: three reads at once
+// and a keep-alive after it each give their own object's value, for a meter that tells its answers
+// by invoke-id and one that does not.
+void tst_DeviceStop::stopBeforeSlowAnswerThenReads()
+{
+    QFETCH(bool, fixedIds);
+    QFETCH(bool, strayAlways);
+    startMeterFile("single-fw417.json");
+    if (fixedIds)
+        fixInvokeIds();
+    waitSeconds = 8;
+    QVERIFY(connectAt(32));
+    CGXDLMSData stopped("1.0.0.8.7.255");
+    LineFaultPlan slow;
+    slow.delayMs = 7000;
+    if (strayAlways) {
+        slow.strayEveryMs = 50;
+        slow.strayForMs = 120000;
+    }
+    server->setLineFaults(slow);
+    const auto requested = clockRequest(QByteArray::fromHex("C0"));
+    device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&stopped, 2, 3))});
+    const Clock::time_point pressed = stopAfter(*requested, 2.5);
+    QVERIFY(pressed != Clock::time_point());
+    server->setExchangeObserver(nullptr);
+    // Replies already due keep their time; from here the meter answers at once.
+    LineFaultPlan after;
+    after.strayEveryMs = strayAlways ? 50 : 100;
+    after.strayForMs = strayAlways ? 120000 : 150;
+    server->setLineFaults(after);
+    const Clock::time_point endedAt = batchEnd(20000);
+    QVERIFY(!device->IsBatchRunning());
+    // A lone stray byte leaves a quiet line: the answer, begun within its wait, may be heard out.
+    QVERIFY2(secondsBetween(pressed, endedAt) < (strayAlways ? 2 : waitTime()),
+             qPrintable(QString::number(secondsBetween(pressed, endedAt))));
+    QCOMPARE(state(), DeviceConnected);
+
+    CGXDLMSData period("1.0.0.8.4.255");
+    CGXDLMSData other("1.0.0.8.7.255");
+    CGXDLMSData serial("0.0.96.1.0.255");
+    runRead({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3)), QVariant::fromValue(GxDlmsObjectRead(&other, 2, 3)),
+             QVariant::fromValue(GxDlmsObjectRead(&serial, 2, 3))});
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+    AxdrValue held;
+    QCOMPARE(server->model().get(32, 1, "1.0.0.8.4.255", 2, held), 0);
+    QCOMPARE(period.GetValue().ToInteger(), int(held.toInteger()));
+    QCOMPARE(server->model().get(32, 1, "1.0.0.8.7.255", 2, held), 0);
+    QCOMPARE(other.GetValue().ToInteger(), int(held.toInteger()));
+    QVERIFY(period.GetValue().ToInteger() != other.GetValue().ToInteger());
+    // The meter's serial number, an octet string of its digits.
+    QCOMPARE(QString::fromStdString(serial.GetValue().ToString()), QStringLiteral("30 31 31 32 30 30 34 31 37 31"));
+
+    device->KeepAlive();
+    QVERIFY(QTest::qWaitFor([&] { return !device->IsKeepAliveRunning(); }, 30000));
+    QCoreApplication::processEvents();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(device->GetSerialNumberStr(), QStringLiteral("0112004171"));
+    QCOMPARE(state(), DeviceConnected);
+}
+
+void tst_DeviceStop::stopOnSpoiledRequestThenRead_data()
+{
+    QTest::addColumn<int>("kind");    // 0 GET, 1 SET, 2 range read
+    QTest::addColumn<int>("line");    // 0 TCP with stray bytes, 1 9600 Bd with false starts, 2 TCP, quiet
+    const char* kinds[] = {"GET", "SET", "range read"};
+    for (int kind = 0; kind < 3; ++kind) {
+        QTest::addRow("%s, TCP, stray bytes", kinds[kind]) << kind << 0;
+        QTest::addRow("%s, 9600 Bd, false starts", kinds[kind]) << kind << 1;
+    }
+    for (int kind = 0; kind < 3; ++kind)
+        QTest::addRow("%s, TCP, quiet", kinds[kind]) << kind << 2;
+}
+
+// The line spoils a request on its way, and Стоп comes 1 s into its wait. Where the line's bytes end
+// the wait, the link is kept, and the next read is right at its first try or one wait later, though
+// the meter never took the stopped request. On a quiet line the wait runs on as a silent meter's,
+// and one box ends the link.
+void tst_DeviceStop::stopOnSpoiledRequestThenRead()
+{
+    QFETCH(int, kind);
+    QFETCH(int, line);
+    startMeterFile("single-fw417.json");
+    waitSeconds = 4;
+    QVERIFY(line == 1 ? connectOverLine(32, false) : connectAt(32));
+    CGXDLMSData period("1.0.0.8.4.255");
+    holdUint32(period, 600);
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    if (kind == 2) {
+        runRead({QVariant::fromValue(GxDlmsObjectRead(&profile, 3, 1))});
+        QVERIFY(errors.isEmpty());
+    }
+    LineFaultPlan plan;
+    plan.spoilRequests = 1;
+    if (line != 2) {
+        plan.strayEveryMs = 50;
+        plan.strayForMs = 120000;
+        plan.strayFalseStarts = line == 1;
+    }
+    server->setLineFaults(plan);
+    server->model().clearRequests();
+    const auto requested = clockRequest(QByteArray::fromHex(kind == 1 ? "C1" : "C0"));
+    if (kind == 1)
+        device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3))});
+    else if (kind == 2)
+        device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&profile, 2, rowsFrom, rowsTo, 3))});
+    else
+        device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3))});
+    const Clock::time_point pressed = stopAfter(*requested, 1);
+    QVERIFY(pressed != Clock::time_point());
+    server->setExchangeObserver(nullptr);
+    const Clock::time_point endedAt = batchEnd(30000);
+    QVERIFY(!device->IsBatchRunning());
+    QCoreApplication::processEvents();
+    QCOMPARE(requests().count(QStringLiteral("set 1.0.0.8.4.255/2")), 0);
+    if (line == 2) {
+        // The read's box, or the write's outcome, which its page shows.
+        QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 5000);
+        if (kind != 1) {
+            QCOMPARE(errors.size(), 1);
+            return;
+        }
+        KRWriteOutcome outcome;
+        QVERIFY(device->TakeWriteOutcome(outcome));
+        QVERIFY(outcome.linkLost);
+        QCOMPARE(outcome.entries.size(), 1);
+        QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Unknown);
+        return;
+    }
+    QVERIFY2(secondsBetween(pressed, endedAt) < 2, qPrintable(QString::number(secondsBetween(pressed, endedAt))));
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+
+    const Clock::time_point readFrom = Clock::now();
+    checkPeriodRead(32, 3);
+    QVERIFY2(secondsBetween(readFrom, Clock::now()) < waitTime() + 2,
+             qPrintable(QString::number(secondsBetween(readFrom, Clock::now()))));
+    QCOMPARE(state(), DeviceConnected);
+}
+
+void tst_DeviceStop::stopWhileLinkBroughtInStep_data()
+{
+    QTest::addColumn<bool>("outOfStep"); // a Стоп before left the meter's answer unheard
+    QTest::newRow("link out of step") << true;
+    QTest::newRow("link in step") << false;
+}
+
+// A 9600 Bd line with a false start every 50 ms; two values written, the meter answering each
+// request 1 s late, and Стоп 0.5 s after the batch starts. Where a Стоп before left the link out of
+// step, no request leaves after the press while the link is brought back in step: nothing is
+// written and each entry is told not sent. With the link in step the first SET has left: told
+// written, the other not sent.
+void tst_DeviceStop::stopWhileLinkBroughtInStep()
+{
+    QFETCH(bool, outOfStep);
+    startMeterFile("single-fw417.json");
+    waitSeconds = 4;
+    QVERIFY(connectOverLine(48, false));
+    CGXDLMSData period("1.0.0.8.4.255");
+    CGXDLMSData other("1.0.0.8.7.255");
+    LineFaultPlan plan;
+    plan.strayEveryMs = 50;
+    plan.strayForMs = 120000;
+    plan.strayFalseStarts = true;
+    if (outOfStep) {
+        LineFaultPlan slow = plan;
+        slow.delayMs = 3000;
+        server->setLineFaults(slow);
+        const auto requested = clockRequest(QByteArray::fromHex("C0"));
+        device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&other, 2, 3))});
+        QVERIFY(stopAfter(*requested, 1) != Clock::time_point());
+        server->setExchangeObserver(nullptr);
+        batchEnd(10000);
+        QVERIFY(!device->IsBatchRunning());
+        QCoreApplication::processEvents();
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+        QCOMPARE(state(), DeviceConnected);
+    }
+    plan.delayMs = 1000;
+    server->setLineFaults(plan);
+    server->model().clearRequests();
+    holdUint32(period, 600);
+    holdUint32(other, 120);
+    const Clock::time_point started = Clock::now();
+    device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&period, 2, 3)),
+                          QVariant::fromValue(GxDlmsObjectWrite(&other, 2, 3))});
+    QTest::qWait(qMax(0, int(500 - 1000 * secondsBetween(started, Clock::now()))));
+    const Clock::time_point pressed = Clock::now();
+    device->StopReadWrite();
+    const Clock::time_point endedAt = batchEnd(30000);
+    QVERIFY(!device->IsBatchRunning());
+    QCoreApplication::processEvents();
+    QVERIFY2(secondsBetween(pressed, endedAt) < 2.5, qPrintable(QString::number(secondsBetween(pressed, endedAt))));
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QVERIFY(outcome.stopped);
+    QVERIFY(!outcome.linkLost);
+    QCOMPARE(outcome.entries.size(), 2);
+    QCOMPARE(outcome.entries[1].state, KRWriteOutcome::NotSent);
+    QCOMPARE(requests().count(QStringLiteral("set 1.0.0.8.7.255/2")), 0);
+    QCOMPARE(requests().count(QStringLiteral("set 1.0.0.8.4.255/2")), outOfStep ? 0 : 1);
+    QCOMPARE(outcome.entries[0].state, outOfStep ? KRWriteOutcome::NotSent : KRWriteOutcome::Written);
+    QCOMPARE(state(), DeviceConnected);
 }
 
 KORVANE_TEST(tst_DeviceStop)

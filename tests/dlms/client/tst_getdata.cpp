@@ -113,6 +113,8 @@ struct NumberedLink {
 class TestGetData : public QObject {
     Q_OBJECT
 private slots:
+    void stoppedRequestInStep_data();
+    void stoppedRequestInStep();
     void singleReply_data();
     void singleReply();
     void positionAfterNoise();
@@ -841,6 +843,58 @@ void TestGetData::setBlocks()
     QCOMPARE(client.GetData(wrong, reply, notify), 257);
     CGXByteBuffer last = ToBuffer(ServerI(unsigned(blocks + 1), unsigned(blocks + 1), QString("C503C100%1").arg(blocks, 8, 16, QChar('0')).toLatin1()));
     QCOMPARE(client.GetData(last, reply, notify), 0);
+}
+
+void TestGetData::stoppedRequestInStep_data()
+{
+    // After the poll, the meter's frames: its answer to the poll, then (hex, or none) what more
+    // comes before the answer to the next request.
+    QTest::addColumn<QByteArray>("pollAnswer");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<int>("nextSent"); // N(S) of the next request
+    QTest::addColumn<int>("meterSent"); // N(S) of the meter's answer to it
+    QTest::newRow("RR: the stopped request never came") << ServerFrame(ReceiveReadyControl(1)) << QByteArray() << 1 << 1;
+    QTest::newRow("RR: the stopped request was taken") << ServerFrame(ReceiveReadyControl(2)) << QByteArray() << 2 << 2;
+    QTest::newRow("RNR: the stopped request was taken") << ServerFrame(ReceiveNotReadyControl(2)) << QByteArray() << 2 << 2;
+    QTest::newRow("its late answer, then a copy of it")
+        << ServerI(1, 2, "C401C1001102") << ServerI(1, 2, "C401C1001102") << 2 << 2;
+    QTest::newRow("RR, then the late answer") << ServerFrame(ReceiveReadyControl(2)) << ServerI(1, 2, "C401C1001102")
+                                              << 2 << 2;
+}
+
+// A meter that answers every request with invoke-id 1: the client's second read is stopped before
+// its answer, and the link is polled for the meter's receive state. The next read is numbered as the
+// meter expects it, and only its own answer is taken, whatever of the stopped read's comes first.
+void TestGetData::stoppedRequestInStep()
+{
+    QFETCH(QByteArray, pollAnswer);
+    QFETCH(QByteArray, before);
+    QFETCH(int, nextSent);
+    QFETCH(int, meterSent);
+    NumberedLink link;
+    CGXReplyData reply;
+    link.Request();
+    QCOMPARE(link.Take(ServerI(0, 1, "C401C1001101"), reply), 0);
+    link.Request();
+    link.client.NoteRequestUnanswered();
+    link.client.ResynchronizeReceive();
+
+    CGXByteBuffer poll;
+    QCOMPARE(link.client.PollReceiveState(poll), 0);
+    HdlcFrame frame;
+    unsigned long consumed = 0;
+    QCOMPARE(DecodeFrame(poll.GetData(), poll.GetSize(), frame, consumed), 0);
+    QCOMPARE(int(frame.control), int(ReceiveReadyControl(1)));
+    QCOMPARE(link.Take(pollAnswer, reply), 0);
+    QVERIFY(reply.IsComplete());
+
+    std::vector<CGXByteBuffer> packets;
+    QCOMPARE(link.client.Read(&link.data, 2, packets), 0);
+    QCOMPARE(DecodeFrame(packets[0].GetData(), packets[0].GetSize(), frame, consumed), 0);
+    QCOMPARE(int(SendSequenceOf(frame.control)), nextSent);
+    QCOMPARE(link.Take(before + ServerI(meterSent, nextSent + 1, "C401C1001103"), reply), 0);
+    QVERIFY(reply.IsComplete());
+    QCOMPARE(reply.GetValue().ToInteger(), 3);
 }
 
 KORVANE_TEST(TestGetData)
