@@ -98,6 +98,7 @@ private slots:
     void stopOnSpoiledRequestThenRead();
     void stopWhileLinkBroughtInStep_data();
     void stopWhileLinkBroughtInStep();
+    void meterSilentAfterStop();
 
 private:
     // Starts a write of the load profile's period (900) or a read of the serial number, one request
@@ -1241,6 +1242,44 @@ void tst_DeviceStop::stopWhileLinkBroughtInStep()
     QCOMPARE(requests().count(QStringLiteral("set 1.0.0.8.4.255/2")), outOfStep ? 0 : 1);
     QCOMPARE(outcome.entries[0].state, outOfStep ? KRWriteOutcome::NotSent : KRWriteOutcome::Written);
     QCOMPARE(state(), DeviceConnected);
+}
+
+// On a TCP line with a stray byte every 50 ms the meter takes a read and answers nothing from then
+// on; Стоп 1 s in keeps the link. The next read ends as a silent meter's: the poll for the meter's
+// receive state counts as one of its three tries, then one box and the link ended.
+void tst_DeviceStop::meterSilentAfterStop()
+{
+    startMeterFile("single-fw417.json");
+    waitSeconds = 2;
+    QVERIFY(connectAt(32));
+    LineFaultPlan plan;
+    plan.holdFromFrame = 1;
+    plan.strayEveryMs = 50;
+    plan.strayForMs = 120000;
+    server->setLineFaults(plan);
+    CGXDLMSData other("1.0.0.8.7.255");
+    const auto requested = clockRequest(QByteArray::fromHex("C0"));
+    device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&other, 2, 3))});
+    QVERIFY(stopAfter(*requested, 1) != Clock::time_point());
+    server->setExchangeObserver(nullptr);
+    batchEnd(10000);
+    QVERIFY(!device->IsBatchRunning());
+    QCoreApplication::processEvents();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+
+    server->clearExchanges();
+    CGXDLMSData period("1.0.0.8.4.255");
+    const Clock::time_point started = Clock::now();
+    device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&period, 2, 3))});
+    const Clock::time_point endedAt = batchEnd(30000);
+    QVERIFY(!device->IsBatchRunning());
+    QCoreApplication::processEvents();
+    QCOMPARE(errors.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 5000);
+    QCOMPARE(sentRequests().count(QStringLiteral("get")), 2);
+    const double took = secondsBetween(started, endedAt);
+    QVERIFY2(took > 3 * waitTime() - 0.5 && took < 3 * waitTime() + 3, qPrintable(QString::number(took)));
 }
 
 KORVANE_TEST(tst_DeviceStop)
