@@ -7,7 +7,14 @@
 # or per function and data row ("tst_file:function:row") instead, so that CTest spreads one file
 # over the cores. The executable lists its own functions and rows when CTest starts (again after
 # each link), so a function or row added to such a file has its test without a word here.
+# A test the cost table (KorvaneTestCosts.txt) names gets its seconds as its COST: with no timings
+# of its own, as in a fresh clone, CTest starts the longest tests first, so that none of them starts
+# last and leaves the other cores idle at the end.
 set(KORVANE_TEST_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(KORVANE_TEST_COSTS ${CMAKE_CURRENT_LIST_DIR}/KorvaneTestCosts.txt)
+include(${CMAKE_CURRENT_LIST_DIR}/KorvaneTestCosts.cmake)
+korvane_test_costs(${KORVANE_TEST_COSTS} korvane_cost_names korvane_cost_seconds)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${KORVANE_TEST_COSTS})
 
 function(korvane_add_test_folder)
     cmake_parse_arguments(T "GUI;RECURSE" "NAME;TIMEOUT" "SOURCES;LIBS;SPLIT_FUNCTIONS;SPLIT_ROWS" ${ARGN})
@@ -38,6 +45,10 @@ function(korvane_add_test_folder)
         endif()
         add_test(NAME ${name} COMMAND ${T_NAME} ${name})
         set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${environment}")
+        korvane_test_cost(${name} "${korvane_cost_names}" "${korvane_cost_seconds}" cost)
+        if(cost)
+            set_tests_properties(${name} PROPERTIES COST ${cost})
+        endif()
     endforeach()
     foreach(name ${T_SPLIT_FUNCTIONS} ${T_SPLIT_ROWS})
         if(NOT name IN_LIST names)
@@ -56,6 +67,7 @@ set(korvane_split_directory [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(korvane_split_settings [==[${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_split.cmake]==])
 set(korvane_split_tests [==[${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_tests.cmake]==])
 set(korvane_split_cmake [==[${CMAKE_COMMAND}]==])
+set(korvane_split_costs [==[${KORVANE_TEST_COSTS}]==])
 include([==[${KORVANE_TEST_CMAKE_DIR}/KorvaneTestSplit.cmake]==])
 ")
         set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_split.cmake)

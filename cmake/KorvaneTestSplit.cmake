@@ -6,10 +6,12 @@
 # changes. A file that cannot be listed stays one test, so that its fault shows when the tests run.
 # A function runs all its rows in one test when a row's name holds a character CMake's lists cannot
 # carry (a semicolon or a bracket), or when two rows share a name (Qt Test runs the first alone).
+# A test the cost table korvane_split_costs names gets its seconds as its COST.
 
 # CTest reads this with no policies set; the lists here are tested with IN_LIST.
 cmake_policy(PUSH)
 cmake_policy(VERSION 3.16)
+include("${CMAKE_CURRENT_LIST_DIR}/KorvaneTestCosts.cmake")
 
 function(korvane_split_test text file selector)
     set(name "${file}")
@@ -20,7 +22,12 @@ function(korvane_split_test text file selector)
     endif()
     string(APPEND ${text} "add_test([==[${name}]==] [==[${korvane_split_executable}]==] ${arguments})\n"
            "set_tests_properties([==[${name}]==] PROPERTIES TIMEOUT ${korvane_split_timeout} "
-           "ENVIRONMENT [==[${korvane_split_environment}]==] WORKING_DIRECTORY [==[${korvane_split_directory}]==])\n")
+           "ENVIRONMENT [==[${korvane_split_environment}]==] WORKING_DIRECTORY [==[${korvane_split_directory}]==]")
+    korvane_test_cost("${name}" "${korvane_split_cost_names}" "${korvane_split_cost_seconds}" cost)
+    if(NOT cost STREQUAL "")
+        string(APPEND ${text} " COST ${cost}")
+    endif()
+    string(APPEND ${text} ")\n")
     set(${text} "${${text}}" PARENT_SCOPE)
 endfunction()
 
@@ -78,7 +85,9 @@ endfunction()
 
 if(NOT EXISTS "${korvane_split_tests}" OR "${korvane_split_executable}" IS_NEWER_THAN "${korvane_split_tests}"
    OR "${korvane_split_settings}" IS_NEWER_THAN "${korvane_split_tests}"
-   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${korvane_split_tests}")
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${korvane_split_tests}"
+   OR "${korvane_split_costs}" IS_NEWER_THAN "${korvane_split_tests}")
+    korvane_test_costs("${korvane_split_costs}" korvane_split_cost_names korvane_split_cost_seconds)
     set(korvane_split_text "")
     foreach(file IN LISTS korvane_split_functions korvane_split_rows)
         set(rows FALSE)
