@@ -185,6 +185,7 @@ void HdlcServer::Disconnect()
     receiveSequence = 0;
     maxInfoTransmit = 128;
     maxInfoReceive = 128;
+    receiveReadyAnswers = 0;
     request.Clear();
     pendingSegments.clear();
     lastFrame.clear();
@@ -193,7 +194,15 @@ void HdlcServer::Disconnect()
 void HdlcServer::HandleInformation(const hdlc::HdlcFrame& frame, std::vector<Frame>& out)
 {
     unsigned int sent = hdlc::SendSequenceOf(frame.control);
-    if (sent != receiveSequence) {
+    if (settings.hdlcStrictness != SessionSettings::HdlcStrictness::Lenient) {
+        // A strict meter takes only the next frame that acknowledges its own last one, segments
+        // included; a repeat is refused, never answered with what it sent before.
+        if (sent != receiveSequence || hdlc::ReceiveSequenceOf(frame.control) != sendSequence) {
+            if (settings.hdlcStrictness == SessionSettings::HdlcStrictness::Frmr)
+                Emit(hdlc::kControlFrmr, false, nullptr, out);
+            return;
+        }
+    } else if (sent != receiveSequence) {
         // The client missed our answer and repeats its frame: answer it again, once.
         if (sent == ((receiveSequence + 7) & 7) && !lastFrame.empty())
             out.push_back(lastFrame);
@@ -239,15 +248,19 @@ void HdlcServer::HandleInformation(const hdlc::HdlcFrame& frame, std::vector<Fra
 void HdlcServer::HandleReceiveReady(unsigned int acknowledged, std::vector<Frame>& out)
 {
     bool lastArrived = acknowledged == sendSequence;
-    if (!lastArrived && !lastFrame.empty()) {
+    if (!lastArrived && !lastFrame.empty() && settings.hdlcStrictness == SessionSettings::HdlcStrictness::Lenient) {
         out.push_back(lastFrame);
         return;
     }
-    if (!pendingSegments.empty()) {
+    // A strict meter sends no segment whose predecessor the client missed: it answers RR below.
+    if (!pendingSegments.empty() && lastArrived) {
         SendNextSegment(out);
         return;
     }
-    Emit(hdlc::ReceiveReadyControl(receiveSequence), false, nullptr, out);
+    unsigned int reported = receiveSequence;
+    if (settings.pollCountedInReceive)
+        reported += static_cast<unsigned int>(++receiveReadyAnswers);
+    Emit(hdlc::ReceiveReadyControl(reported), false, nullptr, out);
 }
 
 void HdlcServer::SendReply(const CGXByteBuffer& apdu, std::vector<Frame>& out)

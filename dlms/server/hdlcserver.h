@@ -64,6 +64,7 @@ private:
     unsigned int receiveSequence = 0;   // V(R)
     int framesSeen = 0;
     int requestsSeen = 0;
+    int receiveReadyAnswers = 0;        // RR answers to RR since SNRM, for pollCountedInReceive
     CGXByteBuffer request;              // segments of the request APDU so far
     std::vector<CGXByteBuffer> pendingSegments; // reply segments waiting for the client's RR
     Frame lastFrame;                    // the last numbered frame sent, for a repeat

@@ -36,6 +36,16 @@ struct SessionSettings {
     // The first n answers of each association echo the request's id whatever answerInvokeId says
     // (a meter that turns to a fixed id after a while).
     int echoedAnswers = 0;
+    // How the meter takes an I-frame it does not expect: an N(S) other than its V(R), or an N(R) that
+    // does not acknowledge its last I-frame. Lenient answers a repeat with its last frame again and
+    // an RR that missed its I-frame with that I-frame; the strict ones, as some meters in the field,
+    // never send a frame again: they take nothing of such an I-frame and answer it with nothing
+    // (Silent) or FRMR (Frmr), and answer such an RR with RR and their receive state.
+    enum class HdlcStrictness { Lenient, Silent, Frmr };
+    HdlcStrictness hdlcStrictness = HdlcStrictness::Lenient;
+    // Its RR answer to a poll counts the polls into its N(R): V(R) plus the RR answers given since
+    // SNRM, this one included, as a meter in the field does. Its V(R) stays what it took.
+    bool pollCountedInReceive = false;
 };
 
 // The meter end of one HDLC link (IEC 62056-46) with its COSEM association (IEC 62056-53).

@@ -1,6 +1,6 @@
 // Drives the HDLC side of dlms::server::Session with client frames built by the HDLC codec: address
-// forms, SNRM/UA negotiation, DM and FRMR, sequence numbers, segmentation both ways and the
-// link-level fault hooks.
+// forms, SNRM/UA negotiation, DM and FRMR, sequence numbers, segmentation both ways, the link-level
+// fault hooks, and the strict meters that take no frame out of turn.
 
 #include "dlms/server/session.h"
 
@@ -74,7 +74,89 @@ CGXByteBuffer SnrmInfo(unsigned int transmit, unsigned int receive)
     return info;
 }
 
+// GET of the serial number's value, invoke-id 1.
+CGXByteBuffer GetSerial()
+{
+    return CGXByteBuffer::FromHexString("E6 E6 00 C0 01 C1 00 01 00 00 60 01 00 FF 02 00");
 }
+
+// The frames as the sequence numbers show them: "I<N(S)><N(R)>", "RR<N(R)>", "FRMR" (with "+info"
+// for an information field where none belongs), space-separated.
+QString Describe(const std::vector<Frame>& frames)
+{
+    QStringList names;
+    for (const Frame& bytes : frames) {
+        HdlcFrame frame;
+        if (Parse(bytes, frame) != 0) {
+            names << "bad";
+            continue;
+        }
+        QString name;
+        switch (dlms::hdlc::TypeOf(frame.control)) {
+        case dlms::hdlc::FrameType::Information:
+            names << QString("I%1%2")
+                         .arg(dlms::hdlc::SendSequenceOf(frame.control))
+                         .arg(dlms::hdlc::ReceiveSequenceOf(frame.control));
+            continue;
+        case dlms::hdlc::FrameType::ReceiveReady:
+            name = QString("RR%1").arg(dlms::hdlc::ReceiveSequenceOf(frame.control));
+            break;
+        case dlms::hdlc::FrameType::Frmr:
+            name = "FRMR";
+            break;
+        default:
+            name = QString("control %1").arg(frame.control, 2, 16, QChar('0'));
+            break;
+        }
+        names << (frame.info.GetSize() == 0 ? name : name + "+info");
+    }
+    return names.join(' ');
+}
+
+QString Hex(const std::vector<Frame>& frames)
+{
+    QStringList texts;
+    for (const Frame& frame : frames)
+        texts << QString::fromStdString(CGXByteBuffer(frame).ToHexString(false));
+    return texts.join(' ');
+}
+
+using Strictness = SessionSettings::HdlcStrictness;
+
+// What a strict meter gives a frame it does not take.
+QString Refusal(Strictness strictness)
+{
+    return strictness == Strictness::Frmr ? "FRMR" : "";
+}
+
+const char* NameOf(Strictness strictness)
+{
+    switch (strictness) {
+    case Strictness::Lenient:
+        return "lenient";
+    case Strictness::Silent:
+        return "silent";
+    case Strictness::Frmr:
+        return "FRMR";
+    }
+    return "";
+}
+
+const Strictness kStrictnesses[] = {Strictness::Lenient, Strictness::Silent, Strictness::Frmr};
+
+// What comes just before the frame the meter does not expect.
+enum class Unexpected {
+    RepeatedRequest,         // the AARQ again: its AARE was lost
+    RequestNotAcknowledging, // the next request, N(R) still 0 though the AARE went
+    SegmentNotAcknowledging, // the AARQ's second segment, N(R) 1 though the meter sent only RR
+    PollNotAcknowledging,    // RR 0 after the AARE
+    PollAcknowledging,       // RR 1 after the AARE
+    ReplySegmentMissed,      // the AARE in 16-byte segments; RR 1 again after the second
+};
+
+}
+Q_DECLARE_METATYPE(Strictness)
+Q_DECLARE_METATYPE(Unexpected)
 
 class tst_HdlcServer : public QObject {
     Q_OBJECT
@@ -101,6 +183,12 @@ private slots:
     void notification_data();
     void notification();
     void splitAndJoinedBytes();
+    void unexpectedFrame_data();
+    void unexpectedFrame();
+    void pollCountedInReceive_data();
+    void pollCountedInReceive();
+    void recordedRepeatOfLostAnswer_data();
+    void recordedRepeatOfLostAnswer();
 
 private:
     void Connect(const CGXByteBuffer& snrmInfo = CGXByteBuffer());
@@ -475,6 +563,204 @@ void tst_HdlcServer::splitAndJoinedBytes()
     replies = session->Receive(aarq.data() + 10, aarq.size() - 10);
     QCOMPARE(int(replies.size()), 1);
     QVERIFY(session->IsAssociated());
+}
+
+void tst_HdlcServer::unexpectedFrame_data()
+{
+    QTest::addColumn<Strictness>("strictness");
+    QTest::addColumn<Unexpected>("unexpected");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("served");       // requests decoded
+    QTest::addColumn<int>("receiveState"); // V(R) and V(S) after it, the numbers of the next frame taken
+    QTest::addColumn<int>("sendState");
+
+    // "refused": a strict meter takes nothing of the frame and leaves its states as they were; a
+    // silent one answers nothing, the other FRMR.
+    struct Outcome
+    {
+        const char* answer;
+        int served;
+        int receiveState;
+        int sendState;
+    };
+    struct Case
+    {
+        const char* name;
+        Unexpected unexpected;
+        Outcome lenient;
+        Outcome strict;
+    };
+    const Case cases[] = {
+        {"repeat of a request whose answer was lost",
+         Unexpected::RepeatedRequest,
+         {"I01", 1, 1, 1},
+         {"refused", 1, 1, 1}},
+        {"request whose N(R) misses the last I-frame",
+         Unexpected::RequestNotAcknowledging,
+         {"I12", 2, 2, 2},
+         {"refused", 1, 1, 1}},
+        {"segment whose N(R) counts the meter's RR",
+         Unexpected::SegmentNotAcknowledging,
+         {"I02", 1, 2, 1},
+         {"refused", 0, 1, 0}},
+        {"poll missing the last I-frame", Unexpected::PollNotAcknowledging, {"I01", 1, 1, 1}, {"RR1", 1, 1, 1}},
+        {"poll acknowledging the last I-frame", Unexpected::PollAcknowledging, {"RR1", 1, 1, 1}, {"RR1", 1, 1, 1}},
+        {"poll missing a reply segment", Unexpected::ReplySegmentMissed, {"I11", 1, 1, 2}, {"RR1", 1, 1, 2}},
+    };
+    for (const Case& row : cases) {
+        for (Strictness strictness : kStrictnesses) {
+            const Outcome& outcome = strictness == Strictness::Lenient ? row.lenient : row.strict;
+            const QString answer = qstrcmp(outcome.answer, "refused") == 0 ? Refusal(strictness) : outcome.answer;
+            QTest::newRow(qPrintable(QString("%1, %2").arg(NameOf(strictness), row.name)))
+                << strictness << row.unexpected << answer << outcome.served << outcome.receiveState
+                << outcome.sendState;
+        }
+    }
+}
+
+void tst_HdlcServer::unexpectedFrame()
+{
+    QFETCH(Strictness, strictness);
+    QFETCH(Unexpected, unexpected);
+    QFETCH(QString, answer);
+    QFETCH(int, served);
+    QFETCH(int, receiveState);
+    QFETCH(int, sendState);
+
+    SessionSettings settings;
+    settings.hdlcStrictness = strictness;
+    session = std::make_unique<Session>(*model, settings);
+    const CGXByteBuffer aarq = LlsAarq();
+    CGXByteBuffer head;
+    CGXByteBuffer tail;
+    aarq.SubArray(0, 30, head);
+    aarq.SubArray(30, aarq.GetSize() - 30, tail);
+    const Frame request = Build(dlms::hdlc::InformationControl(0, 0), aarq);
+
+    Frame unexpectedFrame;
+    switch (unexpected) {
+    case Unexpected::RepeatedRequest:
+        Connect();
+        QCOMPARE(Describe(session->Receive(request)), QString("I01"));
+        unexpectedFrame = request;
+        break;
+    case Unexpected::RequestNotAcknowledging:
+        Connect();
+        QCOMPARE(Describe(session->Receive(request)), QString("I01"));
+        unexpectedFrame = Build(dlms::hdlc::InformationControl(1, 0), GetSerial());
+        break;
+    case Unexpected::SegmentNotAcknowledging:
+        Connect();
+        QCOMPARE(Describe(session->Receive(Build(dlms::hdlc::InformationControl(0, 0), head, true))), QString("RR1"));
+        unexpectedFrame = Build(dlms::hdlc::InformationControl(1, 1), tail);
+        break;
+    case Unexpected::PollNotAcknowledging:
+    case Unexpected::PollAcknowledging:
+        Connect();
+        QCOMPARE(Describe(session->Receive(request)), QString("I01"));
+        unexpectedFrame = Build(dlms::hdlc::ReceiveReadyControl(unexpected == Unexpected::PollAcknowledging ? 1 : 0));
+        break;
+    case Unexpected::ReplySegmentMissed:
+        // The AARE (46 bytes with its LLC header) in three segments; the client missed the second.
+        Connect(SnrmInfo(128, 16));
+        QCOMPARE(Describe(session->Receive(request)), QString("I01"));
+        QCOMPARE(Describe(session->Receive(Build(dlms::hdlc::ReceiveReadyControl(1)))), QString("I11"));
+        unexpectedFrame = Build(dlms::hdlc::ReceiveReadyControl(1));
+        break;
+    }
+    QCOMPARE(Describe(session->Receive(unexpectedFrame)), answer);
+    QCOMPARE(int(session->GetRequests().size()), served);
+
+    // The frame the meter expects is taken as ever: a GET once associated, else the AARQ's rest.
+    std::vector<Frame> replies = session->Receive(Build(
+        dlms::hdlc::InformationControl(static_cast<unsigned int>(receiveState), static_cast<unsigned int>(sendState)),
+        session->IsAssociated() ? GetSerial() : tail));
+    QCOMPARE(Describe(replies), QString("I%1%2").arg(sendState).arg((receiveState + 1) & 7));
+    QCOMPARE(int(session->GetRequests().size()), served + 1);
+}
+
+void tst_HdlcServer::pollCountedInReceive_data()
+{
+    QTest::addColumn<Strictness>("strictness");
+    for (Strictness strictness : kStrictnesses)
+        QTest::newRow(NameOf(strictness)) << strictness;
+}
+
+void tst_HdlcServer::pollCountedInReceive()
+{
+    QFETCH(Strictness, strictness);
+
+    SessionSettings settings;
+    settings.hdlcStrictness = strictness;
+    settings.pollCountedInReceive = true;
+    session = std::make_unique<Session>(*model, settings);
+    Connect();
+    QCOMPARE(Describe(session->Receive(Build(dlms::hdlc::InformationControl(0, 0), LlsAarq()))), QString("I01"));
+    // Each answer to a poll counts one more into its N(R); what the meter took stays V(R) 1.
+    QCOMPARE(Describe(session->Receive(Build(dlms::hdlc::ReceiveReadyControl(1)))), QString("RR2"));
+    QCOMPARE(Describe(session->Receive(Build(dlms::hdlc::ReceiveReadyControl(1)))), QString("RR3"));
+    QCOMPARE(Describe(session->Receive(Build(dlms::hdlc::InformationControl(1, 1), GetSerial()))), QString("I12"));
+    QCOMPARE(int(session->GetRequests().size()), 2);
+    // V(R) 2 and the third answer: 5. The count goes on across the requests of the link.
+    QCOMPARE(Describe(session->Receive(Build(dlms::hdlc::ReceiveReadyControl(2)))), QString("RR5"));
+    QCOMPARE(Describe(session->Receive(Build(dlms::hdlc::ReceiveReadyControl(2)))), QString("RR6"));
+    QCOMPARE(Describe(session->Receive(Build(dlms::hdlc::ReceiveReadyControl(2)))), QString("RR7"));
+    QCOMPARE(Describe(session->Receive(Build(dlms::hdlc::ReceiveReadyControl(2)))), QString("RR0"));
+
+    // A new link counts afresh.
+    Connect();
+    QCOMPARE(Describe(session->Receive(Build(dlms::hdlc::ReceiveReadyControl(0)))), QString("RR1"));
+    QCOMPARE(Describe(session->Receive(Build(dlms::hdlc::InformationControl(0, 0), LlsAarq()))), QString("I01"));
+}
+
+void tst_HdlcServer::recordedRepeatOfLostAnswer_data()
+{
+    QTest::addColumn<Strictness>("strictness");
+    QTest::addColumn<QString>("repeatAnswer");
+
+    // Recorded with strict meters, client 32 and server logical 1 physical 16 (two-byte 02 21): the
+    // meter's GET answer (N(S) 5, N(R) 6) was lost, and the client repeated its request.
+    QTest::newRow("lenient: the answer again")
+        << Strictness::Lenient << "7EA022410221DADCFDE6E700C401C500090F504545522D3030303132333435363762617E";
+    QTest::newRow("silent: nothing") << Strictness::Silent << "";
+    QTest::newRow("FRMR: FRMR without information") << Strictness::Frmr << "7EA0084102219704487E";
+}
+
+void tst_HdlcServer::recordedRepeatOfLostAnswer()
+{
+    QFETCH(Strictness, strictness);
+    QFETCH(QString, repeatAnswer);
+
+    const char* snrm = "7EA01F02214193CC3081801205016C06016C0704000000010804000000016C917E";
+    const char* ua = "7EA01F41022173B26D81801205016C06016C0704000000010804000000016C917E";
+    const char* aarq = "7EA0450221411095BFE6E6006036A1090607608574050801018A0207808B0760857405080201AC0A8008"
+                       "3132333435363738BE10040E01000000065F1F0400001E5DFFFFA9FD7E";
+    const char* aare = "7EA03841022130604DE6E7006129A109060760857405080101A203020100A305A103020100BE10040E08"
+                       "00065F1F0400001E1D020000077AED7E";
+    const char* get = "7EA01A022141BA5BAAE6E600C001C500010000600100FF0200DCFE7E";
+    const char* answer = "7EA022410221DADCFDE6E700C401C500090F504545522D3030303132333435363762617E";
+
+    SessionSettings settings;
+    settings.physicalAddress = 16;
+    settings.hdlcStrictness = strictness;
+    session = std::make_unique<Session>(*model, settings);
+    const auto exchange
+        = [this](const char* hex) { return Hex(session->Receive(CGXByteBuffer::FromHexString(hex).GetBytes())); };
+    QCOMPARE(exchange(snrm), QString(ua));
+    QCOMPARE(exchange(aarq), QString(aare));
+    // The requests between, to bring the numbers where they were.
+    const unsigned int server = (1u << 7) | 16u;
+    for (unsigned int n = 1; n < 5; ++n) {
+        std::vector<Frame> replies
+            = session->Receive(Build(dlms::hdlc::InformationControl(n, n), GetSerial(), false, server));
+        QCOMPARE(Describe(replies), QString("I%1%2").arg(n).arg(n + 1));
+    }
+    QCOMPARE(exchange(get), QString(answer));
+    QCOMPARE(exchange(get), repeatAnswer);
+    QCOMPARE(int(session->GetRequests().size()), 6);
+    // The client sets the link up again, as after the FRMR.
+    QCOMPARE(exchange(snrm), QString(ua));
+    QCOMPARE(exchange(aarq), QString(aare));
 }
 
 KORVANE_TEST(tst_HdlcServer)
