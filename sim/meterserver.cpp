@@ -29,6 +29,14 @@ MeterServer::MeterServer(const MeterDescription& description, const QDateTime& c
         settings.answerInvokeId = dlms::server::SessionSettings::AnswerInvokeId::FixedOnRefusal;
     else if (invokeId == QLatin1String("fixed"))
         settings.answerInvokeId = dlms::server::SessionSettings::AnswerInvokeId::Fixed;
+    const QString strictness = description.parameter(QStringLiteral("hdlcStrictness"));
+    if (strictness == QLatin1String("silent"))
+        settings.hdlcStrictness = dlms::server::SessionSettings::HdlcStrictness::Silent;
+    else if (strictness == QLatin1String("frmr"))
+        settings.hdlcStrictness = dlms::server::SessionSettings::HdlcStrictness::Frmr;
+    // A JSON true reaches here as "1".
+    const QString pollCounted = description.parameter(QStringLiteral("pollCountedInReceive"));
+    settings.pollCountedInReceive = pollCounted == QLatin1String("true") || pollCounted == QLatin1String("1");
     // The clients the meter file gives any right to; a meter does not answer the others.
     QSet<int> clients;
     for (const ObjectDescription& object : description.objects()) {

@@ -16,6 +16,7 @@
 
 #include "testregistry.h"
 
+#include <QJsonObject>
 #include <QtTest>
 
 #include <memory>
@@ -75,6 +76,8 @@ private slots:
     void repeatedFrameAnsweredAgain_data();
     void repeatedFrameAnsweredAgain();
     void shortRow();
+    void strictnessFromMeterFile_data();
+    void strictnessFromMeterFile();
 
 private:
     SimClient& connected(int clientSap, const QString& line = "tcp");
@@ -520,6 +523,40 @@ void TestMeterServer::shortRow()
     CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
     QCOMPARE(c.read(profile, 3), 0);
     QCOMPARE(c.readRange(profile, start.addSecs(-3600), start), 258);
+}
+
+void TestMeterServer::strictnessFromMeterFile_data()
+{
+    using Strictness = dlms::server::SessionSettings::HdlcStrictness;
+    QTest::addColumn<QJsonObject>("parameters");
+    QTest::addColumn<int>("strictness");
+    QTest::addColumn<bool>("pollCounted");
+    QTest::newRow("not given: lenient") << QJsonObject() << int(Strictness::Lenient) << false;
+    QTest::newRow("silent, polls counted")
+        << QJsonObject{{"hdlcStrictness", "silent"}, {"pollCountedInReceive", "true"}} << int(Strictness::Silent)
+        << true;
+    QTest::newRow("frmr, JSON true") << QJsonObject{{"hdlcStrictness", "frmr"}, {"pollCountedInReceive", true}}
+                                     << int(Strictness::Frmr) << true;
+    QTest::newRow("lenient, false") << QJsonObject{{"hdlcStrictness", "lenient"}, {"pollCountedInReceive", false}}
+                                    << int(Strictness::Lenient) << false;
+    QTest::newRow("unknown values: the defaults")
+        << QJsonObject{{"hdlcStrictness", "strict"}, {"pollCountedInReceive", "yes"}} << int(Strictness::Lenient)
+        << false;
+}
+
+void TestMeterServer::strictnessFromMeterFile()
+{
+    QFETCH(QJsonObject, parameters);
+    QFETCH(int, strictness);
+    QFETCH(bool, pollCounted);
+    const QJsonObject root{{"name", "strict"}, {"include", "single-fw512.json"}, {"parameters", parameters}};
+    QString error;
+    const MeterDescription description = MeterDescription::fromJson(root, MeterDescription::meterDirectory(), error);
+    QVERIFY2(description.isValid(), qPrintable(error));
+    MeterServer strict(description, start);
+    const dlms::server::SessionSettings settings = strict.sessions().settings();
+    QCOMPARE(int(settings.hdlcStrictness), strictness);
+    QCOMPARE(settings.pollCountedInReceive, pollCounted);
 }
 
 KORVANE_TEST(TestMeterServer)
