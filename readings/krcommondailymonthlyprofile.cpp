@@ -44,7 +44,7 @@ QList<QVariant> KRCommonDailyMonthlyProfile::GetObjectsForRead(QString& error, Q
 {
     error = QString();
     QList<QVariant> list;
-    if (profile->GetCaptureObjects().empty())
+    if (!KRProfileRows::ColumnsKnown(profile, meterDevice))
         list.append(QVariant::fromValue(GxDlmsObjectRead(profile, 3, 3)));
     list.append(QVariant::fromValue(GxDlmsObjectRead(profile, 2, start, end, 3)));
     return list;
@@ -69,7 +69,7 @@ void KRCommonDailyMonthlyProfile::CreateListValues(CGXDLMSProfileGeneric* profil
                 dropped = (row[column].ToInteger() & 0x80) != 0;
             else if (name == QLatin1String("0.0.1.0.0.255"))
                 rowTime = KRProfileRows::CellTime(row[column]);
-            else if (parameters[column] >= 0)
+            else if (parameters[column] >= 0 && row[column].vt != DLMS_DATA_TYPE_NONE)
                 rowValues.insert(parameters[column], row[column].ToDouble());
         }
         if (!dropped)
@@ -81,6 +81,7 @@ void KRCommonDailyMonthlyProfile::Publish(DailyProfileResult& result)
 {
     result.profiles.clear();
     KRProfileRows::ReportUnreadColumns(profile, meterDevice);
+    KRProfileRows::ClearUnscaledColumns(profile, meterDevice);
     CreateListValues(profile, statusLogicalName, result);
 }
 

@@ -39,7 +39,7 @@ QList<QVariant> KRCommonEvents::GetObjectsForRead(QString& error, QDateTime star
 {
     error = QString();
     QList<QVariant> list;
-    if (profile->GetCaptureObjects().empty())
+    if (!KRProfileRows::ColumnsKnown(profile, meterDevice))
         list.append(QVariant::fromValue(GxDlmsObjectRead(profile, 3, 3)));
     list.append(QVariant::fromValue(GxDlmsObjectRead(profile, 2, start, end, 3)));
     return list;
@@ -49,6 +49,7 @@ void KRCommonEvents::RefreshData()
 {
     eventLogResult.events.clear();
     KRProfileRows::ReportUnreadColumns(profile, meterDevice);
+    KRProfileRows::ClearUnscaledColumns(profile, meterDevice);
     events = GetListValues(profile);
     eventLogResult.events.append(events);
     emit signalUpdateData(&eventLogResult);
@@ -103,7 +104,8 @@ QList<Event> KRCommonEvents::GetListValues(CGXDLMSProfileGeneric* profile)
 
 void KRCommonEvents::DecodeCell(Event& event, const QString& name, int, const CGXDLMSVariant& cell)
 {
-    if (additionalLogicalNames.contains(name)) {
+    // An empty cell (a register column whose scaler is unknown) stays an empty cell of the page.
+    if (additionalLogicalNames.contains(name) && cell.vt != DLMS_DATA_TYPE_NONE) {
         const auto id = static_cast<AdditionalObjectsID>(GetColumnID(name));
         event.additionalObjects.insert(id, name == durationName ? QVariant(cell.ToInteger()) : QVariant(cell.ToDouble()));
     }

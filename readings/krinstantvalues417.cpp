@@ -1,6 +1,7 @@
 #include "readings/krinstantvalues417.h"
 
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
+#include "readings/krprofilerows.h"
 
 namespace {
 
@@ -44,6 +45,8 @@ InstantValuesData KRInstantValues417::GetInstantValues()
     static const CGXDLMSProfileGeneric::Row noRow;
     static const KRInstantValuesModels::CaptureObjects noColumns;
     const bool useProfile = profileDone && !instantProfile->GetBuffer().empty();
+    if (useProfile)
+        KRProfileRows::ClearUnscaledColumns(instantProfile, meterDevice);
     // A buffer keeps its rows oldest first: the last row is the meter's present state, so its phases
     // add up to the sums read beside it.
     return KRInstantValuesModels(useProfile ? instantProfile->GetCaptureObjects() : noColumns,

@@ -95,7 +95,8 @@ bool KRInstantValuesModels::ReadRow(const CaptureObjects& captureObjects, const 
             clockFound = true;
             // A cell that is no date-time (a null clock cell) has no meter time to give.
             time = cell.vt == DLMS_DATA_TYPE_DATETIME ? KRParameterHelper::ToDateTime(cell.dateTime) : QDateTime();
-        } else {
+        } else if (cell.vt != DLMS_DATA_TYPE_NONE) {
+            // An empty cell gives no quantity, not 0.
             dictionary.insert(QString::fromStdString(name), cell.ToDouble());
         }
     }

@@ -87,7 +87,7 @@ QList<QVariant> KRInstantValuesProfile::GetObjectsForRead(QString& error, QDateT
 {
     error.clear();
     QList<QVariant> list;
-    if (profileObject->GetCaptureObjects().empty())
+    if (!KRProfileRows::ColumnsKnown(profileObject, meterDevice))
         list.append(QVariant::fromValue(GxDlmsObjectRead(profileObject, 3, 3)));
     list.append(QVariant::fromValue(GxDlmsObjectRead(profileObject, 2, from, to, 3)));
     return list;
@@ -144,6 +144,8 @@ QList<InstantValuesData> KRInstantValuesProfile::GetListValues()
 void KRInstantValuesProfile::RefreshData()
 {
     KRProfileRows::ReportUnreadColumns(profileObject, meterDevice);
+    // Before the sign repair, which would take a raw count for a value.
+    KRProfileRows::ClearUnscaledColumns(profileObject, meterDevice);
     if (!firmware5Layout)
         RepairSigns();
     profileValues = GetListValues();

@@ -27,7 +27,7 @@ QList<QVariant> KRLoadProfileDlmsManagement::GetObjectsForRead(QString& error, Q
     if (!meterDevice)
         return list;
     list.append(QVariant::fromValue(GxDlmsObjectRead(capturePeriod, 2, 3)));
-    if (profile->GetCaptureObjects().empty())
+    if (!KRProfileRows::ColumnsKnown(profile, meterDevice))
         list.append(QVariant::fromValue(GxDlmsObjectRead(profile, 3, 3)));
     list.append(QVariant::fromValue(GxDlmsObjectRead(profile, 2, start, end, 3)));
     return list;
@@ -101,7 +101,12 @@ int KRLoadProfileDlmsManagement::IntervalMinutes() const
 void KRLoadProfileDlmsManagement::RefreshData()
 {
     KRProfileRows::ReportUnreadColumns(profile, meterDevice);
-    energyRows = GetListValues(profile);
+    // The page has no empty cell for an energy: without a column's scaler it shows no row at all,
+    // beside the box of the failed read.
+    if (KRProfileRows::UnscaledColumns(profile, meterDevice).isEmpty())
+        energyRows = GetListValues(profile);
+    else
+        energyRows.clear();
     energyProfileResult.profiles.clear();
     energyProfileResult.profiles.reserve(energyRows.size());
     for (const EnergyStruct& row : energyRows)

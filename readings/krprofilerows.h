@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,4 +23,14 @@ public:
     // After a read was asked for: a profile whose columns are still unknown could not be decoded,
     // which the user must not take for an empty period. Tells the user and returns true then.
     static bool ReportUnreadColumns(CGXDLMSProfileGeneric* profile, OrlitDLMSDevice* device);
+    // The register columns whose scaler the device does not hold for this connection: its read
+    // failed (a scaler the meter refused is held as 1), so the library stored their cells as the
+    // meter counts them, not in units.
+    static QList<int> UnscaledColumns(CGXDLMSProfileGeneric* profile, OrlitDLMSDevice* device);
+    // Empties every cell of those columns, which a page then shows as a value it could not read
+    // rather than a count ten or a thousand times off. Whether any column was emptied.
+    static bool ClearUnscaledColumns(CGXDLMSProfileGeneric* profile, OrlitDLMSDevice* device);
+    // The capture objects are known and so is the scaler of every register column. Otherwise a
+    // container asks for the capture objects again, whose read also reads the scalers missing.
+    static bool ColumnsKnown(CGXDLMSProfileGeneric* profile, OrlitDLMSDevice* device);
 };

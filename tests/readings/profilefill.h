@@ -3,6 +3,7 @@
 #include "dlms/codec/cgxdlmsvariant.h"
 #include "dlms/objects/cgxdlmsprofilegeneric.h"
 #include "dlms/objects/cgxdlmsregister.h"
+#include "link/orlitdlmsdevice.h"
 
 #include <QDateTime>
 #include <QList>
@@ -49,6 +50,14 @@ inline void setScaler(CGXDLMSProfileGeneric* profile, const QString& logicalName
         if (QString::fromStdString(capture.first->GetLogicalName()) == logicalName)
             static_cast<CGXDLMSRegister*>(capture.first)->SetScaler(factor);
     }
+}
+
+// What the read of the capture objects leaves in the device: the scaler of each of these registers
+// known, so a container takes their columns as scaled.
+inline void noteScalers(OrlitDLMSDevice* device, const QStringList& logicalNames)
+{
+    for (const QString& name : logicalNames)
+        device->scalerByLogicalName.insert(name, 1.0);
 }
 
 inline CGXDLMSVariant clock(const QDateTime& time)

@@ -42,6 +42,7 @@ private slots:
     void emptyAndUnread();
     void readMeter_data();
     void readMeter();
+    void unreadColumnScaler();
 
 private:
     std::unique_ptr<MeterFixture> fixture;
@@ -53,6 +54,12 @@ void tst_KRCommonDailyMonthlyProfile::initTestCase()
     qRegisterMetaType<AbstractResult*>();
     fixture = std::make_unique<MeterFixture>();
     device = std::make_unique<OrlitDLMSDevice>();
+    QStringList registers;
+    for (int quantity : {15, 1, 2, 16, 3, 4}) {
+        for (int tariff = 0; tariff <= 8; ++tariff)
+            registers << QStringLiteral("1.0.%1.8.%2.255").arg(quantity).arg(tariff);
+    }
+    noteScalers(device.get(), registers);
 }
 
 void tst_KRCommonDailyMonthlyProfile::cleanupTestCase()
@@ -266,6 +273,36 @@ void tst_KRCommonDailyMonthlyProfile::readMeter()
     }
     QVERIFY(crossed);
     QVERIFY(rows.last().values.value(1) <= fixture->meterValue("1.0.1.8.0.255"));
+}
+
+// The total active import's scaler_unit fails for good: that quantity stays empty in every row, the
+// others are shown, the failed read has its box; the next read asks for the columns again.
+void tst_KRCommonDailyMonthlyProfile::unreadColumnScaler()
+{
+    QVERIFY(fixture->connectMeter("single-fw417.json"));
+    const QString total = "1.0.1.8.0.255";
+    ObjectFault fault;
+    fault.result = MeterModel::HardwareFault;
+    fixture->server->model().setFault(total, 3, 0, fault);
+    DailyProfileTask task;
+    task.start = QDateTime(QDate(2024, 2, 1), QTime(0, 0));
+    task.end = QDateTime(QDate(2024, 2, 10), QTime(0, 0));
+    QVERIFY(fixture->runTask(&task));
+    QCOMPARE(fixture->errors, QStringList{QStringLiteral("Ошибка чтения данных")});
+    QList<KRProfile> rows = static_cast<DailyProfileResult*>(fixture->results.last())->profiles;
+    QVERIFY(!rows.isEmpty());
+    for (const KRProfile& row : rows) {
+        QVERIFY2(!row.values.contains(1), qPrintable(QString::number(row.values.value(1))));
+        QVERIFY(row.values.contains(0) && row.values.contains(7));
+    }
+
+    fixture->clearFaults();
+    QVERIFY(fixture->runTask(&task));
+    QVERIFY(fixture->requests().contains("get " + total + "/3"));
+    rows = static_cast<DailyProfileResult*>(fixture->results.last())->profiles;
+    QVERIFY(!rows.isEmpty());
+    for (const KRProfile& row : rows)
+        QVERIFY(row.values.contains(1) && row.values.value(1) <= fixture->meterValue(total));
 }
 
 KORVANE_TEST(tst_KRCommonDailyMonthlyProfile)

@@ -82,6 +82,12 @@ void tst_KRCommonEvents::initTestCase()
     qRegisterMetaType<AbstractResult*>();
     fixture = std::make_unique<MeterFixture>();
     device = std::make_unique<OrlitDLMSDevice>();
+    QStringList registers{"1.0.12.7.0.255", "1.0.12.7.4.255", "1.0.147.133.0.255", "1.0.148.36.0.255"};
+    for (int quantity = 1; quantity <= 4; ++quantity) {
+        for (int tariff = 0; tariff <= 4; ++tariff)
+            registers << QStringLiteral("1.0.%1.8.%2.255").arg(quantity).arg(tariff);
+    }
+    noteScalers(device.get(), registers);
 }
 
 void tst_KRCommonEvents::cleanupTestCase()

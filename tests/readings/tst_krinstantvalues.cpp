@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -46,6 +47,8 @@ private slots:
     void readMeter();
     void secondReadingKeepsMissingValue();
     void failedReadHalfWay();
+    void unreadScaler_data();
+    void unreadScaler();
     void signRepair_data();
     void signRepair();
     void unknownMeterType();
@@ -284,6 +287,95 @@ void tst_KRInstantValues::failedReadHalfWay()
     QVERIFY(!result->meterTime.isValid());
     QVERIFY(result->values.contains(PhasePa));
     QVERIFY(!result->values.contains(PhasePc));
+}
+
+void tst_KRInstantValues::unreadScaler_data()
+{
+    QTest::addColumn<QString>("meter");
+    QTest::addColumn<QString>("name");  // a register, or a column of the profile 1.0.94.7.0.255
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");    // the meter's answer to the scaler_unit
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QString>("shown");  // "scaled", "counted" (as the meter counts) or "empty"
+
+    const QString single = "single-fw410.json";
+    const QString voltage = "1.0.12.7.0.255";
+    QTest::newRow("register: scaler read") << single << voltage << int(PhaseU) << 0 << false << "scaled";
+    // A meter that refuses the attribute has no scaler to give: the value is taken as it comes.
+    QTest::newRow("register: scaler refused") << single << voltage << int(PhaseU) << int(MeterModel::ReadWriteDenied)
+                                              << false << "counted";
+    QTest::newRow("register: scaler read failed, hardware fault")
+        << single << voltage << int(PhaseU) << int(MeterModel::HardwareFault) << false << "empty";
+    // The link ends or is set up again: no value, or the scaler read again, but never a count.
+    QTest::newRow("register: scaler read failed, no answer") << single << voltage << int(PhaseU) << 0 << true
+                                                             << "not counted";
+    const QString phaseVoltage = "1.0.32.7.0.255";
+    QTest::newRow("profile column: scaler read") << "three-fw450.json" << phaseVoltage << int(PhaseUa) << 0 << false
+                                                 << "scaled";
+    QTest::newRow("profile column: scaler read failed, hardware fault")
+        << "three-fw450.json" << phaseVoltage << int(PhaseUa) << int(MeterModel::HardwareFault) << false << "empty";
+    QTest::newRow("profile column: scaler read failed, temporary failure after every try")
+        << "three-fw450.json" << phaseVoltage << int(PhaseUa) << int(MeterModel::TemporaryFailure) << false
+        << "empty";
+}
+
+// A voltage whose scaler_unit fails for good is never shown as the meter counts it (2295 for
+// 229.5 V), neither read as a register nor taken from the newest row of the values buffer.
+void tst_KRInstantValues::unreadScaler()
+{
+    QFETCH(QString, meter);
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    QFETCH(int, result);
+    QFETCH(bool, silent);
+    QFETCH(QString, shown);
+    QVERIFY(fixture->connectMeter(meter));
+    const int scaler = fixture->meterRaw(name, 3).toInt();
+    QVERIFY(scaler < 0);
+    double expected = 0;
+    const QString buffer = "1.0.94.7.0.255";
+    if (fixture->server->model().hasObject(buffer)) {
+        QVector<AxdrValue> rows;
+        AxdrValue captures;
+        QCOMPARE(fixture->server->model().rowsByEntry(fixture->association, buffer, 1, 0, rows), 0);
+        QCOMPARE(fixture->server->model().get(fixture->association, 7, buffer, 3, captures), 0);
+        for (int column = 0; column < captures.items().size(); ++column) {
+            if (AxdrValue::logicalNameText(captures.items()[column].items()[1].toBytes()) == name)
+                expected = rows.last().items()[column].toDouble();
+        }
+    } else {
+        expected = fixture->meterRaw(name, 2).toDouble();
+    }
+    QVERIFY(expected > 0);
+    if (shown != "counted")
+        expected /= std::pow(10.0, -scaler);
+    ObjectFault fault;
+    fault.result = result;
+    fault.silent = silent;
+    if (result != 0 || silent)
+        fixture->server->model().setFault(name, 3, 0, fault);
+
+    CurrentElectricTask task;
+    const bool linkKept = fixture->runTask(&task);
+    QVERIFY(linkKept || silent);
+    QVERIFY(!fixture->results.isEmpty());
+    for (AbstractResult* pushed : fixture->results) {
+        auto* page = dynamic_cast<CurrentElectricResult*>(pushed);
+        QVERIFY(page);
+        const QVariant value = page->values.value(CurrentElectricParameterByPhase(key));
+        if (shown == "empty")
+            QVERIFY2(!value.isValid(), qPrintable(value.toString()));
+        else if (value.isValid())
+            QCOMPARE(value.toDouble(), expected);
+    }
+    if (shown == "not counted")
+        return;
+    auto* last = static_cast<CurrentElectricResult*>(fixture->results.last());
+    QCOMPARE(last->values.contains(CurrentElectricParameterByPhase(key)), shown != "empty");
+    // The values read beside it are shown all the same, and the failed read has its box.
+    if (linkKept)
+        QVERIFY(last->values.contains(PhaseP));
+    QCOMPARE(fixture->errors.isEmpty(), shown != "empty");
 }
 
 void tst_KRInstantValues::signRepair_data()

@@ -37,12 +37,15 @@ private slots:
     void readByRange();
     void emptyPeriod();
     void refusedReadIsAnError();
+    void unreadColumnScaler_data();
+    void unreadColumnScaler();
     void cellRules_data();
     void cellRules();
 
 private:
     ProfileElectricParametersResult* run();
     CGXDLMSProfileGeneric* profileOf(KRContainerData* container);
+    QList<double> meterColumn(const QString& profile, const QString& name, bool scaled);
     std::unique_ptr<MeterFixture> fixture;
 };
 
@@ -188,6 +191,116 @@ void tst_KRInstantValuesProfile::refusedReadIsAnError()
     QVERIFY(run());
     QCOMPARE(fixture->errors, QStringList{QStringLiteral("Ошибка чтения данных")});
     QVERIFY(static_cast<ProfileElectricParametersResult*>(fixture->results.last())->rows.isEmpty());
+}
+
+// The meter's cells of one column in the rows the page keeps (status without bit 0x80), in units
+// or as the meter counts them.
+QList<double> tst_KRInstantValuesProfile::meterColumn(const QString& profile, const QString& name, bool scaled)
+{
+    QList<double> values;
+    QVector<AxdrValue> rows;
+    AxdrValue captures;
+    if (fixture->server->model().rowsByRange(fixture->association, profile, periodStart, periodEnd, rows) != 0
+        || fixture->server->model().get(fixture->association, 7, profile, 3, captures) != 0)
+        return values;
+    int statusColumn = -1;
+    int column = -1;
+    for (int i = 0; i < captures.items().size(); ++i) {
+        const QString captured = AxdrValue::logicalNameText(captures.items()[i].items()[1].toBytes());
+        if (captured == "0.0.96.10.10.255")
+            statusColumn = i;
+        else if (captured == name)
+            column = i;
+    }
+    if (statusColumn < 0 || column < 0)
+        return values;
+    const int scaler = scaled ? fixture->meterRaw(name, 3).toInt() : 0;
+    for (const AxdrValue& row : rows) {
+        if (row.items()[statusColumn].toInteger() & 0x80)
+            continue;
+        const double raw = row.items()[column].toDouble();
+        values.append(scaler < 0 ? raw / std::pow(10.0, -scaler) : raw * std::pow(10.0, scaler));
+    }
+    return values;
+}
+
+void tst_KRInstantValuesProfile::unreadColumnScaler_data()
+{
+    QTest::addColumn<int>("result");  // the meter's answer to the voltage's scaler_unit
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<QString>("shown");  // "scaled", "counted" (as the meter counts) or "empty"
+
+    QTest::newRow("scaler read") << 0 << false << "scaled";
+    // A meter that refuses the attribute has no scaler to give: the cells are taken as they come.
+    QTest::newRow("scaler refused: read-write denied") << int(MeterModel::ReadWriteDenied) << false << "counted";
+    QTest::newRow("scaler refused: object unavailable") << int(MeterModel::ObjectUnavailable) << false << "counted";
+    QTest::newRow("scaler read failed: hardware fault") << int(MeterModel::HardwareFault) << false << "empty";
+    QTest::newRow("scaler read failed: temporary failure after every try")
+        << int(MeterModel::TemporaryFailure) << false << "empty";
+    // The link ends or is set up again: no row, or the scaler read again, but never a count.
+    QTest::newRow("scaler read failed: no answer") << 0 << true << "not counted";
+}
+
+// The voltage column's scaler_unit fails for good: its cells, stored as the meter counts them (2295
+// for 229.5 V), are never shown; the other columns are, and the failed read has its box.
+void tst_KRInstantValuesProfile::unreadColumnScaler()
+{
+    QFETCH(int, result);
+    QFETCH(bool, silent);
+    QFETCH(QString, shown);
+    const QString profile = "1.0.94.7.1.255";
+    const QString voltage = "1.0.12.7.0.255";
+    QVERIFY(fixture->connectMeter("single-fw410.json"));
+    QVERIFY(fixture->meterRaw(voltage, 3).toInt() < 0);
+    ObjectFault fault;
+    fault.result = result;
+    fault.silent = silent;
+    if (result != 0 || silent)
+        fixture->server->model().setFault(voltage, 3, 0, fault);
+
+    ProfileElectricParametersTask task;
+    task.start = periodStart;
+    task.end = periodEnd;
+    const bool linkKept = fixture->runTask(&task);
+    const QList<double> voltages = meterColumn(profile, voltage, shown != "counted");
+    const QList<double> currents = meterColumn(profile, "1.0.11.7.0.255", true);
+    QVERIFY(!voltages.isEmpty() && voltages.size() == currents.size());
+    QVERIFY(!fixture->results.isEmpty() || !linkKept);
+    for (AbstractResult* pushed : fixture->results) {
+        auto* page = dynamic_cast<ProfileElectricParametersResult*>(pushed);
+        QVERIFY(page);
+        // A lost link may leave the page without rows; any row it shows is the meter's.
+        QVERIFY(page->rows.size() == voltages.size() || (page->rows.isEmpty() && !linkKept));
+        for (int i = 0; i < page->rows.size(); ++i) {
+            const QVariant value = page->rows[i].value(ProfileU);
+            // A quantity the row does not give is +infinity, which the page shows as no number.
+            const bool number = value.isValid() && !KRParameterHelper::IsAbsent(value.toDouble());
+            if (shown == "empty")
+                QVERIFY2(!number, qPrintable(value.toString()));
+            else if (number || shown != "not counted")
+                QCOMPARE(value.toDouble(), voltages[i]);
+            QCOMPARE(page->rows[i].value(ProfileI).toDouble(), currents[i]);
+        }
+    }
+    if (shown == "scaled" || shown == "counted") {
+        QVERIFY(linkKept);
+        QVERIFY(fixture->errors.isEmpty());
+        return;
+    }
+    if (!linkKept || shown != "empty")
+        return;
+    QCOMPARE(fixture->errors, QStringList{QStringLiteral("Ошибка чтения данных")});
+
+    // The next read asks for the columns again, and with them the scaler still missing.
+    fixture->clearFaults();
+    QVERIFY(fixture->runTask(&task));
+    QCOMPARE(fixture->requests().value(0), "get " + profile + "/3");
+    QVERIFY(fixture->requests().contains("get " + voltage + "/3"));
+    auto* page = dynamic_cast<ProfileElectricParametersResult*>(fixture->results.last());
+    QVERIFY(page && page->rows.size() == voltages.size());
+    const QList<double> scaled = meterColumn(profile, voltage, true);
+    for (int i = 0; i < page->rows.size(); ++i)
+        QCOMPARE(page->rows[i].value(ProfileU).toDouble(), scaled[i]);
 }
 
 void tst_KRInstantValuesProfile::cellRules_data()

@@ -50,6 +50,7 @@ private slots:
     void yearOfRows();
     void readMeter_data();
     void readMeter();
+    void unreadColumnScaler();
 
 private:
     EnergyProfileResult* refresh(KRLoadProfileDlmsManagement& profile);
@@ -63,6 +64,10 @@ void tst_KRLoadProfileDlmsManagement::initTestCase()
     qRegisterMetaType<AbstractResult*>();
     fixture = std::make_unique<MeterFixture>();
     device = std::make_unique<OrlitDLMSDevice>();
+    QStringList registers;
+    for (const QString& column : loadColumns)
+        registers << column.section(':', 1);
+    noteScalers(device.get(), registers);
 }
 
 void tst_KRLoadProfileDlmsManagement::cleanupTestCase()
@@ -264,6 +269,31 @@ void tst_KRLoadProfileDlmsManagement::readMeter()
     QCOMPARE(static_cast<EnergyProfileResult*>(fixture->results.first())->profiles.size() <= 49, true);
 }
 
+// The active import's scaler_unit fails for good: the page, which has no empty cell for an energy,
+// shows no row rather than counts; the failed read has its box, and the next read asks for the
+// columns again.
+void tst_KRLoadProfileDlmsManagement::unreadColumnScaler()
+{
+    QVERIFY(fixture->connectMeter("single-fw417.json"));
+    const QString activeImport = "1.0.1.29.0.255";
+    ObjectFault fault;
+    fault.result = MeterModel::HardwareFault;
+    fixture->server->model().setFault(activeImport, 3, 0, fault);
+    EnergyProfileTask task;
+    task.start = day;
+    task.end = day.addDays(1);
+    QVERIFY(fixture->runTask(&task));
+    QCOMPARE(fixture->errors, QStringList{QStringLiteral("Ошибка чтения данных")});
+    QCOMPARE(fixture->results.size(), 1);
+    QVERIFY(static_cast<EnergyProfileResult*>(fixture->results.first())->profiles.isEmpty());
+
+    fixture->clearFaults();
+    QVERIFY(fixture->runTask(&task));
+    QVERIFY(fixture->errors.isEmpty());
+    QVERIFY(fixture->requests().contains("get 1.0.99.1.0.255/3"));
+    QVERIFY(fixture->requests().contains("get " + activeImport + "/3"));
+    QVERIFY(!static_cast<EnergyProfileResult*>(fixture->results.first())->profiles.isEmpty());
+}
 
 KORVANE_TEST(tst_KRLoadProfileDlmsManagement)
 #include "tst_krloadprofiledlmsmanagement.moc"
