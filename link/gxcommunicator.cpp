@@ -40,6 +40,8 @@ const int connectRetryPauseMs = 100;
 const int staleQuietMs = 100;
 const int staleDrainLimitMs = 2000;
 const unsigned char hdlcFlag = 0x7E;
+// In the frame format field, the segmentation bit: more of the same APDU follows.
+const unsigned char hdlcSegmentBit = 0x08;
 // GetData results: more bytes needed (or a notification was split off), and the meter's
 // receive-not-ready or reject frame.
 const int moreBytesNeeded = -1;
@@ -230,6 +232,15 @@ int GXCommunicator::InitializeConnection()
         lastWaitedOut = false;
     }
     associationUnanswered = false;
+    bool stopped = false;
+    const int ret = Associate(stopped);
+    return stopped ? 0 : ret;
+}
+
+int GXCommunicator::Associate(bool& stopped)
+{
+    stopped = false;
+    currentRequest = 0;
     int ret = SNRMRequest();
     if (ret != 0) {
         snrmUnanswered = snrmUnanswered || lastWaitedOut;
@@ -241,8 +252,10 @@ int GXCommunicator::InitializeConnection()
         client->GetHdlcSettings().SetMaxInfoTX(connectionParams->dlmsParams.PacketSize);
         client->GetHdlcSettings().SetMaxInfoRX(connectionParams->dlmsParams.PacketSize);
     }
-    if (!permitReadWrite)
-        return 0;
+    if (!permitReadWrite) {
+        stopped = true;
+        return StoppedBetweenTries;
+    }
 
     std::vector<CGXByteBuffer> packets;
     CGXReplyData reply;
@@ -263,8 +276,10 @@ int GXCommunicator::InitializeConnection()
     }
     qDebug() << "AARQRequest Ok";
 
-    if (!permitReadWrite)
-        return 0;
+    if (!permitReadWrite) {
+        stopped = true;
+        return StoppedBetweenTries;
+    }
     if (client->GetAuthentication() > DLMS_AUTHENTICATION_LOW) {
         packets.clear();
         reply.Clear();
@@ -283,7 +298,21 @@ int GXCommunicator::InitializeConnection()
     }
     associationUnanswered = false;
     snrmUnanswered = false;
+    resetNeeded = false;
+    partialRequest = 0;
+    outOfStep = false;
     return 0;
+}
+
+int GXCommunicator::ResetLink()
+{
+    qDebug() << "The link is set up anew: the meter's frame numbers are not known";
+    restOfFrameMs = 0;
+    bool stopped = false;
+    const int ret = Associate(stopped);
+    if (ret != 0)
+        resetNeeded = true;
+    return stopped ? StoppedBetweenTries : ret;
 }
 
 bool GXCommunicator::ReadValue(CGXDLMSObject* object, int attribute, int retries, bool* heardNothing)
@@ -377,14 +406,19 @@ int GXCommunicator::TakeValue(CGXDLMSObject* object, int attribute, CGXReplyData
     return 0;
 }
 
+namespace {
+std::atomic<unsigned long> requestSerials{0};
+}
+
 GXCommunicator::Request::Request(Kind kind, CGXDLMSObject* object, int index, const CGXDLMSVariant& parameter)
-    : kind(kind), object(object), index(index), parameter(std::make_unique<CGXDLMSVariant>(parameter))
+    : kind(kind), object(object), index(index), parameter(std::make_unique<CGXDLMSVariant>(parameter)),
+      serial(++requestSerials)
 {
 }
 
 GXCommunicator::Request::Request(CGXDLMSProfileGeneric* profile, RequestBuilder build)
     : kind(RangeRead), object(profile), index(2), parameter(std::make_unique<CGXDLMSVariant>()),
-      build(std::move(build))
+      build(std::move(build)), serial(++requestSerials)
 {
 }
 
@@ -393,7 +427,7 @@ GXCommunicator::Request::~Request() = default;
 bool GXCommunicator::Request::TriesLeft(int retries) const
 {
     const int tries = std::max(1, retries);
-    return !servedUnanswered && answeredTries < tries && silentTries < tries;
+    return !servedUnanswered && !takenUnanswered && !linkRefused && answeredTries < tries && silentTries < tries;
 }
 
 int GXCommunicator::buildFrames(Request& request)
@@ -461,39 +495,114 @@ int GXCommunicator::BringInStep(Request& request)
     }
     if (ret == NoReply) {
         // A meter that did not answer the poll may not answer the request either: its silence is
-        // one of the request's tries. The request goes as it was numbered, and the next I-frame
-        // sets the receive count.
+        // one of the request's tries. Where it stands is not known: the link is set up anew.
         request.silentTries = 1;
-        client->ResynchronizeReceive();
+        resetNeeded = true;
+        return 0;
+    }
+    // It took the stopped request and sends nothing again, or its numbers cannot be known.
+    if (ret == CGXDLMSClient::kOutOfStep || ret == DisconnectedMode) {
+        resetNeeded = true;
         return 0;
     }
     return ret == 0 || reply.IsComplete() ? 0 : ret;
+}
+
+int GXCommunicator::AskAgain(CGXByteBuffer& packet, CGXReplyData& reply, const std::vector<bool>& txMask,
+                             SecretScanner* rxScanner)
+{
+    CGXByteBuffer poll;
+    int ret = client->PollAfterSilence(poll);
+    if (ret != 0)
+        return ret;
+    const std::vector<bool> noMask;
+    ret = ReadDLMSPacket(poll, reply, noMask, rxScanner);
+    if (ret == CGXDLMSClient::kNotTaken) {
+        reply.Clear();
+        return ReadDLMSPacket(packet, reply, txMask, rxScanner);
+    }
+    // The poll or its answer lost, a disconnected meter: where it stands is not known.
+    if (ret == NoReply || ret == DisconnectedMode)
+        resetNeeded = true;
+    return ret == DisconnectedMode ? CGXDLMSClient::kOutOfStep : ret;
 }
 
 int GXCommunicator::Send(Request& request)
 {
     if (!permitReadWrite)
         return StoppedBetweenTries;
+    // Another request's frames would complete the one whose segments the meter holds.
+    if (partialRequest != 0 && partialRequest != request.serial)
+        resetNeeded = true;
     // After a stop that left the meter's answer unheard, whether the meter took the stopped
     // request is not known: its receive state, polled for, numbers this one as it expects it.
-    if (outOfStep && (!request.built || request.buildAgain)) {
+    if (outOfStep && !resetNeeded && (!request.built || request.buildAgain)) {
         const int inStep = BringInStep(request);
         if (inStep != 0)
             return inStep;
     }
-    if (!request.built || request.buildAgain) {
-        // Numbered from what the meter acknowledged last: a frame of the try before that never
-        // reached it would leave a gap it answers nothing after.
-        if (request.buildAgain)
-            client->SendFromAcknowledged();
-        const int built = buildFrames(request);
-        if (built != 0) {
-            // Made again at the next try, should one follow.
-            request.built = false;
-            return built;
+    // A write or command whose last frame left may have been acted on: never sent again.
+    const auto mayHaveActed = [&request] {
+        return (request.kind == Request::Set || request.kind == Request::Action) && request.left
+               && request.answered + 1 >= request.packets.size();
+    };
+    bool resetDone = false;
+    for (;;) {
+        if (resetNeeded) {
+            if (request.built && mayHaveActed()) {
+                request.takenUnanswered = true;
+                return CGXDLMSClient::kOutOfStep;
+            }
+            resetDone = true;
+            const int reset = ResetLink();
+            if (reset != 0) {
+                if (reset == NoReply)
+                    ++request.silentTries;
+                else
+                    ++request.answeredTries;
+                // A meter that refuses the association, or a disconnect: no link to ask on.
+                request.linkRefused = reset != NoReply && reset != CommunicationError;
+                // The request is made on the new link, should a try follow; it fails as the link's.
+                request.built = true;
+                request.buildAgain = true;
+                return reset;
+            }
+            request.pollFirst = false;
+            if (request.built)
+                request.buildAgain = true;
+        }
+        if (!request.built || request.buildAgain) {
+            // Numbered from what the meter acknowledged last: a frame of the try before that never
+            // reached it would leave a gap it answers nothing after. A new link numbers from 0.
+            if (request.buildAgain && !resetDone)
+                client->SendFromAcknowledged();
+            const int built = buildFrames(request);
+            if (built != 0) {
+                // Made again at the next try, should one follow.
+                request.built = false;
+                return built;
+            }
+        }
+        const int ret = SendBuilt(request);
+        if (ret != CGXDLMSClient::kOutOfStep)
+            return ret;
+        resetNeeded = true;
+        if (mayHaveActed()) {
+            request.takenUnanswered = true;
+            return ret;
+        }
+        if (resetDone) {
+            ++request.answeredTries;
+            request.buildAgain = true;
+            return ret;
         }
     }
+}
+
+int GXCommunicator::SendBuilt(Request& request)
+{
     SecretScope scope(this, secretContextOf(request));
+    currentRequest = request.serial;
     CGXReplyData reply;
     bool replyBegun = false;
     const size_t answeredBefore = request.answered;
@@ -501,7 +610,9 @@ int GXCommunicator::Send(Request& request)
     const unsigned long heardBefore = client->GetReceivedFrames();
     lineLostAwaiting = false;
     request.valueRefused = false;
-    int ret = ReadDataBlock(request.packets, reply, &request.answered, &replyBegun);
+    const bool pollFirst = request.pollFirst;
+    request.pollFirst = false;
+    int ret = ReadDataBlock(request.packets, reply, &request.answered, &replyBegun, pollFirst);
     request.left = request.left || framesLeft != framesBefore;
     request.heard = request.heard || client->GetReceivedFrames() != heardBefore;
     request.cutOff = ret == CommunicationError && lineLostAwaiting;
@@ -527,6 +638,9 @@ int GXCommunicator::Send(Request& request)
         request.servedUnanswered = true;
         return ret;
     }
+    // Only a new link tells: the caller sets it up.
+    if (ret == CGXDLMSClient::kOutOfStep)
+        return ret;
     // The meter asks for a new request; and the frames of a reply that broke off or came whole
     // were answered already, so sent again they would pass for repeats of requests long served.
     request.buildAgain = LastAnswerAsksAgain() || replyBegun || request.valueRefused;
@@ -539,6 +653,8 @@ int GXCommunicator::Send(Request& request)
     // Silence counts from the meter's last frame, whatever was built since: a frame of this try it
     // acknowledged starts the count again, for the frame that follows.
     request.silentTries = request.answered > answeredBefore ? 1 : request.silentTries + 1;
+    // The meter is asked where it stands before the frame goes again.
+    request.pollFirst = ret == NoReply && framesLeft != framesBefore && !resetNeeded;
     return ret;
 }
 
@@ -682,6 +798,8 @@ int GXCommunicator::Close()
     permitReadWrite = false;
     // Nothing late of this line reaches the next one.
     lastWaitedOut = false;
+    resetNeeded = false;
+    partialRequest = 0;
     associationUnanswered = false;
     snrmUnanswered = false;
     restOfFrameMs = 0;
@@ -722,7 +840,7 @@ bool GXCommunicator::IsPermitReadWrite() const
 }
 
 int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyData& reply, size_t* answered,
-                                 bool* replyBegun)
+                                 bool* replyBegun, bool pollFirst)
 {
     meterAnswer = 0;
     if (replyBegun)
@@ -771,11 +889,18 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
     };
     int ret = 0;
     const std::vector<bool> noMask;
-    for (size_t i = answered ? std::min(*answered, packets.size() - 1) : 0; i < packets.size(); ++i) {
+    const size_t first = answered ? std::min(*answered, packets.size() - 1) : 0;
+    for (size_t i = first; i < packets.size(); ++i) {
         reply.Clear();
         if (!permitReadWrite)
             return StoppedInExchange;
-        ret = ReadDLMSPacket(packets[i], reply, txMasks[i], rxScanner.get());
+        // A segment with more to follow: the meter holds it until the last comes.
+        if (packets[i].GetSize() > 1 && (packets[i].GetData()[1] & hdlcSegmentBit) != 0)
+            partialRequest = currentRequest;
+        if (pollFirst && i == first)
+            ret = AskAgain(packets[i], reply, txMasks[i], rxScanner.get());
+        else
+            ret = ReadDLMSPacket(packets[i], reply, txMasks[i], rxScanner.get());
         // A request built anew went with a number the meter had taken already: it goes once more,
         // numbered as the meter expects it.
         if (ret == CGXDLMSClient::kTakenAsRepeat && packets.size() == 1 && client->RenumberRequest(packets[i]) == 0)
@@ -800,17 +925,21 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
                 if (ret != 0)
                     break;
             }
-            for (int attempt = 0; attempt < 3; ++attempt) {
-                ret = ReadDLMSPacket(request, reply, noMask, rxScanner.get());
-                if (ret == 0 || ret == DisconnectedMode || ret == StoppedInExchange || ret == CommunicationError
-                    || reply.IsComplete() || stopAfterExchange)
-                    break;
-            }
+            // The next segment or block asked for again only as a poll shows the meter wants it:
+            // a meter that sends no frame again is set in step by a new link.
+            ret = ReadDLMSPacket(request, reply, noMask, rxScanner.get());
+            for (int attempt = 1; attempt < 3 && ret == NoReply && !reply.IsComplete() && !resetNeeded
+                                  && !stopAfterExchange;
+                 ++attempt)
+                ret = AskAgain(request, reply, noMask, rxScanner.get());
             if (ret != 0)
                 return finish(ret);
         }
         if (answered)
             *answered = i + 1;
+        // Its answer came: the meter holds no part of a request.
+        if (packets[i].GetSize() > 1 && (packets[i].GetData()[1] & hdlcSegmentBit) == 0)
+            partialRequest = 0;
         if (replyBegun)
             *replyBegun = false;
     }
@@ -885,6 +1014,9 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
                     draining = false;
                     return DisconnectedMode;
                 }
+                // A frame the meter refused: its numbers and this end's no longer match.
+                if (ret == DLMS_ERROR_CODE_UNACCEPTABLE_FRAME)
+                    ret = CGXDLMSClient::kOutOfStep;
                 if (ret != moreBytesNeeded) {
                     replyEnded = true;
                     break;
@@ -1072,6 +1204,7 @@ int GXCommunicator::SendTraced(CGXByteBuffer& packet, const std::vector<bool>& t
     writeTraceLine(stampNow(), txText);
     if (SendData(packet) != 0)
         return CommunicationError;
+    client->NoteFrameSent(packet);
     ++framesLeft;
     emit regMessage(txText);
     return 0;

@@ -91,6 +91,10 @@ public:
         // A frame from the meter that passed its checks arrived in one of its tries, whatever it
         // was: a meter that is not heard at all is not there, or its line is too noisy to use.
         bool Heard() const { return heard; }
+        // A write or command the meter showed it took, whose answer was lost and that it will not
+        // send again: never sent again, and what it answered is not known. The link is set up anew
+        // before the next request.
+        bool TakenUnanswered() const { return takenUnanswered; }
 
     private:
         friend class GXCommunicator;
@@ -116,6 +120,13 @@ public:
         std::string* valueText = nullptr;
         bool servedUnanswered = false;
         bool heard = false;
+        bool takenUnanswered = false;
+        // The last try's frame went unanswered: the next asks the meter where it stands first.
+        bool pollFirst = false;
+        // The association could not be made again: no link to try on.
+        bool linkRefused = false;
+        // Tells the request apart from those before it, whose half-sent frames the meter may hold.
+        const unsigned long serial;
     };
 
     enum LinkCode {
@@ -209,14 +220,27 @@ private:
     using RxChunk = RxTraceText::Chunk;
 
     int SNRMRequest();
+    // SNRM, the AARQ and the high-level authentication's pass: the link and the association as the
+    // connect makes them; stopped tells a disconnect that came between two steps.
+    int Associate(bool& stopped);
+    // Sets the link up anew where the meter's frame numbers cannot be brought in step otherwise: a
+    // strict meter takes no frame numbered otherwise than it expects and sends no frame again.
+    int ResetLink();
+    // The try after one whose frame went unanswered: the meter is asked where it stands, and the
+    // frame goes again only where the meter never took it. kOutOfStep where only a new link helps.
+    int AskAgain(CGXByteBuffer& packet, CGXReplyData& reply, const std::vector<bool>& txMask,
+                 SecretScanner* rxScanner);
     // After a stop that left the link out of step: asks the meter for its receive state before the
     // request is built. 0 when the request may go; StoppedBetweenTries when a stop came first; the
     // line's code when it went.
     int BringInStep(Request& request);
+    // One try of a request built: its frames, its answer taken, its tries counted.
+    int SendBuilt(Request& request);
     // Sends the packets from *answered on (from the first when null), counting there each packet
     // whose reply came complete; *replyBegun tells whether a reply in blocks had begun when it failed.
+    // With pollFirst the meter is asked where it stands before the first packet goes again.
     int ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyData& reply, size_t* answered = nullptr,
-                      bool* replyBegun = nullptr);
+                      bool* replyBegun = nullptr, bool pollFirst = false);
     int ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, const std::vector<bool>& txMask,
                        SecretScanner* rxScanner);
     // One read, which waits no longer than the deadline for bytes: 0 for bytes that end in a flag,
@@ -270,6 +294,14 @@ private:
     bool outOfStep = false;
     // The wait under way is for the answer to a poll of the meter's receive state.
     bool pollUnderWay = false;
+    // The meter's frame numbers are not known to match this end's: the link is set up anew before
+    // the next request.
+    bool resetNeeded = false;
+    // The request some of whose segments the meter may hold without the last: another request's
+    // frames would complete it. 0: none.
+    unsigned long partialRequest = 0;
+    // The request whose frames go now; 0 for the link's own (SNRM, AARQ, DISC).
+    unsigned long currentRequest = 0;
     // A stop came while a reply frame was arriving: the frame is taken in before the exchange ends.
     bool draining = false;
     // The time the rest of a frame the last try gave up while its bytes were coming still needs.

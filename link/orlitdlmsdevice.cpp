@@ -910,9 +910,10 @@ int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::
     }
     if (code == GXCommunicator::StoppedInExchange && stopRequested && !DisconnectAsked())
         stopEndedExchange = true;
-    // A reply that broke off came from a meter that is there.
+    // A reply that broke off came from a meter that is there; so did a poll's answer that showed
+    // the request taken.
     if (entry.state == KRWriteOutcome::Unknown && entry.code == 0 && !request.TriesLeft(retries)
-        && !request.ServedUnanswered())
+        && !request.ServedUnanswered() && !(request.TakenUnanswered() && request.Heard()))
         outcome.linkLost = true;
     return code;
 }

@@ -48,6 +48,7 @@ void LineFaults::setPlan(const LineFaultPlan& plan)
     requestFrames = 0;
     requestFrameFaults = 0;
     lastRequest.clear();
+    troubledRequest.clear();
     requestCount = 0;
     requestsSpoiled = 0;
     falseStartCount = 0;
@@ -92,11 +93,15 @@ bool LineFaults::losesRequest(const QByteArray& frame)
     std::lock_guard<std::mutex> lock(mutex);
     if (current.requestFrame <= 0)
         return false;
-    if (frame != lastRequest) {
+    // Its repeats are the same frame also where others (a poll) came between.
+    if (frame != lastRequest && frame != troubledRequest)
         ++requestFrames;
-        lastRequest = frame;
-    }
-    if (requestFrames != current.requestFrame || requestFrameFaults >= current.requestFrameTimes)
+    lastRequest = frame;
+    if (requestFrames == current.requestFrame && troubledRequest.isEmpty())
+        troubledRequest = frame;
+    const bool troubled = frame == troubledRequest
+        || (current.requestFramesOnward && requestFrames >= current.requestFrame);
+    if (!troubled || requestFrameFaults >= current.requestFrameTimes)
         return false;
     ++requestFrameFaults;
     return true;
@@ -126,7 +131,9 @@ LineFaults::Reply LineFaults::replyFate(const QByteArray& bytes, int& lateMs) co
             ++informationFrames;
             lastInformation = bytes;
         }
-        if (informationFrames == current.replyFrame && replyFrameFaults < current.replyFrameTimes) {
+        const bool faulted = informationFrames == current.replyFrame
+            || (current.replyFramesOnward && informationFrames > current.replyFrame);
+        if (faulted && replyFrameFaults < current.replyFrameTimes) {
             ++replyFrameFaults;
             if (current.restartAfterBytes > 0)
                 return Reply::Restart;

@@ -34,6 +34,7 @@ struct LineFaultPlan
                                 // apart) since the plan was set: a segment or block of a reply ...
     int replyFrameTimes = 0;    // ... is lost the first n times it leaves, its repeats included ...
     bool spoilReplyFrame = false; // ... or leaves with its check sequence spoiled those times
+    bool replyFramesOnward = false; // ... and so does every I-frame after it, within the same times
     int spoilHeaderByte = 0;    // a damaged answer or reply frame has this byte (from its opening
                                 // flag: an address, the control, the header's check) spoiled
                                 // instead, its information field intact
@@ -54,6 +55,7 @@ struct LineFaultPlan
     int requestFrame = 0;       // the n-th frame from the client (from 1, its repeats not counted
                                 // apart) since the plan was set ...
     int requestFrameTimes = 0;  // ... is lost on its way the first n times it is sent
+    bool requestFramesOnward = false; // ... and so is every frame after it, within the same times
     int holdFromFrame = 0;      // keep the replies to the n-th received frame and all after back
                                 // until they are released (a stall of the line)
     // The meter's frames cut short, as when an optical head is moved or an RS-485 bus collides. A
@@ -146,6 +148,7 @@ private:
     int requestFrames = 0;
     int requestFrameFaults = 0;
     QByteArray lastRequest;
+    QByteArray troubledRequest;
     int requestCount = 0;
     int requestsSpoiled = 0;
     int falseStartCount = 0;

@@ -182,6 +182,7 @@ void CGXDLMSClient::StartRequest()
     setBlockAcknowledged = 0;
     unnumberedAwaited = false;
     pollAwaited = false;
+    silencePoll = false;
 }
 
 unsigned char CGXDLMSClient::NextInvokeIdAndPriority()
@@ -245,6 +246,8 @@ int CGXDLMSClient::RenumberRequest(CGXByteBuffer& packet)
         || hdlc::TypeOf(frame.control) != hdlc::FrameType::Information)
         return DLMS_ERROR_CODE_INVALID_PARAMETER;
     frame.control = hdlc::InformationControl(link.GetSendSequence(), link.GetReceiveSequence());
+    lastSentInformation = true;
+    lastSentSequence = link.GetSendSequence();
     link.SetSendSequence(link.GetSendSequence() + 1);
     packet.Clear();
     hdlc::EncodeFrame(frame, packet);
@@ -257,6 +260,9 @@ void CGXDLMSClient::AddApdu(const CGXByteBuffer& apdu, std::vector<CGXByteBuffer
     link.SetReceiveSequence(receive + receiveOffset);
     link.BuildInformationFrames(apdu, hdlcSettings.GetMaxInfoTX(), packets, &segmentedSequences);
     link.SetReceiveSequence(receive);
+    // Until the caller tells which frame left (NoteFrameSent), the last one built is taken for it.
+    lastSentInformation = true;
+    lastSentSequence = (link.GetSendSequence() + 7) & 7;
 }
 
 void CGXDLMSClient::SendApdu(const CGXByteBuffer& apdu, std::vector<CGXByteBuffer>& packets)
@@ -279,6 +285,7 @@ int CGXDLMSClient::SNRMRequest(std::vector<CGXByteBuffer>& packets)
     link.Reset();
     StartRequest();
     unnumberedAwaited = true;
+    lastSentInformation = false;
     echoedIds = 0;
     unansweredIds = 0;
     ownNumbering = false;
@@ -559,8 +566,48 @@ int CGXDLMSClient::PollReceiveState(CGXByteBuffer& packet)
     StartRequest();
     link.ResynchronizeReceive();
     pollAwaited = true;
+    polledInformation = lastSentInformation;
+    polledSequence = lastSentSequence;
     link.BuildReceiveReady(packet);
     return DLMS_ERROR_CODE_OK;
+}
+
+int CGXDLMSClient::PollAfterSilence(CGXByteBuffer& packet)
+{
+    const int ret = CheckReady();
+    if (ret != 0)
+        return ret;
+    PrepareLink();
+    silencePoll = true;
+    polledInformation = lastSentInformation;
+    polledSequence = lastSentSequence;
+    link.BuildReceiveReady(packet);
+    return DLMS_ERROR_CODE_OK;
+}
+
+void CGXDLMSClient::NoteFrameSent(const CGXByteBuffer& packet)
+{
+    hdlc::HdlcFrame frame;
+    unsigned long consumed = 0;
+    if (hdlc::DecodeFrame(packet.GetData(), packet.GetSize(), frame, consumed) != 0)
+        return;
+    switch (hdlc::TypeOf(frame.control)) {
+    case hdlc::FrameType::Information:
+        lastSentInformation = true;
+        lastSentSequence = hdlc::SendSequenceOf(frame.control);
+        break;
+    case hdlc::FrameType::ReceiveReady:
+    case hdlc::FrameType::ReceiveNotReady:
+        break;
+    default:
+        lastSentInformation = false;
+        break;
+    }
+}
+
+unsigned int CGXDLMSClient::ExpectedAcknowledgement() const
+{
+    return lastSentInformation ? (lastSentSequence + 1) & 7 : link.GetSendSequence();
 }
 
 int CGXDLMSClient::ReceiverReady(DLMS_DATA_REQUEST_TYPES type, CGXByteBuffer& packet)
@@ -604,6 +651,7 @@ int CGXDLMSClient::DisconnectRequest(std::vector<CGXByteBuffer>& packets)
     link.Reset();
     StartRequest();
     unnumberedAwaited = true;
+    lastSentInformation = false;
     echoedIds = 0;
     unansweredIds = 0;
     ownNumbering = false;
@@ -665,8 +713,10 @@ int CGXDLMSClient::GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyD
         buffer.SetPosition(position + consumed);
         if (ret == kOtherRequestsAnswer || ret == kLateBlock)
             continue;
-        if (hdlc::TypeOf(frame.control) == hdlc::FrameType::Information && !skip)
+        if (hdlc::TypeOf(frame.control) == hdlc::FrameType::Information && !skip) {
             renumbered = false;
+            silencePoll = false;
+        }
         if (!skip)
             return ret;
     }
@@ -684,8 +734,42 @@ int CGXDLMSClient::HandleFrame(const hdlc::HdlcFrame& frame, CGXReplyData& reply
     if (type == hdlc::FrameType::Information || type == hdlc::FrameType::ReceiveReady
         || type == hdlc::FrameType::ReceiveNotReady || type == hdlc::FrameType::Reject)
         link.NoteAcknowledgement(hdlc::ReceiveSequenceOf(frame.control));
+    // What the meter took of the request polled about: the request itself, or nothing of it. Any
+    // other N(R) is a stale copy's or a meter's that counts otherwise.
+    const unsigned int nr = hdlc::ReceiveSequenceOf(frame.control);
+    const bool polledNumbers = !polledInformation || nr == polledSequence || nr == ((polledSequence + 1) & 7);
+    if (silencePoll && type != hdlc::FrameType::Information) {
+        if (type == hdlc::FrameType::ReceiveReady) {
+            silencePoll = false;
+            if (polledInformation && nr == polledSequence)
+                return kNotTaken;
+            if (polledInformation && nr == ((polledSequence + 1) & 7) && acknowledgedSegments < segmentedSequences.size()
+                && segmentedSequences[acknowledgedSegments] == polledSequence) {
+                ++acknowledgedSegments;
+                return DLMS_ERROR_CODE_OK;
+            }
+            // It took the frame and will not answer it again, or it tells numbers this end never
+            // sent: a strict meter takes nothing numbered otherwise than it expects.
+            return kOutOfStep;
+        }
+    }
+    if ((silencePoll || pollAwaited) && type == hdlc::FrameType::Ua) {
+        silencePoll = pollAwaited = false;
+        return kOutOfStep;
+    }
     if (pollAwaited && (type == hdlc::FrameType::Information || type == hdlc::FrameType::ReceiveReady
                         || type == hdlc::FrameType::ReceiveNotReady)) {
+        // A copy of an earlier frame a line repeats tells nothing of where the meter stands now.
+        if (type == hdlc::FrameType::Information && !polledNumbers) {
+            skip = true;
+            return DLMS_ERROR_CODE_OK;
+        }
+        // An RR that shows the stopped request taken, and no answer to it since: a meter that
+        // sends nothing again, or one that counts otherwise; only a new link brings it in step.
+        if (type == hdlc::FrameType::ReceiveReady && (!polledInformation || nr != polledSequence)) {
+            pollAwaited = false;
+            return kOutOfStep;
+        }
         // Whatever the meter still had to send answers the poll as well as an RR: every frame it
         // sends carries what it took. A repeat of an I-frame taken before tells the same; the late
         // answer's content is not this link's to show.
@@ -720,8 +804,7 @@ int CGXDLMSClient::HandleFrame(const hdlc::HdlcFrame& frame, CGXReplyData& reply
         }
         // Sent before the meter took the last request frame, it answers an earlier request: the
         // one whose answer a stop or a try's end left unheard. Its number is not taken either.
-        if ((before.resynchronize || before.unreceived > 0)
-            && hdlc::ReceiveSequenceOf(frame.control) != link.GetSendSequence()) {
+        if ((before.resynchronize || before.unreceived > 0) && nr != ExpectedAcknowledgement()) {
             link.RestoreReceiveState(before);
             skip = true;
             return DLMS_ERROR_CODE_OK;

@@ -116,6 +116,19 @@ public:
     // dropped). GetData then returns 0 with the reply complete, and the next request is numbered
     // from that N(R). The next I-frame received sets V(R), as after ResynchronizeReceive.
     int PollReceiveState(CGXByteBuffer& packet);
+    // An RR with the poll bit after the answer to the frame sent last did not come in time: the
+    // meter tells where it stands (IEC 62056-46). GetData takes an I-frame it sends now as the answer
+    // to that frame, and an RR acknowledging a request segment as that acknowledgement; it returns
+    // kNotTaken where the meter shows it never took that frame (it goes again as it is), and
+    // kOutOfStep where it took it but sends no answer again, or where its numbers cannot be known (an
+    // N(R) outside what was sent, a UA): only a new link brings it in step. FRMR, RNR and DM answer
+    // it as they answer any frame.
+    int PollAfterSilence(CGXByteBuffer& packet);
+    static constexpr int kNotTaken = -6;
+    static constexpr int kOutOfStep = -7;
+    // Every frame as it leaves: an answer acknowledges the last I-frame sent, whatever was built after
+    // it (the later blocks of a SET go only once the meter answered the one before).
+    void NoteFrameSent(const CGXByteBuffer& packet);
     // One DISC frame; the negotiated state is dropped and the settings made before the SNRM restored.
     // Its answer is a UA or DM, as the SNRM's.
     int DisconnectRequest(std::vector<CGXByteBuffer>& packets);
@@ -133,6 +146,8 @@ public:
     // So is an answer to another request: one its invoke-id tells (see NoteRequestUnanswered), a
     // GET block other than the one asked for (a new GET's first: 1).
     int GetData(CGXByteBuffer& buffer, CGXReplyData& reply, CGXReplyData& notify);
+    // The N(R) an answer to the last frame sent carries.
+    unsigned int ExpectedAcknowledgement() const;
     // The longest frame (its length field) the meter may send on this link: one longer is a false
     // start.
     unsigned long ReceivedFrameLimit() const;
@@ -253,4 +268,11 @@ private:
     bool unnumberedAwaited = false;
     // A poll for the meter's receive state is on the line (PollReceiveState).
     bool pollAwaited = false;
+    // A poll after a silent try is on the line (PollAfterSilence).
+    bool silencePoll = false;
+    // The last frame sent was an I-frame, and its N(S); what a poll asked about.
+    bool lastSentInformation = false;
+    unsigned int lastSentSequence = 0;
+    bool polledInformation = false;
+    unsigned int polledSequence = 0;
 };

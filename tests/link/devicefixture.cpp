@@ -263,6 +263,8 @@ LineFaultPlan DeviceFixture::cutAnswers(bool restart)
     LineFaultPlan plan;
     plan.replyFrame = 1;
     plan.replyFrameTimes = 100;
+    // A line that cuts every answer cuts those of a new link too.
+    plan.replyFramesOnward = true;
     if (restart) {
         plan.restartAfterBytes = 24;
         plan.restartForMs = 60000;
@@ -272,6 +274,14 @@ LineFaultPlan DeviceFixture::cutAnswers(bool restart)
         plan.strayForMs = 60000;
     }
     return plan;
+}
+
+int DeviceFixture::sentReceiveReadies() const
+{
+    int count = 0;
+    for (const MeterServer::Exchange& exchange : server->exchanges())
+        count += exchange.fromClient && frameType(exchange.frame) == dlms::hdlc::FrameType::ReceiveReady;
+    return count;
 }
 
 QStringList DeviceFixture::sentRequests() const

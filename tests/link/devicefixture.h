@@ -94,6 +94,9 @@ protected:
     // The xDLMS requests the client put on the line since the exchanges were cleared, resent ones
     // too, as "get", "set" or "action".
     QStringList sentRequests() const;
+    // The RR frames the client sent since the exchanges were cleared: its polls, and its asks for a
+    // reply's next segment.
+    int sentReceiveReadies() const;
     // Waits for the running batch to end; when it was seen to have ended.
     Clock::time_point batchEnd(int timeoutMs);
     // The wait for one answer the device was configured with, in seconds.

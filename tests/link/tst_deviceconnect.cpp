@@ -444,8 +444,10 @@ void tst_DeviceConnect::meterUnheardAtConnect()
         plan.answerFrom = nth;
         plan.spoilAnswers = 3;
     } else {
+        // The request, and the poll and the new link's SNRM of the tries after it.
         plan.requestFrame = nth;
         plan.requestFrameTimes = 3;
+        plan.requestFramesOnward = true;
     }
     server->setLineFaults(plan);
     const auto started = Clock::now();

@@ -235,15 +235,16 @@ void tst_DeviceReads::answerLateByRequests()
         QCOMPARE(server->model().get(32, 3, names[int(i)], 2, held), 0);
         QCOMPARE(registers[i]->GetValue().ToDouble(), double(held.toInteger()) * std::pow(10.0, exponents[int(i)]));
     }
-    // The answer held came twice: as the meter's repeat to the retry, and after the answers to the
-    // requests before the one it was held for.
+    // The answer held came twice: as the meter's repeat to the poll after the silent try, and after
+    // the answers to the requests before the one it was held for.
     QList<QByteArray> fromMeter;
     for (const MeterServer::Exchange& exchange : server->exchanges()) {
         if (!exchange.fromClient)
             fromMeter << exchange.frame;
     }
     QCOMPARE(fromMeter.lastIndexOf(fromMeter.value(0)), late);
-    QCOMPARE(server->repeatedClientFrames(), 1);
+    QCOMPARE(server->repeatedClientFrames(), 0);
+    QCOMPARE(sentReceiveReadies(), 1);
 }
 
 namespace {
@@ -261,7 +262,7 @@ void tst_DeviceReads::answerOfAnotherRequest_data()
     QTest::addColumn<int>("echoedAnswers"); // the association's first answers that echo the id all the same
     QTest::addColumn<int>("fault");
     QTest::addColumn<QList<int>>("lacking"); // reads after the troubled one, of objects the meter lacks
-    QTest::addColumn<int>("turnRepeats"); // client frames sent again before the batch
+    QTest::addColumn<int>("turnPolls"); // polls after a silent try before the batch
     QTest::addColumn<int>("repeats"); // the most the batch may send again
     // The read whose answer was lost and the first refusal after it each lose a try.
     QTest::newRow("refusals with id 1, an answer of the read with id 1 lost")
@@ -286,7 +287,7 @@ void tst_DeviceReads::answerOfAnotherRequest()
     QFETCH(int, echoedAnswers);
     QFETCH(int, fault);
     QFETCH(QList<int>, lacking);
-    QFETCH(int, turnRepeats);
+    QFETCH(int, turnPolls);
     QFETCH(int, repeats);
     waitSeconds = 1;
     startMeterNumbering(QStringLiteral("three-v5.json"), invokeId);
@@ -314,7 +315,8 @@ void tst_DeviceReads::answerOfAnotherRequest()
     }
     runRead(firstList);
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
-    QCOMPARE(server->repeatedClientFrames(), turnRepeats);
+    QCOMPARE(server->repeatedClientFrames(), 0);
+    QCOMPARE(sentReceiveReadies(), turnPolls);
     // Each request took an invoke-id, from 1 on; each read of the batch takes the next.
     const int taken = decoded(dlms::server::Service::Get, QString(), 0) + decoded(dlms::server::Service::Set, QString(), 0)
         + decoded(dlms::server::Service::Action, QString(), 0);
@@ -362,18 +364,21 @@ void tst_DeviceReads::answerOfAnotherRequest()
         QVERIFY2(qFuzzyCompare(value.ToDouble() + 1e6, double(held.toInteger()) * std::pow(10.0, exponents[i]) + 1e6),
                  qPrintable(QStringLiteral("%1: %2 for %3").arg(names[i]).arg(value.ToDouble()).arg(held.toInteger())));
     }
-    QList<QByteArray> sentAgain;
+    // A try after a silent one polls first: the frame polled about is the one before the poll.
+    QList<QByteArray> polledAbout;
     QByteArray last;
     for (const MeterServer::Exchange& exchange : server->exchanges()) {
-        if (exchange.fromClient && exchange.frame == last)
-            sentAgain << exchange.frame;
-        if (exchange.fromClient)
-            last = exchange.frame;
+        if (!exchange.fromClient)
+            continue;
+        if (frameType(exchange.frame) == dlms::hdlc::FrameType::ReceiveReady)
+            polledAbout << last;
+        last = exchange.frame;
     }
-    QVERIFY2(sentAgain.size() <= repeats, qPrintable(QString::number(sentAgain.size())));
+    QVERIFY2(polledAbout.size() <= repeats, qPrintable(QString::number(polledAbout.size())));
+    QCOMPARE(server->repeatedClientFrames(), 0);
     QCOMPARE(decoded(dlms::server::Service::Get, QString(), 0), taken + 23);
     if (fault == IdOneAnswerLost)
-        QVERIFY(sentAgain.value(0).contains(QByteArray::fromHex("E6E600C001C1")));
+        QVERIFY(polledAbout.value(0).contains(QByteArray::fromHex("E6E600C001C1")));
 }
 
 void tst_DeviceReads::progressOfBatch_data()
@@ -744,10 +749,9 @@ void tst_DeviceReads::replyInBlocksTroubled()
     QCOMPARE(state(), DeviceConnected);
 }
 
-// A meter that falls silent after two segments of a reply: asking for the third is one try of the
-// read, and the read built anew has the tries left, no more. The box comes after no more waits than
-// before a broken reply was asked for anew: the next segment asked for three times, the request
-// built anew twice.
+// A meter that falls silent after two segments of a reply: asking for the third and polling after
+// it is one try of the read, and the new link the poll's silence asks for has the tries left, no
+// more. The box comes after no more waits than before a broken reply was asked for anew.
 void tst_DeviceReads::silentMidwayThroughSegments()
 {
     waitSeconds = 1;
@@ -774,8 +778,9 @@ void tst_DeviceReads::silentMidwayThroughSegments()
         receiveReady += exchange.fromClient && frameType(exchange.frame) == dlms::hdlc::FrameType::ReceiveReady;
     }
     QCOMPARE(meterFrames, 2);
-    QCOMPARE(receiveReady, 4);
-    QCOMPARE(sentRequests(), (QStringList{"get", "get", "get"}));
+    // The next segment asked for, the poll after it, then a new link's SNRM twice.
+    QCOMPARE(receiveReady, 3);
+    QCOMPARE(sentRequests(), (QStringList{"get"}));
     const double took = secondsBetween(started, endedAt);
     QVERIFY2(took < 5 * waitTime() + 1.5, qPrintable(QString::number(took)));
 }

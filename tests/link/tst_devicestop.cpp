@@ -431,11 +431,13 @@ void tst_DeviceStop::silentMeter_data()
                                                                          << noisy;
         QTest::addRow("write, silent at the read-back, stopped%s", on)
             << true << 3 << true << QStringList{"set", "set", "get"} << noisy;
+        // The tries after the first are the poll and a new link's SNRM: neither asks the meter
+        // again, and a write that may have been taken is never sent again.
         QTest::addRow("write, silent at the first write, not stopped%s", on)
-            << true << 1 << false << QStringList{"set", "set", "set"} << noisy;
+            << true << 1 << false << QStringList{"set"} << noisy;
         QTest::addRow("read, silent, stopped%s", on) << false << 1 << true << QStringList{"get"} << noisy;
         QTest::addRow("read, silent, not stopped%s", on)
-            << false << 1 << false << QStringList{"get", "get", "get"} << noisy;
+            << false << 1 << false << QStringList{"get"} << noisy;
     }
 }
 
@@ -483,10 +485,11 @@ void tst_DeviceStop::silentMeter()
     const Clock::time_point endedAt = batchEnd(30000);
     QVERIFY(!device->IsBatchRunning());
     QCOMPARE(sentRequests(), sent);
+    const int tries = 3;
     // Every try's wait ends at its time; a stop ends the batch within the wait under way, and on a
     // noisy line, whose bytes keep coming, within 2 s with the link kept and no box.
     const double took = stop ? secondsBetween(stoppedAt, endedAt) : secondsBetween(startedAt, endedAt);
-    QVERIFY2(took < (stop ? 1.5 : sent.size() + 1.5) * waitTime(), qPrintable(QString::number(took)));
+    QVERIFY2(took < (stop ? 1.5 : tries + 1.5) * waitTime(), qPrintable(QString::number(took)));
     if (stop && noisy) {
         QVERIFY2(took < 2, qPrintable(QString::number(took)));
         QCoreApplication::processEvents();
@@ -560,7 +563,8 @@ void tst_DeviceStop::silentMeterReleased()
     QVERIFY(!device->IsBatchRunning());
     QCOMPARE(state(), DeviceDisconnected);
     QVERIFY(!device->dlmsCommunicator->IsOpenPort());
-    QCOMPARE(sentRequests().size(), stop ? 1 : 3);
+    // Unstopped, the request's later tries are a poll and a new link's SNRM.
+    QCOMPARE(sentRequests().size(), 1);
     // The port is closed: a request that did not leave it in time is lost for good.
     QTRY_VERIFY_WITH_TIMEOUT(disconnectRequest->seen(), 1000);
     if (modem)
@@ -1246,7 +1250,7 @@ void tst_DeviceStop::stopWhileLinkBroughtInStep()
 
 // On a TCP line with a stray byte every 50 ms the meter takes a read and answers nothing from then
 // on; Стоп 1 s in keeps the link. The next read ends as a silent meter's: the poll for the meter's
-// receive state counts as one of its three tries, then one box and the link ended.
+// receive state and the new link's SNRMs count as its three tries, then one box and the link ended.
 void tst_DeviceStop::meterSilentAfterStop()
 {
     startMeterFile("single-fw417.json");
@@ -1277,7 +1281,8 @@ void tst_DeviceStop::meterSilentAfterStop()
     QCoreApplication::processEvents();
     QCOMPARE(errors.size(), 1);
     QTRY_COMPARE_WITH_TIMEOUT(state(), DeviceDisconnected, 5000);
-    QCOMPARE(sentRequests().count(QStringLiteral("get")), 2);
+    // Its tries: the poll, then a new link's SNRM twice; the read itself waits for the link.
+    QCOMPARE(sentRequests().count(QStringLiteral("get")), 0);
     const double took = secondsBetween(started, endedAt);
     QVERIFY2(took > 3 * waitTime() - 0.5 && took < 3 * waitTime() + 3, qPrintable(QString::number(took)));
 }

@@ -1141,7 +1141,8 @@ void tst_GXCommunicator::readFaults_data()
     // A meter asking to be asked again: every try, then one box; the line kept.
     QTest::newRow("temporary failure") << int(None) << 2 << false << false << readFailed << 0 << 0 << 3;
     QTest::newRow("DM") << int(Dm) << 0 << false << false << readFailed << 0 << 1 << 1;
-    QTest::newRow("FRMR") << int(Frmr) << 0 << false << false << readFailed << 0 << 1 << 1;
+    // The meter refused the frame: a new link (SNRM, AARQ), and the read asked again on it.
+    QTest::newRow("FRMR") << int(Frmr) << 0 << true << true << QString() << 0 << 0 << 4;
     QTest::newRow("RNR, then the answer") << int(Rnr) << 0 << true << true << QString() << 0 << 0 << 2;
     // Resent for as long as one reply may be waited for (1 s), not for ever.
     QTest::newRow("RNR to every frame") << int(RnrAlways) << 0 << false << false << readFailed << 1 << 0 << 6;
@@ -1372,15 +1373,18 @@ void tst_GXCommunicator::longReplyCut()
     server->sessions().setFaults(faults);
     QFile::remove(QStringLiteral("trace.txt"));
 
-    // The next block is asked for three times; then the read ends, and the silent line is given up.
+    // The next block goes unanswered; the poll shows the meter took it and sends nothing: on a new
+    // link the read is asked again, and meets the same silence. The read ends, and the line is
+    // given up.
     QSignalSpy errors(link.get(), &GXCommunicator::sendErrorMessage);
     QSignalSpy lost(link.get(), &GXCommunicator::signalDisconnect);
     CGXDLMSVariant rows;
     QCOMPARE(link->ReadRowsByRange(&profile, CGXDateTime(2024, 1, 15, 0, 0, 0), CGXDateTime(2024, 1, 15, 6, 0, 0),
                                    rows, 1),
-             253);
-    const QStringList nextBlock = traceLines().filter(QStringLiteral(" Tx: ")).filter(QStringLiteral("_C0_02_C1_"));
-    QCOMPARE(nextBlock.size(), 3);
+             int(CGXDLMSClient::kOutOfStep));
+    const QStringList sent = traceLines().filter(QStringLiteral(" Tx: "));
+    QCOMPARE(sent.filter(QStringLiteral("_C0_02_C1_")).size(), 2);
+    QCOMPARE(sent.filter(QStringLiteral("_93_")).size(), 1);
     QCOMPARE(errors.size(), 1);
     QCOMPARE(errors.first().at(0).toString(), readFailed);
     QCOMPARE(lost.size(), 1);

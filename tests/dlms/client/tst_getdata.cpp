@@ -142,6 +142,9 @@ private slots:
     void brokenReplyAskedAnew_data();
     void brokenReplyAskedAnew();
     void setBlocks();
+    void setBlockAnswerAfterLoss();
+    void pollAfterSilence_data();
+    void pollAfterSilence();
 };
 
 void TestGetData::singleReply_data()
@@ -845,21 +848,117 @@ void TestGetData::setBlocks()
     QCOMPARE(client.GetData(last, reply, notify), 0);
 }
 
+void TestGetData::pollAfterSilence_data()
+{
+    // The GET (N(S) 0) went unanswered; the meter's answer to the poll that follows.
+    QTest::addColumn<QByteArray>("pollAnswer");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("value"); // -1: none taken
+    QTest::newRow("its answer sent again") << ServerI(0, 1, "C401C1001107") << 0 << 7;
+    QTest::newRow("RR: the GET never came") << ServerFrame(ReceiveReadyControl(0)) << int(CGXDLMSClient::kNotTaken) << -1;
+    QTest::newRow("RR: the GET taken, its answer not sent again")
+        << ServerFrame(ReceiveReadyControl(1)) << int(CGXDLMSClient::kOutOfStep) << -1;
+    QTest::newRow("RR counting the poll into its N(R)")
+        << ServerFrame(ReceiveReadyControl(2)) << int(CGXDLMSClient::kOutOfStep) << -1;
+    QTest::newRow("UA") << ServerFrame(0x73) << int(CGXDLMSClient::kOutOfStep) << -1;
+    QTest::newRow("FRMR") << ServerFrame(0x97) << int(DLMS_ERROR_CODE_UNACCEPTABLE_FRAME) << -1;
+    QTest::newRow("DM") << ServerFrame(0x1F) << 0 << -1;
+    // A repeat of nothing taken yet cannot be told from the answer: N(S) 0 is the one awaited.
+    QTest::newRow("damaged answer, then RR: the GET never came")
+        << ServerI(0, 1, "C401C1001107").replace(char(0x07), char(0x08)) + ServerFrame(ReceiveReadyControl(0))
+        << int(CGXDLMSClient::kNotTaken) << -1;
+}
+
+// A meter that sends no frame again answers a poll with its receive state: the client tells a GET
+// it never took (sent again as it is) from one it took (only a new link brings it in step), and
+// takes the answer of a meter that does send it again.
+void TestGetData::pollAfterSilence()
+{
+    QFETCH(QByteArray, pollAnswer);
+    QFETCH(int, code);
+    QFETCH(int, value);
+    Fixture f;
+    f.client.NoteRequestUnanswered();
+    CGXByteBuffer poll;
+    QCOMPARE(f.client.PollAfterSilence(poll), 0);
+    HdlcFrame frame;
+    unsigned long consumed = 0;
+    QCOMPARE(DecodeFrame(poll.GetData(), poll.GetSize(), frame, consumed), 0);
+    QCOMPARE(int(frame.control), int(ReceiveReadyControl(0)));
+    CGXByteBuffer buffer = ToBuffer(pollAnswer);
+    CGXReplyData reply;
+    CGXReplyData notify;
+    QCOMPARE(f.client.GetData(buffer, reply, notify), code);
+    if (value >= 0) {
+        QVERIFY(reply.IsComplete());
+        QCOMPARE(reply.GetValue().ToInteger(), value);
+    } else {
+        QVERIFY(reply.GetValue().vt == DLMS_DATA_TYPE_NONE);
+    }
+}
+
+// A SET in three blocks, all built at once: the first block's answer lost, then sent again by the
+// meter. It acknowledges the first block, not the last frame built, and is taken.
+void TestGetData::setBlockAnswerAfterLoss()
+{
+    CGXDLMSClient client(true, kClient, kServer);
+    std::vector<CGXByteBuffer> packets;
+    QCOMPARE(client.SNRMRequest(packets), 0);
+    packets.clear();
+    QCOMPARE(client.AARQRequest(packets), 0);
+    CGXReplyData reply;
+    CGXReplyData notify;
+    CGXByteBuffer aare = ToBuffer(ServerI(0, 1, "6129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000181D00400007"));
+    QCOMPARE(client.GetData(aare, reply, notify), 0);
+    QCOMPARE(client.ParseAAREResponse(reply.GetData()), 0);
+    CGXDLMSData data("0.0.96.1.0.255");
+    CGXDLMSVariant value(std::string(100, 'x'));
+    QCOMPARE(data.SetValue(2, value), 0);
+    packets.clear();
+    QCOMPARE(client.Write(&data, 2, packets), 0);
+    QVERIFY(packets.size() >= 3);
+    client.NoteFrameSent(packets[0]);
+    client.NoteRequestUnanswered();
+    reply.Clear();
+    CGXByteBuffer ack = ToBuffer(ServerI(1, 2, "C502C100000001"));
+    QCOMPARE(client.GetData(ack, reply, notify), 0);
+    QCOMPARE(ack.GetPosition(), ack.GetSize());
+    client.NoteFrameSent(packets[1]);
+    reply.Clear();
+    CGXByteBuffer second = ToBuffer(ServerI(2, 3, "C502C100000002"));
+    QCOMPARE(client.GetData(second, reply, notify), 0);
+}
+
 void TestGetData::stoppedRequestInStep_data()
 {
     // After the poll, the meter's frames: its answer to the poll, then (hex, or none) what more
-    // comes before the answer to the next request.
+    // comes before the answer to the next request. Where the answer shows the stopped request taken
+    // and nothing of its answer comes again, or numbers this end never sent, only a new link brings
+    // the meter in step: GetData says so (kOutOfStep) and the rest is not played.
     QTest::addColumn<QByteArray>("pollAnswer");
+    QTest::addColumn<int>("pollCode");
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<int>("nextSent"); // N(S) of the next request
     QTest::addColumn<int>("meterSent"); // N(S) of the meter's answer to it
-    QTest::newRow("RR: the stopped request never came") << ServerFrame(ReceiveReadyControl(1)) << QByteArray() << 1 << 1;
-    QTest::newRow("RR: the stopped request was taken") << ServerFrame(ReceiveReadyControl(2)) << QByteArray() << 2 << 2;
-    QTest::newRow("RNR: the stopped request was taken") << ServerFrame(ReceiveNotReadyControl(2)) << QByteArray() << 2 << 2;
+    const int inStep = 0;
+    const int outOfStep = CGXDLMSClient::kOutOfStep;
+    QTest::newRow("RR: the stopped request never came") << ServerFrame(ReceiveReadyControl(1)) << inStep << QByteArray()
+                                                         << 1 << 1;
+    QTest::newRow("RR: the stopped request was taken, its answer not sent again")
+        << ServerFrame(ReceiveReadyControl(2)) << outOfStep << QByteArray() << 0 << 0;
+    QTest::newRow("RR counting the poll into its N(R)") << ServerFrame(ReceiveReadyControl(3)) << outOfStep
+                                                        << QByteArray() << 0 << 0;
+    QTest::newRow("UA to the poll") << ServerFrame(0x73) << outOfStep << QByteArray() << 0 << 0;
+    QTest::newRow("RNR: the stopped request was taken") << ServerFrame(ReceiveNotReadyControl(2)) << inStep
+                                                         << QByteArray() << 2 << 2;
     QTest::newRow("its late answer, then a copy of it")
-        << ServerI(1, 2, "C401C1001102") << ServerI(1, 2, "C401C1001102") << 2 << 2;
-    QTest::newRow("RR, then the late answer") << ServerFrame(ReceiveReadyControl(2)) << ServerI(1, 2, "C401C1001102")
-                                              << 2 << 2;
+        << ServerI(1, 2, "C401C1001102") << inStep << ServerI(1, 2, "C401C1001102") << 2 << 2;
+    // A line that repeats an answer from the numbers' last round: its N(R) tells nothing of the
+    // meter now.
+    QTest::newRow("a stale copy, then RR: the stopped request never came")
+        << ServerI(7, 0, "C401C1001101") + ServerFrame(ReceiveReadyControl(1)) << inStep << QByteArray() << 1 << 1;
+    QTest::newRow("RR, then the late answer") << ServerFrame(ReceiveReadyControl(2)) << outOfStep
+                                              << ServerI(1, 2, "C401C1001102") << 0 << 0;
 }
 
 // A meter that answers every request with invoke-id 1: the client's second read is stopped before
@@ -868,6 +967,7 @@ void TestGetData::stoppedRequestInStep_data()
 void TestGetData::stoppedRequestInStep()
 {
     QFETCH(QByteArray, pollAnswer);
+    QFETCH(int, pollCode);
     QFETCH(QByteArray, before);
     QFETCH(int, nextSent);
     QFETCH(int, meterSent);
@@ -885,7 +985,9 @@ void TestGetData::stoppedRequestInStep()
     unsigned long consumed = 0;
     QCOMPARE(DecodeFrame(poll.GetData(), poll.GetSize(), frame, consumed), 0);
     QCOMPARE(int(frame.control), int(ReceiveReadyControl(1)));
-    QCOMPARE(link.Take(pollAnswer, reply), 0);
+    QCOMPARE(link.Take(pollAnswer, reply), pollCode);
+    if (pollCode != 0)
+        return;
     QVERIFY(reply.IsComplete());
 
     std::vector<CGXByteBuffer> packets;
