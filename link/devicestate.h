@@ -15,11 +15,11 @@ enum DeviceState {
     DeviceConnected = 16
 };
 
-// A disconnect asked in this state is taken; while one is under way, or while a stop ends its batch,
-// it is not.
+// A disconnect asked in this state is taken; while one is under way it is not. A stop that ends its
+// batch is overtaken: the disconnect ends the exchange the stop still waits for.
 inline bool DisconnectTakenIn(DeviceState state)
 {
-    return state != DeviceDisconnecting && state != DeviceStopping;
+    return state != DeviceDisconnecting;
 }
 
 // The progress of a batch travels as 0-100, or as one of these: a batch of a single request, which

@@ -472,7 +472,6 @@ GXCommunicator::SecretContext GXCommunicator::secretContextOf(const Request& req
 int GXCommunicator::BringInStep(Request& request)
 {
     outOfStep = false;
-    restOfFrameMs = 0;
     client->ResynchronizeReceive();
     // No request leaves after the press, nor the poll before it.
     if (!permitReadWrite || stopAfterExchange) {
@@ -486,10 +485,12 @@ int GXCommunicator::BringInStep(Request& request)
     }
     CGXReplyData reply;
     const std::vector<bool> noMask;
+    // The rest of a frame the stop left coming goes by before the poll (its wait lets it by): the
+    // poll's answer would come behind it, past the poll's wait.
     pollUnderWay = true;
     const int ret = ReadDLMSPacket(poll, reply, noMask, nullptr);
     pollUnderWay = false;
-    if (ret == StoppedInExchange) {
+    if (ret == StoppedInExchange || ret == StoppedBetweenTries) {
         outOfStep = true;
         return StoppedBetweenTries;
     }
@@ -834,6 +835,16 @@ void GXCommunicator::ClearStopAfterExchange()
     stopAfterExchange = false;
 }
 
+void GXCommunicator::WaitAsStopped(bool on)
+{
+    waitAsStopped = on;
+}
+
+bool GXCommunicator::stopped() const
+{
+    return !permitReadWrite || stopAfterExchange;
+}
+
 bool GXCommunicator::IsPermitReadWrite() const
 {
     return permitReadWrite;
@@ -956,9 +967,11 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
             return 0;
         if (outOfStep) {
             DiscardStale();
-            client->ResynchronizeReceive();
-            outOfStep = false;
-            restOfFrameMs = 0;
+            if (!stopped()) {
+                client->ResynchronizeReceive();
+                outOfStep = false;
+                restOfFrameMs = 0;
+            }
         } else if (restOfFrameMs > 0) {
             // The rest of a frame given up is on its way: sent now, the request's answer would
             // come behind it, past its wait.
@@ -967,6 +980,13 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
             else
                 DiscardStale(0, restOfFrameMs);
             restOfFrameMs = 0;
+        }
+        // A press while the line was let by or drained: nothing leaves after it. The frames may
+        // have been numbered for this send, so the next request polls for the meter's receive
+        // state first.
+        if (stopped()) {
+            outOfStep = true;
+            return StoppedBetweenTries;
         }
         CGXByteBuffer buffer;
         CGXReplyData notify;
@@ -987,7 +1007,7 @@ int GXCommunicator::ReadDLMSPacket(CGXByteBuffer& packet, CGXReplyData& reply, c
             const bool hardStop = !permitReadWrite || (pollUnderWay && stopAfterExchange);
             if (hardStop)
                 wait.stop(true, sent.elapsed());
-            else if (stopAfterExchange)
+            else if (stopAfterExchange || waitAsStopped)
                 wait.stop(false, sent.elapsed());
             // A frame half received would be left on the line for the next exchange and its
             // sequence number lost to this end: the user's disconnect lets it in first.
@@ -1086,7 +1106,7 @@ void GXCommunicator::DiscardStale(int forMs, long quietWithinMs)
                                                                 ReplyWait::bytesTimeMs(client->ReceivedFrameLimit() + 2,
                                                                                        byteMicros()));
     qint64 got = 1;
-    while ((got > 0 || (got == 0 && forMs > 0 && permitReadWrite)) && timer.elapsed() < limit) {
+    while ((got > 0 || (got == 0 && forMs > 0)) && !stopped() && timer.elapsed() < limit) {
         char* data = reinterpret_cast<char*>(receiveBuffer);
         if (serial)
             got = serial->isOpen() ? serial->ReadData(data, sizeof(receiveBuffer)) : -1;
@@ -1104,7 +1124,7 @@ void GXCommunicator::LetFrameBy(long forMs, unsigned long bytes)
     QElapsedTimer timer;
     timer.start();
     unsigned long passed = 0;
-    while (passed < bytes && timer.elapsed() < forMs && permitReadWrite && !stopAfterExchange) {
+    while (passed < bytes && timer.elapsed() < forMs && !stopped()) {
         char* data = reinterpret_cast<char*>(receiveBuffer);
         qint64 got = -1;
         if (serial && serial->isOpen()) {

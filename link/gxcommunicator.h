@@ -186,6 +186,10 @@ public:
     void StopAfterExchange();
     // Lifts a StopAfterExchange alone, for reads that follow a stopped write.
     void ClearStopAfterExchange();
+    // Thread-safe: while on, each try waits for its answer as one that a StopAfterExchange met as
+    // its frame left: on a line whose bytes keep coming an answer not begun within the stop's grace
+    // ends the try as stopped, not as a silent meter's. For the read-back after a stopped write.
+    void WaitAsStopped(bool on);
 
     // The Russian user text of a result code (UTF-8); callers pass it through tr() in this class's
     // context.
@@ -251,9 +255,11 @@ private:
     int SendData(CGXByteBuffer& packet);
     // Traces the frame and sends it; 0, or CommunicationError when it did not leave.
     int SendTraced(CGXByteBuffer& packet, const std::vector<bool>& txMask);
-    // Reads and drops what the line brings: for forMs when given; else until it falls quiet, on a
-    // line that does not at most for quietWithinMs, by default 2 s or, on a slow line, the time the
-    // link's longest frame needs at the port's speed.
+    // The user's disconnect or stop has come.
+    bool stopped() const;
+    // Reads and drops what the line brings, unless a stop comes: for forMs when given; else until it
+    // falls quiet, on a line that does not at most for quietWithinMs, by default 2 s or, on a slow
+    // line, the time the link's longest frame needs at the port's speed.
     void DiscardStale(int forMs = 0, long quietWithinMs = 0);
     // Reads and drops the rest of a frame a try gave up for its silence: until its bytes have come,
     // for forMs at most, unless a stop comes.
@@ -278,6 +284,7 @@ private:
     int waitTime;
     std::atomic<bool> permitReadWrite{true};
     std::atomic<bool> stopAfterExchange{false};
+    std::atomic<bool> waitAsStopped{false};
     ConnectionParams* connectionParams;
     krSerial* serial = nullptr;
     krNet* net = nullptr;

@@ -377,7 +377,7 @@ void OrlitDLMSDevice::StopReadWrite()
     // only an answer or a wait run out tells a meter that is there from one that has gone. A write
     // is never cut short: cut off, its request might reach the meter with no one left to hear the
     // answer. A stop that arrives after the batch has ended must not leave "stopping" behind:
-    // nothing would end it, and a disconnect is not taken while stopping.
+    // nothing would end it.
     if (dlmsCommunicator)
         dlmsCommunicator->StopAfterExchange();
     if (UpdateStatusIf(DeviceWriting, DeviceStopping))
@@ -783,8 +783,13 @@ void OrlitDLMSDevice::Write(QList<QVariant> objects)
     // result, whatever became of the writes. A stop ends the writes, and this after what they sent,
     // in blocks where the values need them.
     dlmsCommunicator->ClearStopAfterExchange();
+    // After a stop the read-back waits as a stopped exchange does: an answer the line loses among
+    // bytes that keep coming leaves its value unchecked within the stop's grace, not the link lost
+    // after a whole wait.
+    dlmsCommunicator->WaitAsStopped(outcome.stopped);
     if (!records.isEmpty() && !stopEndedExchange)
         ReadBackWritten(records, sent, reached, outcome);
+    dlmsCommunicator->WaitAsStopped(false);
     {
         std::lock_guard<std::mutex> locker(writeOutcomeMutex);
         writeOutcome = outcome;
@@ -910,10 +915,11 @@ int OrlitDLMSDevice::ExchangeTries(int retries, bool stoppable, KRWriteOutcome::
     }
     if (code == GXCommunicator::StoppedInExchange && stopRequested && !DisconnectAsked())
         stopEndedExchange = true;
-    // A reply that broke off came from a meter that is there; so did a poll's answer that showed
-    // the request taken.
+    // A reply that broke off came from a meter that is there, as did the bytes that ended a try
+    // after a stop, and a poll's answer that showed the request taken.
     if (entry.state == KRWriteOutcome::Unknown && entry.code == 0 && !request.TriesLeft(retries)
-        && !request.ServedUnanswered() && !(request.TakenUnanswered() && request.Heard()))
+        && !request.ServedUnanswered() && code != GXCommunicator::StoppedInExchange
+        && !(request.TakenUnanswered() && request.Heard()))
         outcome.linkLost = true;
     return code;
 }
@@ -963,8 +969,12 @@ bool OrlitDLMSDevice::ReadBackTries(CGXDLMSObject* object, int attribute, int re
 {
     KRWriteOutcome::Entry entry;
     GXCommunicator::Request request(GXCommunicator::Request::Get, object, attribute, CGXDLMSVariant());
-    if (ExchangeTries(retries, false, entry, outcome, request) == 0)
+    const int code = ExchangeTries(retries, false, entry, outcome, request);
+    if (code == 0)
         return true;
+    // A read-back after a stop that the line's bytes ended, or its poll: no further one follows.
+    if (stopRequested && (code == GXCommunicator::StoppedInExchange || code == GXCommunicator::StoppedBetweenTries))
+        stopEndedExchange = true;
     qDebug().noquote() << GetErrorReadDataFailedString();
     return false;
 }

@@ -464,7 +464,7 @@ void tst_MainWindow::ignoredDisconnectLeavesNoTrace_data()
     const QString lost = QStringLiteral("Связь со счетчиком прервана.");
     QTest::newRow("asked while connected") << "cDdn" << asked;
     QTest::newRow("asked, then pressed again while disconnecting") << "cDdDn" << asked;
-    QTest::newRow("ignored while stopping, the line lost later") << "sDcdn" << lost;
+    QTest::newRow("asked while stopping") << "sDdn" << asked;
     QTest::newRow("ignored while the lost line disconnects") << "cdDn" << lost;
 }
 

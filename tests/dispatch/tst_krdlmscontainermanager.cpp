@@ -6,6 +6,7 @@
 #include "app/xmlsettingshelper.h"
 #include "dispatch/abstracttask.h"
 #include "dispatch/krcontainerdata.h"
+#include "dlms/hdlc/hdlcframe.h"
 #include "dlms/objects/cgxdlmsdata.h"
 #include "dlms/objects/cgxdlmsregister.h"
 #include "link/gxdlmsobjectread.h"
@@ -189,6 +190,8 @@ private slots:
     void containerDeletedAfterBatch_data();
     void containerDeletedAfterBatch();
     void stopDuringReadRefreshesNothing();
+    void disconnectSoonAfterStop_data();
+    void disconnectSoonAfterStop();
     void silentMeterDuringRead_data();
     void silentMeterDuringRead();
     void lateStopLeavesTheResultItsTask();
@@ -533,6 +536,45 @@ void tst_KRDLMSContainerManager::stopDuringReadRefreshesNothing()
     QTRY_VERIFY_WITH_TIMEOUT((countState(states, DeviceConnected) > 0), 20000);
     waitIdle();
     QCOMPARE(test->refreshes, 1);
+}
+
+void tst_KRDLMSContainerManager::disconnectSoonAfterStop_data()
+{
+    QTest::addColumn<int>("afterMs"); // Отключить pressed this long after Стоп
+    QTest::newRow("0.1 s after the stop") << 100;
+    QTest::newRow("0.6 s after the stop") << 600;
+}
+
+// Отключить pressed while a stop still waits for the answer under way (the meter answers 1.5 s
+// late) is taken: the meter is sent its disconnect request and the link ends.
+void tst_KRDLMSContainerManager::disconnectSoonAfterStop()
+{
+    QFETCH(int, afterMs);
+    connectMeter();
+    DateTimeTask clock;
+    manager->pullTask(&clock);
+    waitIdle();
+    LineFaultPlan plan;
+    plan.delayMs = 1500;
+    server->setLineFaults(plan);
+    auto disconnectRequests = std::make_shared<std::atomic<int>>(0);
+    server->setExchangeObserver([disconnectRequests](const MeterServer::Exchange& exchange) {
+        dlms::hdlc::HdlcFrame frame;
+        unsigned long consumed = 0;
+        const auto* data = reinterpret_cast<const unsigned char*>(exchange.frame.constData());
+        if (exchange.fromClient && dlms::hdlc::DecodeFrame(data, exchange.frame.size(), frame, consumed) == 0
+            && dlms::hdlc::TypeOf(frame.control) == dlms::hdlc::FrameType::Disc)
+            ++*disconnectRequests;
+    });
+    QSignalSpy states(manager.get(), &KRDLMSContainerManager::signalStateDeviceInfo);
+    manager->pullTask(&clock);
+    QTRY_VERIFY((countState(states, DeviceReading) > 0));
+    manager->pullTask(&stopTask);
+    QTest::qWait(afterMs);
+    manager->pullTask(&disconnectTask);
+    QTRY_VERIFY_WITH_TIMEOUT((countState(states, DeviceDisconnected) > 0), 10000);
+    server->setExchangeObserver(nullptr);
+    QCOMPARE(disconnectRequests->load(), 1);
 }
 
 void tst_KRDLMSContainerManager::silentMeterDuringRead_data()

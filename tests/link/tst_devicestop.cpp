@@ -56,6 +56,46 @@ private:
     std::optional<Clock::time_point> at;
 };
 
+// When the meter took the client's first request of a kind, and the frames the client sent once the
+// test pressed a button; kept apart from the test's stack as DisconnectClock is.
+class PressWitness
+{
+public:
+    explicit PressWitness(const QByteArray& apduStart) : marker(QByteArray::fromHex("E6E600") + apduStart) {}
+    void note(const MeterServer::Exchange& exchange)
+    {
+        if (!exchange.fromClient)
+            return;
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!requested && exchange.frame.contains(marker))
+            requested = Clock::now();
+        if (pressed)
+            after << frameType(exchange.frame);
+    }
+    std::optional<Clock::time_point> requestedAt() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return requested;
+    }
+    void press()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        pressed = true;
+    }
+    QList<dlms::hdlc::FrameType> sentAfterPress() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return after;
+    }
+
+private:
+    const QByteArray marker;
+    mutable std::mutex mutex;
+    std::optional<Clock::time_point> requested;
+    bool pressed = false;
+    QList<dlms::hdlc::FrameType> after;
+};
+
 }  // namespace
 
 class tst_DeviceStop : public DeviceFixture
@@ -99,6 +139,13 @@ private slots:
     void stopWhileLinkBroughtInStep_data();
     void stopWhileLinkBroughtInStep();
     void meterSilentAfterStop();
+    void pressWhileFrameLetBy_data();
+    void pressWhileFrameLetBy();
+    void pressWhileLineDrained_data();
+    void pressWhileLineDrained();
+    void stopInPauseThenRead();
+    void stopThenReadBackAnswerLost_data();
+    void stopThenReadBackAnswerLost();
 
 private:
     // Starts a write of the load profile's period (900) or a read of the serial number, one request
@@ -115,6 +162,10 @@ private:
     // way, not after the tries left; without one, as soon as the disconnect request had left.
     void checkSilentLinkEnd(bool stopped, Clock::time_point stoppedAt, const DisconnectClock& disconnectRequest,
                             Clock::time_point endedAt);
+    // Wait 1 s, a read whose first answer frame the line holds (pauseAfter bytes in, for pauseMs) or,
+    // with pauseAfter 0, begins again and again; Стоп or Отключить pressAt seconds after the meter
+    // took the GET.
+    void pressWhileLineBusy(int baud, int pauseAfter, int pauseMs, double pressAt, bool disconnect);
 };
 
 void tst_DeviceStop::startUnanswered(bool write, CGXDLMSData& period, CGXDLMSData& serial)
@@ -1285,6 +1336,192 @@ void tst_DeviceStop::meterSilentAfterStop()
     QCOMPARE(sentRequests().count(QStringLiteral("get")), 0);
     const double took = secondsBetween(started, endedAt);
     QVERIFY2(took > 3 * waitTime() - 0.5 && took < 3 * waitTime() + 3, qPrintable(QString::number(took)));
+}
+
+void tst_DeviceStop::pressWhileFrameLetBy_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("pauseAfter"); // bytes
+    QTest::addColumn<int>("pauseMs");
+    QTest::addColumn<double>("pressAt"); // seconds after the meter took the read's GET
+    QTest::addColumn<bool>("disconnect"); // the user's disconnect, else Стоп
+    for (const bool disconnect : {false, true}) {
+        const char* press = disconnect ? "disconnect" : "stop";
+        QTest::addRow("300 Bd, 8 s pause after 20 bytes, %s", press) << 300 << 20 << 8000 << 6.5 << disconnect;
+        QTest::addRow("1200 Bd, 3 s pause after 10 bytes, %s", press) << 1200 << 10 << 3000 << 2.6 << disconnect;
+    }
+}
+
+// Wait 1 s on a slow line: the adapter holds the read's first answer frame long enough for it to
+// be given up, and its rest is let by before the GET goes again; Стоп or Отключить meanwhile.
+void tst_DeviceStop::pressWhileFrameLetBy()
+{
+    QFETCH(int, baud);
+    QFETCH(int, pauseAfter);
+    QFETCH(int, pauseMs);
+    QFETCH(double, pressAt);
+    QFETCH(bool, disconnect);
+    pressWhileLineBusy(baud, pauseAfter, pauseMs, pressAt, disconnect);
+}
+
+void tst_DeviceStop::pressWhileLineDrained_data()
+{
+    QTest::addColumn<bool>("disconnect"); // the user's disconnect, else Стоп
+    QTest::newRow("stop") << false;
+    QTest::newRow("disconnect") << true;
+}
+
+// 300 Bd, wait 1 s: the read's answer comes as its first 12 bytes over and over, and the line is
+// drained before the GET goes again; Стоп or Отключить 2.5 s after the meter took the GET.
+void tst_DeviceStop::pressWhileLineDrained()
+{
+    QFETCH(bool, disconnect);
+    pressWhileLineBusy(300, 0, 0, 2.5, disconnect);
+}
+
+// No request leaves after the press (after Отключить only the disconnect request), and all is calm
+// within 2 s; Стоп keeps the link without a box.
+void tst_DeviceStop::pressWhileLineBusy(int baud, int pauseAfter, int pauseMs, double pressAt, bool disconnect)
+{
+    startMeterFile("single-fw417.json");
+    waitSeconds = 1;
+    QVERIFY(connectOverLine(32, false, baud, baud));
+    LineFaultPlan plan;
+    if (pauseAfter > 0) {
+        plan.pauseAfterBytes = pauseAfter;
+        plan.pauseMs = pauseMs;
+    } else {
+        plan.replyFrame = 1;
+        plan.replyFrameTimes = 100;
+        plan.restartAfterBytes = 12;
+        plan.restartForMs = 60000;
+    }
+    auto witness = std::make_shared<PressWitness>(QByteArray::fromHex("C001"));
+    server->setExchangeObserver([witness](const MeterServer::Exchange& exchange) { witness->note(exchange); });
+    server->setLineFaults(plan);
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&profile, 3, 3))});
+    QVERIFY(QTest::qWaitFor([&] { return bool(witness->requestedAt()); }, 10000));
+    const Clock::time_point requested = *witness->requestedAt();
+    QTest::qWait(qMax(0, int(1000 * (pressAt - secondsBetween(requested, Clock::now())))));
+    QVERIFY2(device->IsBatchRunning(), "the read ended before the press");
+    witness->press();
+    const Clock::time_point pressed = Clock::now();
+    if (disconnect)
+        device->Disconnect();
+    else
+        device->StopReadWrite();
+    const Clock::time_point endedAt = batchEnd(30000);
+    QVERIFY(!device->IsBatchRunning());
+    if (disconnect)
+        QVERIFY(QTest::qWaitFor([this] { return state() == DeviceDisconnected; }, 30000));
+    const double calm = secondsBetween(pressed, disconnect ? Clock::now() : endedAt);
+    // What the meter's thread has yet to note of the client's frames.
+    QTest::qWait(300);
+    server->setExchangeObserver(nullptr);
+    QCoreApplication::processEvents();
+    const QList<dlms::hdlc::FrameType> sent = witness->sentAfterPress();
+    QStringList kinds;
+    for (const dlms::hdlc::FrameType type : sent)
+        kinds << QString::number(int(type));
+    if (disconnect) {
+        QVERIFY2(!sent.isEmpty() && sent.count(dlms::hdlc::FrameType::Disc) == sent.size(), qPrintable(kinds.join(',')));
+    } else {
+        QVERIFY2(sent.isEmpty(), qPrintable(kinds.join(',')));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+        QCOMPARE(state(), DeviceConnected);
+    }
+    QVERIFY2(calm < 2, qPrintable(QString::number(calm)));
+}
+
+// 300 Bd, wait 1 s: the adapter holds the read's first answer frame 3 s after its 10th byte, and Стоп
+// comes 1.5 s after the meter took the GET; the link is kept. The next read polls once the rest of
+// the old frame has gone by, and gives the meter's value at its first try.
+void tst_DeviceStop::stopInPauseThenRead()
+{
+    startMeterFile("single-fw417.json");
+    waitSeconds = 1;
+    QVERIFY(connectOverLine(32, false, 300, 300));
+    LineFaultPlan plan;
+    plan.pauseAfterBytes = 10;
+    plan.pauseMs = 3000;
+    server->setLineFaults(plan);
+    const auto requested = clockRequest(QByteArray::fromHex("C001"));
+    CGXDLMSProfileGeneric profile("1.0.99.1.0.255");
+    device->ReadObjects({QVariant::fromValue(GxDlmsObjectRead(&profile, 3, 3))});
+    QVERIFY(stopAfter(*requested, 1.5) != Clock::time_point());
+    server->setExchangeObserver(nullptr);
+    batchEnd(30000);
+    QVERIFY(!device->IsBatchRunning());
+    QCoreApplication::processEvents();
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QCOMPARE(state(), DeviceConnected);
+
+    server->clearExchanges();
+    checkPeriodRead(32, 3);
+    QCOMPARE(sentRequests().count(QStringLiteral("get")), 1);
+    QCOMPARE(state(), DeviceConnected);
+}
+
+void tst_DeviceStop::stopThenReadBackAnswerLost_data()
+{
+    QTest::addColumn<int>("retries");
+    QTest::newRow("three tries") << 3;
+    QTest::newRow("one try") << 1;
+}
+
+// Two values written on a 9600 Bd line with a false start every 50 ms; Стоп as the meter takes the
+// first SET. What was sent is read back, and the line loses the read-back's answer: the value is
+// told written but not checked within about 2 s of the read-back's GET, not after a whole wait, and
+// the link is kept.
+void tst_DeviceStop::stopThenReadBackAnswerLost()
+{
+    QFETCH(int, retries);
+    startMeterFile("single-fw417.json");
+    waitSeconds = 5;
+    QVERIFY(connectOverLine(48, false));
+    TwoPeriods settings;
+    LineFaultPlan plan;
+    plan.strayEveryMs = 50;
+    plan.strayForMs = 120000;
+    plan.strayFalseStarts = true;
+    plan.answerService = 0xC4;
+    plan.loseAnswers = 1;
+    server->setLineFaults(plan);
+    server->model().clearRequests();
+    auto readBack = std::make_shared<std::atomic<qint64>>(0);
+    OrlitDLMSDevice* worker = device.get();
+    server->setExchangeObserver([readBack, worker](const MeterServer::Exchange& exchange) {
+        if (!exchange.fromClient)
+            return;
+        if (exchange.frame.contains(QByteArray::fromHex("E6E600C1")))
+            worker->StopReadWrite();
+        else if (exchange.frame.contains(QByteArray::fromHex("E6E600C0")) && readBack->load() == 0)
+            *readBack = Clock::now().time_since_epoch().count();
+    });
+    device->WriteObjects({QVariant::fromValue(GxDlmsObjectWrite(&settings.period, 2, retries)),
+                          QVariant::fromValue(GxDlmsObjectWrite(&settings.other, 2, retries))});
+    const Clock::time_point endedAt = batchEnd(30000);
+    server->setExchangeObserver(nullptr);
+    QVERIFY(!device->IsBatchRunning());
+    QCoreApplication::processEvents();
+    QVERIFY(readBack->load() != 0);
+    const double calm = secondsBetween(Clock::time_point(Clock::duration(readBack->load())), endedAt);
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QVERIFY(outcome.stopped);
+    QVERIFY(!outcome.linkLost);
+    QCOMPARE(outcome.entries.size(), 2);
+    QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Written);
+    QVERIFY(!outcome.entries[0].readBack);
+    QVERIFY(!outcome.readBackComplete);
+    QCOMPARE(outcome.entries[1].state, KRWriteOutcome::NotSent);
+    QCOMPARE(requests().count(QStringLiteral("get 1.0.0.8.4.255/2")), 1);
+    AxdrValue held;
+    QCOMPARE(server->model().get(48, 1, "1.0.0.8.4.255", 2, held), 0);
+    QCOMPARE(int(held.toInteger()), 900);
+    QVERIFY2(calm < 2.5, qPrintable(QString::number(calm)));
+    QCOMPARE(state(), DeviceConnected);
 }
 
 KORVANE_TEST(tst_DeviceStop)
