@@ -804,6 +804,7 @@ int GXCommunicator::Close()
     associationUnanswered = false;
     snrmUnanswered = false;
     restOfFrameMs = 0;
+    rxTrace.lineEnded();
     trace.close();
     if (serial) {
         serial->Close();

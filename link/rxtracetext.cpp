@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -16,6 +18,9 @@ const unsigned long secretRun = 4;
 // Enough for the secrets of a few associations and reads; older ones are forgotten first.
 const size_t secretsKept = 32;
 const int secretBytesKept = 512;
+// Bytes before a secret that tell where it may begin: few enough to be the same in every copy of its
+// frame, enough that ordinary bytes hardly ever match them.
+const unsigned long leadKept = 2;
 
 bool anySet(const std::vector<bool>* mask)
 {
@@ -28,11 +33,12 @@ quint32 windowKey(const unsigned char* p)
     return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
 }
 
-quint32 openingKey(const unsigned char* p, unsigned long count)
+// The bytes before (context) and the bytes that may begin a run (count), from p.
+quint64 openingKey(const unsigned char* p, unsigned long context, unsigned long count)
 {
-    quint32 key = quint32(count) << 24;
-    for (unsigned long k = 0; k < count; ++k)
-        key |= quint32(p[k]) << (16 - 8 * k);
+    quint64 key = quint64(context) << 60 | quint64(count) << 56;
+    for (unsigned long k = 0; k < context + count; ++k)
+        key |= quint64(p[k]) << (32 - 8 * k);
     return key;
 }
 
@@ -52,9 +58,20 @@ void RxTraceText::clear()
     knownMask.clear();
     knownChecked = 0;
     provisional = 0;
+    beginsInSecret = lastFrameSecret;
+    late.reset();
+    if (awaitedLate != 0)
+        late = SecretScanner::forKinds(awaitedLate);
+    for (QByteArray& header : foundHeaders) {
+        if (std::find(headers.begin(), headers.end(), header) == headers.end())
+            headers.push_back(std::move(header));
+    }
+    foundHeaders.clear();
+    while (headers.size() > secretsKept)
+        headers.pop_front();
     if (found.empty())
         return;
-    for (QByteArray& secret : found) {
+    for (Known& secret : found) {
         if (std::find(secrets.begin(), secrets.end(), secret) == secrets.end())
             secrets.push_back(std::move(secret));
     }
@@ -63,13 +80,17 @@ void RxTraceText::clear()
         secrets.pop_front();
     windows.clear();
     openings.clear();
-    for (const QByteArray& secret : secrets) {
-        const auto* p = reinterpret_cast<const unsigned char*>(secret.constData());
-        const unsigned long size = static_cast<unsigned long>(secret.size());
-        for (unsigned long i = 0; i + secretRun <= size; ++i) {
+    for (const Known& secret : secrets) {
+        const QByteArray bytes = secret.lead + secret.run;
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+        const unsigned long lead = static_cast<unsigned long>(secret.lead.size());
+        const unsigned long size = static_cast<unsigned long>(bytes.size());
+        for (unsigned long i = lead; i + secretRun <= size; ++i) {
             windows.insert(windowKey(p + i));
-            for (unsigned long count = 1; count < secretRun; ++count)
-                openings.insert(openingKey(p + i, count));
+            for (unsigned long count = 1; count < secretRun; ++count) {
+                for (unsigned long context = 0; context <= std::min(leadKept, i); ++context)
+                    openings.insert(openingKey(p + i - context, context, count));
+            }
         }
     }
 }
@@ -78,13 +99,22 @@ const QString& RxTraceText::update(const unsigned char* data, unsigned long size
                                    const Request& request, SecretScanner* scanner, unsigned long frameLimit,
                                    bool commit)
 {
-    masking = scanner || anySet(request.mask) || !windows.empty();
+    masking = scanner || late || anySet(request.mask) || !windows.empty();
     // The bytes before it show the mask they will keep.
     const unsigned long from = std::min(settled, knownChecked);
     if (masking) {
         markKnown(data, size);
         mask(data, size, request, scanner, frameLimit, commit);
         markOpening(data, size, commit);
+    }
+    // An answer awaited and not taken whole may come in a later try.
+    if (commit) {
+        SecretScanner::Kinds taken = late ? late->taken() : 0;
+        if (scanner) {
+            taken |= scanner->taken();
+            awaitedLate |= scanner->kinds();
+        }
+        awaitedLate &= ~taken;
     }
     const unsigned long shownBefore = static_cast<unsigned long>(shownMask.size());
     shownMask.resize(size, false);
@@ -160,18 +190,16 @@ void RxTraceText::put(int at, unsigned char byte, bool masked)
 
 unsigned long RxTraceText::walk(const unsigned char* data, unsigned long base, unsigned long from,
                                 unsigned long size, std::vector<bool>& out, unsigned long& placedEnd,
-                                const Request& request, SecretScanner* scanner, unsigned long frameLimit,
-                                bool settle, bool learnSecrets)
+                                const Request& request, SecretScanner* scanner, SecretScanner* late,
+                                unsigned long frameLimit, bool settle, bool learnSecrets, bool* lastSecret)
 {
     const bool requestSecret = anySet(request.mask);
+    const bool awaited = scanner || late;
     // A byte no frame seen to begin carries may be a secret's while one is awaited.
     const auto loose = [&](unsigned long j) {
-        if (scanner && j >= placedEnd)
+        if (awaited && j >= placedEnd)
             out[j] = true;
     };
-    // With a secret awaited or known, bytes that the next ones may yet show to be a secret's, or a
-    // secret's frame's, wait masked for them.
-    const bool secretsAround = scanner || !windows.empty();
     unsigned long i = from;
     while (i < size) {
         if (data[i] != hdlcFlag) {
@@ -184,21 +212,30 @@ unsigned long RxTraceText::walk(const unsigned char* data, unsigned long base, u
             // The receiver takes no frame here, but a meter's frame damaged on the way may still
             // carry a secret: it is masked all the same, and the search goes on from the next
             // byte for the frame behind a false start. Settled, it must be there whole.
-            if (scanner) {
+            if (awaited) {
                 const long damaged = SecretScanner::damagedFrameLength(data + i, size - i);
                 if (settle && (damaged == 0 || (damaged > 0 && i + static_cast<unsigned long>(damaged) > size)))
                     break;
-                scanner->scanDamaged(data + i, size - i, out, i);
+                for (SecretScanner* s : {scanner, late}) {
+                    if (s)
+                        s->scanDamaged(data + i, size - i, out, i);
+                }
             }
             loose(i);
             ++i;
             continue;
         }
         if (length == 0) {
-            // A header not yet whole may turn out to be none: hidden until it checks.
-            if (!settle && secretsAround) {
+            // A header not yet whole may turn out to be none: hidden until it checks. Else only the
+            // check of a secret's frame's header waits masked.
+            if (!settle && awaited) {
                 for (unsigned long j = std::max(i, placedEnd); j < size; ++j)
                     out[j] = true;
+            } else if (!settle && secretHeader(data + i, size - i)) {
+                for (unsigned long j = i + SecretScanner::headerLength(data + i, size - i); j < size; ++j)
+                    out[j] = true;
+            } else if (!settle) {
+                plainFrom = base + i;
             }
             break;
         }
@@ -217,37 +254,60 @@ unsigned long RxTraceText::walk(const unsigned char* data, unsigned long base, u
                 if (knownMask[base + j])
                     known = out[j] = true;
             }
-            if (scanner)
-                scanner->scanFrame(data + i, size - i, out, i);
-            else if (known)
+            for (SecretScanner* s : {scanner, late}) {
+                if (s)
+                    s->scanFrame(data + i, size - i, out, i);
+            }
+            if (known)
                 SecretScanner::maskChecksums(data + i, size - i, out, i);
             // The checksums of a frame under way go with a secret that may yet come in it: they
             // wait masked for its end.
-            if (!complete && secretsAround)
+            if (!complete && (awaited || secretHeader(data + i, size - i)))
                 SecretScanner::maskChecksums(data + i, size - i, out, i, true);
-            if (scanner && learnSecrets)
+            else if (!complete)
+                plainFrom = base + i;
+            if (awaited && learnSecrets)
                 learn(data, i, end, out);
         }
         if (!complete)
             break;
+        if (lastSecret)
+            *lastSecret = std::find(out.begin() + static_cast<long>(i), out.begin() + static_cast<long>(end), true)
+                          != out.begin() + static_cast<long>(end);
         placedEnd = i + total;
         i += total - 1;
     }
     return i;
 }
 
+bool RxTraceText::secretHeader(const unsigned char* p, unsigned long available) const
+{
+    const unsigned long length = SecretScanner::headerLength(p, available);
+    if (length == 0)
+        return false;
+    const QByteArray header = QByteArray::fromRawData(reinterpret_cast<const char*>(p), static_cast<int>(length));
+    return std::find(headers.begin(), headers.end(), header) != headers.end();
+}
+
 void RxTraceText::learn(const unsigned char* data, unsigned long from, unsigned long to, const std::vector<bool>& out)
 {
     unsigned long run = from;
+    bool any = false;
     for (unsigned long j = from; j <= to; ++j) {
         if (j < to && out[j])
             continue;
         if (j - run >= secretRun) {
             const int count = static_cast<int>(std::min<unsigned long>(j - run, secretBytesKept));
-            found.emplace_back(reinterpret_cast<const char*>(data + run), count);
+            const unsigned long lead = std::min(leadKept, run - from);
+            found.push_back({QByteArray(reinterpret_cast<const char*>(data + run - lead), static_cast<int>(lead)),
+                             QByteArray(reinterpret_cast<const char*>(data + run), count)});
+            any = true;
         }
         run = j + 1;
     }
+    const unsigned long header = any ? SecretScanner::headerLength(data + from, to - from) : 0;
+    if (header > 0)
+        foundHeaders.emplace_back(reinterpret_cast<const char*>(data + from), static_cast<int>(header));
 }
 
 void RxTraceText::markKnown(const unsigned char* data, unsigned long size)
@@ -270,10 +330,16 @@ void RxTraceText::markOpening(const unsigned char* data, unsigned long size, boo
     provisional = size;
     if (windows.empty() || commit)
         return;
-    // The last bytes may yet be the first of a run: they wait masked for the bytes that tell. A
-    // frame taken whole ends at its closing flag; a secret's bytes do not run on past it.
-    for (unsigned long j = std::max(knownChecked, placedThrough); j < size; ++j) {
-        if (openings.count(openingKey(data + j, size - j))) {
+    // The last bytes may yet be the first of a run: they wait masked for the bytes that tell, where
+    // the bytes before them are those before a secret. A frame taken whole ends at its closing flag;
+    // a secret's bytes do not run on past it, nor are they in a frame or header under way that is not a
+    // secret's frame's. The try's first bytes have none before them: they may
+    // be a secret's when the try may begin inside a copy of a frame that carried one.
+    for (unsigned long j = std::max(knownChecked, placedThrough); j < std::min(size, plainFrom); ++j) {
+        const unsigned long context = std::min(leadKept, j);
+        if (context < leadKept && !beginsInSecret)
+            continue;
+        if (openings.count(openingKey(data + j - context, context, size - j))) {
             provisional = j;
             break;
         }
@@ -283,20 +349,27 @@ void RxTraceText::markOpening(const unsigned char* data, unsigned long size, boo
 void RxTraceText::mask(const unsigned char* data, unsigned long size, const Request& request, SecretScanner* scanner,
                        unsigned long frameLimit, bool commit)
 {
-    // The frames taken whole move the scanner on for good; the walk stops at the first frame that
+    // The frames taken whole move the scanners on for good; the walk stops at the first frame that
     // more bytes may still change.
+    SecretScanner* lateScanner = late ? &*late : nullptr;
+    plainFrom = std::numeric_limits<unsigned long>::max();
     finalMask.resize(size, false);
-    settled = walk(data, 0, settled, size, finalMask, placedUntil, request, scanner, frameLimit, true, true);
+    settled = walk(data, 0, settled, size, finalMask, placedUntil, request, scanner, lateScanner, frameLimit, true,
+                   true, &lastFrameSecret);
 
-    // The rest as it stands now; a frame still incomplete leaves the scanner where it is, unless
+    // The rest as it stands now; a frame still incomplete leaves the scanners where they are, unless
     // the try is over.
     pending.assign(finalMask.begin() + static_cast<long>(settled), finalMask.end());
-    std::unique_ptr<SecretScanner> scratch;
-    if (scanner && !commit) {
-        scratch = std::make_unique<SecretScanner>(*scanner);
-        scanner = scratch.get();
+    std::optional<SecretScanner> scratch;
+    std::optional<SecretScanner> lateScratch;
+    if (!commit) {
+        if (scanner)
+            scanner = &scratch.emplace(*scanner);
+        if (lateScanner)
+            lateScanner = &lateScratch.emplace(*lateScanner);
     }
     unsigned long placedEnd = placedUntil > settled ? placedUntil - settled : 0;
-    walk(data + settled, settled, 0, size - settled, pending, placedEnd, request, scanner, frameLimit, false, commit);
+    walk(data + settled, settled, 0, size - settled, pending, placedEnd, request, scanner, lateScanner, frameLimit,
+         false, commit, commit ? &lastFrameSecret : nullptr);
     placedThrough = placedEnd > 0 ? settled + placedEnd : placedUntil;
 }

@@ -91,9 +91,37 @@ void hideChecksums(const FrameLayout& layout, unsigned long available, std::vect
     }
 }
 
+// The kind whose APDU begins with this tag.
+SecretScanner::Kinds kindsOfTag(unsigned char tag)
+{
+    switch (tag) {
+    case DLMS_COMMAND_AARQ:
+        return SecretScanner::bit(SecretScanner::CallingAuthentication);
+    case DLMS_COMMAND_AARE:
+        return SecretScanner::bit(SecretScanner::RespondingAuthentication);
+    case DLMS_COMMAND_SET_REQUEST:
+        return SecretScanner::bit(SecretScanner::SecretWrite);
+    case DLMS_COMMAND_GET_RESPONSE:
+        return SecretScanner::bit(SecretScanner::SecretRead);
+    case DLMS_COMMAND_METHOD_REQUEST:
+        return SecretScanner::bit(SecretScanner::ActionParameter);
+    case DLMS_COMMAND_METHOD_RESPONSE:
+        return SecretScanner::bit(SecretScanner::ActionReturn);
+    default:
+        return 0;
+    }
+}
+
 }  // namespace
 
-SecretScanner::SecretScanner(Kind kind) : kind(kind) {}
+SecretScanner::SecretScanner(Kind kind) : kindSet(bit(kind)) {}
+
+SecretScanner SecretScanner::forKinds(Kinds kinds)
+{
+    SecretScanner scanner(CallingAuthentication);
+    scanner.kindSet = kinds;
+    return scanner;
+}
 
 long SecretScanner::frameLength(const unsigned char* data, unsigned long available, unsigned long maxLength)
 {
@@ -107,6 +135,14 @@ long SecretScanner::damagedFrameLength(const unsigned char* data, unsigned long 
     FrameLayout layout;
     const int r = parseFrameLayout(data, available, dlms::hdlc::kMaxFrameLength, true, layout);
     return r == 1 ? static_cast<long>(layout.total) : r;
+}
+
+unsigned long SecretScanner::headerLength(const unsigned char* data, unsigned long available)
+{
+    FrameLayout layout;
+    if (parseFrameLayout(data, available, dlms::hdlc::kMaxFrameLength, true, layout) != 1)
+        return 0;
+    return layout.infoStart - 2 <= available ? layout.infoStart - 2 : 0;
 }
 
 void SecretScanner::scanFrame(const unsigned char* frame, unsigned long available, std::vector<bool>& mask,
@@ -136,8 +172,11 @@ void SecretScanner::scan(const unsigned char* frame, unsigned long available, st
         copy.scanInfo(frame, end, layout.infoStart, mask, base);
     } else {
         scanInfo(frame, end, layout.infoStart, mask, base);
-        if (!layout.segmented)
+        if (!layout.segmented && apduOpen) {
             apduOpen = false;
+            if (!apdu.isEmpty())
+                takenSet |= kindSet & kindsOfTag(at(0));
+        }
     }
     hideChecksums(layout, available, mask, base);
 }
@@ -175,6 +214,21 @@ void SecretScanner::scanInfo(const unsigned char* frame, unsigned long end, unsi
 }
 
 int SecretScanner::locate()
+{
+    // The kinds' APDUs have tags of their own: at most one of them finds its place.
+    int found = -1;
+    for (int k = CallingAuthentication; k <= ActionReturn; ++k) {
+        if (!(kindSet & bit(static_cast<Kind>(k))))
+            continue;
+        const int r = locate(static_cast<Kind>(k));
+        if (r == 1)
+            return 1;
+        found = std::max(found, r);
+    }
+    return found;
+}
+
+int SecretScanner::locate(Kind kind)
 {
     switch (kind) {
     case CallingAuthentication:

@@ -22,7 +22,17 @@ public:
         ActionReturn              // the return data of an ACTION-Response (the meter's answer)
     };
 
+    // A set of kinds, one bit each.
+    using Kinds = unsigned;
+    static Kinds bit(Kind kind) { return 1u << kind; }
+
     explicit SecretScanner(Kind kind);
+    // Looks for several kinds at once: an APDU's tag tells which one it may carry.
+    static SecretScanner forKinds(Kinds kinds);
+
+    Kinds kinds() const { return kindSet; }
+    // The kinds whose APDU the scanner followed to its end in a frame taken whole: that answer came.
+    Kinds taken() const { return takenSet; }
 
     // Sets mask[base + i] for each secret byte i of the frame that starts at frame[0] (its opening
     // flag), and for the header and frame checksums of a frame that carries any; available may end
@@ -46,6 +56,10 @@ public:
     static long frameLength(const unsigned char* data, unsigned long available,
                             unsigned long maxLength = dlms::hdlc::kMaxFrameLength);
 
+    // Bytes of the frame's header before its check, the opening flag to the control; 0 while they
+    // have not all come, or when no header is laid out there.
+    static unsigned long headerLength(const unsigned char* data, unsigned long available);
+
     // The same for a header laid out as a frame's that need not check (scanDamaged's frames): the
     // bytes it claims, 0 while it is incomplete, -1 when it is no such header.
     static long damagedFrameLength(const unsigned char* data, unsigned long available);
@@ -57,6 +71,7 @@ private:
                   unsigned long base);
     // 1 when the secret's place is known, 0 when more of the APDU is needed, -1 when it has none.
     int locate();
+    int locate(Kind kind);
     unsigned char at(int i) const { return static_cast<unsigned char>(apdu[i]); }
     int locateString(int pos);
     int locateData(int pos);
@@ -69,7 +84,8 @@ private:
     int locateActionParameter();
     int locateActionReturn();
 
-    Kind kind;
+    Kinds kindSet;
+    Kinds takenSet = 0;
     QByteArray apdu;
     bool apduOpen = false;
     bool blockSeen = false;

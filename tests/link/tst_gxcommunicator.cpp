@@ -1059,26 +1059,40 @@ void tst_GXCommunicator::maskedOnNoisyLine_data()
 {
     QTest::addColumn<int>("clientAddress");
     QTest::addColumn<bool>("serialLine");
-    QTest::newRow("level 48, pseudo-terminal at 9600 Bd") << 48 << true;
-    QTest::newRow("level 48, TCP paced at 9600 Bd") << 48 << false;
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<int>("noiseEveryMs");
+    QTest::addColumn<int>("waitSeconds");
+    QTest::addColumn<int>("strayEveryMs"); // stray bytes after the connect, 0 none
+    QTest::newRow("level 48, pseudo-terminal at 9600 Bd") << 48 << true << 9600 << 50 << 1 << 0;
+    QTest::newRow("level 48, TCP paced at 9600 Bd") << 48 << false << 9600 << 50 << 1 << 0;
+    QTest::newRow("level 48, TCP paced at 9600 Bd, stray bytes") << 48 << false << 9600 << 50 << 1 << 50;
     // The reader's password goes out in the AARQ only: nothing the meter sends is masked.
-    QTest::newRow("level 32, pseudo-terminal at 9600 Bd") << 32 << true;
+    QTest::newRow("level 32, pseudo-terminal at 9600 Bd") << 32 << true << 9600 << 50 << 1 << 0;
+    // The copies hold the AARE back past the AARQ's try, which hears only the UA's: it comes in the
+    // tries of the connect's next attempt.
+    QTest::newRow("level 48, pseudo-terminal at 1200 Bd, copies every 30 ms") << 48 << true << 1200 << 30 << 2 << 0;
 }
 
-// A line that repeats the meter's last frame damaged every 50 ms, at 9600 Bd: the copies of the
+// A line that repeats the meter's last frame damaged, every 50 ms at 9600 Bd: the copies of the
 // AARE and of the meter's answer run past the tries' ends, so tries begin inside a copy's secret
-// or behind a copy whose opening flag they missed. A connect and a read show no four bytes of
-// either challenge, either answer or the password in the trace or in any exchange log row, while
-// the read's value and the frames that carry no secret stay in clear.
+// or behind a copy whose opening flag they missed. A connect (two attempts, as the device worker
+// makes them, and more when the first one fails) and a read show no four bytes of either challenge,
+// either answer or the password in the trace or in any exchange log row, while the read's value
+// and the frames that carry no secret stay in clear. The reads after the first one, whose
+// answers, their copies and the stray bytes carry no secret, mask nothing at all.
 void tst_GXCommunicator::maskedOnNoisyLine()
 {
     QFETCH(int, clientAddress);
     QFETCH(bool, serialLine);
+    QFETCH(int, baud);
+    QFETCH(int, noiseEveryMs);
+    QFETCH(int, waitSeconds);
+    QFETCH(int, strayEveryMs);
     LineSettings line;
-    line.baudRate = 9600;
-    line.noiseEveryMs = 50;
+    line.baudRate = baud;
+    line.noiseEveryMs = noiseEveryMs;
     server->setLineSettings(line);
-    makeLink(clientAddress, "12345678");
+    makeLink(clientAddress, "12345678", false, 128, quint32(waitSeconds));
     QSignalSpy messages(link.get(), &GXCommunicator::regMessage);
     if (serialLine) {
         const QString port = server->openPty();
@@ -1086,16 +1100,27 @@ void tst_GXCommunicator::maskedOnNoisyLine()
         SerialParams serial;
         serial.PortName = port;
         QCOMPARE(link->Open(serial), 0);
-        QCOMPARE(link->InitializeConnection(), 0);
     } else {
-        QCOMPARE(connectTcp(), 0);
+        QCOMPARE(link->Connect(QStringLiteral("127.0.0.1"), tcpPort), 0);
     }
-    CGXDLMSClock clock("0.0.1.0.0.255");
-    QVERIFY(link->ReadValue(&clock, 2, 3));
-    QCOMPARE(clock.GetTime().GetValue().tm_year, 124);
+    // The line that holds the AARE back so long fails the connect: the worker tries once more.
+    const bool slow = baud < 9600;
+    int connected = link->InitializeConnection();
+    if (slow && connected != 0)
+        connected = link->InitializeConnection();
+    if (!slow) {
+        QCOMPARE(connected, 0);
+        CGXDLMSClock clock("0.0.1.0.0.255");
+        QVERIFY(link->ReadValue(&clock, 2, 3));
+        QCOMPARE(clock.GetTime().GetValue().tm_year, 124);
+    }
 
     QList<QByteArray> secrets = highLevelSecrets(server->exchanges());
-    QCOMPARE(secrets.size() >= 4, clientAddress == 48);
+    // Every AARE the meter sent has a challenge; the slow line's connect may end before the ACTION.
+    if (clientAddress == 48)
+        QVERIFY(secrets.size() >= (slow ? 1 : 4));
+    else
+        QVERIFY(secrets.isEmpty());
     secrets << QByteArray("12345678");
     QStringList texts = traceLines();
     for (const QList<QVariant>& args : messages)
@@ -1114,10 +1139,31 @@ void tst_GXCommunicator::maskedOnNoisyLine()
             QVERIFY2(!text.contains(QLatin1Char('*')), qPrintable(text));
     }
     QVERIFY(windows > 0);
+    if (slow)
+        return;
     // The clock's reply in clear, its frame's length, addresses and control with it.
     const QRegularExpression clockReply(
         QStringLiteral("7E_A0_1F_.._02_21_.._.._.._E6_E7_00_C4_01_C1_00_09_0C_07_E8_02_0F_"));
     QVERIFY(traceLines().last().remove(QLatin1Char(' ')).contains(clockReply));
+
+    if (strayEveryMs > 0) {
+        LineFaultPlan plan;
+        plan.strayEveryMs = strayEveryMs;
+        plan.strayForMs = 60000;
+        server->setLineFaults(plan);
+    }
+    const int linesBefore = traceLines().size();
+    messages.clear();
+    CGXDLMSData serialNumber("0.0.96.1.0.255");
+    CGXDLMSClock clock("0.0.1.0.0.255");
+    CGXDLMSData status("0.0.96.11.0.255");
+    for (CGXDLMSObject* object : std::initializer_list<CGXDLMSObject*>{&serialNumber, &clock, &status, &clock})
+        QVERIFY(link->ReadValue(object, 2, 3));
+    QStringList readTexts = traceLines().mid(linesBefore);
+    for (const QList<QVariant>& args : messages)
+        readTexts << args.at(0).toString();
+    for (const QString& text : readTexts)
+        QVERIFY2(!text.contains(QLatin1Char('*')), qPrintable(text));
 }
 
 void tst_GXCommunicator::readFaults_data()

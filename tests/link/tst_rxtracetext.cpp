@@ -21,7 +21,7 @@ const unsigned char flag = 0x7E;
 const unsigned long frameLimit = 2048;
 
 // A frame of the meter (server 1/16) to client 32; llc on an APDU's first frame.
-QByteArray meterFrame(const QByteArray& info, bool segmented, bool llc)
+QByteArray meterFrame(const QByteArray& info, bool segmented, bool llc, unsigned char control = 0x30)
 {
     const QByteArray body = (llc ? QByteArray::fromHex("E6E700") : QByteArray()) + info;
     dlms::hdlc::HdlcFrame frame;
@@ -30,7 +30,7 @@ QByteArray meterFrame(const QByteArray& info, bool segmented, bool llc)
     dlms::hdlc::PackServerAddress(1, 16, 2, server);
     frame.source = server;
     frame.sourceSize = 2;
-    frame.control = 0x30;
+    frame.control = control;
     frame.segmented = segmented;
     frame.info.Set(reinterpret_cast<const unsigned char*>(body.constData()), static_cast<unsigned long>(body.size()));
     CGXByteBuffer out;
@@ -185,6 +185,18 @@ QString hexOf(const QByteArray& bytes)
     return text;
 }
 
+// The meter's UA to an SNRM: its information field holds the link's parameters, no APDU.
+QByteArray uaFrame()
+{
+    return meterFrame(QByteArray::fromHex("818012050180060180070400000001080400000001"), false, false, 0x73);
+}
+
+// A GET reply of the clock after the association, a frame that carries no secret.
+QByteArray clockFrame()
+{
+    return meterFrame(QByteArray::fromHex("C401C100090C07E8020F040C0000008000FF"), false, true, 0x52);
+}
+
 }  // namespace
 
 class tst_RxTraceText : public QObject
@@ -198,6 +210,10 @@ private slots:
     void cutSecretFrames_data();
     void cutSecretFrames();
     void secretsSeenBefore();
+    void lateSecret_data();
+    void lateSecret();
+    void ordinaryAfterAssociation_data();
+    void ordinaryAfterAssociation();
 };
 
 void tst_RxTraceText::readsAnywhere_data()
@@ -380,6 +396,92 @@ void tst_RxTraceText::secretsSeenBefore()
         const QString last = QString(texts.last()).remove(QLatin1Char(' '));
         QVERIFY2(last.contains(copy), qPrintable(texts.last()));
         QVERIFY2(last.endsWith(hexOf(clock)), qPrintable(texts.last()));
+    }
+}
+
+void tst_RxTraceText::lateSecret_data()
+{
+    QTest::addColumn<int>("kind");               // the secret the first try awaits
+    QTest::addColumn<QByteArray>("first");       // its bytes: no answer, or one cut
+    QTest::addColumn<QList<QByteArray>>("later"); // the bytes of the tries after it, which await none
+    QTest::addColumn<QByteArray>("secret");
+
+    const QByteArray aare = aareFrame();
+    const QByteArray ua = spoiledCheck(uaFrame());
+    const int aareKind = SecretScanner::RespondingAuthentication;
+    // The AARQ's try hears only copies of the UA; the AARE comes in the next connect's SNRM try,
+    // repeated, and once more in the AARQ's after it.
+    QTest::newRow("AARE in the next SNRM's try")
+        << aareKind << ua + ua << QList<QByteArray>{ua + aare + spoiledCheck(aare) + uaFrame(), spoiledCheck(aare)}
+        << challenge;
+    QTest::newRow("AARE begun at the end of the next SNRM's try")
+        << aareKind << ua << QList<QByteArray>{ua + aare.left(40), aare.mid(40) + spoiledCheck(aare) + uaFrame()}
+        << challenge;
+    QTest::newRow("AARE after two tries without it")
+        << aareKind << ua << QList<QByteArray>{ua + uaFrame(), ua + aare + spoiledCheck(aare)} << challenge;
+    const QByteArray reply = answerFrame();
+    QTest::newRow("meter's answer in a read's try") << int(SecretScanner::ActionReturn) << spoiledCheck(aare)
+                                                    << QList<QByteArray>{reply + spoiledCheck(reply) + clockFrame()}
+                                                    << answer;
+}
+
+// The answer that carries a secret comes after its try has ended, in the tries of later requests,
+// which await no secret of their own: it is masked there as in its own try, its copies too, whole
+// or cut, however the reads cut it.
+void tst_RxTraceText::lateSecret()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, first);
+    QFETCH(QList<QByteArray>, later);
+    QFETCH(QByteArray, secret);
+
+    for (int step : {1, 6, int(first.size() + 100)}) {
+        RxTraceText text;
+        SecretScanner scanner(static_cast<SecretScanner::Kind>(kind));
+        readInSteps(text, first, step, &scanner);
+        for (const QByteArray& bytes : later) {
+            const QString fault = shownSecret(readInSteps(text, bytes, step, nullptr), secret);
+            QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("%1 bytes a read: %2").arg(step).arg(fault)));
+        }
+    }
+}
+
+void tst_RxTraceText::ordinaryAfterAssociation_data()
+{
+    QTest::addColumn<int>("step"); // bytes a read
+
+    QTest::newRow("a byte a read") << 1;
+    QTest::newRow("7 bytes a read") << 7;
+    QTest::newRow("23 bytes a read") << 23;
+}
+
+// After the association the line repeats the reads' answers damaged and brings stray bytes, some
+// of them bytes of the secrets the association masked, and the tries end inside a copy: none of
+// it is a secret's, and every text, growing or final, shows it all.
+void tst_RxTraceText::ordinaryAfterAssociation()
+{
+    QFETCH(int, step);
+    RxTraceText text;
+    SecretScanner aare(SecretScanner::RespondingAuthentication);
+    readInSteps(text, aareFrame(), 1000, &aare);
+    SecretScanner reply(SecretScanner::ActionReturn);
+    QVERIFY(readInSteps(text, answerFrame(), 1000, &reply).last().contains(QStringLiteral("**_")));
+
+    // The first read's try may begin inside a copy of the meter's answer.
+    const QByteArray clock = clockFrame();
+    readInSteps(text, clock, step, nullptr);
+    const QByteArray copy = spoiledCheck(clock);
+    const QByteArray strays = answer.left(1) + challenge.mid(2, 1) + answer.mid(7, 1);
+    const QList<QByteArray> tries{
+        clock + copy.left(20),
+        copy.mid(20) + clock + strays.left(1) + copy + strays.mid(1) + copy + copy.left(2),
+        clock.mid(5) + strays + clock + copy.left(1),
+    };
+    for (const QByteArray& bytes : tries) {
+        const QStringList texts = readInSteps(text, bytes, step, nullptr);
+        for (const QString& shown : texts)
+            QVERIFY2(!shown.contains(QLatin1Char('*')), qPrintable(shown));
+        QCOMPARE(QString(texts.last()).remove(QLatin1Char(' ')), QStringLiteral("Rx:") + hexOf(bytes));
     }
 }
 
