@@ -75,8 +75,9 @@ private:
     int pastTheWaitMs() const;
     void checkSameRows(CGXDLMSProfileGeneric& got, CGXDLMSProfileGeneric& clean);
     // A range read on a slow line (wait 1 s) whose adapter holds the meter's bytes once inside its
-    // first answer frame: the rows of a read on a quick line, at so many tries again at most.
-    void readThroughPause(int baud, int pauseAfter, int pauseMs, int triesAgain);
+    // first answer frame: the rows of a read on a quick line, at so many tries again at most (the
+    // request itself with tries of its own).
+    void readThroughPause(int baud, int pauseAfter, int pauseMs, int triesAgain, int tries = 1);
     // The rows of a write or command whose answer the line loses or delays.
     void troubledAnswerRows();
     void segmentedSetRow();
@@ -602,7 +603,7 @@ void tst_DeviceLineFaults::pauseInsideFrame()
     readThroughPause(baud, pauseAfter, pauseMs, triesAgain);
 }
 
-void tst_DeviceLineFaults::readThroughPause(int baud, int pauseAfter, int pauseMs, int triesAgain)
+void tst_DeviceLineFaults::readThroughPause(int baud, int pauseAfter, int pauseMs, int triesAgain, int tries)
 {
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(32));
@@ -620,7 +621,7 @@ void tst_DeviceLineFaults::readThroughPause(int baud, int pauseAfter, int pauseM
     plan.pauseMs = pauseMs;
     server->setLineFaults(plan);
     server->clearExchanges();
-    runRead({profileRead(paced, 1, false)});
+    runRead({profileRead(paced, 1, false, tries)});
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
     QCOMPARE(state(), DeviceConnected);
     checkSameRows(paced, clean);
@@ -632,14 +633,17 @@ void tst_DeviceLineFaults::longPauseNearSlowFrameStart_data()
     QTest::addColumn<int>("baud");
     QTest::addColumn<int>("pauseAfter"); // bytes
     QTest::addColumn<int>("pauseMs");
-    QTest::newRow("300 Bd, 2.1 s after 5 bytes") << 300 << 5 << 2100;
-    QTest::newRow("300 Bd, 3.0 s after 10 bytes") << 300 << 10 << 3000;
-    QTest::newRow("300 Bd, 3.0 s after 20 bytes") << 300 << 20 << 3000;
-    // Inside the header, and longer than a frame's silence elsewhere: the frame is given up before
-    // its header checked.
-    QTest::newRow("1200 Bd, 1.0 s after 3 bytes") << 1200 << 3 << 1000;
-    QTest::newRow("1200 Bd, 3.0 s after 3 bytes") << 1200 << 3 << 3000;
-    QTest::newRow("1200 Bd, 5.0 s after 3 bytes") << 1200 << 3 << 5000;
+    QTest::addColumn<int>("tries"); // of the range read's request
+    QTest::newRow("300 Bd, 2.1 s after 5 bytes") << 300 << 5 << 2100 << 1;
+    QTest::newRow("300 Bd, 3.0 s after 10 bytes") << 300 << 10 << 3000 << 1;
+    QTest::newRow("300 Bd, 3.0 s after 20 bytes") << 300 << 20 << 3000 << 1;
+    // Inside the header.
+    QTest::newRow("1200 Bd, 1.0 s after 3 bytes") << 1200 << 3 << 1000 << 1;
+    // Longer than a frame's silence elsewhere: the frame is given up before its header checked, and
+    // its rest goes by before the request goes again, which is answered at that try; no answer to it
+    // is left for the requests after.
+    QTest::newRow("1200 Bd, 3.0 s after 3 bytes, 3 tries") << 1200 << 3 << 3000 << 3;
+    QTest::newRow("1200 Bd, 5.0 s after 3 bytes, 3 tries") << 1200 << 3 << 5000 << 3;
 }
 
 // The adapter holds a slow frame's bytes for seconds near its start, longer than the wait and than
@@ -650,7 +654,8 @@ void tst_DeviceLineFaults::longPauseNearSlowFrameStart()
     QFETCH(int, baud);
     QFETCH(int, pauseAfter);
     QFETCH(int, pauseMs);
-    readThroughPause(baud, pauseAfter, pauseMs, 1);
+    QFETCH(int, tries);
+    readThroughPause(baud, pauseAfter, pauseMs, 1, tries);
     if (QTest::currentTestFailed())
         return;
     device->Disconnect();
