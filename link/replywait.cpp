@@ -17,11 +17,14 @@ const long stopGraceMs = 1000;
 const long answerGraceMs = 1400;
 // A slow meter behind a TCP gateway (300 Bd and slower) passes a byte on this often at most ...
 const long gatewayByteMicros = 45000;
-// ... and never falls silent this long within a frame.
+// ... and never falls silent this long within a frame, but for one stall of the gateway up to a
+// second, once the frame has come a byte at a time for this many reads.
 const long gatewayGapMs = 150;
-// A modem or gateway passing a frame on in bursts over TCP brings at least this many bytes a read on
-// the whole; stray bytes come one by one.
-const unsigned long burstBytes = 8;
+const long gatewayStallMs = 1000;
+const int gatewayStallReads = 8;
+// A modem or gateway passing a frame on in bursts over TCP brings at least this many bytes a read;
+// stray bytes come one by one.
+const unsigned long burstBytes = 2;
 // A frame silent this long past the wait's end comes no more; an adapter or modem passing bytes on
 // in bursts holds them for less.
 const long silentFrameMs = 2000;
@@ -81,6 +84,23 @@ void ReplyWait::spanSince(unsigned long offset, long& span, long& longestGap) co
     }
 }
 
+void ReplyWait::readsSince(unsigned long offset, unsigned long size)
+{
+    // The frame's first read, and the longest gap between its reads, whatever its length.
+    const auto first = readOf(offset);
+    frameReads = 0;
+    frameLongestReadGapMs = 0;
+    frameFirstReadBytes = 0;
+    if (first == arrivals.end())
+        return;
+    frameFirstReadBytes = (first + 1 != arrivals.end() ? (first + 1)->offset : size) - offset;
+    for (auto next = first; next != arrivals.end(); ++next) {
+        ++frameReads;
+        if (next + 1 != arrivals.end())
+            frameLongestReadGapMs = std::max(frameLongestReadGapMs, (next + 1)->atMs - next->atMs);
+    }
+}
+
 void ReplyWait::received(const unsigned char* data, unsigned long size, unsigned long position, unsigned long before,
                          long nowMs)
 {
@@ -112,10 +132,13 @@ void ReplyWait::received(const unsigned char* data, unsigned long size, unsigned
             cutSinceStop = true;
         frameStartMs = arrivalOf(offset);
         spanSince(offset, frameSpanMs, frameLongestGapMs);
+        readsSince(offset, size);
     } else if (newBytes) {
         const long gap = std::min(nowMs - previousByteMs, pauseCapMs());
         frameSpanMs += gap;
         frameLongestGapMs = std::max(frameLongestGapMs, gap);
+        ++frameReads;
+        frameLongestReadGapMs = std::max(frameLongestReadGapMs, nowMs - previousByteMs);
     }
     underWay = true;
     frameOffset = offset;
@@ -133,9 +156,26 @@ long ReplyWait::paceMicros(long nowMs) const
     return std::max(byteMicros, std::max(0L, spanMs) * 1000 / static_cast<long>(std::max(1UL, frameIn)));
 }
 
+unsigned long ReplyWait::pieceBytes() const
+{
+    // The bytes a read brought on the whole, the first read left out: it may hold all a frame cut
+    // short had, which stray bytes follow one by one.
+    if (frameReads < 2)
+        return std::max(1UL, frameIn);
+    const unsigned long later = frameIn > frameFirstReadBytes ? frameIn - frameFirstReadBytes : 0;
+    return std::max(1UL, later / static_cast<unsigned long>(frameReads - 1));
+}
+
 long ReplyWait::endsMs(long nowMs) const
 {
     const unsigned long remaining = frameSize - frameIn;
+    if (byteMicros == 0) {
+        // Over TCP the frame comes in reads: as many more as its rest needs at the bytes a read
+        // brought, each as far from the one before as the longest gap so far or its silence now.
+        const unsigned long piece = pieceBytes();
+        const long reads = static_cast<long>((remaining + piece - 1) / piece);
+        return lastByteMs + reads * std::max(frameLongestReadGapMs, nowMs - lastByteMs);
+    }
     return nowMs + static_cast<long>(remaining * static_cast<unsigned long>(paceMicros(nowMs)) / 1000);
 }
 
@@ -159,19 +199,27 @@ long ReplyWait::silenceBoundMs() const
 bool ReplyWait::comesThroughGateway(long nowMs) const
 {
     // A slow meter behind a TCP gateway: its bytes one by one at a steady pace, the frame within its
-    // time at the slowest such pace from its start.
-    if (byteMicros > 0 || nowMs - lastByteMs > gatewayGapMs)
+    // time at the slowest such pace from its start and the one stall it may have had.
+    if (byteMicros > 0)
         return false;
-    const unsigned long pace = static_cast<unsigned long>(std::max(0L, lastByteMs - frameStartMs)) * 1000
-                               / std::max(1UL, frameIn);
-    const long ends = lastByteMs + static_cast<long>((frameSize - frameIn) * pace / 1000);
-    return ends <= frameStartMs + static_cast<long>(frameSize * static_cast<unsigned long>(gatewayByteMicros) / 1000);
+    const long silence = nowMs - lastByteMs;
+    const bool stalledBefore = frameLongestReadGapMs > gatewayGapMs;
+    const bool stallsNow = silence > gatewayGapMs;
+    if (stallsNow && (stalledBefore || frameReads < gatewayStallReads))
+        return false;
+    const long stallMs = stallsNow ? silence : stalledBefore ? frameLongestReadGapMs : 0;
+    if (stallMs > gatewayStallMs)
+        return false;
+    const long comingMs = lastByteMs - frameStartMs - (stalledBefore ? frameLongestReadGapMs : 0);
+    const unsigned long pace = static_cast<unsigned long>(std::max(0L, comingMs)) * 1000 / std::max(1UL, frameIn);
+    const long ends = std::max(nowMs, lastByteMs) + static_cast<long>((frameSize - frameIn) * pace / 1000);
+    return ends <= frameStartMs + stallMs
+                       + static_cast<long>(frameSize * static_cast<unsigned long>(gatewayByteMicros) / 1000);
 }
 
 bool ReplyWait::comesInBursts() const
 {
-    const auto reads = static_cast<unsigned long>(std::distance(readOf(frameOffset), arrivals.end()));
-    return frameIn >= burstBytes * std::max(1UL, reads);
+    return pieceBytes() >= burstBytes;
 }
 
 bool ReplyWait::holds(long nowMs) const
@@ -232,14 +280,22 @@ int ReplyWait::nextCheckMs(long nowMs) const
 
 long ReplyWait::restOfFrameMs(long nowMs) const
 {
-    // A header still coming in may be noise; a frame whose header checked is the meter's.
-    if (!headerChecked || !underWay || frameIn >= frameSize || lastByteMs < 0)
+    if (!underWay || frameIn >= frameSize || lastByteMs < 0)
+        return 0;
+    // A header still coming in may be noise; a frame whose header checked is the meter's, and on a
+    // serial line so is one whose start came and then fell silent past its bound: an adapter holding
+    // its bytes. Its length is the format field's, or the frame limit's while that has not come.
+    const bool fellSilent = byteMicros > 0 && nowMs - lastByteMs > silenceBoundMs();
+    if (!headerChecked && !fellSilent)
         return 0;
     const unsigned long remaining = frameSize - frameIn;
     // Given up for its silence: an adapter may still pass its rest on, which takes its time at the
-    // port's speed once it comes.
-    if (nowMs - lastByteMs > pauseCapMs())
-        return bytesTimeMs(remaining, byteMicros) / paceMargin;
+    // port's speed once it comes; one that held it past the silence's bound may hold it a while more,
+    // as long as the whole frame takes with the margin.
+    if (nowMs - lastByteMs > pauseCapMs()) {
+        const long restMs = bytesTimeMs(remaining, byteMicros) / paceMargin;
+        return fellSilent ? restMs + std::min(bytesTimeMs(frameSize, byteMicros), 2 * silenceBoundMs()) : restMs;
+    }
     return std::min(std::max(waitMs, bytesTimeMs(remaining, byteMicros)),
                     static_cast<long>(remaining * static_cast<unsigned long>(paceMicros(nowMs)) / 1000));
 }

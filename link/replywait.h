@@ -7,16 +7,20 @@
 //
 // The wait bounds the meter's silence: it ends at its time unless a frame under way began before
 // then (its opening flag came within the wait), has not fallen silent, and still comes at a pace
-// that ends it within a second more (over TCP half a second, unless a modem or gateway passes it on
-// in bursts some hundreds of ms apart), or, when that is later (a slow line), within the frame's time
-// at the port's set speed with a wide margin from its start; over TCP also while its bytes come one
-// by one at the steady pace of a slow meter behind a gateway, within the frame's time at that pace.
+// that ends it within a second more, or, when that is later (a slow line), within the frame's time
+// at the port's set speed with a wide margin from its start. Over TCP a frame comes in reads: its
+// pace is that of as many more reads as its rest needs at the bytes a read brought, each as far
+// apart as the longest gap so far or its silence now, so that pieces a modem or gateway passes on up
+// to about a second apart, whatever their size, are waited for; bytes that come one by one have half
+// a second. Over TCP also while its bytes come one by one at the steady pace of a slow meter behind a
+// gateway, within the frame's time at that pace and one stall of the gateway up to a second.
 // Only the frame begun last counts: a frame cut short and begun again holds nothing once the new
 // start came after the wait's end.
 // Stray bytes that keep a cut frame "coming" slow its pace until it holds no more; on a serial line
 // a pause of an adapter passing bytes on in bursts does not, and on a slow one such a pause may last
 // as long as the frame's rest takes at the port's speed. A frame given up for its silence still has
-// its rest let by before the request goes again.
+// its rest let by before the request goes again; on a serial line so has one whose header had not
+// checked yet, and the rest of one held past the silence's bound may begin a while later still.
 //
 // A stop: a frame under way at the press holds the try only while it can end within the time its
 // remaining bytes then needed at the port's speed and a grace. The user's disconnect ends the try
@@ -93,9 +97,15 @@ private:
     // The time the bytes from offset on took to come, each gap no longer than the cap, and the
     // longest such gap.
     void spanSince(unsigned long offset, long& span, long& longestGap) const;
+    // The frame's reads from the one that brought the byte at offset on: how many, what the first
+    // one brought of it (size: the buffer's), and the longest gap between them.
+    void readsSince(unsigned long offset, unsigned long size);
+    // The bytes a read of the frame under way brought on the whole.
+    unsigned long pieceBytes() const;
     // How long the frame under way may fall silent past the wait's end.
     long silenceBoundMs() const;
-    // Over TCP: the frame under way comes at the steady pace of a slow meter behind a gateway.
+    // Over TCP: the frame under way comes at the steady pace of a slow meter behind a gateway, but
+    // for one stall.
     bool comesThroughGateway(long nowMs) const;
     // The frame under way came in reads of several bytes each, as a modem or gateway passes bursts on.
     bool comesInBursts() const;
@@ -114,6 +124,10 @@ private:
     // The time its bytes took so far, each gap no longer than a pause's cap, and the longest gap.
     long frameSpanMs = 0;
     long frameLongestGapMs = 0;
+    // Its reads, the bytes its first one brought and the longest gap between them, uncapped.
+    int frameReads = 0;
+    unsigned long frameFirstReadBytes = 0;
+    long frameLongestReadGapMs = 0;
     unsigned long frameSize = 0;
     unsigned long frameIn = 0;
     long lastByteMs = -1;

@@ -196,12 +196,12 @@ bool DeviceFixture::connectOverLine(int association, bool modem, int meterBaud, 
     return state() == DeviceConnected;
 }
 
-QVariant DeviceFixture::profileRead(CGXDLMSProfileGeneric& profile, int hours, bool withColumns) const
+QVariant DeviceFixture::profileRead(CGXDLMSProfileGeneric& profile, int hours, bool withColumns, int tries) const
 {
     QList<AttributesRead> attributes;
     if (withColumns)
         attributes << AttributesRead(3, 1, false, true);
-    attributes << AttributesRead(2, 1, rowsTo.addSecs(-3600 * hours), rowsTo);
+    attributes << AttributesRead(2, tries, rowsTo.addSecs(-3600 * hours), rowsTo);
     return QVariant::fromValue(GxDlmsObjectRead(&profile, attributes));
 }
 

@@ -82,8 +82,9 @@ protected:
     // bytes at meterBaud, the client's port set to portBaud), with its AT modem in front of the
     // meter when modem is set.
     bool connectOverLine(int association, bool modem, int meterBaud = 9600, int portBaud = 9600);
-    // Capture objects and the rows of the hours before rowsTo, read into profile.
-    QVariant profileRead(CGXDLMSProfileGeneric& profile, int hours, bool withColumns) const;
+    // Capture objects and the rows of the hours before rowsTo, read into profile, the rows with so
+    // many tries.
+    QVariant profileRead(CGXDLMSProfileGeneric& profile, int hours, bool withColumns, int tries = 1) const;
     DeviceState state() const;
     void runRead(const QList<QVariant>& list);
     void runWrite(const QList<QVariant>& list);

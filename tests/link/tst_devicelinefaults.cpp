@@ -75,8 +75,9 @@ private:
     int pastTheWaitMs() const;
     void checkSameRows(CGXDLMSProfileGeneric& got, CGXDLMSProfileGeneric& clean);
     // A range read on a slow line (wait 1 s) whose adapter holds the meter's bytes once inside its
-    // first answer frame: the rows of a read on a quick line, at so many tries again at most.
-    void readThroughPause(int baud, int pauseAfter, int pauseMs, int triesAgain);
+    // first answer frame: the rows of a read on a quick line, at so many tries again at most (the
+    // request itself with tries of its own).
+    void readThroughPause(int baud, int pauseAfter, int pauseMs, int triesAgain, int tries = 1);
     // The rows of a write or command whose answer the line loses or delays.
     void troubledAnswerRows();
     void segmentedSetRow();
@@ -602,7 +603,7 @@ void tst_DeviceLineFaults::pauseInsideFrame()
     readThroughPause(baud, pauseAfter, pauseMs, triesAgain);
 }
 
-void tst_DeviceLineFaults::readThroughPause(int baud, int pauseAfter, int pauseMs, int triesAgain)
+void tst_DeviceLineFaults::readThroughPause(int baud, int pauseAfter, int pauseMs, int triesAgain, int tries)
 {
     startMeterFile("single-fw417.json");
     QVERIFY(connectAt(32));
@@ -620,7 +621,7 @@ void tst_DeviceLineFaults::readThroughPause(int baud, int pauseAfter, int pauseM
     plan.pauseMs = pauseMs;
     server->setLineFaults(plan);
     server->clearExchanges();
-    runRead({profileRead(paced, 1, false)});
+    runRead({profileRead(paced, 1, false, tries)});
     QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
     QCOMPARE(state(), DeviceConnected);
     checkSameRows(paced, clean);
@@ -632,11 +633,17 @@ void tst_DeviceLineFaults::longPauseNearSlowFrameStart_data()
     QTest::addColumn<int>("baud");
     QTest::addColumn<int>("pauseAfter"); // bytes
     QTest::addColumn<int>("pauseMs");
-    QTest::newRow("300 Bd, 2.1 s after 5 bytes") << 300 << 5 << 2100;
-    QTest::newRow("300 Bd, 3.0 s after 10 bytes") << 300 << 10 << 3000;
-    QTest::newRow("300 Bd, 3.0 s after 20 bytes") << 300 << 20 << 3000;
+    QTest::addColumn<int>("tries"); // of the range read's request
+    QTest::newRow("300 Bd, 2.1 s after 5 bytes") << 300 << 5 << 2100 << 1;
+    QTest::newRow("300 Bd, 3.0 s after 10 bytes") << 300 << 10 << 3000 << 1;
+    QTest::newRow("300 Bd, 3.0 s after 20 bytes") << 300 << 20 << 3000 << 1;
     // Inside the header.
-    QTest::newRow("1200 Bd, 1.0 s after 3 bytes") << 1200 << 3 << 1000;
+    QTest::newRow("1200 Bd, 1.0 s after 3 bytes") << 1200 << 3 << 1000 << 1;
+    // Longer than a frame's silence elsewhere: the frame is given up before its header checked, and
+    // its rest goes by before the request goes again, which is answered at that try; no answer to it
+    // is left for the requests after.
+    QTest::newRow("1200 Bd, 3.0 s after 3 bytes, 3 tries") << 1200 << 3 << 3000 << 3;
+    QTest::newRow("1200 Bd, 5.0 s after 3 bytes, 3 tries") << 1200 << 3 << 5000 << 3;
 }
 
 // The adapter holds a slow frame's bytes for seconds near its start, longer than the wait and than
@@ -647,7 +654,8 @@ void tst_DeviceLineFaults::longPauseNearSlowFrameStart()
     QFETCH(int, baud);
     QFETCH(int, pauseAfter);
     QFETCH(int, pauseMs);
-    readThroughPause(baud, pauseAfter, pauseMs, 1);
+    QFETCH(int, tries);
+    readThroughPause(baud, pauseAfter, pauseMs, 1, tries);
     if (QTest::currentTestFailed())
         return;
     device->Disconnect();
@@ -666,18 +674,26 @@ void tst_DeviceLineFaults::longPauseNearSlowFrameStart()
 void tst_DeviceLineFaults::answerInReadsAcrossTheWait_data()
 {
     QTest::addColumn<int>("lateMs"); // the answer begins this long after its request
+    QTest::addColumn<int>("reads");  // in this many reads ...
+    QTest::addColumn<int>("gapMs");  // ... this far apart
     QTest::addColumn<bool>("rows");  // a range read, else a value and the serial number
-    QTest::newRow("1.7 s late, values") << 1700 << false;
-    QTest::newRow("1.9 s late, values") << 1900 << false;
-    QTest::newRow("1.7 s late, a range read") << 1700 << true;
-    QTest::newRow("1.9 s late, a range read") << 1900 << true;
+    QTest::newRow("1.7 s late, values") << 1700 << 3 << 300 << false;
+    QTest::newRow("1.9 s late, values") << 1900 << 3 << 300 << false;
+    QTest::newRow("1.7 s late, a range read") << 1700 << 3 << 300 << true;
+    QTest::newRow("1.9 s late, a range read") << 1900 << 3 << 300 << true;
+    // Whole 2.85 s and 2.6 s after the request; short answers in pieces of a few bytes.
+    QTest::newRow("1.85 s late, 0.5 s apart, values") << 1850 << 3 << 500 << false;
+    QTest::newRow("1.6 s late, 0.5 s apart, a range read") << 1600 << 3 << 500 << true;
+    QTest::newRow("1.7 s late, 4 reads, values") << 1700 << 4 << 300 << false;
 }
 
-// Over TCP, wait 2 s, a gateway passes each of the meter's late frames on in three reads 0.3 s apart,
-// across the wait's end: each answer is read at its first try, with the meter's values.
+// Over TCP, wait 2 s, a gateway passes each of the meter's late frames on in a few reads some hundreds
+// of ms apart, across the wait's end: each answer is read at its first try, with the meter's values.
 void tst_DeviceLineFaults::answerInReadsAcrossTheWait()
 {
     QFETCH(int, lateMs);
+    QFETCH(int, reads);
+    QFETCH(int, gapMs);
     QFETCH(bool, rows);
     startMeterFile("single-fw417.json");
     waitSeconds = 2;
@@ -690,8 +706,8 @@ void tst_DeviceLineFaults::answerInReadsAcrossTheWait()
     }
     LineFaultPlan plan;
     plan.delayMs = lateMs;
-    plan.readsPerFrame = 3;
-    plan.readGapMs = 300;
+    plan.readsPerFrame = reads;
+    plan.readGapMs = gapMs;
     server->setLineFaults(plan);
     server->clearExchanges();
     CGXDLMSData serial("0.0.96.1.0.255");
@@ -721,20 +737,24 @@ void tst_DeviceLineFaults::slowMeterBehindGateway_data()
     QTest::addColumn<int>("wait"); // seconds
     QTest::addColumn<int>("association");
     QTest::addColumn<bool>("rows"); // a range read after the connect
-    QTest::newRow("30 ms a byte, wait 2 s, a range read") << 333 << 2 << 32 << true;
-    QTest::newRow("30 ms a byte, wait 3 s, a range read") << 333 << 3 << 32 << true;
+    QTest::addColumn<int>("stallMs"); // the gateway stalls once this long inside a frame of the connect
+    QTest::newRow("30 ms a byte, wait 2 s, a range read") << 333 << 2 << 32 << true << 0;
+    QTest::newRow("30 ms a byte, wait 3 s, a range read") << 333 << 3 << 32 << true << 0;
     // The high-level authentication's answers are the connect's longest frames.
-    QTest::newRow("40 ms a byte, wait 2 s, connect at level 48") << 250 << 2 << 48 << false;
+    QTest::newRow("40 ms a byte, wait 2 s, connect at level 48") << 250 << 2 << 48 << false << 0;
+    QTest::newRow("30 ms a byte, wait 1 s, a 0.5 s stall, connect") << 333 << 1 << 32 << false << 500;
 }
 
 // A slow meter behind a TCP gateway: its frames take more than two waits, its bytes one by one at a
-// steady pace. The connect and a range read in several frames are right at their first tries.
+// steady pace, or with one stall inside a frame. The connect and a range read in several frames are
+// right at their first tries.
 void tst_DeviceLineFaults::slowMeterBehindGateway()
 {
     QFETCH(int, baud);
     QFETCH(int, wait);
     QFETCH(int, association);
     QFETCH(bool, rows);
+    QFETCH(int, stallMs);
     startMeterFile("single-fw417.json");
     CGXDLMSProfileGeneric clean("1.0.99.1.0.255");
     CGXDLMSProfileGeneric paced("1.0.99.1.0.255");
@@ -748,6 +768,10 @@ void tst_DeviceLineFaults::slowMeterBehindGateway()
     LineSettings line;
     line.baudRate = baud;
     server->setLineSettings(line);
+    LineFaultPlan plan;
+    plan.pauseAfterBytes = 20;
+    plan.pauseMs = stallMs;
+    server->setLineFaults(plan);
     server->clearExchanges();
     waitSeconds = wait;
     QVERIFY2(connectAt(association), qPrintable(errors.join('|')));

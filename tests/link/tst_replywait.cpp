@@ -213,10 +213,16 @@ void tst_ReplyWait::over_data()
     QTest::newRow("TCP, answer 1.7 s late in 3 reads 0.3 s apart") << 2000 << 0L << Line().inReads(frame, 1700, 3, 300) << -1 << false << -2400 << 0;
     QTest::newRow("TCP, answer 1.9 s late in 3 reads 0.3 s apart") << 2000 << 0L << Line().inReads(frame, 1900, 3, 300) << -1 << false << -2600 << 0;
     QTest::newRow("TCP, wait 8 s, answer 7.7 s late in 3 reads 0.3 s apart") << 8000 << 0L << Line().inReads(frame, 7700, 3, 300) << -1 << false << -8400 << 0;
+    // Pieces up to about a second apart, of a few bytes each too: whole within the wait and a second.
+    QTest::newRow("TCP, answer 1.85 s late in 3 reads 0.5 s apart") << 2000 << 0L << Line().inReads(frame, 1850, 3, 500) << -1 << false << -2900 << 0;
+    QTest::newRow("TCP, answer 1.55 s late in 3 reads 0.5 s apart") << 2000 << 0L << Line().inReads(frame, 1550, 3, 500) << -1 << false << -2600 << 0;
+    QTest::newRow("TCP, a short answer 1.7 s late in 4 reads 0.3 s apart") << 2000 << 0L << Line().inReads(meterFrame(15), 1700, 4, 300) << -1 << false << -2700 << 0;
+    QTest::newRow("TCP, wait 1 s, answer 0.7 s late in 2 reads 0.9 s apart") << 1000 << 0L << Line().inReads(frame, 700, 2, 900) << -1 << false << -1700 << 0;
     // A slow meter behind a TCP gateway: its frame takes more than two waits, at a steady pace.
     QTest::newRow("TCP, a byte every 30 ms, wait 2 s") << 2000 << 0L << Line().send(frame, 50, 30000) << -1 << false << -4300 << 0;
     QTest::newRow("TCP, a byte every 40 ms, wait 2 s") << 2000 << 0L << Line().send(frame, 50, 40000) << -1 << false << -5700 << 0;
     QTest::newRow("TCP, a byte every 33 ms from 0.5 s, wait 1 s") << 1000 << 0L << Line().send(frame, 500, 33000) << -1 << false << -5200 << 0;
+    QTest::newRow("TCP, a byte every 30 ms, a 0.5 s stall 12 bytes in, wait 1 s") << 1000 << 0L << Line().send(frame, 50, 30000, 12, 500) << -1 << false << -4800 << 0;
     // An adapter holding a slow frame's bytes for seconds near its start, in its header too.
     for (const int after : {5, 10, 20}) {
         for (const long pause : {2100L, 3000L}) {
@@ -295,7 +301,8 @@ void tst_ReplyWait::restOfFrame()
     QCOMPARE(wait.pausedRestBytes(1200), static_cast<unsigned long>(frame.size() - 30));
 
     // 300 Bd, wait 1 s, an adapter holding the bytes 6 s after the 10th: the try gives the frame up
-    // for its silence once its rest could have come, and lets that rest by.
+    // for its silence once its rest could have come, and lets that rest by: its time at the port's
+    // speed, which may begin as late again as twice the silence's bound, the rest's time itself.
     const ReplyWait::Settings settings{1000, at300, frameLimit};
     const Line paused = Line().send(frame, 10, at300, 10, 6000);
     const long over = overAt(settings, paused, Stop(), 20000);
@@ -305,7 +312,18 @@ void tst_ReplyWait::restOfFrame()
     QVERIFY(given.over(over));
     const unsigned long rest = static_cast<unsigned long>(frame.size() - 10);
     QCOMPARE(given.pausedRestBytes(over), rest);
-    QCOMPARE(given.restOfFrameMs(over), static_cast<long>(rest) * at300 / 1000);
+    QCOMPARE(given.restOfFrameMs(over), 3 * (static_cast<long>(rest) * at300 / 1000));
+
+    // 1200 Bd, the bytes held 3 s after the third, before the header could check: the frame's length
+    // is known from its format field, and its rest goes by as well.
+    const ReplyWait::Settings at1200Settings{1000, at1200, frameLimit};
+    const long overEarly = overAt(at1200Settings, Line().send(frame, 10, at1200, 3, 3000), Stop(), 20000);
+    QVERIFY2(overEarly > 1000 && overEarly < 3000, qPrintable(QString::number(overEarly)));
+    ReplyWait early(at1200Settings);
+    early.received(reinterpret_cast<const unsigned char*>(frame.constData()), 3, 0, 0, 30);
+    QVERIFY(early.over(overEarly));
+    QCOMPARE(early.pausedRestBytes(overEarly), static_cast<unsigned long>(frame.size() - 3));
+    QVERIFY(early.restOfFrameMs(overEarly) > 0);
 }
 
 KORVANE_TEST(tst_ReplyWait)
