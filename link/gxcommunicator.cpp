@@ -517,13 +517,16 @@ int GXCommunicator::AskAgain(CGXByteBuffer& packet, CGXReplyData& reply, const s
     if (ret != 0)
         return ret;
     const std::vector<bool> noMask;
+    const unsigned long heardBefore = client->GetReceivedFrames();
     ret = ReadDLMSPacket(poll, reply, noMask, rxScanner);
     if (ret == CGXDLMSClient::kNotTaken) {
         reply.Clear();
         return ReadDLMSPacket(packet, reply, txMask, rxScanner);
     }
-    // The poll or its answer lost, a disconnected meter: where it stands is not known.
-    if (ret == NoReply || ret == DisconnectedMode)
+    // The poll or its answer lost, a disconnected meter: where it stands is not known. A meter
+    // whose late frames came meanwhile is only slow: its answer to this poll answers the next.
+    const bool slow = ret == NoReply && client->GetReceivedFrames() != heardBefore;
+    if ((ret == NoReply && !slow) || ret == DisconnectedMode)
         resetNeeded = true;
     return ret == DisconnectedMode ? CGXDLMSClient::kOutOfStep : ret;
 }
