@@ -920,6 +920,10 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
         // numbered as the meter expects it.
         if (ret == CGXDLMSClient::kTakenAsRepeat && packets.size() == 1 && client->RenumberRequest(packets[i]) == 0)
             ret = ReadDLMSPacket(packets[i], reply, txMasks[i], rxScanner.get());
+        // Its answer, whatever it says, shows the meter holds no part of a request.
+        if ((ret == 0 || reply.IsComplete() || reply.IsMoreData()) && packets[i].GetSize() > 1
+            && (packets[i].GetData()[1] & hdlcSegmentBit) == 0)
+            partialRequest = 0;
         if (ret != 0)
             return finish(ret);
         if (reply.IsMoreData()) {
@@ -952,9 +956,6 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
         }
         if (answered)
             *answered = i + 1;
-        // Its answer came: the meter holds no part of a request.
-        if (packets[i].GetSize() > 1 && (packets[i].GetData()[1] & hdlcSegmentBit) == 0)
-            partialRequest = 0;
         if (replyBegun)
             *replyBegun = false;
     }

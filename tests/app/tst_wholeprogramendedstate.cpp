@@ -12,6 +12,7 @@
 #include "app/mainwindow.h"
 #include "link/orlitdlmsdevice.h"
 #include "settingspages/krcontrolelectricparameterswidget.h"
+#include "sim/hdlcscanner.h"
 #include "sim/metermodel.h"
 #include "sim/meterserver.h"
 #include "testregistry.h"
@@ -42,12 +43,20 @@ enum Fault {
 
 // The xDLMS requests the client put on the line, tries of one request each counted: every one
 // opens with the LLC bytes E6 E6 00.
-int requestsSent(const MeterServer& meter)
+// The frames of the tries of the last request the client sent: the request, and the poll and the
+// new link's frames that follow it, up to the link's end (DISC).
+int triesOfLastRequest(const MeterServer& meter)
 {
-    int sent = 0;
-    for (const MeterServer::Exchange& exchange : meter.exchanges())
-        sent += exchange.fromClient && exchange.frame.contains(QByteArray::fromHex("E6E600")) ? 1 : 0;
-    return sent;
+    int tries = 0;
+    for (const MeterServer::Exchange& exchange : meter.exchanges()) {
+        if (!exchange.fromClient)
+            continue;
+        if (exchange.frame.contains(QByteArray::fromHex("E6E600C0")))
+            tries = 0;
+        if (HdlcScanner::parse(exchange.frame).control != 0x53)
+            ++tries;
+    }
+    return tries;
 }
 
 // The window as the user saw it while a box was open.
@@ -180,8 +189,8 @@ void tst_WholeProgramEndedState::endedStateBeforeBox()
         // From the silence: every try of the unanswered request waited its time, the link's end did not.
         const QVector<RequestRecord> taken = program.meter()->model().requests();
         QCOMPARE(taken.size(), 2);
-        const int tries = requestsSent(*program.meter()) - 1;
-        QVERIFY(tries > 0);
+        const int tries = triesOfLastRequest(*program.meter());
+        QCOMPARE(tries, 3);
         const double silentFor = seconds(taken[1].at, boxAt);
         QVERIFY2(silentFor > tries * waitTime, qPrintable(QString::number(silentFor)));
         QVERIFY2(silentFor < (tries + 1) * waitTime, qPrintable(QString::number(silentFor)));

@@ -12,6 +12,7 @@
 #include "dlms/objects/cgxdlmsregister.h"
 #include "link/gxdlmsobjectread.h"
 #include "link/gxdlmsobjectwrite.h"
+#include "dlms/server/session.h"
 #include "sim/meterobjectmodel.h"
 #include "testregistry.h"
 
@@ -80,6 +81,10 @@ private:
     void readThroughPause(int baud, int pauseAfter, int pauseMs, int triesAgain, int tries = 1);
     // The rows of a write or command whose answer the line loses or delays.
     void troubledAnswerRows();
+    // The same, and the segmented SET, against the simulator and against meters that never send
+    // an answer again (a "kind" column: HdlcStrictness, with the poll counted into the N(R) of
+    // a silent one's RR).
+    void troubledAnswerRowsOfEveryKind();
     void segmentedSetRow();
     // Runs the row's write with the line's trouble on its answers and checks that the meter served
     // it once, the write was confirmed and the link stayed, each after about one wait.
@@ -87,8 +92,11 @@ private:
     void servedOnceDespite(int lost, bool lateToo, int late = 0);
     // The same with any line faults: served once, confirmed only by the meter's answer, the
     // read-back equal to what was sent, and the next reads give the meter's own values. Returns
-    // the seconds the write took.
+    // the seconds the write took. A meter that never sends an answer again leaves a write whose
+    // answer was lost unknown, told by its read-back, and the link is set up anew for it.
     double servedOnceWith(const LineFaultPlan& plan);
+    // The kind of meter servedOnceWith talks to.
+    dlms::server::SessionSettings::HdlcStrictness meterKind = dlms::server::SessionSettings::HdlcStrictness::Lenient;
 };
 
 int tst_DeviceLineFaults::pastTheWaitMs() const
@@ -118,6 +126,28 @@ void tst_DeviceLineFaults::troubledAnswerRows()
         << int(CalendarActivation) << QStringList{"action 0.0.13.0.0.255/1", "get 0.0.13.0.0.255/1"};
 }
 
+void tst_DeviceLineFaults::troubledAnswerRowsOfEveryKind()
+{
+    using Kind = dlms::server::SessionSettings::HdlcStrictness;
+    QTest::addColumn<int>("request");
+    QTest::addColumn<QStringList>("served");
+    QTest::addColumn<int>("kind");
+    const QList<QPair<Kind, const char*>> kinds{
+        {Kind::Lenient, ""}, {Kind::Silent, ", a meter silent to a repeat"}, {Kind::Frmr, ", a meter refusing a repeat"}};
+    for (const auto& kind : kinds) {
+        QTest::addRow("SET of a voltage limit%s", kind.second)
+            << int(SetLimit) << QStringList{"set 1.0.12.35.0.255/2", "get 1.0.12.35.0.255/2"} << int(kind.first);
+        QTest::addRow("clock shift_time%s", kind.second)
+            << int(ClockShift) << QStringList{"action 0.0.1.0.0.255/6", "get 0.0.1.0.0.255/2"} << int(kind.first);
+        QTest::addRow("SET in four segments%s", kind.second)
+            << int(SegmentedSet) << QStringList{"set 0.0.13.0.0.255/9", "get 0.0.13.0.0.255/9"} << int(kind.first);
+    }
+    QTest::addRow("relay reconnect") << int(RelayOn) << QStringList{"action 0.0.96.3.10.255/2", "get 0.0.96.3.10.255/3"}
+                                     << int(Kind::Lenient);
+    QTest::addRow("passive calendar activation")
+        << int(CalendarActivation) << QStringList{"action 0.0.13.0.0.255/1", "get 0.0.13.0.0.255/1"} << int(Kind::Lenient);
+}
+
 void tst_DeviceLineFaults::segmentedSetRow()
 {
     QTest::newRow("SET in four segments")
@@ -128,7 +158,7 @@ void tst_DeviceLineFaults::servedOnceDespite(int lost, bool lateToo, int late)
 {
     QFETCH(int, request);
     LineFaultPlan plan;
-    plan.answerService = request == SetLimit ? 0xC5 : 0xC7;
+    plan.answerService = request == SetLimit || request == SegmentedSet ? 0xC5 : 0xC7;
     plan.loseAnswers = lost;
     plan.lateAnswerMs = lateToo ? pastTheWaitMs() : 0;
     plan.lateAnswers = late;
@@ -144,6 +174,15 @@ double tst_DeviceLineFaults::servedOnceWith(const LineFaultPlan& plan)
     startMeterFile("single-fw512.json");
     if (request == SegmentedSet)
         packetSize = segmentingPacketSize;
+    using Kind = dlms::server::SessionSettings::HdlcStrictness;
+    // Set by the test function for this call alone.
+    const Kind kind = meterKind;
+    meterKind = Kind::Lenient;
+    const bool strict = kind != Kind::Lenient;
+    dlms::server::SessionSettings settings = server->sessions().settings();
+    settings.hdlcStrictness = kind;
+    settings.pollCountedInReceive = kind == Kind::Silent;
+    server->sessions().setSettings(settings);
     [&] { QVERIFY(connectAt(48)); }();
     if (QTest::currentTestFailed())
         return 0;
@@ -186,7 +225,9 @@ double tst_DeviceLineFaults::servedOnceWith(const LineFaultPlan& plan)
         KRWriteOutcome outcome;
         QVERIFY(device->TakeWriteOutcome(outcome));
         QCOMPARE(outcome.entries.size(), 1);
-        QVERIFY2(outcome.entries[0].state == KRWriteOutcome::Written,
+        // A meter that took the write and never answers it again: unknown, never sent again.
+        const bool answered = !strict || plan.loseAnswers + plan.spoilAnswers == 0;
+        QVERIFY2(outcome.entries[0].state == (answered ? KRWriteOutcome::Written : KRWriteOutcome::Unknown),
                  qPrintable(QStringLiteral("state %1, code %2").arg(outcome.entries[0].state).arg(outcome.entries[0].code)));
         QVERIFY(!outcome.linkLost);
         QVERIFY(outcome.readBackComplete);
@@ -220,11 +261,13 @@ double tst_DeviceLineFaults::servedOnceWith(const LineFaultPlan& plan)
 // frames, which the meter takes for a repeat and answers again without serving it twice.
 void tst_DeviceLineFaults::answerLost_data()
 {
-    troubledAnswerRows();
+    troubledAnswerRowsOfEveryKind();
 }
 
 void tst_DeviceLineFaults::answerLost()
 {
+    QFETCH(int, kind);
+    meterKind = dlms::server::SessionSettings::HdlcStrictness(kind);
     servedOnceDespite(1, false);
 }
 
@@ -297,13 +340,14 @@ void tst_DeviceLineFaults::answerLostOnChatteringLine()
 
 void tst_DeviceLineFaults::answerSpoiled_data()
 {
-    troubledAnswerRows();
-    segmentedSetRow();
+    troubledAnswerRowsOfEveryKind();
 }
 
 void tst_DeviceLineFaults::answerSpoiled()
 {
     QFETCH(int, request);
+    QFETCH(int, kind);
+    meterKind = dlms::server::SessionSettings::HdlcStrictness(kind);
     LineFaultPlan plan;
     plan.answerService = request == SetLimit || request == SegmentedSet ? 0xC5 : 0xC7;
     plan.spoilAnswers = 1;
