@@ -24,7 +24,8 @@ namespace {
 using Kind = dlms::server::SessionSettings::HdlcStrictness;
 
 enum Target { Value, Scaler, Rows, RowsSegment };
-enum Trouble { Lost, Damaged, Cut, Refused };
+// Refused: the request answered with FRMR; RefusedAssociationLost: and the new link's AARE lost too.
+enum Trouble { Lost, Damaged, Cut, Refused, RefusedAssociationLost };
 
 }  // namespace
 
@@ -62,6 +63,13 @@ bool tst_DeviceStrictMeters::connectOver(bool serial, int association)
 LineFaultPlan tst_DeviceStrictMeters::troubleOnce(int trouble, int target)
 {
     LineFaultPlan plan;
+    if (trouble == RefusedAssociationLost) {
+        plan.answerService = 0x61;
+        plan.loseAnswers = 1;
+        return plan;
+    }
+    if (trouble == Refused)
+        return plan;
     if (target == RowsSegment) {
         // The reply's second frame.
         plan.replyFrame = 2;
@@ -100,6 +108,8 @@ void tst_DeviceStrictMeters::oneAnswerTroubled_data()
                                                                                << int(Cut);
         QTest::addRow("%s, a value's request refused with FRMR, TCP, level 32", kind.second)
             << k << false << 32 << int(Value) << int(Refused);
+        QTest::addRow("%s, a value's request refused with FRMR, the new link's AARE lost, TCP, level 48", kind.second)
+            << k << false << 48 << int(Value) << int(RefusedAssociationLost);
         QTest::addRow("%s, a scaler's answer lost, TCP, level 32", kind.second) << k << false << 32 << int(Scaler)
                                                                                 << int(Lost);
         QTest::addRow("%s, a scaler's answer damaged, 9600 Bd, level 32", kind.second)
@@ -133,7 +143,7 @@ void tst_DeviceStrictMeters::oneAnswerTroubled()
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
     }
     server->setLineFaults(troubleOnce(trouble, target));
-    if (trouble == Refused) {
+    if (trouble == Refused || trouble == RefusedAssociationLost) {
         dlms::server::Faults faults;
         faults.frmrReplies = 1;
         server->sessions().setFaults(faults);
@@ -174,12 +184,13 @@ void tst_DeviceStrictMeters::oneAnswerTroubled()
             QVERIFY2(troubled.GetBuffer()[row] == clean.GetBuffer()[row], qPrintable(QString::number(row)));
         break;
     }
-    // The troubled try's wait, and a new link.
+    // The troubled try's wait, and a new link; a new link whose association went unanswered is
+    // no link, and is set up again.
     QVERIFY2(took < waitTime() + 3, qPrintable(QString::number(took)));
     int snrm = 0;
     for (const MeterServer::Exchange& exchange : server->exchanges())
         snrm += exchange.fromClient && frameType(exchange.frame) == dlms::hdlc::FrameType::Snrm;
-    QCOMPARE(snrm, 1);
+    QCOMPARE(snrm, trouble == RefusedAssociationLost ? 2 : 1);
 
     // The new link is in step: the next read is the meter's at its first try.
     server->setLineFaults(LineFaultPlan());
