@@ -59,6 +59,29 @@ struct Fixture {
     }
 };
 
+// The client associated with a meter granting block transfer with set and a 64-byte PDU, and a SET
+// of 100 bytes built: blocks of it, all at once.
+bool BuildBlockWrite(CGXDLMSClient& client, std::vector<CGXByteBuffer>& packets)
+{
+    if (client.SNRMRequest(packets) != 0)
+        return false;
+    packets.clear();
+    if (client.AARQRequest(packets) != 0)
+        return false;
+    CGXReplyData reply;
+    CGXReplyData notify;
+    CGXByteBuffer aare = ToBuffer(ServerI(0, 1, "6129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000181D00400007"));
+    if (client.GetData(aare, reply, notify) != 0 || client.ParseAAREResponse(reply.GetData()) != 0
+        || client.GetServerMaxPDUSize() != 64)
+        return false;
+    CGXDLMSData data("0.0.96.1.0.255");
+    CGXDLMSVariant value(std::string(100, 'x'));
+    if (data.SetValue(2, value) != 0)
+        return false;
+    packets.clear();
+    return client.Write(&data, 2, packets) == 0 && packets.size() >= 2;
+}
+
 // A client that numbers its requests and a meter that answers them in turn, HDLC numbers and all.
 struct NumberedLink {
     CGXDLMSClient client{true, kClient, kServer};
@@ -812,22 +835,9 @@ void TestGetData::setBlocks()
 {
     CGXDLMSClient client(true, kClient, kServer);
     std::vector<CGXByteBuffer> packets;
-    QCOMPARE(client.SNRMRequest(packets), 0);
-    packets.clear();
-    QCOMPARE(client.AARQRequest(packets), 0);
+    QVERIFY(BuildBlockWrite(client, packets));
     CGXReplyData reply;
     CGXReplyData notify;
-    // AARE granting block transfer with set and a 64-byte server PDU.
-    CGXByteBuffer aare = ToBuffer(ServerI(0, 1, "6129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000181D00400007"));
-    QCOMPARE(client.GetData(aare, reply, notify), 0);
-    QCOMPARE(client.ParseAAREResponse(reply.GetData()), 0);
-    QCOMPARE(int(client.GetServerMaxPDUSize()), 64);
-    CGXDLMSData data("0.0.96.1.0.255");
-    CGXDLMSVariant value(std::string(100, 'x'));
-    QCOMPARE(data.SetValue(2, value), 0);
-    packets.clear();
-    QCOMPARE(client.Write(&data, 2, packets), 0);
-    QVERIFY(packets.size() >= 2);
     // Block APDUs after the first carry N(R) advanced by the meter's answers to the earlier blocks.
     for (size_t i = 0; i < packets.size(); ++i) {
         HdlcFrame frame;
@@ -903,20 +913,10 @@ void TestGetData::setBlockAnswerAfterLoss()
 {
     CGXDLMSClient client(true, kClient, kServer);
     std::vector<CGXByteBuffer> packets;
-    QCOMPARE(client.SNRMRequest(packets), 0);
-    packets.clear();
-    QCOMPARE(client.AARQRequest(packets), 0);
+    QVERIFY(BuildBlockWrite(client, packets));
+    QVERIFY(packets.size() >= 3);
     CGXReplyData reply;
     CGXReplyData notify;
-    CGXByteBuffer aare = ToBuffer(ServerI(0, 1, "6129A109060760857405080101A203020100A305A103020100BE10040E0800065F1F040000181D00400007"));
-    QCOMPARE(client.GetData(aare, reply, notify), 0);
-    QCOMPARE(client.ParseAAREResponse(reply.GetData()), 0);
-    CGXDLMSData data("0.0.96.1.0.255");
-    CGXDLMSVariant value(std::string(100, 'x'));
-    QCOMPARE(data.SetValue(2, value), 0);
-    packets.clear();
-    QCOMPARE(client.Write(&data, 2, packets), 0);
-    QVERIFY(packets.size() >= 3);
     client.NoteFrameSent(packets[0]);
     client.NoteRequestUnanswered();
     reply.Clear();
