@@ -898,8 +898,11 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
 
     // A complete reply that carries an error code is the meter's answer, not a failed exchange.
     const auto finish = [this, &reply](int code) {
-        if (code != 0 && code != DisconnectedMode && code != StoppedInExchange && reply.IsComplete())
+        if (code != 0 && code != DisconnectedMode && code != StoppedInExchange && reply.IsComplete()) {
             meterAnswer = code;
+            // It answered the request whole, a refusal too: it holds no part of it.
+            partialRequest = 0;
+        }
         return code;
     };
     int ret = 0;
