@@ -47,6 +47,8 @@ private slots:
     void stoppedSegmentedWriteNeverCompleted();
     void setByBlocksLosesOneFrame_data();
     void setByBlocksLosesOneFrame();
+    void refusedSegmentedWriteKeepsLink_data();
+    void refusedSegmentedWriteKeepsLink();
 
 private:
     // The next connect's meter is of this kind; maxReceivePdu 0 keeps the meter file's.
@@ -357,6 +359,43 @@ void tst_DeviceStrictStop::setByBlocksLosesOneFrame()
     QCOMPARE(requests(), (QStringList{"set 0.0.13.0.0.255/9", "get 0.0.13.0.0.255/9"}));
     checkPeriodRead(48, 1);
     QCOMPARE(state(), DeviceConnected);
+}
+
+void tst_DeviceStrictStop::refusedSegmentedWriteKeepsLink_data()
+{
+    QTest::addColumn<int>("meter");
+    for (const int kind : {Lenient, MeterS})
+        QTest::newRow(meterName(kind)) << kind;
+}
+
+// A write in four HDLC segments that the meter refuses: it answered the request whole, so it holds
+// no part of it, and its read-back and a read go on the same link, with no new one set up.
+void tst_DeviceStrictStop::refusedSegmentedWriteKeepsLink()
+{
+    QFETCH(int, meter);
+    startMeterFile("single-fw512.json");
+    makeMeter(meter);
+    packetSize = segmentingPacketSize;
+    QVERIFY(connectAt(48));
+    CGXDLMSActivityCalendar calendar(calendarName.toStdString());
+    calendar.SetDayProfileTablePassive(sixPointDays());
+    ObjectFault denied;
+    denied.result = MeterModel::ReadWriteDenied;
+    denied.operation = MeterModel::Write;
+    server->model().setFault(calendarName, 9, 0, denied);
+    server->clearExchanges();
+    runWrite({QVariant::fromValue(GxDlmsObjectWrite(&calendar, 9, 3))});
+    KRWriteOutcome outcome;
+    QVERIFY(device->TakeWriteOutcome(outcome));
+    QCOMPARE(outcome.entries.size(), 1);
+    QCOMPARE(outcome.entries[0].state, KRWriteOutcome::Refused);
+    QVERIFY(outcome.readBackComplete);
+    checkPeriodRead(48, 1);
+    QCOMPARE(state(), DeviceConnected);
+    int snrm = 0;
+    for (const MeterServer::Exchange& exchange : server->exchanges())
+        snrm += exchange.fromClient && frameType(exchange.frame) == dlms::hdlc::FrameType::Snrm;
+    QCOMPARE(snrm, 0);
 }
 
 KORVANE_TEST(tst_DeviceStrictStop)
