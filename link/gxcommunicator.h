@@ -53,10 +53,13 @@ public:
     // Builds a request's frames; every build takes the next HDLC sequence numbers.
     using RequestBuilder = std::function<int(std::vector<CGXByteBuffer>& packets)>;
 
-    // One GET, range read, SET or ACTION, built at its first try. A later try sends the very frames
-    // of the first, from the first frame whose answer has not come: a meter that served the request
-    // and whose answer was lost takes the repeat for what it is (the same send sequence number) and
-    // answers it again instead of serving it twice. It is built anew once the meter has begun to
+    // One GET, range read, SET or ACTION, built at its first try. A try after one whose frame went
+    // unanswered first asks the meter where it stands (an RR poll): the answer it sends again is
+    // taken, and the very frame of the first try goes again only where the meter shows it never
+    // took it, so nothing is served twice. Where it took the frame and sends nothing again, refuses
+    // a frame with FRMR, or its numbers cannot be known, the link is set up anew and a read asked
+    // again on it within the same tries; a write or command whose last frame may have been acted
+    // on is never sent again. It is built anew once the meter has begun to
     // answer it: after "temporary failure", which asks for a new request, and after a read's reply
     // that broke off or could not be taken, whose frames the meter would take for repeats. A new
     // build carries an invoke-id of its own (a meter that echoes ids tells its late answers so) and is
