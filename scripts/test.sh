@@ -7,6 +7,6 @@ build=${BUILD_DIR:-build-test}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DKORVANE_SANITIZE=ON
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
-# Most tests wait on a meter's silence or a line's pace rather than compute: twice as many as the
-# cores keep them busy.
-ctest --output-on-failure -j"$((2 * $(nproc)))"
+# Most tests wait on a meter's silence or a line's pace rather than compute: three times as many as
+# the cores keep them busy.
+ctest --output-on-failure -j"$((3 * $(nproc)))"
