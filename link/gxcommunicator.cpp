@@ -40,8 +40,11 @@ const int connectRetryPauseMs = 100;
 const int staleQuietMs = 100;
 const int staleDrainLimitMs = 2000;
 const unsigned char hdlcFlag = 0x7E;
-// In the frame format field, the segmentation bit: more of the same APDU follows.
-const unsigned char hdlcSegmentBit = 0x08;
+// The frame format field's segmentation bit is set: more of the same APDU follows.
+bool segmentFollows(const CGXByteBuffer& frame)
+{
+    return frame.GetSize() > 1 && (frame.GetData()[1] & 0x08) != 0;
+}
 // GetData results: more bytes needed (or a notification was split off), and the meter's
 // receive-not-ready or reject frame.
 const int moreBytesNeeded = -1;
@@ -910,7 +913,7 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
         if (!permitReadWrite)
             return StoppedInExchange;
         // A segment with more to follow: the meter holds it until the last comes.
-        if (packets[i].GetSize() > 1 && (packets[i].GetData()[1] & hdlcSegmentBit) != 0)
+        if (segmentFollows(packets[i]))
             partialRequest = currentRequest;
         if (pollFirst && i == first)
             ret = AskAgain(packets[i], reply, txMasks[i], rxScanner.get());
@@ -921,8 +924,7 @@ int GXCommunicator::ReadDataBlock(std::vector<CGXByteBuffer>& packets, CGXReplyD
         if (ret == CGXDLMSClient::kTakenAsRepeat && packets.size() == 1 && client->RenumberRequest(packets[i]) == 0)
             ret = ReadDLMSPacket(packets[i], reply, txMasks[i], rxScanner.get());
         // Its answer, whatever it says, shows the meter holds no part of a request.
-        if ((ret == 0 || reply.IsComplete() || reply.IsMoreData()) && packets[i].GetSize() > 1
-            && (packets[i].GetData()[1] & hdlcSegmentBit) == 0)
+        if ((ret == 0 || reply.IsComplete() || reply.IsMoreData()) && !segmentFollows(packets[i]))
             partialRequest = 0;
         if (ret != 0)
             return finish(ret);
